@@ -1,0 +1,71 @@
+// A wire: one input fed by the source output pin, one output feeding the target input pin,
+// routed along axis-parallel segments relative to its start point.
+#pragma once
+
+#include <vector>
+
+#include "../item.h"
+#include "../segment.h"
+
+namespace kelvo {
+
+// Distance from P to the segment P1-P2 (the distance to P1 when the ends coincide).
+double PointToSegmentDistance(TPoint P, TPoint P1, TPoint P2);
+
+class TConnector : public TItem {
+public:
+    explicit TConnector(std::string TheItemName);
+
+    TConnectorType ConnectorType = ctSegmented;
+    std::vector<TSegment> Segments;
+    double Value = 1.0;
+    bool ShowValue = false;
+
+    std::string ItemType() const override { return "TConnector"; }
+    int32_t Layer() const override { return LTConnectors; }
+
+    void Draw(TCanvas& Canvas) override;
+    int32_t MouseOnPart(TCanvas& Canvas, int32_t MX, int32_t MY) override;
+    int32_t MouseOnInput(TCanvas& Canvas, int32_t MX, int32_t MY) override;
+    int32_t MouseOnOutput(TCanvas& Canvas, int32_t MX, int32_t MY) override;
+    int32_t Width(TCanvas&) override { return 0; }
+    int32_t Height(TCanvas&) override { return 0; }
+    double InputX(TCanvas& Canvas, int32_t N) override;
+    double InputY(TCanvas& Canvas, int32_t N) override;
+    double OutputX(TCanvas& Canvas, int32_t N) override;
+    double OutputY(TCanvas& Canvas, int32_t N) override;
+    void MoveBy(TCanvas& Canvas, int32_t Part, double DX, double DY) override;
+    double LeftPoint(TCanvas& Canvas) override;
+    double RightPoint(TCanvas& Canvas) override;
+    double TopPoint(TCanvas& Canvas) override;
+    double BottomPoint(TCanvas& Canvas) override;
+    TProcessState Calculate() override;
+    std::string AsString() override;
+    std::string GetFromString(std::string& S) override;
+
+    TSegment LastSegment() const;
+    int32_t FirstHSegment() const;
+    int32_t FirstVSegment() const;
+    int32_t LastHSegment() const;
+    int32_t LastVSegment() const;
+    void InsertSegment(int32_t Before, TSegmentType SegmentType, double DX, double DY);
+    void AppendSegment(TSegmentType SegmentType, double DX, double DY);
+    void DeleteSegment(int32_t SegNum);
+    bool DeleteFirstSegmentAndRebuild();
+    bool DeleteLastSegmentAndRebuild();
+    void MoveBeginBy(double DX, double DY);
+    void MoveEndBy(double DX, double DY);
+    void CorrectEnd(TCanvas& Canvas);
+    void MoveSegment(TCanvas& Canvas, int32_t Segment, double DX, double DY);
+    void FlipSegments();
+    bool InputItemSelected() const;
+    bool OutputItemSelected() const;
+    void Disconnect(TCanvas& Canvas);
+    void DrawToPoint(TCanvas& Canvas, double MX, double MY);
+
+    std::string SegmentToStr(int32_t S) const;
+    std::string SegmentsToStr() const;
+    std::string GetSegmentsFromString(std::string S);
+};
+
+} // namespace kelvo

@@ -1,0 +1,528 @@
+#include "item.h"
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+
+#include "elements/connector.h"
+#include "record_text.h"
+#include "scheme.h"
+
+namespace kelvo {
+
+double Scale = 1.0;
+int32_t SchemeDX = 0, SchemeDY = 0;
+int32_t SelectedItem = 0, SelectedPart = 0, SelectedInp = 0, SelectedOutp = 0;
+bool SchemeChanged = false;
+std::string FileVersion;
+
+TItem* ItemAt(int32_t Index) {
+    if (Index < 0 || static_cast<size_t>(Index) >= Scheme.size()) return nullptr;
+    return Scheme[Index].get();
+}
+
+TInput* InputAt(TItem* Item, int32_t N) {
+    if (!Item || N < 0 || static_cast<size_t>(N) >= Item->Inputs.size()) return nullptr;
+    return &Item->Inputs[N];
+}
+
+TOutput* OutputAt(TItem* Item, int32_t N) {
+    if (!Item || N < 0 || static_cast<size_t>(N) >= Item->Outputs.size()) return nullptr;
+    return &Item->Outputs[N];
+}
+
+TItem::TItem(std::string TheName) : ItemName(std::move(TheName)) {}
+
+TItem::~TItem() = default;
+
+// ---- pins -------------------------------------------------------------------------------
+
+void TItem::AddInput(const std::string& TheName) { Inputs.push_back(TInput{TheName, -1, -1, 0}); }
+
+void TItem::AddOutput(const std::string& TheName) { Outputs.push_back(TOutput{TheName, -1, -1, 0}); }
+
+int32_t TItem::InputWithName(const std::string& InpName) const {
+    for (size_t I = 0; I < Inputs.size(); ++I)
+        if (Inputs[I].Name == InpName) return static_cast<int32_t>(I);
+    return -1;
+}
+
+int32_t TItem::NotConnectedInputsNum() const {
+    int32_t N = 0;
+    for (const TInput& In : Inputs)
+        if (In.FromItem == -1) ++N;
+    return N;
+}
+
+TDisconnectResult TItem::DisconnectInput(TCanvas&, int32_t InpNum) {
+    TInput* In = InputAt(this, InpNum);
+    if (!In) return drNone;
+    In->FromItem = -1;
+    In->FromOutput = -1;
+    In->Value = 0;
+    return drDisconnected;
+}
+
+TDisconnectResult TItem::DisconnectOutput(int32_t OutpNum) {
+    TOutput* Out = OutputAt(this, OutpNum);
+    if (!Out) return drNone;
+    Out->ToItem = -1;
+    Out->ToInput = -1;
+    return drDisconnected;
+}
+
+void TItem::DisconnectInputsConnectedTo(TCanvas& Canvas, int32_t ItemNum) {
+    size_t I = 0;
+    while (I < Inputs.size()) {
+        if (Inputs[I].FromItem == ItemNum && DisconnectInput(Canvas, static_cast<int32_t>(I)) == drDeleted) continue;
+        ++I;
+    }
+}
+
+void TItem::DisconnectOutputsConnectedTo(int32_t ItemNum) {
+    size_t I = 0;
+    while (I < Outputs.size()) {
+        if (Outputs[I].ToItem == ItemNum && DisconnectOutput(static_cast<int32_t>(I)) == drDeleted) continue;
+        ++I;
+    }
+}
+
+bool TItem::DeleteInput(TCanvas&, int32_t InpNum) {
+    if (InpNum < 0 || static_cast<size_t>(InpNum) >= Inputs.size()) return false;
+    for (size_t J = InpNum + 1; J < Inputs.size(); ++J) {
+        if (Inputs[J].FromItem < 0) continue;
+        if (TOutput* Far = OutputAt(ItemAt(Inputs[J].FromItem), Inputs[J].FromOutput)) --Far->ToInput;
+    }
+    Inputs.erase(Inputs.begin() + InpNum);
+    return true;
+}
+
+bool TItem::DeleteOutput(int32_t OutpNum) {
+    if (OutpNum < 0 || static_cast<size_t>(OutpNum) >= Outputs.size()) return false;
+    if (TInput* Fed = InputAt(ItemAt(Outputs[OutpNum].ToItem), Outputs[OutpNum].ToInput)) Fed->Value = 0;
+    for (size_t J = OutpNum + 1; J < Outputs.size(); ++J) {
+        if (Outputs[J].ToItem < 0) continue;
+        if (TInput* Far = InputAt(ItemAt(Outputs[J].ToItem), Outputs[J].ToInput)) --Far->FromOutput;
+    }
+    Outputs.erase(Outputs.begin() + OutpNum);
+    return true;
+}
+
+// ---- geometry ---------------------------------------------------------------------------
+
+int32_t TItem::IncapsulatingLevel() const {
+    int32_t Level = 0;
+    // A parent chain longer than the scheme is a cycle; stop there.
+    for (TItem* P = ItemAt(ParentItem); P && static_cast<size_t>(Level) <= Scheme.size(); P = ItemAt(P->ParentItem))
+        ++Level;
+    return Level;
+}
+
+double TItem::XInScheme() const {
+    double X = TheX;
+    size_t Steps = 0;
+    for (TItem* P = ItemAt(ParentItem); P && Steps <= Scheme.size(); P = ItemAt(P->ParentItem), ++Steps) X += P->GetX();
+    return X;
+}
+
+double TItem::YInScheme() const {
+    double Y = TheY;
+    size_t Steps = 0;
+    for (TItem* P = ItemAt(ParentItem); P && Steps <= Scheme.size(); P = ItemAt(P->ParentItem), ++Steps) Y += P->GetY();
+    return Y;
+}
+
+int32_t TItem::CountRealX() const { return Round(XInScheme() * Scale - SchemeDX); }
+int32_t TItem::CountRealY() const { return Round(YInScheme() * Scale - SchemeDY); }
+int32_t TItem::CountRealWidth(TCanvas& Canvas) { return Round(Width(Canvas) * Scale); }
+int32_t TItem::CountRealHeight(TCanvas& Canvas) { return Round(Height(Canvas) * Scale); }
+
+double TItem::InputX(TCanvas&, int32_t) { return XInScheme() - PinLength; }
+
+double TItem::InputY(TCanvas& Canvas, int32_t N) {
+    double H = Height(Canvas);
+    return YInScheme() + H / (static_cast<double>(Inputs.size()) + 1) * (N + 1);
+}
+
+double TItem::OutputX(TCanvas& Canvas, int32_t) { return XInScheme() + Width(Canvas) + PinLength; }
+
+double TItem::OutputY(TCanvas& Canvas, int32_t N) {
+    double H = Height(Canvas);
+    return YInScheme() + static_cast<double>(N + 1) * Round(H / (static_cast<double>(Outputs.size()) + 1));
+}
+
+int32_t TItem::MouseOnPart(TCanvas& Canvas, int32_t MX, int32_t MY) {
+    double X0 = XInScheme() * Scale - SchemeDX, X1 = (XInScheme() + Width(Canvas)) * Scale - SchemeDX;
+    double Y0 = YInScheme() * Scale - SchemeDY, Y1 = (YInScheme() + Height(Canvas)) * Scale - SchemeDY;
+    return (X0 <= MX && MX < X1 && Y0 <= MY && MY < Y1) ? 0 : -1;
+}
+
+int32_t TItem::MouseOnInput(TCanvas& Canvas, int32_t MX, int32_t MY) {
+    for (size_t I = 0; I < Inputs.size(); ++I) {
+        int32_t N = static_cast<int32_t>(I);
+        double IX = Round(InputX(Canvas, N)), IY = Round(InputY(Canvas, N));
+        if (IX * Scale - SchemeDX <= MX && MX <= (IX + PinLength) * Scale - SchemeDX &&
+            IY * Scale - PinArea - SchemeDY <= MY && MY <= IY * Scale + PinArea - SchemeDY)
+            return N;
+    }
+    return -1;
+}
+
+int32_t TItem::MouseOnOutput(TCanvas& Canvas, int32_t MX, int32_t MY) {
+    for (size_t I = 0; I < Outputs.size(); ++I) {
+        int32_t N = static_cast<int32_t>(I);
+        double OX = Round(OutputX(Canvas, N)), OY = Round(OutputY(Canvas, N));
+        if ((OX - PinLength) * Scale - SchemeDX <= MX && MX <= OX * Scale - SchemeDX &&
+            OY * Scale - PinArea - SchemeDY <= MY && MY <= OY * Scale + PinArea - SchemeDY)
+            return N;
+    }
+    return -1;
+}
+
+void TItem::MouseDown(TCanvas&, int32_t, double, double) {}
+void TItem::MouseUp(TCanvas&, int32_t, double, double) {}
+TMouseProcessed TItem::MouseMove(TCanvas&, int32_t, double, double) { return mNotProcessed; }
+
+void TItem::DrawInputs(TCanvas& Canvas) {
+    Canvas.Brush.Style = TBrushStyle::Clear;
+    Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
+    for (size_t I = 0; I < Inputs.size(); ++I) {
+        double X = InputX(Canvas, static_cast<int32_t>(I));
+        int32_t Y = Round(InputY(Canvas, static_cast<int32_t>(I)) * Scale - SchemeDY);
+        Canvas.Pen.Width = 1;
+        Canvas.Line(Round(X * Scale - SchemeDX), Y, Round((X + 10) * Scale - SchemeDX), Y);
+        Canvas.Font.Size = Round(Scale * 10);
+        Canvas.TextOut(Round((XInScheme() + 2) * Scale - SchemeDX), Round(Y - Scale * 8), Inputs[I].Name);
+    }
+}
+
+void TItem::DrawOutputs(TCanvas& Canvas) {
+    Canvas.Brush.Style = TBrushStyle::Clear;
+    Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
+    for (size_t I = 0; I < Outputs.size(); ++I) {
+        double X = OutputX(Canvas, static_cast<int32_t>(I));
+        int32_t Y = Round(OutputY(Canvas, static_cast<int32_t>(I)) * Scale - SchemeDY);
+        Canvas.Pen.Width = 1;
+        Canvas.Line(Round((X - 10) * Scale - SchemeDX), Y, Round(X * Scale - SchemeDX), Y);
+        if (Outputs[I].Name.empty()) continue;
+        Canvas.Font.Size = Round(Scale * 10);
+        int32_t TW = Canvas.TextWidth(Outputs[I].Name);
+        Canvas.TextOut(Round((XInScheme() + Width(Canvas) - 1) * Scale - SchemeDX - TW), Round(Y - Scale * 8),
+                       Outputs[I].Name);
+    }
+}
+
+double TItem::LeftPoint(TCanvas&) { return GetX(); }
+double TItem::TopPoint(TCanvas&) { return GetY(); }
+double TItem::RightPoint(TCanvas& Canvas) { return GetX() + Width(Canvas) + (Outputs.empty() ? 0 : PinLength); }
+double TItem::BottomPoint(TCanvas& Canvas) { return GetY() + Height(Canvas); }
+
+void TItem::MoveBy(TCanvas&, int32_t, double DX, double DY) {
+    if (GetX() + DX < 0) DX = -GetX();
+    if (GetY() + DY < 0) DY = -GetY();
+    SetX(GetX() + DX);
+    SetY(GetY() + DY);
+    for (const TInput& In : Inputs)
+        if (auto* W = dynamic_cast<TConnector*>(ItemAt(In.FromItem)); W && !W->InputItemSelected()) W->MoveEndBy(DX, DY);
+    for (const TOutput& Out : Outputs)
+        if (auto* W = dynamic_cast<TConnector*>(ItemAt(Out.ToItem)); W && !W->OutputItemSelected()) W->MoveBeginBy(DX, DY);
+}
+
+// ---- neighbours -------------------------------------------------------------------------
+
+namespace {
+bool LookedThrough(const TItem* Item) { return Item->Layer() == LTConnectors || Item->Layer() == LTNodes; }
+
+// Depth-first over wires and nodes in pin order. A wire or node already on the current path is
+// not entered again, so a loop made only of wires and nodes ends instead of recursing forever.
+template <bool Backward> TItemsIndexes Neighbours(TItem* Start) {
+    TItemsIndexes Result;
+    struct Frame {
+        TItem* Item;
+        size_t Next;
+    };
+    std::vector<Frame> Stack{{Start, 0}};
+    std::vector<TItem*> Path{Start};
+    while (!Stack.empty()) {
+        Frame& F = Stack.back();
+        size_t Count = Backward ? F.Item->Inputs.size() : F.Item->Outputs.size();
+        if (F.Next >= Count) {
+            Stack.pop_back();
+            Path.pop_back();
+            continue;
+        }
+        int32_t Far = Backward ? F.Item->Inputs[F.Next].FromItem : F.Item->Outputs[F.Next].ToItem;
+        ++F.Next;
+        if (Far < 0) continue;
+        TItem* FarItem = ItemAt(Far);
+        if (FarItem && LookedThrough(FarItem)) {
+            bool OnPath = false;
+            for (TItem* P : Path) OnPath = OnPath || P == FarItem;
+            if (!OnPath) {
+                Stack.push_back({FarItem, 0});
+                Path.push_back(FarItem);
+            }
+        } else {
+            Result.push_back(Far);
+        }
+    }
+    return Result;
+}
+} // namespace
+
+TItemsIndexes TItem::PrevItems() { return Neighbours<true>(this); }
+TItemsIndexes TItem::NextItems() { return Neighbours<false>(this); }
+
+// ---- simulation -------------------------------------------------------------------------
+
+void TItem::StartProcess() {
+    for (TInput& In : Inputs) In.Value = 0;
+}
+
+namespace {
+enum class TPull { Read, NeedSource, Failed };
+
+// Reads one input once its source is settled; asks for the source to be processed first when
+// it has not been reached in this pass yet.
+inline TPull PullInput(TInput& In, TItem*& Source) {
+    if (In.FromItem < 0) {
+        In.Value = 0;
+        return TPull::Read;
+    }
+    Source = ItemAt(In.FromItem);
+    if (!Source) return TPull::Failed;
+    if (Source->ProcessState == psNone) return TPull::NeedSource;
+    if (Source->ProcessState == psError) return TPull::Failed;
+    TOutput* Out = OutputAt(Source, In.FromOutput);
+    if (!Out) return TPull::Failed;
+    In.Value = Out->Value;
+    return TPull::Read;
+}
+
+struct TFrame {
+    TItem* Item;
+    uint32_t Next;
+};
+thread_local std::vector<TFrame> WorkStack;
+} // namespace
+
+TProcessState TItem::Process() {
+    if (ProcessState != psNone) return ProcessState;
+    std::vector<TFrame>& Stack = WorkStack;
+    const size_t Base = Stack.size();
+    auto Fail = [&] {
+        Stack.resize(Base);
+        return psError;
+    };
+    try {
+        ProcessState = psProcessing;
+        Stack.push_back({this, 0});
+        while (Stack.size() > Base) {
+            TItem* E = Stack.back().Item;
+            uint32_t I = Stack.back().Next;
+            TItem* Source = nullptr;
+            bool Descended = false;
+            for (; I < E->Inputs.size(); ++I) {
+                TPull P = PullInput(E->Inputs[I], Source);
+                if (P == TPull::Failed) return Fail();
+                if (P == TPull::NeedSource) {
+                    Stack.back().Next = I; // resumes at this input once the source is done
+                    Source->ProcessState = psProcessing;
+                    Stack.push_back({Source, 0});
+                    Descended = true;
+                    break;
+                }
+            }
+            if (Descended) continue;
+            TProcessState R = E->Calculate();
+            if (R == psError) {
+                E->ProcessState = psError;
+                return Fail();
+            }
+            E->ProcessState = psDone;
+            Stack.pop_back();
+        }
+        return psDone;
+    } catch (...) {
+        return Fail();
+    }
+}
+
+TProcessState TItem::GetInputValues() {
+    for (TInput& In : Inputs) {
+        TItem* Source = nullptr;
+        TPull P = PullInput(In, Source);
+        if (P == TPull::NeedSource) {
+            if (Source->Process() == psError) return psError;
+            P = PullInput(In, Source);
+        }
+        if (P == TPull::Failed) return psError;
+    }
+    return psDone;
+}
+
+// ---- record text ------------------------------------------------------------------------
+
+bool TItem::Save(std::ostream& F) {
+    F << AsString() << "\r\n";
+    return true;
+}
+
+std::string TItem::AsString() {
+    std::string S = " \"" + ItemName + "\": ";
+    if (ParentItem >= 0) S += "p=" + IntToStr(ParentItem) + "; ";
+    return S;
+}
+
+std::string TItem::GetFromString(std::string& S) {
+    if (S.empty() || S[0] != '"') return "opening \" absent in " + S;
+    RemoveFront(S, 1);
+    size_t P = S.find('"');
+    if (P == std::string::npos) return "closing \" not found in " + S;
+    ItemName = S.substr(0, P);
+    RemoveFront(S, P + 1);
+    if (!StartsWith(S, ": ")) return "\": \" absent in " + S;
+    RemoveFront(S, 2);
+    if (!StartsWith(S, "p=")) return "Ok";
+    RemoveFront(S, 2);
+    P = S.find("; ");
+    if (P == std::string::npos) return "\"; \" not found in " + S;
+    if (!TryStrToInt(std::string_view(S).substr(0, P), ParentItem)) return "Bad Parent value in " + S;
+    RemoveFront(S, P + 2);
+    return "Ok";
+}
+
+std::string TItem::InputToStr(int32_t I) {
+    const TInput& In = Inputs.at(I);
+    return "(\"" + In.Name + "\", " + FloatToStr(In.Value) + ", " + IntToStr(In.FromItem) + ", " +
+           IntToStr(In.FromOutput) + ")";
+}
+
+std::string TItem::OutputToStr(int32_t I) {
+    const TOutput& Out = Outputs.at(I);
+    return "(\"" + Out.Name + "\", " + FloatToStr(Out.Value) + ", " + IntToStr(Out.ToItem) + ", " +
+           IntToStr(Out.ToInput) + ")";
+}
+
+std::string TItem::InputsToStr() {
+    std::string S;
+    for (size_t I = 0; I < Inputs.size(); ++I) {
+        if (I) S += ", ";
+        S += InputToStr(static_cast<int32_t>(I));
+    }
+    return S;
+}
+
+std::string TItem::OutputsToStr() {
+    std::string S;
+    for (size_t I = 0; I < Outputs.size(); ++I) {
+        if (I) S += ", ";
+        S += OutputToStr(static_cast<int32_t>(I));
+    }
+    return S;
+}
+
+namespace {
+// One pin list, inputs or outputs alike: (name, value, item, pin) entries.
+struct TPinTexts {
+    const char* Routine;
+    const char* ItemField;
+    const char* PinField;
+};
+
+template <class TPin, class SetLinks>
+std::string PinsFromString(std::string S, std::vector<TPin>& Pins, const TPinTexts& T, SetLinks Set) {
+    size_t First = S.find_first_not_of(' ');
+    RemoveFront(S, First == std::string::npos ? S.size() : First);
+    // Sized by the "(" count first; a "(" inside a pin name makes that count too high, so the
+    // list is cut to the entries actually read at the end.
+    size_t N = 0;
+    for (char C : S) N += C == '(';
+    Pins.assign(N, TPin{});
+    for (TPin& P : Pins) {
+        P.Name.clear();
+        P.Value = 0;
+        Set(P, 0, 0);
+    }
+    size_t K = 0;
+    while (!S.empty()) {
+        size_t P = S.find('(');
+        if (P == std::string::npos) return "\"(\" not found in " + S;
+        RemoveFront(S, P + 1);
+        if (K >= Pins.size()) return std::string(T.Routine) + ": Unknown error"; // each entry used up a "("
+        TPin& Pin = Pins[K];
+        if (S.empty() || S[0] != '"') return "opening \" absent in " + S;
+        RemoveFront(S, 1);
+        P = S.find('"');
+        if (P == std::string::npos) return "closing \" absent in " + S;
+        Pin.Name = S.substr(0, P);
+        RemoveFront(S, P + 1);
+        if (!StartsWith(S, ", ")) return "\", \" absent in " + S;
+        RemoveFront(S, 2);
+        P = S.find(", ");
+        if (P == std::string::npos) return "\", \" not found in " + S;
+        if (!TryStrToFloat(std::string_view(S).substr(0, P), Pin.Value)) return "Value param is invalid in " + S;
+        RemoveFront(S, P + 2);
+        P = S.find(", ");
+        if (P == std::string::npos) return "\", \" not found in " + S;
+        int32_t Item = 0, Pn = 0;
+        bool Ok = TryStrToInt(std::string_view(S).substr(0, P), Item);
+        Set(Pin, Item, 0);
+        if (!Ok) return std::string(T.ItemField) + " param is invalid in " + S;
+        RemoveFront(S, P + 2);
+        P = S.find(')');
+        if (P == std::string::npos) return "\")\" not found in " + S;
+        Ok = TryStrToInt(std::string_view(S).substr(0, P), Pn);
+        Set(Pin, Item, Pn);
+        if (!Ok) return std::string(T.PinField) + " param is invalid in " + S;
+        RemoveFront(S, P + 1);
+        if (!S.empty() && S[0] == ',') RemoveFront(S, 2);
+        ++K;
+    }
+    Pins.resize(K);
+    return "Ok";
+}
+} // namespace
+
+std::string TItem::GetInputsFromString(std::string S) {
+    static const TPinTexts T{"TItem.GetInputsFromString", "FromItem", "FromOutput"};
+    return PinsFromString(std::move(S), Inputs, T, [](TInput& P, int32_t Item, int32_t Pin) {
+        P.FromItem = Item;
+        P.FromOutput = Pin;
+    });
+}
+
+std::string TItem::GetOutputsFromString(std::string S) {
+    static const TPinTexts T{"TItem.GetOutputsFromString", "ToItem", "ToInput"};
+    return PinsFromString(std::move(S), Outputs, T, [](TOutput& P, int32_t Item, int32_t Pin) {
+        P.ToItem = Item;
+        P.ToInput = Pin;
+    });
+}
+
+// ---- free routines ----------------------------------------------------------------------
+
+void AddIndexes(TItemsIndexes& A1, TItemsIndexes& A2) {
+    A1.insert(A1.end(), A2.begin(), A2.end());
+    A2.clear();
+}
+
+int32_t Power(int32_t A, int32_t N) {
+    int64_t R = 1;
+    for (int32_t I = 0; I < N; ++I) R = static_cast<int32_t>(static_cast<uint32_t>(R) * static_cast<uint32_t>(A));
+    return static_cast<int32_t>(R);
+}
+
+void WriteToLog(int32_t Level, const std::string& S) {
+    if (Level > DebugLevel) return;
+    std::ofstream F(LogFileName, std::ios::app | std::ios::binary);
+    if (!F) return;
+    std::time_t T = std::time(nullptr);
+    std::tm Local{};
+    localtime_r(&T, &Local);
+    char Buf[64];
+    std::strftime(Buf, sizeof Buf, "%x %X", &Local);
+    F << Buf << ": " << S << "\n";
+}
+
+} // namespace kelvo

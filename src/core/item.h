@@ -1,0 +1,157 @@
+// The element base class, its pins, and the view and editor state shared by all elements.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+
+namespace kelvo {
+
+struct TInput {
+    std::string Name;
+    int32_t FromItem = -1;
+    int32_t FromOutput = -1;
+    double Value = 0;
+};
+
+struct TOutput {
+    std::string Name;
+    int32_t ToItem = -1;
+    int32_t ToInput = -1;
+    double Value = 0;
+};
+
+using TItemsIndexes = std::vector<int32_t>;
+
+enum TProcessState : int32_t { psNone = 0, psProcessing = 1, psDone = 2, psError = 3 };
+enum TDisconnectResult : int32_t { drDisconnected = 0, drDeleted = 1, drNone = 2 };
+enum TConnectAllToBus : int32_t { caUnknown = 0, caDontConnect = 1 };
+enum TMouseProcessed : int32_t { mProcessed = 0, mNotProcessed = 1 };
+
+constexpr int32_t PinLength = 10;
+constexpr int32_t PinArea = 3;
+constexpr double Logical1Top = 1;
+constexpr double Logical1Bottom = 0.50000000001;
+constexpr double MinKZ = 0.0001;
+constexpr int32_t ItemBrushColor = clWhite;
+constexpr int32_t DebugLevel = 10;
+constexpr const char* LogFileName = "kelvo.log";
+
+// Drawing layers.
+constexpr int32_t LTItems = 0;
+constexpr int32_t LTConnectors = 1;
+constexpr int32_t LTNodes = 2;
+constexpr int32_t LTText = 3;
+
+// View and editor state.
+extern double Scale;
+extern int32_t SchemeDX, SchemeDY;
+extern int32_t SelectedItem, SelectedPart, SelectedInp, SelectedOutp;
+extern bool SchemeChanged;
+extern std::string FileVersion;
+
+class TItem {
+public:
+    explicit TItem(std::string TheName);
+    virtual ~TItem();
+    TItem(const TItem&) = delete;
+    TItem& operator=(const TItem&) = delete;
+
+    std::string ItemName;
+    double TheX = 0;
+    double TheY = 0;
+    int32_t ParentItem = -1;
+    bool Selected = false;
+    std::vector<TInput> Inputs;
+    std::vector<TOutput> Outputs;
+    TConnectAllToBus ConnectAllInputsToBus = caUnknown;
+    TConnectAllToBus ConnectAllOutputsToBus = caUnknown;
+    TProcessState ProcessState = psNone;
+
+    // The class name, e.g. "TNot".
+    virtual std::string ItemType() const = 0;
+    // The drawing layer the element belongs to.
+    virtual int32_t Layer() const { return LTItems; }
+
+    virtual void Draw(TCanvas& Canvas) = 0;
+    virtual int32_t MouseOnPart(TCanvas& Canvas, int32_t MX, int32_t MY);
+    virtual int32_t MouseOnInput(TCanvas& Canvas, int32_t MX, int32_t MY);
+    virtual int32_t MouseOnOutput(TCanvas& Canvas, int32_t MX, int32_t MY);
+    virtual void MouseDown(TCanvas& Canvas, int32_t Part, double MX, double MY);
+    virtual void MouseUp(TCanvas& Canvas, int32_t Part, double MX, double MY);
+    virtual TMouseProcessed MouseMove(TCanvas& Canvas, int32_t Part, double MX, double MY);
+    virtual int32_t Width(TCanvas& Canvas) = 0;
+    virtual int32_t Height(TCanvas& Canvas) = 0;
+    virtual void AddInput(const std::string& TheName);
+    virtual void AddOutput(const std::string& TheName);
+    virtual TDisconnectResult DisconnectInput(TCanvas& Canvas, int32_t InpNum);
+    virtual TDisconnectResult DisconnectOutput(int32_t OutpNum);
+    virtual void DisconnectInputsConnectedTo(TCanvas& Canvas, int32_t ItemNum);
+    virtual void DisconnectOutputsConnectedTo(int32_t ItemNum);
+    virtual bool DeleteInput(TCanvas& Canvas, int32_t InpNum);
+    virtual bool DeleteOutput(int32_t OutpNum);
+    virtual double InputX(TCanvas& Canvas, int32_t N);
+    virtual double InputY(TCanvas& Canvas, int32_t N);
+    virtual double OutputX(TCanvas& Canvas, int32_t N);
+    virtual double OutputY(TCanvas& Canvas, int32_t N);
+    virtual double GetX() const { return TheX; }
+    virtual double GetY() const { return TheY; }
+    virtual void MoveBy(TCanvas& Canvas, int32_t Part, double DX, double DY);
+    virtual double LeftPoint(TCanvas& Canvas);
+    virtual double RightPoint(TCanvas& Canvas);
+    virtual double TopPoint(TCanvas& Canvas);
+    virtual double BottomPoint(TCanvas& Canvas);
+    virtual void StartProcess();
+
+    // One element's share of a pass: the state check, psProcessing, pulling the inputs (their
+    // sources first), Calculate, psDone. Runs on an explicit work stack, not the call stack.
+    TProcessState Process();
+    // The element's own computation once its inputs hold their values: answers psDone, or
+    // psError for an inconsistency it detects.
+    virtual TProcessState Calculate() = 0;
+
+    // Writes AsString and a line end; answers true.
+    virtual bool Save(std::ostream& F);
+    virtual std::string AsString();
+    virtual std::string GetFromString(std::string& S);
+    virtual std::string InputToStr(int32_t I);
+    virtual std::string OutputToStr(int32_t I);
+
+    void SetX(double NewX) { TheX = NewX; }
+    void SetY(double NewY) { TheY = NewY; }
+    int32_t InputWithName(const std::string& InpName) const;
+    void DrawInputs(TCanvas& Canvas);
+    void DrawOutputs(TCanvas& Canvas);
+    int32_t IncapsulatingLevel() const;
+    double XInScheme() const;
+    double YInScheme() const;
+    int32_t CountRealX() const;
+    int32_t CountRealY() const;
+    int32_t CountRealWidth(TCanvas& Canvas);
+    int32_t CountRealHeight(TCanvas& Canvas);
+    int32_t NotConnectedInputsNum() const;
+    TItemsIndexes PrevItems();
+    TItemsIndexes NextItems();
+    // Pulls every input value, processing unprocessed sources first; psDone or psError.
+    TProcessState GetInputValues();
+    std::string InputsToStr();
+    std::string OutputsToStr();
+    std::string GetInputsFromString(std::string S);
+    std::string GetOutputsFromString(std::string S);
+};
+
+void AddIndexes(TItemsIndexes& A1, TItemsIndexes& A2);
+int32_t Power(int32_t A, int32_t N);
+// Element debug log: appends a dated line to LogFileName in the current directory.
+void WriteToLog(int32_t Level, const std::string& S);
+
+// Bounds-checked access to the scheme and to pins: nullptr when an index names nothing.
+TItem* ItemAt(int32_t Index);
+TInput* InputAt(TItem* Item, int32_t N);
+TOutput* OutputAt(TItem* Item, int32_t N);
+
+} // namespace kelvo

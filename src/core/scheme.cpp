@@ -1,0 +1,225 @@
+#include "scheme.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "elements/connector.h"
+#include "record_text.h"
+
+namespace kelvo {
+
+TScheme Scheme;
+std::array<TItemsIndexes, 4> Layers;
+TMode Mode = Design;
+TConnectFrom ConnectFrom = FromOutput;
+std::unique_ptr<TConnector> NewConnector;
+std::unique_ptr<TItem> NewBus;
+TConnectorType DefaultConnectorType = ctSegmented;
+TItemsIndexes DeleteList;
+TSelection Selection;
+
+int32_t ItemIndex(const TItem* Item) {
+    for (size_t I = 0; I < Scheme.size(); ++I)
+        if (Scheme[I].get() == Item) return static_cast<int32_t>(I);
+    return -1;
+}
+
+double RightPoint(TCanvas& Canvas) {
+    double R = 0;
+    for (auto& Item : Scheme) R = std::max(R, Item->RightPoint(Canvas));
+    return R;
+}
+
+double BottomPoint(TCanvas& Canvas) {
+    double B = 0;
+    for (auto& Item : Scheme) B = std::max(B, Item->BottomPoint(Canvas));
+    return B;
+}
+
+void DeselectAll() {
+    for (auto& Item : Scheme) Item->Selected = false;
+}
+
+void SelectItemsInSelection(TCanvas& Canvas) {
+    const int32_t SL = Round(Selection.Left()), ST = Round(Selection.Top());
+    const int32_t SR = Round(Selection.Right()), SB = Round(Selection.Bottom());
+    for (auto& Item : Scheme) {
+        int32_t L = Round(Item->LeftPoint(Canvas)), T = Round(Item->TopPoint(Canvas));
+        int32_t R = Round(Item->RightPoint(Canvas)), B = Round(Item->BottomPoint(Canvas));
+        if (T == B) B = T + 1;
+        if (L == R) R = L + 1;
+        if (std::max(SL, L) < std::min(SR, R) && std::max(ST, T) < std::min(SB, B)) Item->Selected = true;
+    }
+    SelectedPart = -1;
+}
+
+void BuildLayers() {
+    for (auto& L : Layers) L.clear();
+    for (size_t I = 0; I < Scheme.size(); ++I) {
+        int32_t L = Scheme[I]->Layer();
+        Layers[(L >= 0 && L < 4) ? L : LTItems].push_back(static_cast<int32_t>(I));
+    }
+}
+
+int32_t AddItem(std::unique_ptr<TItem> Item) {
+    int32_t L = Item->Layer();
+    Scheme.push_back(std::move(Item));
+    int32_t Index = static_cast<int32_t>(Scheme.size() - 1);
+    Layers[(L >= 0 && L < 4) ? L : LTItems].push_back(Index);
+    return Index;
+}
+
+// ---- removal ----------------------------------------------------------------------------
+
+void DeleteScheme() {
+    for (auto& Item : Scheme) {
+        Item->Inputs.clear();
+        Item->Outputs.clear();
+    }
+    Scheme.clear();
+    for (auto& L : Layers) L.clear();
+}
+
+namespace {
+// Shifts every reference above Sel down by one.
+void RenumberAfterRemoval(int32_t Sel) {
+    for (auto& Item : Scheme) {
+        for (TOutput& Out : Item->Outputs)
+            if (Out.ToItem > Sel) --Out.ToItem;
+        for (TInput& In : Item->Inputs)
+            if (In.FromItem > Sel) --In.FromItem;
+        if (Item->ParentItem > Sel) --Item->ParentItem;
+    }
+}
+} // namespace
+
+void DeleteItem(TCanvas& Canvas, int32_t Sel) {
+    if (!ItemAt(Sel)) return;
+    for (size_t I = 0; I < Scheme.size(); ++I) {
+        if (static_cast<int32_t>(I) == Sel) continue;
+        TItem& Other = *Scheme[I];
+        Other.DisconnectOutputsConnectedTo(Sel);
+        Other.DisconnectInputsConnectedTo(Canvas, Sel);
+        if (Other.ParentItem == Sel) {
+            Other.ParentItem = -1;
+            DeleteList.push_back(static_cast<int32_t>(I));
+        }
+    }
+    RenumberAfterRemoval(Sel);
+    Scheme.erase(Scheme.begin() + Sel);
+}
+
+bool InDeleteList(int32_t Sel) { return std::find(DeleteList.begin(), DeleteList.end(), Sel) != DeleteList.end(); }
+
+bool AddToDeleteList(int32_t Sel) {
+    DeleteList.push_back(Sel);
+    return true;
+}
+
+// Removes the whole list in one sweep with the result of removing the entries one by one
+// (DeleteItem per entry, children appended as their parent goes): the same disconnect calls
+// reach every element in the same per-element order, and every index is renumbered once.
+// An entry naming an element already removed, or nothing at all, is skipped rather than
+// removing whatever element has moved into its place.
+void DeleteAllWhatInDeleteList(TCanvas& Canvas) {
+    const size_t N = Scheme.size();
+    constexpr size_t Kept = std::numeric_limits<size_t>::max();
+    std::vector<size_t> Order(N, Kept); // position in the removal sequence
+    std::vector<int32_t> Sequence;
+
+    // Children by parent, in index order, to append each parent's children as it goes.
+    std::vector<int32_t> ChildStart(N + 1, 0), Children;
+    for (size_t I = 0; I < N; ++I)
+        if (ItemAt(Scheme[I]->ParentItem) && Scheme[I]->ParentItem != static_cast<int32_t>(I))
+            ++ChildStart[Scheme[I]->ParentItem + 1];
+    for (size_t I = 0; I < N; ++I) ChildStart[I + 1] += ChildStart[I];
+    Children.resize(ChildStart[N]);
+    {
+        std::vector<int32_t> Fill(ChildStart.begin(), ChildStart.end() - 1);
+        for (size_t I = 0; I < N; ++I)
+            if (ItemAt(Scheme[I]->ParentItem) && Scheme[I]->ParentItem != static_cast<int32_t>(I))
+                Children[Fill[Scheme[I]->ParentItem]++] = static_cast<int32_t>(I);
+    }
+    std::vector<int32_t> Queue(DeleteList.begin(), DeleteList.end());
+    for (size_t P = 0; P < Queue.size(); ++P) {
+        int32_t D = Queue[P];
+        if (D < 0 || static_cast<size_t>(D) >= N || Order[D] != Kept) continue;
+        Order[D] = Sequence.size();
+        Sequence.push_back(D);
+        for (int32_t C = ChildStart[D]; C < ChildStart[D + 1]; ++C)
+            if (Order[Children[C]] == Kept) Queue.push_back(Children[C]);
+    }
+    if (Sequence.empty()) {
+        DeleteList.clear();
+        BuildLayers();
+        return;
+    }
+
+    // Every element hears of the removals that come before its own, in removal order.
+    std::vector<int32_t> Linked;
+    for (size_t I = 0; I < N; ++I) {
+        TItem& Item = *Scheme[I];
+        Linked.clear();
+        auto Consider = [&](int32_t Far) {
+            if (Far >= 0 && static_cast<size_t>(Far) < N && Order[Far] < Order[I]) Linked.push_back(Far);
+        };
+        for (const TOutput& Out : Item.Outputs) Consider(Out.ToItem);
+        for (const TInput& In : Item.Inputs) Consider(In.FromItem);
+        std::sort(Linked.begin(), Linked.end(), [&](int32_t A, int32_t B) { return Order[A] < Order[B]; });
+        Linked.erase(std::unique(Linked.begin(), Linked.end()), Linked.end());
+        for (int32_t D : Linked) {
+            Item.DisconnectOutputsConnectedTo(D);
+            Item.DisconnectInputsConnectedTo(Canvas, D);
+        }
+        if (Item.ParentItem >= 0 && static_cast<size_t>(Item.ParentItem) < N && Order[Item.ParentItem] < Order[I])
+            Item.ParentItem = -1;
+    }
+
+    // New index of a reference V >= 0: V less the number of removed elements below it.
+    std::vector<int32_t> RemovedBelow(N + 1, 0);
+    for (size_t I = 0; I < N; ++I) RemovedBelow[I + 1] = RemovedBelow[I] + (Order[I] != Kept);
+    const int32_t Total = RemovedBelow[N];
+    auto Renumber = [&](int32_t& V) {
+        if (V < 0) return;
+        V -= static_cast<size_t>(V) <= N ? RemovedBelow[V] : Total;
+    };
+    for (size_t I = 0; I < N; ++I) {
+        if (Order[I] != Kept) continue;
+        TItem& Item = *Scheme[I];
+        for (TOutput& Out : Item.Outputs) Renumber(Out.ToItem);
+        for (TInput& In : Item.Inputs) Renumber(In.FromItem);
+        Renumber(Item.ParentItem);
+    }
+
+    for (int32_t D : Sequence) Scheme[D].reset();
+    Scheme.erase(std::remove(Scheme.begin(), Scheme.end(), nullptr), Scheme.end());
+    DeleteList.clear();
+    BuildLayers();
+}
+
+// ---- simulation -------------------------------------------------------------------------
+
+void ClearProcessedFlags() {
+    for (auto& Item : Scheme) Item->ProcessState = psNone;
+}
+
+void StartProcess() {
+    for (auto& Item : Scheme) Item->StartProcess();
+}
+
+TProcessState ProcessItems() {
+    ClearProcessedFlags();
+    TProcessState R = psNone;
+    try {
+        for (auto& Item : Scheme) {
+            if (Item->ProcessState != psNone) continue;
+            R = Item->Process();
+            if (R == psError) break;
+        }
+    } catch (...) {
+        return psError;
+    }
+    return R;
+}
+
+} // namespace kelvo

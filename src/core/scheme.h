@@ -1,0 +1,56 @@
+// The global scheme: every element in index order, the drawing layers, the editor mode,
+// removal with renumbering, selection, and the simulation pass.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "item.h"
+#include "segment.h"
+#include "selection.h"
+
+namespace kelvo {
+
+class TConnector;
+
+using TScheme = std::vector<std::unique_ptr<TItem>>;
+
+enum TMode : int32_t { Design = 0, Simulate = 1 };
+enum TConnectFrom : int32_t { FromInput = 0, FromOutput = 1 };
+
+extern TScheme Scheme;
+extern std::array<TItemsIndexes, 4> Layers;
+extern TMode Mode;
+extern TConnectFrom ConnectFrom;
+// The wire being drawn with the mouse; not in Scheme.
+extern std::unique_ptr<TConnector> NewConnector;
+// The bus being drawn with the mouse; not in Scheme.
+extern std::unique_ptr<TItem> NewBus;
+extern TConnectorType DefaultConnectorType;
+extern TItemsIndexes DeleteList;
+extern TSelection Selection;
+
+int32_t ItemIndex(const TItem* Item);
+double RightPoint(TCanvas& Canvas);
+double BottomPoint(TCanvas& Canvas);
+
+void DeselectAll();
+void SelectItemsInSelection(TCanvas& Canvas);
+
+void BuildLayers();
+
+void DeleteScheme();
+void DeleteItem(TCanvas& Canvas, int32_t Sel);
+bool InDeleteList(int32_t Sel);
+bool AddToDeleteList(int32_t Sel);
+void DeleteAllWhatInDeleteList(TCanvas& Canvas);
+
+void ClearProcessedFlags();
+void StartProcess();
+TProcessState ProcessItems();
+
+// Appends an element and puts its index on its layer; answers the index.
+int32_t AddItem(std::unique_ptr<TItem> Item);
+
+} // namespace kelvo

@@ -1,0 +1,31 @@
+#include "selection.h"
+
+#include "item.h"
+#include "record_text.h"
+
+namespace kelvo {
+
+void TSelection::Clear() { P1X = P1Y = P2X = P2Y = -1.0; }
+
+void TSelection::SetStart(int32_t X, int32_t Y) {
+    P1X = (X + SchemeDX) / Scale;
+    P1Y = (Y + SchemeDY) / Scale;
+    P2X = P1X;
+    P2Y = P1Y;
+}
+
+void TSelection::SetEnd(int32_t X, int32_t Y) {
+    P2X = (X + SchemeDX) / Scale;
+    P2Y = (Y + SchemeDY) / Scale;
+}
+
+void TSelection::Draw(TCanvas& Canvas) const {
+    Canvas.Brush.Style = TBrushStyle::Clear;
+    Canvas.Pen.Style = TPenStyle::Dot;
+    Canvas.Pen.Color = clBlack;
+    Canvas.Rectangle(Round(P1X * Scale - SchemeDX), Round(P1Y * Scale - SchemeDY), Round(P2X * Scale - SchemeDX),
+                     Round(P2Y * Scale - SchemeDY));
+    Canvas.Pen.Style = TPenStyle::Solid;
+}
+
+} // namespace kelvo

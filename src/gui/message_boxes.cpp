@@ -1,0 +1,24 @@
+#include "message_boxes.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+namespace kelvo {
+
+void TQtDialogs::ShowError(const std::string& S) {
+    QMessageBox Box(QMessageBox::Critical, QStringLiteral("Ошибка"), QString::fromStdString(S), QMessageBox::Ok,
+                    Parent);
+    Box.setObjectName("ErrorBox");
+    Box.exec();
+}
+
+int TQtDialogs::YesNo(const std::string& S) {
+    QMessageBox Box(QMessageBox::Question, QStringLiteral("Вопрос"), QString::fromStdString(S),
+                    QMessageBox::Yes | QMessageBox::No, Parent);
+    Box.setObjectName("QuestionBox");
+    Box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    Box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    return Box.exec() == QMessageBox::Yes ? mrYes : mrNo;
+}
+
+} // namespace kelvo

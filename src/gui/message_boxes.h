@@ -1,0 +1,22 @@
+// The plain error box and yes/no question, installed as the core's dialogs.
+#pragma once
+
+#include <QWidget>
+
+#include "core/dialogs.h"
+
+namespace kelvo {
+
+class TQtDialogs : public TDialogs {
+public:
+    // Parent of the boxes; may be null.
+    explicit TQtDialogs(QWidget* Parent = nullptr) : Parent(Parent) {}
+    void ShowError(const std::string& S) override;
+    int YesNo(const std::string& S) override;
+    void SetParent(QWidget* P) { Parent = P; }
+
+private:
+    QWidget* Parent;
+};
+
+} // namespace kelvo

@@ -1,0 +1,95 @@
+// Shared test fixture and helpers for the core tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/canvas.h"
+#include "core/dialogs.h"
+#include "core/item.h"
+#include "core/scheme.h"
+
+namespace kelvo::test {
+
+// Resets every global of the core before and after each test.
+void ResetGlobals();
+
+class CoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetGlobals(); }
+    void TearDown() override { ResetGlobals(); }
+};
+
+// Records every primitive as a line of text, e.g. "Line 0,0-10,10 pen=255/1".
+class TRecordingCanvas : public TCanvas {
+public:
+    std::vector<std::string> Calls;
+    void Line(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override;
+    void Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override;
+    void Ellipse(int32_t CX, int32_t CY, int32_t RX, int32_t RY) override;
+    void Polygon(const std::vector<TPoint>& Points) override;
+    void TextOut(int32_t X, int32_t Y, const std::string& Text) override;
+    int32_t TextWidth(const std::string& Text) override;
+    int32_t TextHeight(const std::string& Text) override;
+    // Calls that start with Prefix.
+    std::vector<std::string> Matching(const std::string& Prefix) const;
+};
+
+// Answers YesNo from a script (No when the script is empty) and records every message.
+class TScriptedDialogs : public TDialogs {
+public:
+    std::deque<int> Answers;
+    std::vector<std::string> Errors;
+    std::vector<std::string> Questions;
+    void ShowError(const std::string& S) override { Errors.push_back(S); }
+    int YesNo(const std::string& S) override;
+};
+
+// Installs a TScriptedDialogs for the lifetime of the object.
+class TDialogsScope {
+public:
+    TDialogsScope() { SetDialogs(&D); }
+    ~TDialogsScope() { SetDialogs(nullptr); }
+    TScriptedDialogs D;
+};
+
+// A 40 x 50 inverter with a configurable number of pins, defined only for the tests.
+class TTestInverter : public TItem {
+public:
+    explicit TTestInverter(int Inputs = 1, int Outputs = 1);
+    std::string ItemType() const override { return "TTestInverter"; }
+    void Draw(TCanvas& Canvas) override;
+    int32_t Width(TCanvas&) override { return 40; }
+    int32_t Height(TCanvas&) override { return 50; }
+    TProcessState Calculate() override;
+    std::string AsString() override;
+    int Calculations = 0;
+};
+
+// Passes input 0 to output 0 unchanged; looked through like a node.
+class TTestPass : public TItem {
+public:
+    TTestPass();
+    std::string ItemType() const override { return "TTestPass"; }
+    int32_t Layer() const override { return LTNodes; }
+    void Draw(TCanvas&) override {}
+    int32_t Width(TCanvas&) override { return 6; }
+    int32_t Height(TCanvas&) override { return 6; }
+    TProcessState Calculate() override;
+    std::string AsString() override;
+};
+
+// Links output FromOutp of From to input ToInp of To directly (no wire), symmetrically.
+void Link(int32_t From, int32_t FromOutp, int32_t To, int32_t ToInp);
+// Adds a wire element between two pins, with symmetric links; answers its index.
+int32_t Wire(int32_t From, int32_t FromOutp, int32_t To, int32_t ToInp);
+// Every element's record, one per element, in index order.
+std::vector<std::string> Records();
+// Checks that every link is symmetric; answers a description of the first fault, or "".
+std::string LinkFault();
+
+} // namespace kelvo::test
