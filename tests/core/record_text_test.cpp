@@ -1,1 +1,82 @@
+#include <cmath>
+#include <random>
+
+#include "core/record_text.h"
 #include "test_helpers.h"
+
+using namespace kelvo;
+
+TEST(RecordText, FloatToStrGeneralFormat) {
+    const std::pair<double, const char*> Cases[] = {
+        {0, "0"},          {-0.0, "0"},           {20, "20"},          {-1, "-1"},
+        {0.5, "0.5"},      {1.0 / 3, "0.333333333333333"}, {0.0001, "0.0001"}, {0.00001, "1E-5"},
+        {1.5e-7, "1.5E-7"}, {123456789012345, "123456789012345"}, {1e15, "1E15"}, {-2.5e20, "-2.5E20"},
+        {1e300, "1E300"},  {0.1 + 0.2, "0.3"},    {100, "100"},        {12.75, "12.75"},
+    };
+    for (auto [V, Text] : Cases) EXPECT_EQ(FloatToStr(V), Text) << V;
+}
+
+TEST(RecordText, FloatRoundTripKeepsFifteenDigits) {
+    std::mt19937_64 Rng(7);
+    std::uniform_real_distribution<double> Mant(-10, 10);
+    std::uniform_int_distribution<int> Exp(-300, 300);
+    for (int I = 0; I < 20000; ++I) {
+        double V = Mant(Rng) * std::pow(10.0, Exp(Rng));
+        double Back = 0;
+        std::string S = FloatToStr(V);
+        ASSERT_TRUE(TryStrToFloat(S, Back)) << S;
+        char A[40], B[40];
+        std::snprintf(A, sizeof A, "%.14e", V);
+        std::snprintf(B, sizeof B, "%.14e", Back);
+        ASSERT_STREQ(A, B) << S;
+        ASSERT_EQ(FloatToStr(Back), S); // writing is stable once read back
+    }
+}
+
+TEST(RecordText, NonFiniteValuesSurviveARoundTrip) {
+    double V = 0;
+    ASSERT_TRUE(TryStrToFloat(FloatToStr(INFINITY), V));
+    EXPECT_TRUE(std::isinf(V) && V > 0);
+    ASSERT_TRUE(TryStrToFloat(FloatToStr(-INFINITY), V));
+    EXPECT_TRUE(std::isinf(V) && V < 0);
+    ASSERT_TRUE(TryStrToFloat(FloatToStr(NAN), V));
+    EXPECT_TRUE(std::isnan(V));
+}
+
+TEST(RecordText, TryStrToFloatWholeTextMustBeANumber) {
+    const std::pair<const char*, bool> Cases[] = {
+        {"1", true},     {"-1.5", true},  {"+2", true},   {"1E-5", true},  {"1e+3", true}, {".5", true},
+        {"5.", true},    {"", false},     {"-", false},   {"0,5", false},  {"1 ", false},  {" 1", false},
+        {"1E", false},   {"abc", false},  {"1.2.3", false}, {"E5", false}, {"0x10", false}, {"1e5x", false},
+    };
+    for (auto [Text, Ok] : Cases) {
+        double V = 0;
+        EXPECT_EQ(TryStrToFloat(Text, V), Ok) << Text;
+    }
+    double V = 0;
+    ASSERT_TRUE(TryStrToFloat("1E999", V));
+    EXPECT_TRUE(std::isinf(V));
+    ASSERT_TRUE(TryStrToFloat("1E-999", V));
+    EXPECT_EQ(V, 0);
+}
+
+TEST(RecordText, TryStrToIntDecimalIn32Bits) {
+    const std::tuple<const char*, bool, int32_t> Cases[] = {
+        {"0", true, 0},     {"-1", true, -1},   {"+7", true, 7},
+        {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0}, {"99999999999999999999", false, 0}, {"1.0", false, 0},
+        {"", false, 0},     {"-", false, 0},    {"1a", false, 0}, {" 1", false, 0},
+    };
+    for (auto [Text, Ok, Want] : Cases) {
+        int32_t V = 5;
+        EXPECT_EQ(TryStrToInt(Text, V), Ok) << Text;
+        if (Ok) EXPECT_EQ(V, Want) << Text;
+    }
+}
+
+TEST(RecordText, RoundHalvesToEvenAndSaturates) {
+    const std::pair<double, int32_t> Cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2},
+                                                {34.5, 34}, {12.5, 12}, {2.6, 3}, {1e20, 2147483647},
+                                                {-1e20, -2147483647 - 1}, {NAN, 0}};
+    for (auto [V, Want] : Cases) EXPECT_EQ(Round(V), Want) << V;
+}
