@@ -304,7 +304,10 @@ struct TFrame {
     uint32_t Next;
 };
 thread_local std::vector<TFrame> WorkStack;
+std::vector<TItem*>* CalculationLog = nullptr;
 } // namespace
+
+void SetCalculationLog(std::vector<TItem*>* Log) { CalculationLog = Log; }
 
 TProcessState TItem::Process() {
     if (ProcessState != psNone) return ProcessState;
@@ -340,6 +343,7 @@ TProcessState TItem::Process() {
                 return Fail();
             }
             E->ProcessState = psDone;
+            if (CalculationLog) CalculationLog->push_back(E);
             Stack.pop_back();
         }
         return psDone;

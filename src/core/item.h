@@ -61,16 +61,17 @@ public:
     TItem(const TItem&) = delete;
     TItem& operator=(const TItem&) = delete;
 
+    // What a pass reads comes first, so that it shares one cache line with the vtable pointer.
+    TProcessState ProcessState = psNone;
+    std::vector<TInput> Inputs;
+    std::vector<TOutput> Outputs;
     std::string ItemName;
     double TheX = 0;
     double TheY = 0;
     int32_t ParentItem = -1;
     bool Selected = false;
-    std::vector<TInput> Inputs;
-    std::vector<TOutput> Outputs;
     TConnectAllToBus ConnectAllInputsToBus = caUnknown;
     TConnectAllToBus ConnectAllOutputsToBus = caUnknown;
-    TProcessState ProcessState = psNone;
 
     // The class name, e.g. "TNot".
     virtual std::string ItemType() const = 0;
@@ -106,6 +107,11 @@ public:
     virtual double TopPoint(TCanvas& Canvas);
     virtual double BottomPoint(TCanvas& Canvas);
     virtual void StartProcess();
+    // Dragging the end run of a wire that leaves output Output (enters input Input) of this
+    // element: an element that owns a movable point there (a bus) moves it by D along itself
+    // and answers true; every other element answers false and the wire reshapes its route.
+    virtual bool MoveOutputPointBy(int32_t /*Output*/, double /*D*/) { return false; }
+    virtual bool MoveInputPointBy(int32_t /*Input*/, double /*D*/) { return false; }
 
     // One element's share of a pass: the state check, psProcessing, pulling the inputs (their
     // sources first), Calculate, psDone. Runs on an explicit work stack, not the call stack.
@@ -148,6 +154,9 @@ void AddIndexes(TItemsIndexes& A1, TItemsIndexes& A2);
 int32_t Power(int32_t A, int32_t N);
 // Element debug log: appends a dated line to LogFileName in the current directory.
 void WriteToLog(int32_t Level, const std::string& S);
+
+// While set, every element whose Calculate succeeds is appended to Log, in calculation order.
+void SetCalculationLog(std::vector<TItem*>* Log);
 
 // Bounds-checked access to the scheme and to pins: nullptr when an index names nothing.
 TItem* ItemAt(int32_t Index);

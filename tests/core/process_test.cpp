@@ -205,3 +205,39 @@ TEST_F(ProcessTest, GetInputValuesPullsUnprocessedSources) {
     EXPECT_EQ(Scheme[0]->ProcessState, psDone);
     EXPECT_EQ(Scheme[1]->Inputs[0].Value, 1);
 }
+
+TEST_F(ProcessTest, PassesFollowLinkChangesBetweenThem) {
+    // Ring of three inverters; after two passes the ring is cut and re-joined elsewhere. Every
+    // pass must give what the recursion gives on the scheme as it is at that moment.
+    for (int I = 0; I < 4; ++I) AddItem(std::make_unique<TTestInverter>());
+    Link(0, 0, 1, 0);
+    Link(1, 0, 2, 0);
+    Link(2, 0, 0, 0);
+    auto Check = [&](const char* Step) {
+        auto Saved = OutputValues();
+        ASSERT_NE(ProcessItems(), psError) << Step;
+        auto Got = OutputValues();
+        size_t K = 0;
+        for (auto& Item : Scheme)
+            for (auto& O : Item->Outputs) O.Value = Saved[K++];
+        ASSERT_NE(RecursivePass(), psError) << Step;
+        EXPECT_EQ(Got, OutputValues()) << Step;
+    };
+    Check("first");
+    Check("second");
+    Scheme[2]->Outputs[0] = TOutput{};
+    Scheme[0]->Inputs[0] = TInput{};
+    Link(2, 0, 3, 0);
+    Link(3, 0, 0, 0);
+    Check("relinked");
+    Check("relinked again");
+    std::swap(Scheme[1], Scheme[3]); // same links, other objects: the order must be taken afresh
+    for (auto& Item : Scheme)
+        for (auto& In : Item->Inputs) In = TInput{};
+    for (auto& Item : Scheme)
+        for (auto& O : Item->Outputs) O = TOutput{};
+    Link(3, 0, 2, 0);
+    Check("swapped");
+    Scheme[2]->Inputs[0].FromOutput = 4; // broken after a good pass
+    EXPECT_EQ(ProcessItems(), psError);
+}
