@@ -1,8 +1,11 @@
-# Two commands do everything: `make run` and `make test`.
+# Two commands do everything on a fresh Debian machine: `make run` and `make test`.
+# Both install what is missing (tools/setup.sh), configure with CMake and Ninja, and build.
 BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+# Extra arguments for ctest, e.g. `make test CTEST_ARGS="-R support"`.
+CTEST_ARGS ?=
 
 .PHONY: setup configure build run test bench fuzz clean
 
@@ -19,13 +22,13 @@ run: build
 	./$(BUILD)/src/app/kelvo
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 -j $(JOBS) $(CTEST_ARGS)
 
 bench: BUILD = build-bench
 bench: BUILD_TYPE = Release
 bench: CMAKE_ARGS += -DKELVO_BENCH=ON -DKELVO_GUI=OFF
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; $$b || exit 1; done
 
 fuzz: setup
 	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \

@@ -52,9 +52,13 @@ TEST_F(ItemTest, CommonPartParsing) {
         TTestInverter A;
         std::string S = K.In;
         EXPECT_EQ(A.TItem::GetFromString(S), K.Answer) << K.In;
-        if (K.Rest) EXPECT_EQ(S, K.Rest) << K.In;
+        if (K.Rest) {
+            EXPECT_EQ(S, K.Rest) << K.In;
+        }
         EXPECT_EQ(A.ItemName, K.Name) << K.In;
-        if (std::string(K.Answer) == "Ok") EXPECT_EQ(A.ParentItem, K.Parent) << K.In;
+        if (std::string(K.Answer) == "Ok") {
+            EXPECT_EQ(A.ParentItem, K.Parent) << K.In;
+        }
     }
 }
 

@@ -70,7 +70,9 @@ TEST(RecordText, TryStrToIntDecimalIn32Bits) {
     for (auto [Text, Ok, Want] : Cases) {
         int32_t V = 5;
         EXPECT_EQ(TryStrToInt(Text, V), Ok) << Text;
-        if (Ok) EXPECT_EQ(V, Want) << Text;
+        if (Ok) {
+            EXPECT_EQ(V, Want) << Text;
+        }
     }
 }
 

@@ -1,0 +1,191 @@
+#include "ini.h"
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "critical_section.h"
+#include "log_files.h"
+
+namespace kelvo {
+
+std::unique_ptr<TMemIni> IniFile;
+
+namespace {
+
+bool SameText(const std::string& A, const std::string& B) {
+    if (A.size() != B.size()) return false;
+    for (size_t I = 0; I < A.size(); ++I)
+        if (std::tolower(static_cast<unsigned char>(A[I])) != std::tolower(static_cast<unsigned char>(B[I])))
+            return false;
+    return true;
+}
+
+std::string Trim(const std::string& S) {
+    size_t B = 0, E = S.size();
+    while (B < E && std::isspace(static_cast<unsigned char>(S[B])))
+        ++B;
+    while (E > B && std::isspace(static_cast<unsigned char>(S[E - 1])))
+        --E;
+    return S.substr(B, E - B);
+}
+
+// Traces go to the log only once it has started.
+struct TTrace {
+    int32_t Level;
+    const char* Name;
+    std::string Params;
+    TTrace(int32_t L, const char* N, std::string P) : Level(L), Name(N), Params(std::move(P)) {
+        if (LogFileCreated) WriteFunctionStartToLog(Level, Name, Params, 0);
+    }
+    ~TTrace() {
+        if (LogFileCreated) WriteFunctionEndToLog(Level, Name, Params, 0);
+    }
+    TTrace(const TTrace&) = delete;
+    TTrace& operator=(const TTrace&) = delete;
+};
+
+} // namespace
+
+TMemIni::TMemIni(const std::string& AFileName, int32_t /*AOptions*/) : FFileName(AFileName) {
+    TTrace T(4, "TMemIni.Create", FFileName);
+    NeedUpdate = false;
+    FSections.push_back(TSection{});
+    std::ifstream In(FFileName, std::ios::binary);
+    std::string Line;
+    bool First = true;
+    while (In && std::getline(In, Line)) {
+        if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+        if (First && Line.compare(0, 3, "\xEF\xBB\xBF") == 0) Line.erase(0, 3);
+        First = false;
+        const std::string T2 = Trim(Line);
+        if (T2.size() >= 2 && T2.front() == '[' && T2.back() == ']') {
+            FSections.push_back(TSection{Trim(T2.substr(1, T2.size() - 2)), {}});
+            continue;
+        }
+        TLine L;
+        L.Raw = Line;
+        const size_t Eq = Line.find('=');
+        // Comments, blank and malformed lines are kept for the write-back but never found.
+        if (!T2.empty() && T2[0] != ';' && T2[0] != '#' && Eq != std::string::npos) {
+            L.Key = Trim(Line.substr(0, Eq));
+            if (!L.Key.empty()) L.Value = Line.substr(Eq + 1);
+        }
+        FSections.back().Lines.push_back(std::move(L));
+    }
+}
+
+TMemIni::~TMemIni() {
+    TTrace T(4, "TMemIni.Destroy", FFileName);
+}
+
+const TMemIni::TLine* TMemIni::Find(const std::string& Section, const std::string& Ident) const {
+    for (size_t S = 1; S < FSections.size(); ++S) {
+        if (!SameText(FSections[S].Name, Section)) continue;
+        for (const auto& L : FSections[S].Lines)
+            if (!L.Key.empty() && SameText(L.Key, Ident)) return &L;
+    }
+    return nullptr;
+}
+
+std::string TMemIni::ReadString(const std::string& Section, const std::string& Ident,
+                                const std::string& Default) {
+    TTrace T(5, "TMemIni.ReadString", FFileName + ": " + Section + ": " + Ident);
+    const TLine* L = Find(Section, Ident);
+    return L ? L->Value : Default;
+}
+
+int32_t TMemIni::ReadInteger(const std::string& Section, const std::string& Ident, int32_t Default) {
+    const std::string S = Trim(ReadString(Section, Ident, ""));
+    const char* B = S.data();
+    const char* E = S.data() + S.size();
+    if (B != E && *B == '+') ++B;
+    int32_t V = 0;
+    auto [Ptr, Ec] = std::from_chars(B, E, V);
+    if (B == E || Ec != std::errc() || Ptr != E) return Default;
+    return V;
+}
+
+bool TMemIni::ReadBool(const std::string& Section, const std::string& Ident, bool Default) {
+    return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
+}
+
+void TMemIni::WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) {
+    TTrace T(5, "TMemIni.WriteString", FFileName + ": " + Section + ": " + Ident);
+    NeedUpdate = true;
+    if (auto* L = const_cast<TLine*>(Find(Section, Ident))) {
+        L->Value = Value;
+        return;
+    }
+    TSection* Sec = nullptr;
+    for (size_t S = 1; S < FSections.size() && !Sec; ++S)
+        if (SameText(FSections[S].Name, Section)) Sec = &FSections[S];
+    if (!Sec) {
+        FSections.push_back(TSection{Section, {}});
+        Sec = &FSections.back();
+    }
+    Sec->Lines.push_back(TLine{Ident, Value, ""});
+}
+
+void TMemIni::WriteInteger(const std::string& Section, const std::string& Ident, int32_t Value) {
+    WriteString(Section, Ident, std::to_string(Value));
+}
+
+void TMemIni::WriteBool(const std::string& Section, const std::string& Ident, bool Value) {
+    WriteString(Section, Ident, Value ? "1" : "0");
+}
+
+bool TMemIni::SectionExists(const std::string& Section) const {
+    for (size_t S = 1; S < FSections.size(); ++S)
+        if (SameText(FSections[S].Name, Section)) return true;
+    return false;
+}
+
+bool TMemIni::ValueExists(const std::string& Section, const std::string& Ident) const {
+    return Find(Section, Ident) != nullptr;
+}
+
+void TMemIni::UpdateFile() {
+    TTrace T(4, "TMemIni.UpdateFile", FFileName);
+    std::ostringstream Out;
+    for (size_t S = 0; S < FSections.size(); ++S) {
+        if (S > 0) Out << '[' << FSections[S].Name << "]\n";
+        for (const auto& L : FSections[S].Lines) {
+            if (L.Key.empty())
+                Out << L.Raw << '\n';
+            else
+                Out << L.Key << '=' << L.Value << '\n';
+        }
+    }
+    const std::string Text = Out.str();
+    TFileLockGuard Lock;
+    std::FILE* F = std::fopen(FFileName.c_str(), "wb");
+    if (!F) throw std::runtime_error("Cannot create file \"" + FFileName + "\". " + std::strerror(errno));
+    const bool Written = std::fwrite(Text.data(), 1, Text.size(), F) == Text.size();
+    if (std::fclose(F) != 0 || !Written) throw std::runtime_error("Cannot write file \"" + FFileName + "\"");
+    NeedUpdate = false;
+}
+
+std::string GetIniFilePath() {
+    return ChangeFileExt(ExecutablePath(), ".ini");
+}
+
+std::string OpenIniFile() {
+    if (IniFile) return "Ini-file already opened";
+    IniFile = std::make_unique<TMemIni>(GetIniFilePath());
+    return "Ok";
+}
+
+std::string CloseIniFile() {
+    if (!IniFile) return "Ini-file is not opened";
+    if (IniFile->NeedUpdate) IniFile->UpdateFile();
+    IniFile.reset();
+    return "Ok";
+}
+
+} // namespace kelvo

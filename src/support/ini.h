@@ -1,0 +1,62 @@
+// The settings file: an INI text held in memory, with case-insensitive section and key names
+// and values kept exactly as written.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelvo {
+
+class TMemIni {
+  public:
+    // Reads the whole file; a missing or unreadable file reads as empty and nothing is created.
+    explicit TMemIni(const std::string& AFileName, int32_t AOptions = 0);
+    ~TMemIni();
+    TMemIni(const TMemIni&) = delete;
+    TMemIni& operator=(const TMemIni&) = delete;
+
+    const std::string& FileName() const { return FFileName; }
+
+    // Set once a value has been written, so that closing writes the file back.
+    bool NeedUpdate = false;
+
+    std::string ReadString(const std::string& Section, const std::string& Ident, const std::string& Default);
+    // A value that is not a decimal 32-bit integer gives Default.
+    int32_t ReadInteger(const std::string& Section, const std::string& Ident, int32_t Default);
+    bool ReadBool(const std::string& Section, const std::string& Ident, bool Default);
+    void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value);
+    void WriteInteger(const std::string& Section, const std::string& Ident, int32_t Value);
+    void WriteBool(const std::string& Section, const std::string& Ident, bool Value);
+    bool SectionExists(const std::string& Section) const;
+    bool ValueExists(const std::string& Section, const std::string& Ident) const;
+    // Writes the in-memory contents to the file under the log's file lock; throws on a write failure.
+    void UpdateFile();
+
+  private:
+    struct TLine {
+        std::string Key; // empty for a line that is not key=value (kept for the write-back)
+        std::string Value;
+        std::string Raw;
+    };
+    struct TSection {
+        std::string Name;
+        std::vector<TLine> Lines;
+    };
+    std::string FFileName;
+    std::vector<TSection> FSections; // index 0: lines before the first section header
+    const TLine* Find(const std::string& Section, const std::string& Ident) const;
+};
+
+// The one open settings file.
+extern std::unique_ptr<TMemIni> IniFile;
+
+// The executable's path with ".ini" as its extension.
+std::string GetIniFilePath();
+// "Ok", or "Ini-file already opened".
+std::string OpenIniFile();
+// "Ok", or "Ini-file is not opened"; writes the file back first when a value was written.
+std::string CloseIniFile();
+
+} // namespace kelvo

@@ -1,0 +1,154 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <fstream>
+
+#include "core/scheme.h"
+#include "gui/main_window.h"
+#include "support/ini.h"
+#include "support/log_files.h"
+
+using namespace kelvo;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir* Dir = nullptr;
+
+    QString Path(const QString& Name) const { return Dir->filePath(Name); }
+
+    void WriteText(const QString& Name, const std::string& Text) const {
+        std::ofstream(Path(Name).toStdString(), std::ios::binary) << Text;
+    }
+
+    QStringList Logs(const QString& Folder, const QString& Base) const {
+        return QDir(Folder).entryList({Base + " *.log"}, QDir::Files, QDir::Name);
+    }
+
+    static QStringList ReadLines(const QString& File) {
+        QFile F(File);
+        if (!F.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(F.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+  private slots:
+    void init() {
+        ResetLogFiles();
+        Dir = new QTemporaryDir;
+        QVERIFY(Dir->isValid());
+        SetExecutablePath(Path("kelvo").toStdString());
+        SetNowFunction([] { return EncodeDateTime(2025, 12, 14, 13, 20, 1, 0); });
+    }
+
+    void cleanup() {
+        ResetLogFiles();
+        delete Dir;
+        Dir = nullptr;
+    }
+
+    void StartsWithCaptionLogAndAutoloadFile() {
+        WriteText("kelvo.ini", "[Interface]\nAutoloadFile=/home/u/адder.kvo\n");
+        Scheme.clear();
+        Mode = Simulate;
+        TMainForm F;
+        QSignalSpy Started(&F, &TMainForm::StartedUp);
+        F.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&F));
+        QCOMPARE(Started.count(), 1);
+        QCOMPARE(F.windowTitle(), QString("Kelvo"));
+        QVERIFY(!F.StartupFailed());
+        QCOMPARE(F.AutoloadFile, std::string("/home/u/адder.kvo"));
+        QCOMPARE(Mode, Design);
+        QVERIFY(!SchemeChanged);
+        // The settings file is read once and closed again, unchanged.
+        QVERIFY(IniFile == nullptr);
+        QCOMPARE(ReadLines(Path("kelvo.ini")).size(), 2);
+        QVERIFY(LogFileCreated);
+        QCOMPARE(QString::fromStdString(LogFilePath), Path("kelvo 20251214 132001.log"));
+        QCOMPARE(ReadLines(Path("kelvo 20251214 132001.log")),
+                 QStringList{"Date       Time:         Thread: Level: Message"});
+        // A second show (after hiding) does not run the start-up again.
+        F.hide();
+        F.show();
+        QCOMPARE(Started.count(), 1);
+        QVERIFY(F.close());
+        QVERIFY(!F.isVisible());
+    }
+
+    void MissingSettingsCreateNothingBesideTheLog() {
+        TMainForm F;
+        F.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&F));
+        QVERIFY(F.AutoloadFile.empty());
+        QCOMPARE(QDir(Dir->path()).entryList(QDir::Files), QStringList{"kelvo 20251214 132001.log"});
+        F.close();
+    }
+
+    void SetFileNameShowsTheFileInTheCaption() {
+        TMainForm F;
+        F.SetFileName("/tmp/a.kvo");
+        QCOMPARE(F.windowTitle(), QString("/tmp/a.kvo - Kelvo"));
+        QCOMPARE(F.TheFileName, std::string("/tmp/a.kvo"));
+        F.SetFileName("");
+        QCOMPARE(F.windowTitle(), QString("Kelvo"));
+    }
+
+    void LogPathThatCannotBeCreatedShowsItsMessageAndCloses() {
+        WriteText("blocker", "a file, not a folder");
+        const QString Bad = Path("blocker/sub/run.log");
+        WriteText("kelvo.ini", "[Logging]\nLogFilePath=" + Bad.toStdString() + "\n");
+        QString Shown;
+        QTimer::singleShot(0, [&] {
+            auto* Box = QApplication::activeModalWidget()->findChild<QAbstractButton*>();
+            auto* MessageBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(MessageBox && Box);
+            Shown = MessageBox->text();
+            MessageBox->button(QMessageBox::Ok)->click();
+        });
+        TMainForm F;
+        F.show();
+        QVERIFY(F.StartupFailed());
+        QVERIFY2(Shown.contains(Path("blocker/sub/run ")), qPrintable(Shown));
+        QCOMPARE(QString::fromStdString(F.StartupError()), Shown);
+        QTRY_VERIFY(!F.isVisible());
+        QVERIFY(IniFile == nullptr);
+        QVERIFY(!LogFileCreated);
+    }
+
+    // The real program, started in a folder of its own on the offscreen platform.
+    void ProgramStartsLogsAndEndsCleanly() {
+        const QString Exe = Path("kelvo");
+        QVERIFY(QFile::copy(KELVO_EXE, Exe));
+        WriteText("kelvo.ini", "[Logging]\nLogLevel=5\n");
+        QProcess P;
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert("QT_QPA_PLATFORM", "offscreen");
+        P.setProcessEnvironment(Env);
+        P.start(Exe, {"--screenshot", Path("shot.png")});
+        QVERIFY(P.waitForFinished(30000));
+        QCOMPARE(P.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(P.exitCode(), 0);
+        QImage Shot(Path("shot.png"));
+        QCOMPARE(Shot.size(), QSize(800, 581));
+        const QStringList Found = Logs(Dir->path(), "kelvo");
+        QCOMPARE(Found.size(), 1);
+        const QStringList Lines = ReadLines(Path(Found[0]));
+        QVERIFY(Lines.size() >= 3);
+        QCOMPARE(Lines[0], QString("Date       Time:         Thread: Level: Message"));
+        // The settings file's own traces reach a detailed log.
+        QVERIFY2(Lines.join('\n').contains("TMemIni.ReadString " + Path("kelvo.ini") +
+                                           ": Interface: AutoloadFile starting"),
+                 qPrintable(Lines.join('\n')));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,74 @@
+// Temporary folder, a settable clock and a clean log state for the support tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/ini.h"
+#include "support/log_files.h"
+
+namespace kelvo::test {
+
+class SupportTest : public ::testing::Test {
+  protected:
+    std::filesystem::path Dir;
+    TDateTime Clock = EncodeDateTime(2025, 12, 14, 13, 20, 1, 123);
+
+    void SetUp() override {
+        ResetLogFiles();
+        const auto* Info = ::testing::UnitTest::GetInstance()->current_test_info();
+        Dir = std::filesystem::temp_directory_path() / ("kelvo-support-" + std::to_string(::getpid()) + "-" +
+                                                        Info->test_suite_name() + "-" + Info->name());
+        std::filesystem::remove_all(Dir);
+        std::filesystem::create_directories(Dir);
+        SetExecutablePath((Dir / "prog").string());
+        SetNowFunction([this] { return Clock; });
+    }
+    void TearDown() override {
+        ResetLogFiles();
+        std::error_code Ec;
+        std::filesystem::remove_all(Dir, Ec);
+    }
+    void Advance(int MilliSeconds) { Clock += MilliSeconds / 86400000.0; }
+
+    static void WriteFile(const std::filesystem::path& P, const std::string& Text) {
+        std::filesystem::create_directories(P.parent_path());
+        std::ofstream(P, std::ios::binary) << Text;
+    }
+    static std::string ReadFile(const std::filesystem::path& P) {
+        std::ifstream In(P, std::ios::binary);
+        std::ostringstream S;
+        S << In.rdbuf();
+        return S.str();
+    }
+    static std::vector<std::string> ReadLines(const std::filesystem::path& P) {
+        std::vector<std::string> Lines;
+        std::ifstream In(P, std::ios::binary);
+        for (std::string L; std::getline(In, L);)
+            Lines.push_back(L);
+        return Lines;
+    }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> Names;
+        for (const auto& E : std::filesystem::directory_iterator(Dir))
+            Names.push_back(E.path().filename().string());
+        std::sort(Names.begin(), Names.end());
+        return Names;
+    }
+    // Lines of this run's log after the header.
+    std::vector<std::string> LogBody() const {
+        auto Lines = ReadLines(LogFilePath);
+        if (!Lines.empty()) Lines.erase(Lines.begin());
+        return Lines;
+    }
+};
+
+} // namespace kelvo::test
