@@ -435,9 +435,12 @@ struct TPinTexts {
 };
 
 template <class TPin, class SetLinks>
-std::string PinsFromString(std::string S, std::vector<TPin>& Pins, const TPinTexts& T, SetLinks Set) {
+std::string PinsFromString(std::string_view S, std::vector<TPin>& Pins, const TPinTexts& T, SetLinks Set) {
+    // A view that only moves forward: long lists parse in linear time.
+    auto Drop = [&S](size_t N) { S.remove_prefix(N < S.size() ? N : S.size()); };
+    auto Rest = [&S] { return std::string(S); };
     size_t First = S.find_first_not_of(' ');
-    RemoveFront(S, First == std::string::npos ? S.size() : First);
+    Drop(First == std::string_view::npos ? S.size() : First);
     // Sized by the "(" count first; a "(" inside a pin name makes that count too high, so the
     // list is cut to the entries actually read at the end.
     size_t N = 0;
@@ -451,36 +454,36 @@ std::string PinsFromString(std::string S, std::vector<TPin>& Pins, const TPinTex
     size_t K = 0;
     while (!S.empty()) {
         size_t P = S.find('(');
-        if (P == std::string::npos) return "\"(\" not found in " + S;
-        RemoveFront(S, P + 1);
+        if (P == std::string_view::npos) return "\"(\" not found in " + Rest();
+        Drop(P + 1);
         if (K >= Pins.size()) return std::string(T.Routine) + ": Unknown error"; // each entry used up a "("
         TPin& Pin = Pins[K];
-        if (S.empty() || S[0] != '"') return "opening \" absent in " + S;
-        RemoveFront(S, 1);
+        if (S.empty() || S[0] != '"') return "opening \" absent in " + Rest();
+        Drop(1);
         P = S.find('"');
-        if (P == std::string::npos) return "closing \" absent in " + S;
-        Pin.Name = S.substr(0, P);
-        RemoveFront(S, P + 1);
-        if (!StartsWith(S, ", ")) return "\", \" absent in " + S;
-        RemoveFront(S, 2);
+        if (P == std::string_view::npos) return "closing \" absent in " + Rest();
+        Pin.Name = std::string(S.substr(0, P));
+        Drop(P + 1);
+        if (S.substr(0, 2) != ", ") return "\", \" absent in " + Rest();
+        Drop(2);
         P = S.find(", ");
-        if (P == std::string::npos) return "\", \" not found in " + S;
-        if (!TryStrToFloat(std::string_view(S).substr(0, P), Pin.Value)) return "Value param is invalid in " + S;
-        RemoveFront(S, P + 2);
+        if (P == std::string_view::npos) return "\", \" not found in " + Rest();
+        if (!TryStrToFloat(S.substr(0, P), Pin.Value)) return "Value param is invalid in " + Rest();
+        Drop(P + 2);
         P = S.find(", ");
-        if (P == std::string::npos) return "\", \" not found in " + S;
+        if (P == std::string_view::npos) return "\", \" not found in " + Rest();
         int32_t Item = 0, Pn = 0;
-        bool Ok = TryStrToInt(std::string_view(S).substr(0, P), Item);
+        bool Ok = TryStrToInt(S.substr(0, P), Item);
         Set(Pin, Item, 0);
-        if (!Ok) return std::string(T.ItemField) + " param is invalid in " + S;
-        RemoveFront(S, P + 2);
+        if (!Ok) return std::string(T.ItemField) + " param is invalid in " + Rest();
+        Drop(P + 2);
         P = S.find(')');
-        if (P == std::string::npos) return "\")\" not found in " + S;
-        Ok = TryStrToInt(std::string_view(S).substr(0, P), Pn);
+        if (P == std::string_view::npos) return "\")\" not found in " + Rest();
+        Ok = TryStrToInt(S.substr(0, P), Pn);
         Set(Pin, Item, Pn);
-        if (!Ok) return std::string(T.PinField) + " param is invalid in " + S;
-        RemoveFront(S, P + 1);
-        if (!S.empty() && S[0] == ',') RemoveFront(S, 2);
+        if (!Ok) return std::string(T.PinField) + " param is invalid in " + Rest();
+        Drop(P + 1);
+        if (!S.empty() && S[0] == ',') Drop(2);
         ++K;
     }
     Pins.resize(K);
@@ -490,7 +493,7 @@ std::string PinsFromString(std::string S, std::vector<TPin>& Pins, const TPinTex
 
 std::string TItem::GetInputsFromString(std::string S) {
     static const TPinTexts T{"TItem.GetInputsFromString", "FromItem", "FromOutput"};
-    return PinsFromString(std::move(S), Inputs, T, [](TInput& P, int32_t Item, int32_t Pin) {
+    return PinsFromString(S, Inputs, T, [](TInput& P, int32_t Item, int32_t Pin) {
         P.FromItem = Item;
         P.FromOutput = Pin;
     });
@@ -498,7 +501,7 @@ std::string TItem::GetInputsFromString(std::string S) {
 
 std::string TItem::GetOutputsFromString(std::string S) {
     static const TPinTexts T{"TItem.GetOutputsFromString", "ToItem", "ToInput"};
-    return PinsFromString(std::move(S), Outputs, T, [](TOutput& P, int32_t Item, int32_t Pin) {
+    return PinsFromString(S, Outputs, T, [](TOutput& P, int32_t Item, int32_t Pin) {
         P.ToItem = Item;
         P.ToInput = Pin;
     });
@@ -512,8 +515,10 @@ void AddIndexes(TItemsIndexes& A1, TItemsIndexes& A2) {
 }
 
 int32_t Power(int32_t A, int32_t N) {
-    int64_t R = 1;
-    for (int32_t I = 0; I < N; ++I) R = static_cast<int32_t>(static_cast<uint32_t>(R) * static_cast<uint32_t>(A));
+    // Squaring, wrapping like 32-bit multiplication, so a huge N cannot stall the caller.
+    uint32_t R = 1, B = static_cast<uint32_t>(A);
+    for (; N > 0; N >>= 1, B *= B)
+        if (N & 1) R *= B;
     return static_cast<int32_t>(R);
 }
 

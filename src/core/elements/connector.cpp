@@ -1,5 +1,6 @@
 #include "connector.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "../record_text.h"
@@ -7,59 +8,209 @@
 
 namespace kelvo {
 
-// Interim pieces the core needs; the full wire comes with the wiring work.
+namespace {
+// Hit tolerance of a wire, in scheme units.
+constexpr double WireArea = 3;
+// Colour of the coefficient shown on an unselected linear wire.
+constexpr int32_t ValueTextColor = 0xFF0000; // blue
+
+int32_t PixelX(double X) { return Round(X * Scale - SchemeDX); }
+int32_t PixelY(double Y) { return Round(Y * Scale - SchemeDY); }
+} // namespace
+
+double PointToSegmentDistance(TPoint P, TPoint P1, TPoint P2) {
+    const double VX = static_cast<double>(P2.X) - P1.X, VY = static_cast<double>(P2.Y) - P1.Y;
+    const double WX = static_cast<double>(P.X) - P1.X, WY = static_cast<double>(P.Y) - P1.Y;
+    const double Len2 = VX * VX + VY * VY;
+    if (Len2 == 0) return std::hypot(WX, WY);
+    const double T = std::clamp((WX * VX + WY * VY) / Len2, 0.0, 1.0);
+    return std::hypot(P1.X + T * VX - P.X, P1.Y + T * VY - P.Y);
+}
 
 TConnector::TConnector(std::string TheItemName) : TItem(std::move(TheItemName)) {
+    Segments.clear();
     AddInput("");
     AddOutput("");
 }
 
-void TConnector::Draw(TCanvas&) {}
-int32_t TConnector::MouseOnPart(TCanvas&, int32_t, int32_t) { return -1; }
-int32_t TConnector::MouseOnInput(TCanvas&, int32_t, int32_t) { return -1; }
-int32_t TConnector::MouseOnOutput(TCanvas&, int32_t, int32_t) { return -1; }
+// ---- pin geometry -----------------------------------------------------------------------
+
+bool TConnector::StartPoint(TCanvas& Canvas, double& X, double& Y) {
+    TInput* In = InputAt(this, 0);
+    TItem* Src = In ? ItemAt(In->FromItem) : nullptr;
+    if (!Src || !OutputAt(Src, In->FromOutput)) return false;
+    X = Src->OutputX(Canvas, In->FromOutput);
+    Y = Src->OutputY(Canvas, In->FromOutput);
+    return true;
+}
+
+bool TConnector::TargetPoint(TCanvas& Canvas, double& X, double& Y) {
+    TOutput* Out = OutputAt(this, 0);
+    TItem* Dst = Out ? ItemAt(Out->ToItem) : nullptr;
+    if (!Dst || !InputAt(Dst, Out->ToInput)) return false;
+    X = Dst->InputX(Canvas, Out->ToInput);
+    Y = Dst->InputY(Canvas, Out->ToInput);
+    return true;
+}
+
 double TConnector::InputX(TCanvas& Canvas, int32_t N) {
     TInput* In = InputAt(this, N);
     TItem* Src = In ? ItemAt(In->FromItem) : nullptr;
-    return Src ? Src->OutputX(Canvas, In->FromOutput) : -1;
+    return Src && OutputAt(Src, In->FromOutput) ? Src->OutputX(Canvas, In->FromOutput) : -1;
 }
+
 double TConnector::InputY(TCanvas& Canvas, int32_t N) {
     TInput* In = InputAt(this, N);
     TItem* Src = In ? ItemAt(In->FromItem) : nullptr;
-    return Src ? Src->OutputY(Canvas, In->FromOutput) : -1;
+    return Src && OutputAt(Src, In->FromOutput) ? Src->OutputY(Canvas, In->FromOutput) : -1;
 }
+
 double TConnector::OutputX(TCanvas& Canvas, int32_t N) {
     TOutput* Out = OutputAt(this, N);
     TItem* Dst = Out ? ItemAt(Out->ToItem) : nullptr;
-    return Dst ? Dst->InputX(Canvas, Out->ToInput) : -1;
+    const bool HasTarget = Dst && InputAt(Dst, Out->ToInput);
+    if (this != NewConnector.get()) return HasTarget ? Dst->InputX(Canvas, Out->ToInput) : -1;
+    // The wire being drawn: the loose end of its route.
+    double Base = 0, Y = 0;
+    if (!StartPoint(Canvas, Base, Y)) Base = 0;
+    if (HasTarget) Base = Dst->InputX(Canvas, Out->ToInput);
+    for (const TSegment& S : Segments) Base += S.DX;
+    return Base;
 }
+
 double TConnector::OutputY(TCanvas& Canvas, int32_t N) {
     TOutput* Out = OutputAt(this, N);
     TItem* Dst = Out ? ItemAt(Out->ToItem) : nullptr;
-    return Dst ? Dst->InputY(Canvas, Out->ToInput) : -1;
-}
-void TConnector::MoveBy(TCanvas&, int32_t, double, double) {}
-double TConnector::LeftPoint(TCanvas& Canvas) { return InputX(Canvas, 0); }
-double TConnector::RightPoint(TCanvas& Canvas) { return InputX(Canvas, 0); }
-double TConnector::TopPoint(TCanvas& Canvas) { return InputY(Canvas, 0); }
-double TConnector::BottomPoint(TCanvas& Canvas) { return InputY(Canvas, 0); }
-
-TProcessState TConnector::Calculate() {
-    if (Inputs.empty()) return psError;
-    double V = Inputs[0].Value;
-    for (size_t I = 1; I < Inputs.size(); ++I)
-        if (V - Inputs[I].Value > MinKZ) return psError;
-    for (TOutput& Out : Outputs) Out.Value = V * Value;
-    return psDone;
+    const bool HasTarget = Dst && InputAt(Dst, Out->ToInput);
+    if (this != NewConnector.get()) return HasTarget ? Dst->InputY(Canvas, Out->ToInput) : -1;
+    double X = 0, Base = 0;
+    if (!StartPoint(Canvas, X, Base)) Base = 0;
+    if (HasTarget) Base = Dst->InputY(Canvas, Out->ToInput);
+    for (const TSegment& S : Segments) Base += S.DY;
+    return Base;
 }
 
-std::string TConnector::AsString() {
-    return "Connector" + TItem::AsString() + "Inputs:" + InputsToStr() + "; Outputs:" + OutputsToStr() +
-           "; Type:" + IntToStr(ConnectorType) + "; Value:" + FloatToStr(Value) +
-           "; ShowValue:" + (ShowValue ? "1" : "0") + "; Segments:" + SegmentsToStr();
+int32_t TConnector::MouseOnInput(TCanvas&, int32_t, int32_t) { return -1; }
+int32_t TConnector::MouseOnOutput(TCanvas&, int32_t, int32_t) { return -1; }
+
+// ---- bounds -----------------------------------------------------------------------------
+
+namespace {
+enum class TBound { Left, Right, Top, Bottom };
+
+// A wire whose start names no pin has no place on the scheme: its bounds collapse to -1, off
+// the drawing area, so that it neither widens the scroll range nor meets a rubber band.
+double RouteBound(TConnector& W, TCanvas& Canvas, TBound B) {
+    double X = 0, Y = 0;
+    if (!W.StartPoint(Canvas, X, Y)) return -1;
+    const bool Horizontal = B == TBound::Left || B == TBound::Right;
+    const bool Smallest = B == TBound::Left || B == TBound::Top;
+    double R = Horizontal ? X : Y;
+    for (const TSegment& S : W.Segments) {
+        X += S.DX;
+        Y += S.DY;
+        const double V = Horizontal ? X : Y;
+        R = Smallest ? std::min(R, V) : std::max(R, V);
+    }
+    return R;
+}
+} // namespace
+
+double TConnector::LeftPoint(TCanvas& Canvas) { return RouteBound(*this, Canvas, TBound::Left); }
+double TConnector::RightPoint(TCanvas& Canvas) { return RouteBound(*this, Canvas, TBound::Right); }
+double TConnector::TopPoint(TCanvas& Canvas) { return RouteBound(*this, Canvas, TBound::Top); }
+double TConnector::BottomPoint(TCanvas& Canvas) { return RouteBound(*this, Canvas, TBound::Bottom); }
+
+// ---- hit test ---------------------------------------------------------------------------
+
+int32_t TConnector::MouseOnPart(TCanvas& Canvas, int32_t MX, int32_t MY) {
+    double PX = 0, PY = 0;
+    if (!StartPoint(Canvas, PX, PY)) return -1;
+    const int32_t SchemeMX = Round((MX + SchemeDX) / Scale), SchemeMY = Round((MY + SchemeDY) / Scale);
+    if (ConnectorType == ctLinear) {
+        double EX = PX, EY = PY;
+        if (!TargetPoint(Canvas, EX, EY))
+            for (const TSegment& S : Segments) EX += S.DX, EY += S.DY;
+        const TPoint P1{Round(PX), Round(PY)}, P2{Round(EX), Round(EY)};
+        return PointToSegmentDistance({SchemeMX, SchemeMY}, P1, P2) <= WireArea ? 0 : -1;
+    }
+    for (size_t I = 0; I < Segments.size(); ++I) {
+        const TSegment& S = Segments[I];
+        if (S.DX == 0 && S.DY == 0) continue;
+        if (S.SegType == stHorizontal) {
+            const int32_t B = Round(std::min(PX, PX + S.DX)), E = Round(std::max(PX, PX + S.DX));
+            if (B <= SchemeMX && SchemeMX <= E && PY - WireArea <= SchemeMY && SchemeMY <= PY + WireArea)
+                return static_cast<int32_t>(I);
+        } else {
+            const int32_t B = Round(std::min(PY, PY + S.DY)), E = Round(std::max(PY, PY + S.DY));
+            if (B <= SchemeMY && SchemeMY <= E && PX - WireArea <= SchemeMX && SchemeMX <= PX + WireArea)
+                return static_cast<int32_t>(I);
+        }
+        PX += S.DX;
+        PY += S.DY;
+    }
+    return -1;
 }
 
-std::string TConnector::GetFromString(std::string& S) { return TItem::GetFromString(S); }
+// ---- drawing ----------------------------------------------------------------------------
+
+void TConnector::Draw(TCanvas& Canvas) {
+    double PX = 0, PY = 0;
+    // A wire without a source has no start point to draw from.
+    if (!StartPoint(Canvas, PX, PY)) return;
+    Canvas.Pen.Color = Selected ? clRed : clBlack;
+    Canvas.Font.Color = Selected ? clRed : ValueTextColor;
+    Canvas.Pen.Width = Inputs[0].Value < Logical1Bottom ? 1 : 3;
+    int32_t LastX = PixelX(PX), LastY = PixelY(PY);
+    if (ConnectorType == ctLinear) {
+        double EX = PX, EY = PY;
+        if (!TargetPoint(Canvas, EX, EY))
+            for (const TSegment& S : Segments) EX += S.DX, EY += S.DY;
+        const TPoint P1{Round(PX), Round(PY)}, P2{Round(EX), Round(EY)};
+        Canvas.Line(LastX, LastY, PixelX(P2.X), PixelY(P2.Y));
+        if (ShowValue) {
+            Canvas.Brush.Style = TBrushStyle::Clear;
+            const TPoint Mid{(P1.X + P2.X) / 2, (P1.Y + P2.Y) / 2};
+            const std::string Text = FloatToStr(Value);
+            const int32_t W = Canvas.TextWidth(Text), H = Canvas.TextHeight(Text);
+            Canvas.TextOut(PixelX(Mid.X) - W / 2, PixelY(Mid.Y) - H / 2, Text);
+        }
+        return;
+    }
+    for (const TSegment& S : Segments) {
+        PX += S.DX;
+        PY += S.DY;
+        const int32_t X = PixelX(PX), Y = PixelY(PY);
+        Canvas.Line(LastX, LastY, X, Y);
+        LastX = X;
+        LastY = Y;
+    }
+}
+
+void TConnector::DrawToPoint(TCanvas& Canvas, double MX, double MY) {
+    double PX = 0, PY = 0, TX = 0, TY = 0;
+    StartPoint(Canvas, PX, PY);
+    if (TargetPoint(Canvas, TX, TY)) PX = TX, PY = TY;
+    PX = Round(PX);
+    PY = Round(PY);
+    const double CX = Round((PX + MX) * 0.5);
+    Segments = {{stHorizontal, CX - PX, 0}, {stVertical, 0, MY - PY}, {stHorizontal, MX - CX, 0}};
+    Canvas.Pen.Width = 1;
+    double X = PX, Y = PY;
+    int32_t LastX = PixelX(X), LastY = PixelY(Y);
+    for (const TSegment& S : Segments) {
+        X += S.DX;
+        Y += S.DY;
+        const int32_t NX = PixelX(Round(X)), NY = PixelY(Round(Y));
+        Canvas.Line(LastX, LastY, NX, NY);
+        LastX = NX;
+        LastY = NY;
+    }
+}
+
+// ---- route edits ------------------------------------------------------------------------
+
+TSegment TConnector::LastSegment() const { return Segments.empty() ? TSegment{} : Segments.back(); }
 
 int32_t TConnector::FirstHSegment() const {
     for (size_t I = 0; I < Segments.size(); ++I)
@@ -82,14 +233,131 @@ int32_t TConnector::LastVSegment() const {
     return -1;
 }
 
+void TConnector::InsertSegment(int32_t Before, TSegmentType SegmentType, double DX, double DY) {
+    const size_t At = std::clamp<int64_t>(Before, 0, static_cast<int64_t>(Segments.size()));
+    Segments.insert(Segments.begin() + At, TSegment{SegmentType, DX, DY});
+}
+
+void TConnector::AppendSegment(TSegmentType SegmentType, double DX, double DY) {
+    Segments.push_back(TSegment{SegmentType, DX, DY});
+}
+
+void TConnector::DeleteSegment(int32_t SegNum) {
+    if (SegNum < 0 || static_cast<size_t>(SegNum) >= Segments.size()) return;
+    Segments.erase(Segments.begin() + SegNum);
+}
+
+bool TConnector::DeleteFirstSegmentAndRebuild() {
+    if (Segments.empty()) return false;
+    const TSegment S = Segments.front();
+    DeleteSegment(0);
+    if (S.SegType == stVertical) {
+        const int32_t V = FirstVSegment();
+        if (V < 0) return false;
+        Segments[V].DY += S.DY;
+    } else {
+        const int32_t H = FirstHSegment();
+        if (H < 0) return false;
+        Segments[H].DX += S.DX;
+    }
+    return true;
+}
+
+bool TConnector::DeleteLastSegmentAndRebuild() {
+    if (Segments.empty()) return false;
+    const TSegment S = Segments.back();
+    DeleteSegment(static_cast<int32_t>(Segments.size()) - 1);
+    if (S.SegType == stVertical) {
+        const int32_t V = LastVSegment();
+        if (V < 0) return false;
+        Segments[V].DY += S.DY;
+    } else {
+        const int32_t H = LastHSegment();
+        if (H < 0) return false;
+        Segments[H].DX += S.DX;
+    }
+    return true;
+}
+
+// A route without a run of the needed direction (a hand-edited file) gets one, at the start or
+// at the end, so that the end still lands on its pin.
 void TConnector::MoveBeginBy(double DX, double DY) {
-    if (int32_t H = FirstHSegment(); H >= 0) Segments[H].DX -= DX;
-    if (int32_t V = FirstVSegment(); V >= 0) Segments[V].DY -= DY;
+    if (int32_t H = FirstHSegment(); H >= 0)
+        Segments[H].DX -= DX;
+    else if (DX != 0)
+        InsertSegment(0, stHorizontal, -DX, 0);
+    if (int32_t V = FirstVSegment(); V >= 0)
+        Segments[V].DY -= DY;
+    else if (DY != 0)
+        InsertSegment(0, stVertical, 0, -DY);
 }
 
 void TConnector::MoveEndBy(double DX, double DY) {
-    if (int32_t H = LastHSegment(); H >= 0) Segments[H].DX += DX;
-    if (int32_t V = LastVSegment(); V >= 0) Segments[V].DY += DY;
+    if (int32_t H = LastHSegment(); H >= 0)
+        Segments[H].DX += DX;
+    else if (DX != 0)
+        AppendSegment(stHorizontal, DX, 0);
+    if (int32_t V = LastVSegment(); V >= 0)
+        Segments[V].DY += DY;
+    else if (DY != 0)
+        AppendSegment(stVertical, 0, DY);
+}
+
+void TConnector::CorrectEnd(TCanvas& Canvas) {
+    double EX = 0, EY = 0, TX = 0, TY = 0;
+    // Both ends must name pins: the error is measured from the start to the target.
+    if (!TargetPoint(Canvas, TX, TY) || !StartPoint(Canvas, EX, EY)) return;
+    for (const TSegment& S : Segments) {
+        EX += S.DX;
+        EY += S.DY;
+    }
+    MoveEndBy(TX - EX, TY - EY);
+}
+
+void TConnector::MoveSegment(TCanvas& Canvas, int32_t Segment, double DX, double DY) {
+    if (Segment < 0 || static_cast<size_t>(Segment) >= Segments.size()) return;
+    const int32_t N = static_cast<int32_t>(Segments.size()) - 1;
+    const bool Vertical = Segments[Segment].SegType == stVertical;
+    // A vertical run moves sideways, a horizontal one up or down: D is the move across it, and
+    // the runs that absorb it are those of the other direction.
+    const double D = Vertical ? DX : DY;
+    const TSegmentType Across = Vertical ? stHorizontal : stVertical;
+    auto Shift = [&](int32_t Index, double By) {
+        if (Index < 0 || Index > static_cast<int32_t>(Segments.size()) - 1) return;
+        TSegment& S = Segments[Index];
+        // Only a run of the other direction absorbs the move; anything else is left to CorrectEnd.
+        if (S.SegType != Across) return;
+        (Vertical ? S.DX : S.DY) += By;
+    };
+    TItem* Source = ItemAt(Inputs.empty() ? -1 : Inputs[0].FromItem);
+    TItem* Target = ItemAt(Outputs.empty() ? -1 : Outputs[0].ToItem);
+    if (Segment == 0) {
+        if (!(Source && Source->MoveOutputPointBy(Inputs[0].FromOutput, D))) {
+            InsertSegment(0, Across, Vertical ? D : 0, Vertical ? 0 : D);
+            ++SelectedPart;
+            Shift(2, -D);
+        }
+    } else if (Segment == N) {
+        if (!(Target && Target->MoveInputPointBy(Outputs[0].ToInput, D))) {
+            AppendSegment(Across, Vertical ? D : 0, Vertical ? 0 : D);
+            Shift(N - 1, D);
+        }
+    } else {
+        Shift(Segment - 1, D);
+        Shift(Segment + 1, -D);
+    }
+    CorrectEnd(Canvas);
+}
+
+void TConnector::FlipSegments() {
+    for (TSegment& S : Segments) {
+        S.DX = -S.DX;
+        S.DY = -S.DY;
+    }
+}
+
+void TConnector::MoveBy(TCanvas& Canvas, int32_t Part, double DX, double DY) {
+    if (Part >= 0) MoveSegment(Canvas, Part, DX, DY);
 }
 
 bool TConnector::InputItemSelected() const {
@@ -100,6 +368,104 @@ bool TConnector::InputItemSelected() const {
 bool TConnector::OutputItemSelected() const {
     TItem* Dst = Outputs.empty() ? nullptr : ItemAt(Outputs[0].ToItem);
     return Dst && Dst->Selected;
+}
+
+void TConnector::Disconnect(TCanvas& Canvas) {
+    if (!Inputs.empty() && Inputs[0].FromItem >= 0) {
+        const int32_t From = Inputs[0].FromItem, FromOutp = Inputs[0].FromOutput;
+        Inputs[0].FromItem = Inputs[0].FromOutput = -1;
+        if (TItem* Src = ItemAt(From)) Src->DisconnectOutput(FromOutp);
+    }
+    if (!Outputs.empty() && Outputs[0].ToItem >= 0) {
+        const int32_t To = Outputs[0].ToItem, ToInp = Outputs[0].ToInput;
+        Outputs[0].ToItem = Outputs[0].ToInput = -1;
+        if (TItem* Dst = ItemAt(To)) Dst->DisconnectInput(Canvas, ToInp);
+    }
+}
+
+// ---- simulation -------------------------------------------------------------------------
+
+TProcessState TConnector::Calculate() {
+    const double V = Inputs.at(0).Value;
+    for (size_t I = 1; I < Inputs.size(); ++I)
+        if (V - Inputs[I].Value > MinKZ) return psError;
+    for (TOutput& Out : Outputs) Out.Value = V * Value;
+    return psDone;
+}
+
+// ---- record text ------------------------------------------------------------------------
+
+std::string TConnector::AsString() {
+    return "Connector" + TItem::AsString() + "Inputs:" + InputsToStr() + "; Outputs:" + OutputsToStr() +
+           "; Type:" + IntToStr(ConnectorType) + "; Value:" + FloatToStr(Value) +
+           "; ShowValue:" + (ShowValue ? "1" : "0") + "; Segments:" + SegmentsToStr();
+}
+
+namespace {
+void SkipSpaces(std::string& S) {
+    size_t P = S.find_first_not_of(' ');
+    RemoveFront(S, P == std::string::npos ? S.size() : P);
+}
+
+// Skips spaces, then reads and removes "<Name>:".
+bool TakeName(std::string& S, std::string& Name) {
+    SkipSpaces(S);
+    const size_t P = S.find(':');
+    if (P == std::string::npos) return false;
+    Name = S.substr(0, P);
+    RemoveFront(S, P + 1);
+    return true;
+}
+
+// The text before the next ";" (not removed); false when there is no ";".
+bool FieldText(const std::string& S, std::string& V) {
+    const size_t P = S.find(';');
+    if (P == std::string::npos) return false;
+    V = S.substr(0, P);
+    return true;
+}
+} // namespace
+
+std::string TConnector::GetFromString(std::string& S) {
+    std::string R = TItem::GetFromString(S);
+    if (R != "Ok") return R;
+    const std::string Unknown = "TConnector.GetFromString: Unknown Error";
+    std::string Name, V;
+
+    if (!TakeName(S, Name) || !FieldText(S, V)) return Unknown;
+    R = GetInputsFromString(V);
+    if (R != "Ok") return R;
+    RemoveFront(S, V.size() + 1);
+
+    if (!TakeName(S, Name) || !FieldText(S, V)) return Unknown;
+    R = GetOutputsFromString(V);
+    if (R != "Ok") return R;
+    RemoveFront(S, V.size() + 1);
+
+    if (!TakeName(S, Name)) return Unknown;
+    // Files written before wires had a type go straight on with the segment list.
+    if (Name != "Type") return GetSegmentsFromString(S);
+    int32_t Type = 0;
+    if (!FieldText(S, V) || !TryStrToInt(V, Type) || (Type != ctSegmented && Type != ctLinear))
+        return "TConnector.GetFromString: Bad connector type " + S;
+    ConnectorType = static_cast<TConnectorType>(Type);
+    RemoveFront(S, V.size() + 1);
+
+    if (!TakeName(S, Name)) return Unknown;
+    if (Name == "Segments") return GetSegmentsFromString(S);
+    double Coefficient = 1;
+    if (!FieldText(S, V) || !TryStrToFloat(V, Coefficient)) return "TConnector.GetFromString: Bad connector value " + S;
+    Value = Coefficient;
+    RemoveFront(S, V.size() + 1);
+
+    if (!TakeName(S, Name)) return Unknown;
+    if (Name == "Segments") return GetSegmentsFromString(S);
+    if (!FieldText(S, V) || (V != "0" && V != "1")) return "TConnector.GetFromString: Bad ShowValue value " + S;
+    ShowValue = V == "1";
+    RemoveFront(S, V.size() + 1);
+
+    if (!TakeName(S, Name)) return Unknown;
+    return GetSegmentsFromString(S);
 }
 
 std::string TConnector::SegmentToStr(int32_t S) const {
@@ -115,6 +481,43 @@ std::string TConnector::SegmentsToStr() const {
         S += SegmentToStr(static_cast<int32_t>(I));
     }
     return S;
+}
+
+std::string TConnector::GetSegmentsFromString(std::string Text) {
+    SkipSpaces(Text);
+    // A view that only moves forward: long lists parse in linear time.
+    std::string_view S(Text);
+    auto Drop = [&S](size_t N) { S.remove_prefix(N < S.size() ? N : S.size()); };
+    auto Rest = [&S] { return std::string(S); };
+    // Sized by the "(" count; every segment read uses up one "(", so a segment text without
+    // its "(" is answered with an error instead of being stored past the end.
+    Segments.assign(static_cast<size_t>(std::count(S.begin(), S.end(), '(')), TSegment{});
+    size_t K = 0;
+    while (!S.empty()) {
+        size_t P = S.find('(');
+        if (P == std::string_view::npos || K >= Segments.size()) return "\"(\" not found in " + Rest();
+        Drop(P + 1);
+        TSegment& Seg = Segments[K];
+        P = S.find(", ");
+        const std::string_view Type = P == std::string_view::npos ? std::string_view() : S.substr(0, P);
+        if (Type == "h")
+            Seg.SegType = stHorizontal;
+        else if (Type == "v")
+            Seg.SegType = stVertical;
+        else
+            return "Bad segment type in " + Rest();
+        Drop(P + 2);
+        P = S.find(", ");
+        if (P == std::string_view::npos || !TryStrToFloat(S.substr(0, P), Seg.DX)) return "Bad dx value in " + Rest();
+        Drop(P + 2);
+        P = S.find(')');
+        if (P == std::string_view::npos || !TryStrToFloat(S.substr(0, P), Seg.DY)) return "Bad dy value in " + Rest();
+        Drop(P + 1);
+        if (!S.empty() && S[0] == ',') Drop(2);
+        ++K;
+    }
+    Segments.resize(K);
+    return "Ok";
 }
 
 } // namespace kelvo

@@ -63,6 +63,11 @@ public:
     void Disconnect(TCanvas& Canvas);
     void DrawToPoint(TCanvas& Canvas, double MX, double MY);
 
+    // Position of the source output pin; false when the input names no existing pin.
+    bool StartPoint(TCanvas& Canvas, double& X, double& Y);
+    // Position of the target input pin; false when the output names no existing pin.
+    bool TargetPoint(TCanvas& Canvas, double& X, double& Y);
+
     std::string SegmentToStr(int32_t S) const;
     std::string SegmentsToStr() const;
     std::string GetSegmentsFromString(std::string S);

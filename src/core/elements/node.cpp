@@ -1,0 +1,171 @@
+#include "node.h"
+
+#include <vector>
+
+#include "../dialogs.h"
+#include "../record_text.h"
+#include "../scheme.h"
+#include "../wire_operations.h"
+#include "connector.h"
+
+namespace kelvo {
+
+TNode::TNode(std::string TheItemName) : TItem(std::move(TheItemName)) {}
+
+double TNode::InputX(TCanvas&, int32_t) { return XInScheme() + NodeR; }
+double TNode::OutputX(TCanvas&, int32_t) { return XInScheme() + NodeR; }
+
+void TNode::Draw(TCanvas& Canvas) {
+    Canvas.Pen.Color = Selected ? clRed : clBlack;
+    Canvas.Pen.Width = 1;
+    Canvas.Brush.Color = clBlack;
+    Canvas.Brush.Style = TBrushStyle::Solid;
+    const int32_t RX = CountRealX(), RY = CountRealY(), R = Round(NodeR * Scale);
+    Canvas.Ellipse(RX + R, RY + R, R, R);
+}
+
+// ---- pins -------------------------------------------------------------------------------
+
+TDisconnectResult TNode::DisconnectInput(TCanvas& Canvas, int32_t InpNum) {
+    return DeleteInput(Canvas, InpNum) ? drDeleted : drNone;
+}
+
+TDisconnectResult TNode::DisconnectOutput(int32_t OutpNum) {
+    return RemoveOutputKeepingWires(OutpNum) ? drDeleted : drNone;
+}
+
+void TNode::DisconnectInputsConnectedTo(TCanvas& Canvas, int32_t ItemNum) {
+    size_t I = 0;
+    while (I < Inputs.size()) {
+        if (Inputs[I].FromItem == ItemNum && DeleteInput(Canvas, static_cast<int32_t>(I))) continue;
+        ++I;
+    }
+}
+
+void TNode::DisconnectOutputsConnectedTo(int32_t ItemNum) {
+    size_t I = 0;
+    while (I < Outputs.size()) {
+        if (Outputs[I].ToItem == ItemNum && RemoveOutputKeepingWires(static_cast<int32_t>(I))) continue;
+        ++I;
+    }
+}
+
+// Removing an output respaces the others, which moves the start of every wire leaving them.
+// Each such wire takes up its own start's shift, so its far end stays on the target pin; this
+// needs no canvas and reads nothing but the node and the wire.
+bool TNode::RemoveOutputKeepingWires(int32_t OutpNum) {
+    TNullCanvas Canvas; // the node's pin positions do not depend on text metrics
+    std::vector<double> Before(Outputs.size());
+    for (size_t I = 0; I < Outputs.size(); ++I) Before[I] = OutputY(Canvas, static_cast<int32_t>(I));
+    if (!DeleteOutput(OutpNum)) return false;
+    for (size_t I = 0; I < Outputs.size(); ++I) {
+        const size_t Was = I < static_cast<size_t>(OutpNum) ? I : I + 1;
+        const double Shift = OutputY(Canvas, static_cast<int32_t>(I)) - Before[Was];
+        if (auto* W = dynamic_cast<TConnector*>(ItemAt(Outputs[I].ToItem)); W && Shift != 0) W->MoveBeginBy(0, Shift);
+    }
+    return true;
+}
+
+void TNode::CorrectOutputs(TCanvas& Canvas) {
+    for (const TOutput& Out : Outputs)
+        if (auto* W = dynamic_cast<TConnector*>(ItemAt(Out.ToItem))) W->CorrectEnd(Canvas);
+}
+
+int32_t TNode::ConvertOutputToInput(TCanvas& Canvas, int32_t OutputNum) {
+    if (!DeleteOutput(OutputNum)) return -1;
+    CorrectOutputs(Canvas);
+    AddInput("");
+    return static_cast<int32_t>(Inputs.size()) - 1;
+}
+
+// ---- wiring with the mouse --------------------------------------------------------------
+
+void TNode::MouseUp(TCanvas& Canvas, int32_t, double, double) {
+    const int32_t Self = ItemIndex(this);
+    if (Self < 0) return;
+    if (!NewConnector) {
+        ConnectFrom = FromOutput;
+        AddOutput("");
+        CorrectOutputs(Canvas);
+        NewConnector = std::make_unique<TConnector>("");
+        NewConnector->Inputs[0].FromItem = Self;
+        NewConnector->Inputs[0].FromOutput = static_cast<int32_t>(Outputs.size()) - 1;
+        return;
+    }
+    if (ConnectFrom == FromInput) {
+        TItem* T = NewConnector->Outputs.empty() ? nullptr : ItemAt(NewConnector->Outputs[0].ToItem);
+        if (!T) return;
+        if (dynamic_cast<TNode*>(T)) {
+            ShowError("Нельзя подключать узел к узлу");
+            return;
+        }
+        AddOutput("");
+        CorrectOutputs(Canvas);
+        SelectedOutp = static_cast<int32_t>(Outputs.size()) - 1;
+        if (ConnectInputToOutput(Canvas, Self) >= 0) SchemeChanged = true;
+    } else {
+        TItem* F = NewConnector->Inputs.empty() ? nullptr : ItemAt(NewConnector->Inputs[0].FromItem);
+        if (!F) return;
+        if (dynamic_cast<TNode*>(F)) {
+            ShowError("Нельзя подключать узел к узлу");
+            return;
+        }
+        AddInput("");
+        SelectedInp = static_cast<int32_t>(Inputs.size()) - 1;
+        if (ConnectOutputToInput(Canvas, Self) >= 0) SchemeChanged = true;
+    }
+}
+
+// ---- simulation -------------------------------------------------------------------------
+
+TProcessState TNode::Calculate() {
+    if (Inputs.empty()) return psDone;
+    const double V = Inputs[0].Value;
+    for (size_t I = 1; I < Inputs.size(); ++I) {
+        if (Inputs[I].FromItem == -1) {
+            WriteToLog(1, "Input " + IntToStr(static_cast<int64_t>(I)) + " = -1 !!!");
+            continue;
+        }
+        if (V - Inputs[I].Value > MinKZ) return psError;
+    }
+    for (size_t I = 0; I < Outputs.size(); ++I) {
+        if (Outputs[I].ToItem == -1)
+            WriteToLog(1, "Output " + IntToStr(static_cast<int64_t>(I)) + " = -1 !!!");
+        else
+            Outputs[I].Value = V;
+    }
+    return psDone;
+}
+
+// ---- record text ------------------------------------------------------------------------
+
+std::string TNode::AsString() {
+    return "Node" + TItem::AsString() + "x=" + FloatToStr(GetX()) + "; y=" + FloatToStr(GetY()) +
+           "; Inputs:" + InputsToStr() + "; Outputs:" + OutputsToStr();
+}
+
+std::string TNode::GetFromString(std::string& S) {
+    std::string R = TItem::GetFromString(S);
+    if (R != "Ok") return R;
+    const std::string Unknown = "TNode.GetFromString: Unknown error";
+    std::string V;
+    double X = 0, Y = 0;
+    if (!TakeField(S, V) || !TryStrToFloat(V, X)) return Unknown;
+    SetX(X);
+    if (!TakeField(S, V) || !TryStrToFloat(V, Y)) return Unknown;
+    SetY(Y);
+    size_t P = S.find(':');
+    if (P == std::string::npos) return Unknown;
+    RemoveFront(S, P + 1);
+    P = S.find(';');
+    if (P == std::string::npos) return Unknown;
+    R = GetInputsFromString(S.substr(0, P));
+    if (R != "Ok") return R;
+    RemoveFront(S, P + 1);
+    P = S.find(':');
+    if (P == std::string::npos) return Unknown;
+    RemoveFront(S, P + 1);
+    return GetOutputsFromString(S);
+}
+
+} // namespace kelvo

@@ -1,0 +1,42 @@
+// A junction: a small disc that copies the value on its inputs to all of its outputs. Its pins
+// appear as wires are attached to it and vanish with them.
+#pragma once
+
+#include "../item.h"
+
+namespace kelvo {
+
+constexpr int32_t NodeR = 5;
+
+class TNode : public TItem {
+public:
+    explicit TNode(std::string TheItemName);
+
+    std::string ItemType() const override { return "TNode"; }
+    int32_t Layer() const override { return LTNodes; }
+
+    void Draw(TCanvas& Canvas) override;
+    void MouseUp(TCanvas& Canvas, int32_t Part, double MX, double MY) override;
+    int32_t Width(TCanvas&) override { return 2 * NodeR; }
+    int32_t Height(TCanvas&) override { return 2 * NodeR; }
+    TDisconnectResult DisconnectInput(TCanvas& Canvas, int32_t InpNum) override;
+    TDisconnectResult DisconnectOutput(int32_t OutpNum) override;
+    void DisconnectInputsConnectedTo(TCanvas& Canvas, int32_t ItemNum) override;
+    void DisconnectOutputsConnectedTo(int32_t ItemNum) override;
+    double InputX(TCanvas& Canvas, int32_t N) override;
+    double OutputX(TCanvas& Canvas, int32_t N) override;
+    TProcessState Calculate() override;
+    std::string AsString() override;
+    std::string GetFromString(std::string& S) override;
+
+    // Brings the far ends of the wires leaving the node back onto their target pins.
+    void CorrectOutputs(TCanvas& Canvas);
+    // Turns output OutputNum into a new last input; answers its index, -1 for no such output.
+    int32_t ConvertOutputToInput(TCanvas& Canvas, int32_t OutputNum);
+
+private:
+    // Removes output OutpNum; the wires on the outputs that move keep their far ends in place.
+    bool RemoveOutputKeepingWires(int32_t OutpNum);
+};
+
+} // namespace kelvo
