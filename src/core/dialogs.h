@@ -6,8 +6,15 @@
 
 namespace kelvo {
 
+constexpr int mrNone = 0;
+constexpr int mrCancel = 2;
 constexpr int mrYes = 6;
 constexpr int mrNo = 7;
+
+// The kind of a question box; it selects the icon.
+enum TMsgDlgType : int { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3, mtCustom = 4 };
+// The button that Enter presses in a question box.
+enum TDefaultButton : int { btnYes = 0, btnNo = 1, btnCancel = 2 };
 
 class TDialogs {
 public:
@@ -16,6 +23,13 @@ public:
     virtual void ShowError(const std::string& S) = 0;
     // Question box, caption "Вопрос"; answers mrYes or mrNo.
     virtual int YesNo(const std::string& S) = 0;
+    // Question with its own caption, icon and default button; answers mrYes or mrNo.
+    // Implementations without such a box fall back to YesNo.
+    virtual int AskYesNo(const std::string& Caption, const std::string& Message, TMsgDlgType MsgType,
+                         TDefaultButton DefaultButton) {
+        (void)Caption, (void)MsgType, (void)DefaultButton;
+        return YesNo(Message);
+    }
 };
 
 // Used when nothing else is installed: errors go to standard error, questions answer No.

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs every fuzz target for a bounded time on a seed corpus made from tests/fixtures/*.kvo.
+# Usage: fuzz/run.sh BUILD_DIR [TOTAL_SECONDS]   (default 120 seconds in all)
+set -euo pipefail
+BUILD=${1:?usage: fuzz/run.sh BUILD_DIR [TOTAL_SECONDS]}
+TOTAL=${2:-120}
+BUILD=$(cd "$BUILD" && pwd)
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+TARGETS=(fuzz_load_scheme fuzz_records)
+PER=$(( TOTAL / ${#TARGETS[@]} ))
+[ "$PER" -ge 1 ] || PER=1
+WORK="$BUILD/fuzz-work"
+mkdir -p "$WORK"
+
+# Seeds: whole files for the loader; for the record parsers, each record line after its
+# keyword, prefixed with a few of the bytes that select a table row.
+SEED_LOAD="$WORK/seed_load_scheme"
+SEED_REC="$WORK/seed_records"
+rm -rf "$SEED_LOAD" "$SEED_REC"
+mkdir -p "$SEED_LOAD" "$SEED_REC"
+cp "$ROOT"/tests/fixtures/*.kvo "$SEED_LOAD"/ 2>/dev/null || true
+
+for f in "$ROOT"/tests/fixtures/*.kvo; do
+  [ -f "$f" ] || continue
+  tail -n +4 "$f" | tr -d '\r' | while IFS= read -r line; do
+    rest=${line#* }
+    [ "$rest" != "$line" ] || continue
+    for b in 0 1 2 3 4 5 6 7; do
+      printf "\\x0$b%s" "$rest" > "$SEED_REC/$(basename "$f" .kvo)_${RANDOM}_$b"
+    done
+  done
+
+done
+
+status=0
+for t in "${TARGETS[@]}"; do
+  exe="$BUILD/fuzz/$t"
+  [ -x "$exe" ] || { echo "fuzz: $exe not built" >&2; exit 1; }
+  corpus="$WORK/corpus_$t"
+  mkdir -p "$corpus"
+  seed="$SEED_LOAD"; [ "$t" = fuzz_records ] && seed="$SEED_REC"
+  echo "== $t for ${PER}s"
+  if ! (cd "$WORK" && "$exe" -max_total_time="$PER" -max_len=8192 -rss_limit_mb=2048 -timeout=10 \
+        -print_final_stats=1 "$corpus" "$seed" 2>&1 | tail -n 15); then
+    status=1
+  fi
+  if ls "$WORK"/crash-* "$WORK"/leak-* "$WORK"/timeout-* "$WORK"/oom-* >/dev/null 2>&1; then
+    echo "fuzz: $t found a problem:" >&2
+    ls "$WORK"/crash-* "$WORK"/leak-* "$WORK"/timeout-* "$WORK"/oom-* 2>/dev/null >&2
+    status=1
+  fi
+done
+exit $status

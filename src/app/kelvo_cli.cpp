@@ -1,0 +1,129 @@
+// kelvo-cli: the simulator without a screen, for batch checks, scripts and tests.
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/record_text.h"
+#include "core/scheme.h"
+#include "core/scheme_file.h"
+
+using namespace kelvo;
+
+namespace {
+
+constexpr int ExitOk = 0;
+constexpr int ExitUsage = 1;
+constexpr int ExitLoad = 2;
+constexpr int ExitSimulation = 3;
+
+struct TCommand {
+    const char* Name;
+    const char* Synopsis;
+    const char* Description;
+    std::function<int(const std::vector<std::string>& Args)> Run;
+};
+
+const std::vector<TCommand>& Commands();
+
+void PrintHelp(std::FILE* Out) {
+    std::fprintf(Out, "Usage: kelvo-cli COMMAND [ARGUMENTS]\n\nCommands:\n");
+    for (const TCommand& C : Commands()) std::fprintf(Out, "  %s\n      %s\n", C.Synopsis, C.Description);
+    std::fprintf(Out,
+                 "  --help\n      Show this text.\n\n"
+                 "Exit codes: 0 success, 1 bad command line or the output could not be written,\n"
+                 "2 the scheme file did not load, 3 a simulation pass failed.\n");
+}
+
+int Usage(const std::string& Message) {
+    std::fprintf(stderr, "kelvo-cli: %s\n\n", Message.c_str());
+    PrintHelp(stderr);
+    return ExitUsage;
+}
+
+int Run(const std::vector<std::string>& Args) {
+    std::string File, Out;
+    int32_t Passes = 1;
+    for (size_t I = 0; I < Args.size(); ++I) {
+        const std::string& A = Args[I];
+        if (A == "--passes" || A == "--out") {
+            if (I + 1 >= Args.size()) return Usage(A + " needs a value");
+            const std::string& V = Args[++I];
+            if (A == "--out") {
+                Out = V;
+            } else if (!TryStrToInt(V, Passes) || Passes < 0) {
+                return Usage("--passes needs a whole number of 0 or more, not \"" + V + "\"");
+            }
+        } else if (!A.empty() && A[0] == '-' && A != "-") {
+            return Usage("unknown option " + A);
+        } else if (File.empty()) {
+            File = A;
+        } else {
+            return Usage("more than one scheme file given");
+        }
+    }
+    if (File.empty()) return Usage("run needs a scheme file");
+
+    std::string R = LoadScheme(File);
+    if (R != "Ok") {
+        std::fprintf(stderr, "%s\n", R.c_str());
+        return ExitLoad;
+    }
+    if (Passes > 0) StartProcess(); // 0 passes writes back exactly what was loaded
+    for (int32_t Pass = 1; Pass <= Passes; ++Pass) {
+        ClearProcessedFlags();
+        if (ProcessItems() == psError) {
+            std::fprintf(stderr, "Ошибка моделирования: проход %d\n", Pass);
+            return ExitSimulation;
+        }
+    }
+    if (Out.empty()) {
+        WriteScheme(std::cout);
+        std::cout.flush();
+        if (!std::cout) {
+            std::fprintf(stderr, "kelvo-cli: cannot write to standard output\n");
+            return ExitUsage;
+        }
+        return ExitOk;
+    }
+    std::string Error;
+    if (!WriteSchemeFile(Out, Error)) {
+        std::fprintf(stderr, "%s\n", Error.c_str());
+        return ExitUsage;
+    }
+    return ExitOk;
+}
+
+const std::vector<TCommand>& Commands() {
+    static const std::vector<TCommand> Table{
+        {"run", "run FILE.kvo [--passes N] [--out OUT.kvo]",
+         "Load FILE, reset every element, run N simulation passes (default 1; 0 just loads) and write\n"
+         "      the scheme with every pin value to OUT, or to standard output.",
+         Run},
+    };
+    return Table;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    std::vector<std::string> Args(argv + 1, argv + argc);
+    if (Args.empty()) return Usage("no command given");
+    if (Args[0] == "--help" || Args[0] == "-h" || Args[0] == "help") {
+        PrintHelp(stdout);
+        return ExitOk;
+    }
+    for (const TCommand& C : Commands())
+        if (Args[0] == C.Name) {
+            std::vector<std::string> Rest(Args.begin() + 1, Args.end());
+            for (const std::string& A : Rest)
+                if (A == "--help") {
+                    PrintHelp(stdout);
+                    return ExitOk;
+                }
+            return C.Run(Rest);
+        }
+    return Usage("unknown command " + Args[0]);
+}

@@ -1,0 +1,338 @@
+#include "scheme_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include "dialogs.h"
+#include "item_factory.h"
+#include "record_text.h"
+#include "scheme.h"
+
+namespace kelvo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// No element writes records anywhere near this long; longer lines are refused before they
+// reach the record parsers, which are not made for megabytes of text.
+constexpr size_t MaxRecordLength = 1 << 20;
+
+// Reads one line without its line end (LF or CR LF). Answers false at the end of the stream
+// when nothing was read. A line longer than MaxRecordLength is consumed but cut, and TooLong set.
+bool ReadLine(std::istream& F, std::string& Line, bool& TooLong) {
+    Line.clear();
+    TooLong = false;
+    std::streambuf* B = F.rdbuf();
+    if (!B || !F.good()) return false;
+    bool Any = false;
+    for (;;) {
+        int C = B->sbumpc();
+        if (C == std::char_traits<char>::eof()) {
+            F.setstate(std::ios::eofbit);
+            break;
+        }
+        Any = true;
+        if (C == '\n') break;
+        if (Line.size() < MaxRecordLength)
+            Line.push_back(static_cast<char>(C));
+        else
+            TooLong = true;
+    }
+    if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+    return Any;
+}
+
+std::string TooLongText(size_t LineNo) {
+    return "Line " + std::to_string(LineNo) + " is longer than " + std::to_string(MaxRecordLength) + " characters";
+}
+
+// A reference is acceptable when it names nothing (negative) or an existing element (and pin).
+template <class TPin>
+bool PinLinkOk(int32_t Item, int32_t Pin, std::vector<TPin> TItem::*Pins) {
+    if (Item < 0) return true;
+    TItem* Far = ItemAt(Item);
+    return Far && Pin >= 0 && static_cast<size_t>(Pin) < ((*Far).*Pins).size();
+}
+
+// Cuts every reference that names a missing element or pin; used on the part of a scheme that
+// stays after a load stopped half-way, whose links may point at records never read.
+void CutDanglingLinks() {
+    for (auto& Item : Scheme) {
+        if (Item->ParentItem >= 0 && !ItemAt(Item->ParentItem)) Item->ParentItem = -1;
+        for (TInput& In : Item->Inputs)
+            if (!PinLinkOk(In.FromItem, In.FromOutput, &TItem::Outputs)) In.FromItem = In.FromOutput = -1;
+        for (TOutput& Out : Item->Outputs)
+            if (!PinLinkOk(Out.ToItem, Out.ToInput, &TItem::Inputs)) Out.ToItem = Out.ToInput = -1;
+    }
+}
+
+// A record parser that throws (it should not) must not take the program down.
+std::string ParseRecord(TItem& Item, std::string& S, const std::string& Keyword) {
+    try {
+        return Item.GetFromString(S);
+    } catch (const std::exception& E) {
+        return Item.ItemType() + ".GetFromString: " + E.what() + " in " + Keyword;
+    }
+}
+
+// Appends the element of Keyword parsed from S; shared by both format versions.
+// Answers "Ok" or the error (the scheme already emptied).
+std::string AddRecord(const std::string& Keyword, std::string& S, std::vector<int32_t>& Nets,
+                      const TLoadProgress& Progress) {
+    std::unique_ptr<TItem> Item = CreateItem(Keyword);
+    if (!Item) {
+        DeleteScheme();
+        return "Unknown item type " + Keyword;
+    }
+    Scheme.push_back(std::move(Item));
+    TItem& Added = *Scheme.back();
+    std::string R = ParseRecord(Added, S, Keyword);
+    if (R != "Ok") {
+        DeleteScheme();
+        return R;
+    }
+    if (Added.ItemType() == "TNeuralNet") Nets.push_back(static_cast<int32_t>(Scheme.size() - 1));
+    if (Scheme.size() % LoadProgressStep == 0 && Progress) Progress("Загружено элементов: " + IntToStr(Scheme.size()));
+    return "Ok";
+}
+
+// The end of a complete load: refuse broken references, then let the nets rebuild themselves.
+std::string FinishLoad(const std::vector<int32_t>& Nets) {
+    std::string R = CheckSchemeLinks();
+    if (R != "Ok") {
+        DeleteScheme();
+        return R;
+    }
+    for (int32_t N : Nets) BuildNeuronsLayers(N);
+    return "Ok";
+}
+
+// Runs a loader, turning any failure that escapes it (memory exhausted...) into an answer.
+template <class F> std::string Guarded(F Loader) {
+    try {
+        return Loader();
+    } catch (const std::exception& E) {
+        DeleteScheme();
+        return std::string("Scheme load failed: ") + E.what();
+    }
+}
+
+std::string ErrnoText(int E) { return std::error_code(E, std::generic_category()).message(); }
+
+} // namespace
+
+const std::vector<std::string>& KeywordsV1() {
+    static const std::vector<std::string> List{"Not",    "And",   "Or",        "Neuron", "Generator",
+                                               "Counter", "Lamp", "Indicator7", "OnOff", "Switch",
+                                               "Keyboard", "Connector", "Node", "ALU",   "Text"};
+    return List;
+}
+
+void BuildNeuronsLayers(int32_t) {}
+
+std::string CheckSchemeLinks() {
+    const int32_t Count = static_cast<int32_t>(Scheme.size());
+    for (int32_t I = 0; I < Count; ++I) {
+        TItem& Item = *Scheme[I];
+        const std::string Where = " of element " + IntToStr(I) + " (" + Item.ItemType() + ")";
+        if (Item.ParentItem >= Count)
+            return "Parent " + IntToStr(Item.ParentItem) + Where + " does not exist";
+        for (size_t K = 0; K < Item.Inputs.size(); ++K) {
+            const TInput& In = Item.Inputs[K];
+            if (!PinLinkOk(In.FromItem, In.FromOutput, &TItem::Outputs))
+                return "Input " + IntToStr(K) + Where + " names output " + IntToStr(In.FromOutput) + " of element " +
+                       IntToStr(In.FromItem) + ", which does not exist";
+        }
+        for (size_t K = 0; K < Item.Outputs.size(); ++K) {
+            const TOutput& Out = Item.Outputs[K];
+            if (!PinLinkOk(Out.ToItem, Out.ToInput, &TItem::Inputs))
+                return "Output " + IntToStr(K) + Where + " names input " + IntToStr(Out.ToInput) + " of element " +
+                       IntToStr(Out.ToItem) + ", which does not exist";
+        }
+    }
+    return "Ok";
+}
+
+std::string LoadScheme_V2(std::istream& F, const TLoadProgress& Progress) {
+    return Guarded([&]() -> std::string {
+        DeleteScheme();
+        std::vector<int32_t> Nets;
+        std::string S;
+        bool TooLong = false;
+        if (!ReadLine(F, S, TooLong)) return "Unexpected end of file";
+        // The count is only a hint for the allocation; the records themselves decide.
+        int32_t Count = 0;
+        if (TryStrToInt(S, Count) && Count > 0) Scheme.reserve(std::min<int32_t>(Count, 1 << 20));
+        size_t LineNo = 3;
+        while (ReadLine(F, S, TooLong)) {
+            ++LineNo;
+            if (TooLong) {
+                DeleteScheme();
+                return TooLongText(LineNo);
+            }
+            size_t P = S.find(' ');
+            if (P == std::string::npos) {
+                CutDanglingLinks();
+                return "\" \" not found in " + S;
+            }
+            std::string Keyword = S.substr(0, P);
+            RemoveFront(S, P + 1);
+            std::string R = AddRecord(Keyword, S, Nets, Progress);
+            if (R != "Ok") return R;
+        }
+        return FinishLoad(Nets);
+    });
+}
+
+std::string LoadScheme_V1(std::istream& F, const TLoadProgress& Progress) {
+    return Guarded([&]() -> std::string {
+        DeleteScheme();
+        std::vector<int32_t> Nets;
+        std::string S;
+        bool TooLong = false;
+        size_t LineNo = 2;
+        while (ReadLine(F, S, TooLong)) {
+            ++LineNo;
+            if (TooLong) {
+                DeleteScheme();
+                return TooLongText(LineNo);
+            }
+            size_t P = S.find(':');
+            if (P == std::string::npos) {
+                CutDanglingLinks();
+                return "\":\" not found in " + S;
+            }
+            std::string Keyword = S.substr(0, P);
+            size_t B = Keyword.find_first_not_of(' '), E = Keyword.find_last_not_of(' ');
+            Keyword = B == std::string::npos ? "" : Keyword.substr(B, E - B + 1);
+            bool Known = false;
+            for (const std::string& K : KeywordsV1()) Known = Known || K == Keyword;
+            if (!Known) {
+                DeleteScheme();
+                return "Unknown item type " + Keyword;
+            }
+            // These lines carry no name: the element parsers get an empty one in front of the
+            // fields. A line that does start with a quoted name keeps it.
+            RemoveFront(S, P + 1);
+            size_t First = S.find_first_not_of(' ');
+            RemoveFront(S, First == std::string::npos ? S.size() : First);
+            if (!StartsWith(S, "\"")) S = "\"\": " + S;
+            std::string R = AddRecord(Keyword, S, Nets, Progress);
+            if (R != "Ok") return R;
+        }
+        return FinishLoad(Nets);
+    });
+}
+
+std::string LoadSchemeFromStream(std::istream& F, const TLoadProgress& Progress) {
+    std::string Line;
+    bool TooLong = false;
+    ReadLine(F, Line, TooLong); // the product word, not checked
+    std::string Version;
+    ReadLine(F, Version, TooLong);
+    if (TooLong) Version += "...";
+    FileVersion = Version;
+    if (FileVersion == "2.0") return LoadScheme_V2(F, Progress);
+    if (FileVersion == "1.0" || FileVersion == "1.1") return LoadScheme_V1(F, Progress);
+    return "Неподдерживаемая версия файла " + FileVersion;
+}
+
+std::string LoadScheme(const std::string& FileName, const TLoadProgress& Progress) {
+    std::error_code EC;
+    if (!fs::is_regular_file(fs::path(FileName), EC)) return "File " + FileName + " not found";
+    std::vector<char> Buffer(1 << 20); // outlives F
+    std::ifstream F;
+    F.rdbuf()->pubsetbuf(Buffer.data(), static_cast<std::streamsize>(Buffer.size()));
+    errno = 0;
+    F.open(FileName, std::ios::binary);
+    if (!F) return "File " + FileName + " cannot be opened: " + ErrnoText(errno);
+    std::string R = LoadSchemeFromStream(F, Progress);
+    BuildLayers();
+    return R;
+}
+
+void WriteScheme(std::ostream& F) {
+    F << SchemeFileProduct << "\r\n" << SchemeFileVersion << "\r\n" << Scheme.size() << "\r\n";
+    for (auto& Item : Scheme) Item->Save(F);
+}
+
+bool WriteSchemeFile(const std::string& FileName, std::string& ErrorText) {
+    std::error_code EC;
+    fs::path Target(FileName);
+    // Replace the file a link points to, not the link.
+    if (fs::is_symlink(Target, EC)) {
+        fs::path Resolved = fs::canonical(Target, EC);
+        if (!EC) Target = Resolved;
+    }
+    fs::path Dir = Target.parent_path();
+    std::random_device Rd;
+    std::string TempName(".");
+    TempName.append(Target.filename().string()).append(".tmp").append(std::to_string(Rd()));
+    const fs::path Temp = Dir / TempName;
+    std::string Prefix("Не удалось сохранить схему в файл ");
+    Prefix.append(FileName).append(": ");
+    auto Fail = [&](const std::string& Why) {
+        fs::remove(Temp, EC);
+        ErrorText = Prefix + Why;
+        return false;
+    };
+    try {
+        {
+            std::vector<char> Buffer(1 << 20); // outlives F
+            std::ofstream F;
+            F.rdbuf()->pubsetbuf(Buffer.data(), static_cast<std::streamsize>(Buffer.size()));
+            errno = 0;
+            F.open(Temp, std::ios::binary | std::ios::trunc);
+            if (!F) return Fail("не удалось создать временный файл (" + ErrnoText(errno) + ")");
+            errno = 0;
+            WriteScheme(F);
+            F.flush();
+            if (!F) return Fail("ошибка записи (" + ErrnoText(errno) + ")");
+            F.close();
+            if (F.fail()) return Fail("ошибка записи (" + ErrnoText(errno) + ")");
+        }
+#if defined(__unix__) || defined(__APPLE__)
+        // Make the new content durable before it replaces the old file.
+        int Fd = ::open(Temp.c_str(), O_RDONLY);
+        if (Fd >= 0) {
+            bool Synced = ::fsync(Fd) == 0;
+            int E = errno;
+            ::close(Fd);
+            if (!Synced) return Fail("ошибка записи (" + ErrnoText(E) + ")");
+        }
+#endif
+        fs::file_status Old = fs::status(Target, EC);
+        if (!EC && fs::exists(Old)) fs::permissions(Temp, Old.permissions(), EC);
+        fs::rename(Temp, Target, EC);
+        if (EC) return Fail("не удалось заменить файл (" + EC.message() + ")");
+    } catch (const std::exception& E) {
+        return Fail(E.what());
+    }
+    return true;
+}
+
+bool SaveScheme(const std::string& FileName) {
+    std::error_code EC;
+    if (fs::exists(fs::path(FileName), EC) &&
+        Dialogs().AskYesNo("Предупреждение", "Файл " + FileName + " уже существует. Перезаписать его?", mtWarning, btnNo) !=
+            mrYes)
+        return false;
+    std::string Error;
+    if (WriteSchemeFile(FileName, Error)) return true;
+    ShowError(Error);
+    return false;
+}
+
+} // namespace kelvo

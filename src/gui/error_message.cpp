@@ -1,0 +1,142 @@
+#include "error_message.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "support/log_files.h"
+
+namespace kelvo {
+
+TErrorMessage* ErrorMessage = nullptr;
+
+TErrorMessage::TErrorMessage(QWidget* Parent) : QDialog(Parent) {
+    setObjectName("ErrorMessage");
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName("Memo1");
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1->setDefault(true);
+    auto* L = new QVBoxLayout(this);
+    L->addWidget(Memo1, 1);
+    L->addWidget(BitBtn1, 0, Qt::AlignHCenter);
+    resize(320, 240);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    // Enter closes the window whichever control has the focus.
+    Memo1->installEventFilter(this);
+    BitBtn1->installEventFilter(this);
+    if (!ErrorMessage) ErrorMessage = this;
+}
+
+TErrorMessage::~TErrorMessage() {
+    if (ErrorMessage == this) ErrorMessage = nullptr;
+}
+
+void TErrorMessage::Display(const QString& S, TModal, TStopTimers) {
+    if (OnScreen) {
+        Memo1->setPlainText(Memo1->toPlainText() + "\n-------------\n" + S);
+        return;
+    }
+    Memo1->setPlainText(S);
+    IsModal = true;
+    exec();
+}
+
+void TErrorMessage::done(int R) {
+    Closing = true;
+    OnScreen = false;
+    QDialog::done(R);
+}
+
+void TErrorMessage::showEvent(QShowEvent* E) {
+    OnScreen = true;
+    QDialog::showEvent(E);
+}
+
+bool TErrorMessage::eventFilter(QObject* O, QEvent* E) {
+    if (E->type() == QEvent::KeyPress) {
+        int K = static_cast<QKeyEvent*>(E)->key();
+        if (K == Qt::Key_Return || K == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(O, E);
+}
+
+TErrorMessage& ErrorMessageWindow() {
+    if (!ErrorMessage) new TErrorMessage(); // registers itself; lives for the rest of the run
+    return *ErrorMessage;
+}
+
+void ShowError(const QString& ErrorText, TModal Modal, TStopTimers StopTimers) {
+    WriteToLog(1, "!!!Error!!! " + ErrorText.toStdString(), 0);
+    TErrorMessage& W = ErrorMessageWindow();
+    W.setWindowTitle(QStringLiteral("Ошибка"));
+    W.Display(ErrorText, Modal, StopTimers);
+}
+
+void ShowAlert(const QString& AlertText) {
+    TErrorMessage& W = ErrorMessageWindow();
+    W.setWindowTitle(QStringLiteral("Предупреждение"));
+    W.Display(AlertText, emModal, emNoStopTimers);
+}
+
+namespace {
+
+QMessageBox::Icon IconOf(TMsgDlgType T) {
+    switch (T) {
+    case mtWarning: return QMessageBox::Warning;
+    case mtError: return QMessageBox::Critical;
+    case mtInformation: return QMessageBox::Information;
+    case mtConfirmation: return QMessageBox::Question;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+int Ask(const QString& Caption, const QString& Message, TMsgDlgType MsgType, TDefaultButton DefaultButton,
+        bool WithCancel) {
+    if (DefaultButton != btnYes && DefaultButton != btnNo && !(WithCancel && DefaultButton == btnCancel)) {
+        ShowError(QStringLiteral("Неизвестная кнопка"), emModal, emNoStopTimers);
+        return mrNone;
+    }
+    QMessageBox Box(IconOf(MsgType), Caption, Message, QMessageBox::NoButton, QApplication::activeWindow());
+    Box.setObjectName("QuestionBox");
+    QPushButton* Yes = Box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    QPushButton* No = Box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    QPushButton* Cancel = WithCancel ? Box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole) : nullptr;
+    Box.setDefaultButton(DefaultButton == btnYes ? Yes : DefaultButton == btnNo ? No : Cancel);
+    Box.setEscapeButton(WithCancel ? Cancel : No);
+    Box.exec();
+    QAbstractButton* Clicked = Box.clickedButton();
+    if (Clicked == Yes) return mrYes;
+    if (Clicked == No) return mrNo;
+    if (WithCancel) return mrCancel;
+    return mrNo;
+}
+
+} // namespace
+
+int AskYesNo(const QString& Caption, const QString& Message, TMsgDlgType MsgType, TDefaultButton DefaultButton) {
+    return Ask(Caption, Message, MsgType, DefaultButton, false);
+}
+
+int AskYesNoCancel(const QString& Caption, const QString& Message, TMsgDlgType MsgType,
+                   TDefaultButton DefaultButton) {
+    return Ask(Caption, Message, MsgType, DefaultButton, true);
+}
+
+int TQtQuestionDialogs::AskYesNo(const std::string& Caption, const std::string& Message, TMsgDlgType MsgType,
+                                 TDefaultButton DefaultButton) {
+    return kelvo::AskYesNo(QString::fromStdString(Caption), QString::fromStdString(Message), MsgType,
+                           DefaultButton);
+}
+
+} // namespace kelvo

@@ -1,0 +1,48 @@
+// The file commands of the main window: new, open, save, save as.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QWidget;
+
+namespace kelvo {
+
+class TFileCommands {
+public:
+    explicit TFileCommands(QWidget* Window = nullptr) : Window(Window) {}
+
+    // The scheme's file; empty when it has none.
+    QString TheFileName;
+
+    // Set by the main window; any of them may stay empty.
+    std::function<void(const QString& FileName)> OnFileNameChanged; // shows the name in the caption
+    std::function<void(const QString& Text)> ShowStatus;            // first panel of the status bar
+    std::function<void()> StopRunTimer;
+    std::function<void()> SchemeReplaced;        // recompute the scroll bars and repaint
+    std::function<QList<QAction*>()> CommandList; // commands disabled while a file loads
+    // The open and save dialogs; answer an empty text when cancelled. Replaceable for tests.
+    std::function<QString()> ChooseOpenFile;
+    std::function<QString()> ChooseSaveFile;
+
+    void SetFileName(const QString& NewFileName);
+    void NewActionExecute();
+    void OpenActionExecute();
+    // Opens File as the Open command does after its dialog (also for the autoload file).
+    void OpenFile(const QString& File);
+    // Loads File with every command disabled meanwhile and the run timer stopped; the answer
+    // of LoadScheme.
+    QString LoadFile(const QString& File);
+    bool DoSaveAction();
+    bool DoSaveAsAction();
+
+    QString DefaultChooseOpenFile();
+    QString DefaultChooseSaveFile();
+
+private:
+    QWidget* Window;
+};
+
+} // namespace kelvo

@@ -1,0 +1,270 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "core/elements/gates.h"
+#include "core/scheme.h"
+#include "gui/error_message.h"
+#include "gui/file_commands.h"
+#include "support/log_files.h"
+
+using namespace kelvo;
+
+namespace {
+
+// Every text in the log's message cache.
+QStringList CachedLog() {
+    QStringList R;
+    for (const auto& B : LogCacheBlocks)
+        for (const auto& E : B.Entries)
+            if (!E.empty()) R << QString::fromStdString(E);
+    return R;
+}
+
+// Runs Action on the next modal window once it shows.
+void OnModal(std::function<void(QWidget*)> Action) {
+    QTimer::singleShot(0, [Action] {
+        QWidget* W = QApplication::activeModalWidget();
+        if (!W) {
+            OnModal(Action); // not shown yet
+            return;
+        }
+        Action(W);
+    });
+}
+
+QAbstractButton* ButtonWithText(QMessageBox* Box, const QString& Text) {
+    for (QAbstractButton* B : Box->buttons())
+        if (B->text() == Text) return B;
+    return nullptr;
+}
+
+// Answers the next question box by clicking Text; records its caption and message.
+void AnswerQuestion(const QString& Text, QString* Caption = nullptr, QString* Message = nullptr) {
+    OnModal([=](QWidget* W) {
+        auto* Box = qobject_cast<QMessageBox*>(W);
+        QVERIFY(Box);
+        if (Caption) *Caption = Box->windowTitle();
+        if (Message) *Message = Box->text();
+        QAbstractButton* B = ButtonWithText(Box, Text);
+        QVERIFY(B);
+        B->click();
+    });
+}
+
+} // namespace
+
+class ErrorMessageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        ResetLogFiles();
+        DeleteScheme();
+        SchemeChanged = false;
+    }
+
+    void ShowErrorLogsAndShowsTheErrorCaption() {
+        TErrorMessage W;
+        QString Caption, Text;
+        OnModal([&](QWidget* M) {
+            QCOMPARE(M, static_cast<QWidget*>(&W));
+            Caption = W.windowTitle();
+            Text = W.Memo1->toPlainText();
+            QVERIFY(W.OnScreen);
+            QVERIFY(W.Memo1->isReadOnly());
+            W.BitBtn1->click();
+        });
+        ShowError("Ошибка моделирования", emModal, emNoStopTimers);
+        QCOMPARE(Caption, QString("Ошибка"));
+        QCOMPARE(Text, QString("Ошибка моделирования"));
+        QVERIFY(!W.OnScreen);
+        QVERIFY(W.Closing);
+        QVERIFY(CachedLog().contains("!!!Error!!! Ошибка моделирования"));
+    }
+
+    void AlertIsNotLogged() {
+        TErrorMessage W;
+        QString Caption;
+        OnModal([&](QWidget*) {
+            Caption = W.windowTitle();
+            QTest::keyClick(W.Memo1, Qt::Key_Return); // Enter closes whatever has the focus
+        });
+        ShowAlert("Внимание");
+        QCOMPARE(Caption, QString("Предупреждение"));
+        QVERIFY(!W.isVisible());
+        QVERIFY(CachedLog().isEmpty());
+    }
+
+    void SecondErrorWhileOpenIsAppended() {
+        TErrorMessage W;
+        QString Text;
+        int Windows = 0;
+        OnModal([&](QWidget*) {
+            // Arrives while the first one is still showing: returns at once.
+            ShowError("второе", emNoModal, emStopTimers);
+            for (QWidget* T : QApplication::topLevelWidgets())
+                if (qobject_cast<TErrorMessage*>(T) && T->isVisible()) ++Windows;
+            Text = W.Memo1->toPlainText();
+            QVERIFY(W.isModal()); // emNoModal is still modal
+            W.BitBtn1->click();
+        });
+        ShowError("первое", emNoModal, emStopTimers);
+        QCOMPARE(Text, QString("первое\n-------------\nвторое"));
+        QCOMPARE(Windows, 1);
+    }
+
+    void EnterAnswersTheDefaultButton_data() {
+        QTest::addColumn<bool>("WithCancel");
+        QTest::addColumn<int>("Default");
+        QTest::addColumn<int>("Expected");
+        QTest::addColumn<QStringList>("Buttons");
+        const QStringList Two{"Да", "Нет"}, Three{"Да", "Нет", "Отмена"};
+        QTest::newRow("yes/no, No") << false << int(btnNo) << mrNo << Two;
+        QTest::newRow("yes/no, Yes") << false << int(btnYes) << mrYes << Two;
+        QTest::newRow("yes/no/cancel, Cancel") << true << int(btnCancel) << mrCancel << Three;
+        QTest::newRow("yes/no/cancel, No") << true << int(btnNo) << mrNo << Three;
+    }
+
+    void EnterAnswersTheDefaultButton() {
+        QFETCH(bool, WithCancel);
+        QFETCH(int, Default);
+        QFETCH(int, Expected);
+        QFETCH(QStringList, Buttons);
+        QStringList Seen;
+        QString Caption, Message;
+        QMessageBox::Icon Icon = QMessageBox::NoIcon;
+        OnModal([&](QWidget* W) {
+            auto* Box = qobject_cast<QMessageBox*>(W);
+            QVERIFY(Box);
+            Caption = Box->windowTitle();
+            Message = Box->text();
+            Icon = Box->icon();
+            for (QAbstractButton* B : Box->buttons()) Seen << B->text();
+            QTest::keyClick(Box, Qt::Key_Return);
+        });
+        const auto D = static_cast<TDefaultButton>(Default);
+        int R = WithCancel ? AskYesNoCancel("Вопрос", "Сохранить?", mtWarning, D)
+                           : AskYesNo("Вопрос", "Сохранить?", mtWarning, D);
+        QCOMPARE(R, Expected);
+        Seen.sort();
+        QStringList Want = Buttons;
+        Want.sort();
+        QCOMPARE(Seen, Want);
+        QCOMPARE(Caption, QString("Вопрос"));
+        QCOMPARE(Message, QString("Сохранить?"));
+        QCOMPARE(Icon, QMessageBox::Warning);
+    }
+
+    void UnknownDefaultButtonShowsAnError() {
+        TErrorMessage W;
+        QString Text;
+        OnModal([&](QWidget* M) {
+            QCOMPARE(M, static_cast<QWidget*>(&W));
+            Text = W.Memo1->toPlainText();
+            W.BitBtn1->click();
+        });
+        QCOMPARE(AskYesNo("Вопрос", "?", mtWarning, btnCancel), mrNone);
+        QCOMPARE(Text, QString("Неизвестная кнопка"));
+    }
+
+    // The save commands with the real question box.
+    void SaveAsAsksBeforeOverwriting() {
+        TQtQuestionDialogs D;
+        SetDialogs(&D);
+        QTemporaryDir Dir;
+        const QString File = Dir.filePath("s.kvo");
+        {
+            QFile F(File);
+            QVERIFY(F.open(QIODevice::WriteOnly));
+            F.write("old");
+        }
+        AddItem(std::make_unique<TNot>("n"));
+        SchemeChanged = true;
+        TFileCommands C;
+        QStringList Names;
+        C.OnFileNameChanged = [&](const QString& N) { Names << N; };
+        C.ChooseSaveFile = [&] { return File; };
+
+        QString Caption, Message;
+        AnswerQuestion("Нет", &Caption, &Message);
+        QVERIFY(!C.DoSaveAsAction());
+        QCOMPARE(Caption, QString("Предупреждение"));
+        QCOMPARE(Message, "Файл " + File + " уже существует. Перезаписать его?");
+        QFile F(File);
+        QVERIFY(F.open(QIODevice::ReadOnly));
+        QCOMPARE(F.readAll(), QByteArray("old"));
+        F.close();
+        QVERIFY(SchemeChanged);
+        QVERIFY(C.TheFileName.isEmpty());
+
+        AnswerQuestion("Да");
+        QVERIFY(C.DoSaveAsAction());
+        QVERIFY(!SchemeChanged);
+        QCOMPARE(C.TheFileName, File);
+        QCOMPARE(Names, QStringList{File});
+        QVERIFY(F.open(QIODevice::ReadOnly));
+        QVERIFY(F.readAll().startsWith("Kelvo\r\n2.0\r\n1\r\nNot \"n\""));
+        F.close();
+
+        // Saving again to its own file asks again.
+        SchemeChanged = true;
+        AnswerQuestion("Нет");
+        QVERIFY(!C.DoSaveAction());
+        QVERIFY(SchemeChanged);
+        SetDialogs(nullptr);
+    }
+
+    void OpenRestoresCommandsAndReportsErrors() {
+        TErrorMessage W;
+        QTemporaryDir Dir;
+        const QString File = Dir.filePath("bad.kvo");
+        {
+            QFile F(File);
+            QVERIFY(F.open(QIODevice::WriteOnly));
+            QByteArray Text = "Kelvo\r\n2.0\r\n300\r\n";
+            for (int I = 0; I < 150; ++I)
+                Text += "Not \"\": x=1; y=2; Inputs:(\"\", 0, -1, -1); Outputs:(\"\", 0, -1, -1)\r\n";
+            Text += "Widget \"\": x=1\r\n";
+            F.write(Text);
+        }
+        QAction Enabled("a"), Disabled("b");
+        Disabled.setEnabled(false);
+        bool EnabledDuringLoad = true, TimerStopped = false;
+        QStringList Status;
+        TFileCommands C;
+        C.CommandList = [&] { return QList<QAction*>{&Enabled, &Disabled}; };
+        C.StopRunTimer = [&] { TimerStopped = true; };
+        C.ShowStatus = [&](const QString& S) {
+            Status << S;
+            EnabledDuringLoad = Enabled.isEnabled();
+        };
+        C.ChooseOpenFile = [&] { return File; };
+        QString Text;
+        OnModal([&](QWidget*) {
+            Text = W.Memo1->toPlainText();
+            W.BitBtn1->click();
+        });
+        SchemeChanged = true;
+        C.OpenActionExecute();
+        QCOMPARE(Text, "Ошибка загрузки схемы из файла " + File + ": Unknown item type Widget");
+        QCOMPARE(Status, QStringList{"Загружено элементов: 100"});
+        QVERIFY(!EnabledDuringLoad);
+        QVERIFY(TimerStopped);
+        QVERIFY(Enabled.isEnabled());
+        QVERIFY(!Disabled.isEnabled());
+        QCOMPARE(C.TheFileName, File); // set also after an error
+        QVERIFY(!SchemeChanged);
+        QVERIFY(Scheme.empty());
+    }
+};
+
+QTEST_MAIN(ErrorMessageTest)
+#include "error_message_test.moc"
