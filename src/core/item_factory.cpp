@@ -2,6 +2,18 @@
 
 #include "elements/connector.h"
 #include "elements/gates.h"
+#include "elements/node.h"
+#include "elements/generator.h"
+#include "elements/keyboard.h"
+#include "elements/lamp.h"
+#include "elements/on_off.h"
+#include "elements/switch.h"
+#include "elements/voltmeter.h"
+#include "elements/indicator7.h"
+#include "elements/counter.h"
+#include "elements/alu.h"
+#include "elements/touchscreen.h"
+#include "elements/text.h"
 
 namespace kelvo {
 
@@ -15,8 +27,21 @@ const std::vector<TKeyword>& Keywords() {
         {"And", Make<TAnd>},
         {"Or", Make<TOr>},
         {"Connector", Make<TConnector>},
+        // indicator rows
+        {"Indicator7", Make<TIndicator7>},
+        {"Counter", Make<TCounter>},
+        {"ALU", Make<TALU>},
+        {"Touchscreen", Make<TTouchScreen>},
+        {"Text", Make<TText>},
         // wiring rows
+        {"Node", Make<TNode>},
         // source and display rows
+        {"Generator", Make<TGenerator>},
+        {"OnOff", Make<TOnOff>},
+        {"Switch", Make<TSwitch>},
+        {"Keyboard", Make<TKeyb>},
+        {"Lamp", Make<TLamp>},
+        {"Voltmeter", Make<TVoltmeter>},
     };
     return Table;
 }

@@ -1,0 +1,77 @@
+#include "alu.h"
+
+#include "../record_text.h"
+#include "display_records.h"
+
+namespace kelvo {
+
+TALU::TALU(std::string TheItemName) : TItem(std::move(TheItemName)) {
+    for (const char* Group : {"A", "B", "S"})
+        for (int I = 0; I < 4; ++I) AddInput(Group + IntToStr(I));
+    for (int I = 0; I < 4; ++I) AddOutput("F" + IntToStr(I));
+    AddOutput("P");
+    AddOutput("M");
+}
+
+TProcessState TALU::Calculate() {
+    auto Number = [this](size_t First) {
+        int32_t N = 0;
+        for (size_t I = 0; I < 4; ++I)
+            if (Inputs.at(First + I).Value >= Logical1Bottom) N += 1 << I;
+        return N;
+    };
+    const int32_t A = Number(0), B = Number(4), S = Number(8);
+    int32_t F = 0;
+    switch (S) {
+    case 0: F = A + B; break;
+    case 1: F = A - B; break;
+    case 2: F = A * B; break;
+    case 3:
+        if (B == 0) return psError; // an arithmetic fault of the scheme, not of the program
+        F = A / B;
+        break;
+    default: F = 0;
+    }
+    TOutput& P = Outputs.at(4);
+    TOutput& M = Outputs.at(5);
+    if (P.ToItem != -1) P.Value = F > 15 ? 1 : 0;
+    if (M.ToItem != -1) {
+        M.Value = F < 0 ? 1 : 0;
+        if (F < 0) F = -F;
+    }
+    for (size_t I = 0; I < 4; ++I) {
+        const int32_t Bit = F % 2; // takes the sign of F, so a negative F never gives a 1
+        F /= 2;
+        if (Outputs[I].ToItem != -1) Outputs[I].Value = Bit == 1 ? 1 : 0;
+    }
+    return psDone;
+}
+
+void TALU::Draw(TCanvas& Canvas) {
+    const int32_t W = Width(Canvas), H = Height(Canvas);
+    Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
+    const int32_t RX = CountRealX(), RY = CountRealY();
+    Canvas.Brush.Color = ItemBrushColor;
+    Canvas.Brush.Style = TBrushStyle::Solid;
+    Canvas.Pen.Width = 1;
+    Canvas.Rectangle(RX, RY, RX + Round(W * Scale), RY + Round(H * Scale));
+    const int32_t Bottom = Round(RY + H * Scale);
+    const int32_t L = Round(RX + 18 * Scale), R = Round(RX + (W - 18) * Scale);
+    Canvas.Line(L, RY, L, Bottom);
+    Canvas.Line(R, RY, R, Bottom);
+    Canvas.Font.Size = Round(Scale * 10);
+    Canvas.TextOut(RX + Round(24 * Scale), RY + Round(3 * Scale), "ALU");
+    DrawInputs(Canvas);
+    DrawOutputs(Canvas);
+}
+
+std::string TALU::AsString() { return "ALU" + TItem::AsString() + display::PositionAndPins(*this); }
+
+std::string TALU::GetFromString(std::string& S) {
+    std::string R = TItem::GetFromString(S);
+    if (R != "Ok") return R;
+    if (!display::ReadPosition(S, *this)) return "TALU.GetFromString: Unknown error";
+    return display::ReadPinLists(S, *this);
+}
+
+} // namespace kelvo

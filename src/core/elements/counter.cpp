@@ -1,0 +1,69 @@
+#include "counter.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "../record_text.h"
+#include "display_records.h"
+
+namespace kelvo {
+
+TCounter::TCounter(std::string TheItemName) : TItem(std::move(TheItemName)) {
+    AddInput("C");
+    AddInput("R");
+    for (int32_t K = 1; K <= 8; K *= 2) AddOutput(IntToStr(K));
+}
+
+void TCounter::StartProcess() {
+    PreviousCState = 0;
+    Value = 0;
+}
+
+TProcessState TCounter::Calculate() {
+    const double C = Inputs.at(0).Value;
+    if (Inputs.at(1).Value >= Logical1Bottom) {
+        Value = 0;
+    } else if (PreviousCState < Logical1Bottom && C >= Logical1Bottom) {
+        // The largest count the outputs can show; a record with 31 or more outputs would
+        // otherwise overflow the 32-bit count.
+        const int64_t Top = Outputs.size() >= 31 ? std::numeric_limits<int32_t>::max()
+                                                 : (int64_t{1} << Outputs.size()) - 1;
+        Value = Value < Top ? Value + 1 : 0;
+    }
+    PreviousCState = C;
+    int32_t V = Value;
+    for (TOutput& Out : Outputs) {
+        if (Out.ToItem != -1) Out.Value = V % 2 == 1 ? 1 : 0;
+        V /= 2;
+    }
+    return psDone;
+}
+
+void TCounter::Draw(TCanvas& Canvas) {
+    const int32_t W = Width(Canvas), H = Height(Canvas);
+    Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
+    const int32_t RX = CountRealX(), RY = CountRealY();
+    Canvas.Brush.Color = ItemBrushColor;
+    Canvas.Brush.Style = TBrushStyle::Solid;
+    Canvas.Pen.Width = 1;
+    Canvas.Rectangle(RX, RY, RX + Round(50 * Scale), RY + Round(80 * Scale));
+    const int32_t Bottom = Round(RY + H * Scale);
+    const int32_t L = Round(RX + 12 * Scale), R = Round(RX + (W - 12) * Scale);
+    Canvas.Line(L, RY, L, Bottom);
+    Canvas.Line(R, RY, R, Bottom);
+    Canvas.Font.Size = Round(Scale * 10);
+    Canvas.TextOut(RX + Round(17 * Scale), RY + Round(3 * Scale), "СТ");
+    DrawInputs(Canvas);
+    DrawOutputs(Canvas);
+}
+
+std::string TCounter::AsString() { return "Counter" + TItem::AsString() + display::PositionAndPins(*this); }
+
+std::string TCounter::GetFromString(std::string& S) {
+    std::string R = TItem::GetFromString(S);
+    if (R != "Ok") return R;
+    if (!display::ReadPosition(S, *this)) return "TCounter.GetFromString: Unknown error";
+    return display::ReadPinLists(S, *this);
+}
+
+} // namespace kelvo

@@ -1,0 +1,67 @@
+#include "generator.h"
+
+#include "../record_text.h"
+#include "source_records.h"
+
+namespace kelvo {
+
+TGenerator::TGenerator(std::string TheName) : TItem(std::move(TheName)) { AddOutput(""); }
+
+void TGenerator::Draw(TCanvas& Canvas) {
+    Canvas.Pen.Color = Selected ? clRed : clBlack;
+    int32_t RX = CountRealX(), RY = CountRealY();
+    int32_t RCY = RY + Round(Scale * 25);
+    int32_t SegmentWidth = Round(Scale * 10), SegmentHeight = Round(Scale * 10);
+    Canvas.Pen.Width = 1;
+    Canvas.Brush.Color = clWhite;
+    Canvas.Brush.Style = TBrushStyle::Solid;
+    Canvas.Rectangle(RX, RY, RX + Round(Scale * 40), RY + Round(Scale * 50));
+    // Low run, high pulse, low run.
+    int32_t PX = RX + Round(Scale * 5), PY = RCY + SegmentHeight / 2;
+    auto LineBy = [&](int32_t DX, int32_t DY) {
+        Canvas.Line(PX, PY, PX + DX, PY + DY);
+        PX += DX;
+        PY += DY;
+    };
+    LineBy(SegmentWidth, 0);
+    LineBy(0, -SegmentHeight);
+    LineBy(SegmentWidth, 0);
+    LineBy(0, SegmentHeight);
+    LineBy(SegmentWidth, 0);
+    DrawOutputs(Canvas);
+}
+
+void TGenerator::StartProcess() {
+    TItem::StartProcess();
+    T = 0;
+}
+
+TProcessState TGenerator::Calculate() {
+    // A zero frequency has no period; the pass fails as any arithmetic fault would.
+    if (Freq == 0) return psError;
+    // The sum and the tests run in extended precision and T is stored back as a double: the
+    // rounding of the accumulated T decides the pass in which a period ends.
+    T = static_cast<double>(static_cast<long double>(T) + 0.1L);
+    long double Period = 1.0L / static_cast<long double>(Freq);
+    long double TX = T;
+    Value = (2.0L * TX - Period < 1e-7L) ? 0 : 1;
+    if (TX >= Period) T = 0;
+    Outputs.at(0).Value = Value;
+    return psDone;
+}
+
+std::string TGenerator::AsString() {
+    return "Generator" + TItem::AsString() + "x=" + FloatToStr(GetX()) + "; y=" + FloatToStr(GetY()) +
+           "; Freq=" + FloatToStr(Freq) + "; Outputs:" + OutputsToStr();
+}
+
+std::string TGenerator::GetFromString(std::string& S) {
+    std::string R = TItem::GetFromString(S);
+    if (R != "Ok") return R;
+    const std::string Unknown = "TGenerator.GetFromString: Unksnow error";
+    if (!records::ReadPosition(S, *this)) return Unknown;
+    if (!records::ReadReal(S, Freq)) return Unknown;
+    return records::ReadPinLists(S, *this);
+}
+
+} // namespace kelvo

@@ -1,0 +1,30 @@
+// The clock generator: a square wave of 0 and 1 counted in passes of 0.1 s.
+#pragma once
+
+#include "../item.h"
+
+namespace kelvo {
+
+constexpr int32_t GeneratorWidth = 40, GeneratorHeight = 50;
+// The time step, in milliseconds, that one simulation pass stands for.
+constexpr int32_t TimerInterval = 100;
+
+class TGenerator : public TItem {
+public:
+    explicit TGenerator(std::string TheName);
+    std::string ItemType() const override { return "TGenerator"; }
+
+    double Freq = 5;
+    double Value = 0;
+    double T = 0;
+
+    void Draw(TCanvas& Canvas) override;
+    int32_t Width(TCanvas&) override { return GeneratorWidth; }
+    int32_t Height(TCanvas&) override { return GeneratorHeight; }
+    void StartProcess() override;
+    TProcessState Calculate() override;
+    std::string AsString() override;
+    std::string GetFromString(std::string& S) override;
+};
+
+} // namespace kelvo

@@ -1,0 +1,110 @@
+#include "keyboard.h"
+
+#include <cmath>
+
+#include "../record_text.h"
+#include "../scheme.h"
+#include "source_records.h"
+#include "switch.h"
+
+namespace kelvo {
+
+TKeyb::TKeyb(std::string TheName) : TItem(std::move(TheName)) {
+    for (int32_t I = 0; I < 16; ++I) KeyNames[I] = HexDigit(I);
+    AddOutput("1");
+    AddOutput("2");
+    AddOutput("4");
+    AddOutput("8");
+}
+
+void TKeyb::Draw(TCanvas& Canvas) {
+    Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
+    int32_t RX = CountRealX(), RY = CountRealY();
+    double ButtonWidth = (KeybWidth - KeybPinNameWidth) * Scale * 0.25;
+    double ButtonHeight = KeybHeight * Scale * 0.25;
+    Canvas.Pen.Width = 1;
+    Canvas.Brush.Color = clWhite;
+    Canvas.Brush.Style = TBrushStyle::Solid;
+    Canvas.Rectangle(RX, RY, RX + Round(KeybWidth * Scale), RY + Round(KeybHeight * Scale));
+    Canvas.Font.Size = Round(Scale * 10);
+    Canvas.Brush.Style = TBrushStyle::Clear;
+    int32_t Digit = 0;
+    for (int32_t R = 0; R < 4; ++R)
+        for (int32_t C = 0; C < 4; ++C) {
+            int32_t ButtonX = RX + Round(C * ButtonWidth), ButtonY = RY + Round(R * ButtonHeight);
+            // The held key's label is pushed down and right.
+            int32_t TextD = (Value == Digit && MousePressed) ? 2 : 0;
+            Canvas.Rectangle(ButtonX, ButtonY, RX + Round((C + 1) * ButtonWidth) - 1,
+                             RY + Round((R + 1) * ButtonHeight) - 1);
+            const std::string& S = KeyNames[Digit];
+            Canvas.TextOut(Round(ButtonX + (ButtonWidth - Canvas.TextWidth(S)) * 0.5 + TextD * Scale),
+                           Round(ButtonY + (ButtonHeight - Canvas.TextHeight(S)) * 0.5 + TextD * Scale), S);
+            ++Digit;
+        }
+    DrawOutputs(Canvas);
+}
+
+void TKeyb::MouseDown(TCanvas&, int32_t, double MX, double MY) {
+    if (Mode != Simulate) return;
+    int32_t ButtonWidth = Round((KeybWidth - KeybPinNameWidth) * 0.25);
+    int32_t ButtonHeight = Round(KeybHeight * 0.25);
+    double C = std::trunc(MX / ButtonWidth), R = std::trunc(MY / ButtonHeight);
+    // The label strip at the right is no key: a press there is ignored.
+    if (!(C >= 0 && C <= 3 && R >= 0 && R <= 3)) return;
+    Value = static_cast<int32_t>(R) * 4 + static_cast<int32_t>(C);
+    MousePressed = true;
+    SchemeChanged = true;
+}
+
+void TKeyb::MouseUp(TCanvas&, int32_t, double, double) {
+    if (Mode != Simulate) return;
+    Value = 0;
+    MousePressed = false;
+    SchemeChanged = true;
+}
+
+TProcessState TKeyb::Calculate() {
+    OutputBits(*this, Value);
+    return psDone;
+}
+
+std::string TKeyb::AsString() {
+    std::string Names;
+    for (size_t I = 0; I < KeyNames.size(); ++I) Names += (I ? "#" : "") + KeyNames[I];
+    return "Keyboard" + TItem::AsString() + "x=" + FloatToStr(GetX()) + "; y=" + FloatToStr(GetY()) +
+           "; KeyNames: " + Names + "; Value=" + IntToStr(Value) + "; Inputs:" + InputsToStr() +
+           "; Outputs:" + OutputsToStr();
+}
+
+std::string TKeyb::GetFromString(std::string& S) {
+    std::string R = TItem::GetFromString(S);
+    if (R != "Ok") return R;
+    const std::string Unknown = "TKeyb.GetFromString: Unknown error";
+    if (!records::ReadPosition(S, *this)) return Unknown;
+    size_t P = S.find(':');
+    if (P == std::string::npos) return Unknown;
+    RemoveFront(S, P + 1);
+    size_t First = S.find_first_not_of(' ');
+    RemoveFront(S, First == std::string::npos ? S.size() : First);
+    size_t Semi = S.find(';');
+    if (Semi == std::string::npos) return Unknown;
+    GetKeyNamesFromString(S.substr(0, Semi));
+    RemoveFront(S, Semi + 1);
+    if (!records::ReadInt(S, Value)) return Unknown;
+    return records::ReadPinLists(S, *this);
+}
+
+int32_t TKeyb::GetKeyNamesFromString(std::string S) {
+    for (size_t K = 0; K < KeyNames.size(); ++K) {
+        size_t P = S.find('#');
+        if (P == std::string::npos) {
+            KeyNames[K] = S;
+            break;
+        }
+        KeyNames[K] = S.substr(0, P);
+        RemoveFront(S, P + 1);
+    }
+    return 0;
+}
+
+} // namespace kelvo

@@ -1,0 +1,57 @@
+#include "lamp.h"
+
+#include "../colour_text.h"
+#include "../record_text.h"
+#include "source_records.h"
+
+namespace kelvo {
+
+TLamp::TLamp(std::string TheName) : TItem(std::move(TheName)) { AddInput(""); }
+
+void TLamp::Draw(TCanvas& Canvas) {
+    Canvas.Pen.Color = Selected ? clRed : clBlack;
+    int32_t RX = CountRealX(), RY = CountRealY();
+    int32_t R = Round(Scale * LampR);
+    int32_t RCX = RX + R, RCY = RY + R;
+    DrawInputs(Canvas);
+    DrawOutputs(Canvas);
+    Canvas.Pen.Width = 1;
+    // A record may leave the lamp without its input; it then stays dark.
+    bool Lit = !Inputs.empty() && Inputs[0].Value >= Logical1Bottom;
+    Canvas.Brush.Color = (Lit && Text.empty()) ? Color : clWhite;
+    Canvas.Brush.Style = TBrushStyle::Solid;
+    Canvas.Ellipse(RCX, RCY, R, R);
+    if (!Lit || Text.empty()) return;
+    Canvas.Font.Size = Round(FontSize * Scale);
+    Canvas.Font.Color = Color;
+    Canvas.Brush.Style = TBrushStyle::Clear;
+    int32_t TW = Canvas.TextWidth(Text), TH = Canvas.TextHeight(Text);
+    Canvas.TextOut(RCX - TW / 2, RCY - TH / 2, Text);
+}
+
+std::string TLamp::AsString() {
+    return "Lamp" + TItem::AsString() + "x=" + FloatToStr(GetX()) + "; y=" + FloatToStr(GetY()) +
+           "; Color=" + ColorToString(Color) + "; FontSize=" + IntToStr(FontSize) + "; Text=" + Text +
+           "; Inputs:" + InputsToStr() + "; Outputs:" + OutputsToStr();
+}
+
+std::string TLamp::GetFromString(std::string& S) {
+    std::string R = TItem::GetFromString(S);
+    if (R != "Ok") return R;
+    // Version 1.0 had no font size and text; older files keep only the common part.
+    bool Current = FileVersion >= "1.1";
+    if (!Current && FileVersion < "1.0") return "Ok";
+    const std::string Routine = Current ? "TLamp.GetFromString 1.1" : "TLamp.GetFromString 1.0";
+    const std::string Unknown = Routine + ": Unknown error";
+    if (!records::ReadPosition(S, *this)) return Unknown;
+    std::string V;
+    if (!TakeField(S, V)) return Unknown;
+    if (!TryStringToColor(V, Color)) return Routine + ": Invalid color " + V;
+    if (Current) {
+        if (!records::ReadInt(S, FontSize)) return Unknown;
+        if (!TakeField(S, Text)) return Unknown;
+    }
+    return records::ReadPinLists(S, *this);
+}
+
+} // namespace kelvo

@@ -1,0 +1,159 @@
+#include "touchscreen.h"
+
+#include <cmath>
+
+#include "../record_text.h"
+#include "../scheme.h"
+#include "display_records.h"
+
+namespace kelvo {
+
+TTouchScreen::TTouchScreen(std::string TheItemName) : TItem(std::move(TheItemName)) {}
+
+void TTouchScreen::Build(int32_t TheCols, int32_t TheRows) {
+    Rows = TheRows;
+    Cols = TheCols;
+    const size_t R = TheRows > 0 && TheCols > 0 ? static_cast<size_t>(TheRows) : 0;
+    const size_t C = R ? static_cast<size_t>(TheCols) : 0;
+    Data.assign(R, std::vector<int32_t>(C, 0));
+    for (size_t I = 0; I < R * C; ++I) AddOutput("");
+}
+
+void TTouchScreen::Clear() {
+    for (auto& Row : Data)
+        for (int32_t& Cell : Row) Cell = 0;
+}
+
+TProcessState TTouchScreen::Calculate() {
+    size_t J = 0;
+    for (const auto& Row : Data)
+        for (int32_t Cell : Row) Outputs.at(J++).Value = Cell;
+    return psDone;
+}
+
+bool TTouchScreen::PaintCell(double MX, double MY) {
+    const double GridHeight = TouchScreenHeight - ToolbarHeight;
+    // Points beside the grid (a drag that left the body) paint nothing.
+    if (Data.empty() || Data[0].empty() || MX < 0 || MY < 0 || MX >= TouchScreenWidth || MY >= GridHeight)
+        return false;
+    const int32_t NRows = static_cast<int32_t>(Data.size()), NCols = static_cast<int32_t>(Data[0].size());
+    // Cells are hit-tested in whole units; where that rounds to 0 the exact size is used,
+    // and a rounding overshoot at the right or bottom edge goes to the last cell.
+    auto Index = [](double M, double Extent, int32_t N) {
+        const int32_t Size = Round(Extent / N);
+        const double I = Size > 0 ? std::trunc(M / Size) : std::floor(M * N / Extent);
+        return I >= N ? N - 1 : static_cast<int32_t>(I);
+    };
+    const int32_t C = Index(MX, TouchScreenWidth, NCols), R = Index(MY, GridHeight, NRows);
+    std::vector<int32_t>& Row = Data[static_cast<size_t>(R)];
+    if (static_cast<size_t>(C) >= Row.size()) return false;
+    Row[static_cast<size_t>(C)] = PixelMode == pmErase ? 0 : 1;
+    return true;
+}
+
+void TTouchScreen::MouseDown(TCanvas&, int32_t, double MX, double MY) {
+    if (Mode != Simulate) return;
+    if (MY >= TouchScreenHeight - ToolbarHeight) {
+        if (AddButtonX <= MX && MX <= AddButtonX + AddButtonWidth)
+            PixelMode = pmAdd;
+        else if (EraseButtonX <= MX && MX <= EraseButtonX + EraseButtonWidth)
+            PixelMode = pmErase;
+        else if (ClearButtonX <= MX && MX <= ClearButtonX + ClearButtonWidth)
+            Clear();
+        return;
+    }
+    if (PaintCell(MX, MY)) MousePressed = true;
+}
+
+void TTouchScreen::MouseUp(TCanvas&, int32_t, double, double) {
+    if (Mode == Simulate) MousePressed = false;
+}
+
+TMouseProcessed TTouchScreen::MouseMove(TCanvas&, int32_t, double MX, double MY) {
+    if (Mode != Simulate || !MousePressed) return mNotProcessed;
+    if (MY >= TouchScreenHeight - ToolbarHeight) return mNotProcessed;
+    // Moving beside the grid is still the held press: it paints nothing but is not a drag.
+    if (PaintCell(MX, MY)) SchemeChanged = true;
+    return mProcessed;
+}
+
+void TTouchScreen::Draw(TCanvas& Canvas) {
+    const int32_t W = Width(Canvas), H = Height(Canvas);
+    Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
+    const int32_t RX = CountRealX(), RY = CountRealY();
+    const double CellW = Cols > 0 ? W * Scale / Cols : 0;
+    const double CellH = Rows > 0 ? (H - ToolbarHeight) * Scale / Rows : 0;
+    const int32_t ToolbarRealY = Round((H - ToolbarHeight) * Scale + RY);
+    Canvas.Pen.Width = 1;
+    Canvas.Brush.Color = clWhite;
+    Canvas.Brush.Style = TBrushStyle::Solid;
+    Canvas.Rectangle(RX, RY, RX + Round(W * Scale), RY + Round(H * Scale));
+    Canvas.Line(RX, ToolbarRealY, RX + Round(W * Scale), ToolbarRealY);
+
+    Canvas.Font.Size = Round(Scale * 9);
+    int32_t TextDX = 8;
+    auto Button = [&](const char* Label, bool Bold, double& X, double& BWidth) {
+        Canvas.Font.Bold = Bold;
+        const int32_t TW = Canvas.TextWidth(Label);
+        X = TextDX / Scale;
+        BWidth = TW / Scale;
+        Canvas.TextOut(RX + TextDX, ToolbarRealY + 1, Label);
+        TextDX += TW + Round(Scale * 20);
+    };
+    Button("+", PixelMode == pmAdd, AddButtonX, AddButtonWidth);
+    Button("-", PixelMode == pmErase, EraseButtonX, EraseButtonWidth);
+    Button("X", false, ClearButtonX, ClearButtonWidth);
+    Canvas.Font.Bold = false;
+
+    Canvas.Brush.Style = TBrushStyle::Clear;
+    // Only cells that exist are drawn, whatever Rows and Cols say.
+    for (size_t R = 0; R < Data.size() && R < static_cast<size_t>(Rows > 0 ? Rows : 0); ++R)
+        for (size_t C = 0; C < Data[R].size() && C < static_cast<size_t>(Cols > 0 ? Cols : 0); ++C) {
+            Canvas.Brush.Color = Data[R][C] > 0 ? clBlack : clWhite;
+            Canvas.Brush.Style = TBrushStyle::Solid;
+            Canvas.Rectangle(RX + Round(CellW * C), RY + Round(CellH * R), RX + Round(CellW * (C + 1)) - 1,
+                             RY + Round(CellH * (R + 1)) - 1);
+        }
+    DrawOutputs(Canvas);
+}
+
+std::string TTouchScreen::AsString() {
+    return "Touchscreen" + TItem::AsString() + "x=" + FloatToStr(GetX()) + "; y=" + FloatToStr(GetY()) +
+           "; Rows=" + IntToStr(Rows) + "; Cols=" + IntToStr(Cols) + "; Inputs:" + InputsToStr() +
+           "; Outputs:" + OutputsToStr();
+}
+
+std::string TTouchScreen::GetFromString(std::string& S) {
+    std::string R = TItem::GetFromString(S);
+    if (R != "Ok") return R;
+    const std::string Unknown = "TTouchscreen.GetFromString: Unknown error";
+    if (!display::ReadPosition(S, *this)) return Unknown;
+    // Rows and Cols: the error shows the record from the bad value on.
+    auto ReadCount = [&S](int32_t& N) {
+        size_t Eq = S.find('=');
+        if (Eq == std::string::npos) return false;
+        RemoveFront(S, Eq + 1);
+        size_t Semi = S.find(';');
+        if (Semi == std::string::npos || !TryStrToInt(std::string_view(S).substr(0, Semi), N) || N < 1)
+            return false;
+        RemoveFront(S, Semi + 1);
+        return true;
+    };
+    int32_t NRows = 0, NCols = 0;
+    if (!ReadCount(NRows)) return "Bad Rows value in " + S;
+    Rows = NRows;
+    if (!ReadCount(NCols)) return "Bad Cols value in " + S;
+    Cols = NCols;
+    // The record's output list replaces the outputs; it must give one pin per cell, since
+    // the grid is sized from Rows and Cols and each cell writes its own output.
+    Data.clear();
+    R = display::ReadPinLists(S, *this);
+    if (R != "Ok") return R;
+    if (static_cast<int64_t>(Outputs.size()) != static_cast<int64_t>(Rows) * Cols)
+        return "TTouchscreen.GetFromString: " + IntToStr(static_cast<int64_t>(Outputs.size())) +
+               " outputs do not match Rows=" + IntToStr(Rows) + " x Cols=" + IntToStr(Cols);
+    Data.assign(static_cast<size_t>(Rows), std::vector<int32_t>(static_cast<size_t>(Cols), 0));
+    return "Ok";
+}
+
+} // namespace kelvo

@@ -1,0 +1,38 @@
+#include "voltmeter.h"
+
+#include "../record_text.h"
+#include "source_records.h"
+
+namespace kelvo {
+
+TVoltmeter::TVoltmeter() : TItem("") { AddInput(""); }
+
+void TVoltmeter::Draw(TCanvas& Canvas) {
+    Canvas.Pen.Color = Selected ? clRed : clBlack;
+    int32_t RX = CountRealX(), RY = CountRealY();
+    Canvas.Pen.Width = 2;
+    Canvas.Brush.Color = clWhite;
+    Canvas.Brush.Style = TBrushStyle::Solid;
+    Canvas.Rectangle(RX, RY, RX + Round(VoltmeterWidth * Scale), RY + Round(VoltmeterHeight * Scale));
+    // The text keeps whatever font the previous drawing left on the canvas.
+    std::string SData = FloatToStr(Inputs.empty() ? 0.0 : Inputs[0].Value);
+    int32_t TH = Canvas.TextHeight(SData);
+    Canvas.TextOut(RX + 2, RY + Round((VoltmeterHeight * Scale - TH) * 0.5), SData);
+    DrawInputs(Canvas);
+    DrawOutputs(Canvas);
+}
+
+std::string TVoltmeter::AsString() {
+    return "Voltmeter" + TItem::AsString() + "x=" + FloatToStr(GetX()) + "; y=" + FloatToStr(GetY()) +
+           "; Inputs:" + InputsToStr() + "; Outputs:" + OutputsToStr();
+}
+
+std::string TVoltmeter::GetFromString(std::string& S) {
+    std::string R = TItem::GetFromString(S);
+    if (R != "Ok") return R;
+    const std::string Unknown = "TVoltmeter.GetFromString: Unknown error";
+    if (!records::ReadPosition(S, *this)) return Unknown;
+    return records::ReadPinLists(S, *this);
+}
+
+} // namespace kelvo

@@ -1,0 +1,30 @@
+// Property dialog of the keyboard: the sixteen key labels.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QPushButton;
+class QTableWidget;
+
+namespace kelvo {
+
+class TKeybForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TKeybForm(QWidget* Parent = nullptr);
+    int Execute(int32_t ItemNum);
+
+    int32_t Item = -1;
+    // Row i holds key i: its number in column 0 (read-only), its label in column 1.
+    QTableWidget* StringGrid1;
+    QPushButton* OkBtn;
+    QPushButton* BitBtn2;
+    // The plain message shown for a refused label; replaceable so tests need no message box.
+    std::function<void(const QString&)> ShowMessage;
+
+private:
+    void OkBtnClick();
+};
+
+} // namespace kelvo

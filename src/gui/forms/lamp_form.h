@@ -1,0 +1,58 @@
+// Property dialog of the lamp: colour, text and font size.
+#pragma once
+
+#include <QDialog>
+#include <QFrame>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace kelvo {
+
+// A rectangle filled with one colour; a press on it asks for another.
+class TColorShape : public QFrame {
+    Q_OBJECT
+public:
+    explicit TColorShape(QWidget* Parent = nullptr);
+    // The colour as the element stores it (0x00BBGGRR, possibly a named system value).
+    int32_t FillColor() const { return Color; }
+    void SetFillColor(int32_t C);
+signals:
+    void Pressed();
+
+protected:
+    void mousePressEvent(QMouseEvent* E) override;
+
+private:
+    int32_t Color = 0;
+};
+
+class TLampForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TLampForm(QWidget* Parent = nullptr);
+    int Execute(int32_t ItemNum);
+
+    int32_t Item = -1;
+    QLabel* Label1;
+    TColorShape* Shape1;
+    QLabel* Label2;
+    QLineEdit* Edit1;
+    QLabel* Label3;
+    QSpinBox* SpinEdit1;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+    // The colour choice: the system colour dialog preset with the twenty basic colours.
+    // Answers the chosen colour, or nothing when cancelled. Replaceable for tests.
+    std::function<std::optional<int32_t>(int32_t Current)> ColorDialog1;
+
+private:
+    void Shape1MouseDown();
+    void BitBtn1Click();
+};
+
+} // namespace kelvo

@@ -1,0 +1,103 @@
+#include "core/elements/on_off.h"
+#include "core/item_factory.h"
+#include "test_helpers.h"
+
+using namespace kelvo;
+using namespace kelvo::test;
+
+namespace {
+
+class OnOffTest : public CoreTest {
+protected:
+    TOnOff* Source = nullptr;
+    void SetUp() override {
+        CoreTest::SetUp();
+        auto S = std::make_unique<TOnOff>("");
+        Source = S.get();
+        AddItem(std::move(S));
+    }
+    double Pass() {
+        ClearProcessedFlags();
+        EXPECT_EQ(ProcessItems(), psDone);
+        return Source->Outputs[0].Value;
+    }
+    void Press() {
+        TNullCanvas C;
+        Source->MouseDown(C, 0, 3, 3);
+    }
+};
+
+} // namespace
+
+TEST_F(OnOffTest, PressTogglesOnlyWhileSimulating) {
+    Press();
+    EXPECT_EQ(Source->Position, 0);
+    EXPECT_FALSE(SchemeChanged);
+    Mode = Simulate;
+    StartProcess();
+    EXPECT_EQ(Pass(), 0);
+    Press();
+    EXPECT_TRUE(SchemeChanged);
+    EXPECT_EQ(Pass(), 1);
+    Source->Value = 3.5;
+    EXPECT_EQ(Pass(), 3.5);
+    Press();
+    EXPECT_EQ(Pass(), 0);
+}
+
+TEST_F(OnOffTest, UnknownPositionLeavesTheOutput) {
+    Source->Outputs[0].Value = 0.75;
+    Source->Position = 2;
+    EXPECT_EQ(Pass(), 0.75);
+}
+
+TEST_F(OnOffTest, LevelIsReadOnlyFromVersionTwoOn) {
+    const struct {
+        const char* Version;
+        double Value;
+    } Cases[] = {{"1.5", 1}, {"1.0", 1}, {"2.0", 0.2}, {"2.1", 0.2}};
+    for (const auto& C : Cases) {
+        FileVersion = C.Version;
+        TOnOff S("");
+        std::string R = "\"sw\": x=5; y=6; Value=0.2; Inputs:; Outputs:(\"\", 0, 3, 1)";
+        ASSERT_EQ(S.GetFromString(R), "Ok") << C.Version;
+        EXPECT_EQ(S.Value, C.Value) << C.Version;
+        EXPECT_EQ(S.Position, 0);
+        EXPECT_EQ(S.ItemName, "sw");
+        EXPECT_TRUE(S.Inputs.empty());
+        ASSERT_EQ(S.Outputs.size(), 1u);
+        EXPECT_EQ(S.Outputs[0].ToItem, 3);
+    }
+}
+
+TEST_F(OnOffTest, RecordRoundTripsAndBadNumberNamesTheRest) {
+    FileVersion = "2.0";
+    Source->SetX(20);
+    Source->SetY(30);
+    Source->Value = -2.5;
+    std::string Rec = Source->AsString();
+    EXPECT_EQ(Rec, "OnOff \"\": x=20; y=30; Value=-2.5; Inputs:; Outputs:(\"\", 0, -1, -1)");
+    auto Back = CreateItem("OnOff");
+    ASSERT_TRUE(Back);
+    std::string S = Rec.substr(6);
+    ASSERT_EQ(Back->GetFromString(S), "Ok");
+    EXPECT_EQ(Back->AsString(), Rec);
+
+    TOnOff Bad("");
+    std::string B = "\"\": x=20; y=30; Value=on; Inputs:; Outputs:";
+    EXPECT_EQ(Bad.GetFromString(B), "TOnOff.GetFromString: Unknown error in x=20; y=30; Value=on; Inputs:; Outputs:");
+}
+
+TEST_F(OnOffTest, LeverFollowsPositionAndNameIsCentredBelow) {
+    TRecordingCanvas C;
+    Source->ItemName = "ab";
+    Source->Draw(C);
+    // Off: the lever low in the slot (25..33 units down).
+    EXPECT_EQ(C.Calls[3], "Rectangle 18,4-22,36 pen=0/1 brush=16777215");
+    EXPECT_EQ(C.Calls[4], "Rectangle 10,25-30,33 pen=0/1 brush=16777215");
+    EXPECT_EQ(C.Calls.back(), "Text 15,40 \"ab\" size=10 color=0");
+    C.Calls.clear();
+    Source->Position = 1;
+    Source->Draw(C);
+    EXPECT_EQ(C.Calls[4], "Rectangle 10,10-30,18 pen=0/1 brush=16777215");
+}

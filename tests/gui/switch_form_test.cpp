@@ -1,0 +1,24 @@
+#include <QtTest>
+
+#include "core/elements/switch.h"
+#include "gui/forms/switch_form.h"
+#include "source_forms_support.h"
+
+using namespace kelvo;
+
+class SwitchFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void NameIsCheckedAndWrittenBack() { test::CheckNameForm<TSwitchForm, TSwitch>("SwitchForm"); }
+    void ExecuteOnAnotherKindDoesNotOpen() {
+        DeleteScheme();
+        AddItem(std::make_unique<TSwitch>("s"));
+        TSwitchForm Form;
+        QCOMPARE(Form.Execute(1), int(QDialog::Rejected));
+        QCOMPARE(Form.Execute(-1), int(QDialog::Rejected));
+        DeleteScheme();
+    }
+};
+
+QTEST_MAIN(SwitchFormTest)
+#include "switch_form_test.moc"

@@ -1,0 +1,16 @@
+#include <QtTest>
+
+#include "core/elements/voltmeter.h"
+#include "gui/forms/voltmeter_form.h"
+#include "source_forms_support.h"
+
+using namespace kelvo;
+
+class VoltmeterFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void NameIsCheckedAndWrittenBack() { test::CheckNameForm<TVoltmeterForm, TVoltmeter>("VoltmeterForm"); }
+};
+
+QTEST_MAIN(VoltmeterFormTest)
+#include "voltmeter_form_test.moc"
