@@ -1,7 +1,7 @@
 #include "alu.h"
 
 #include "../record_text.h"
-#include "display_records.h"
+#include "../record_fields.h"
 
 namespace kelvo {
 
@@ -65,13 +65,13 @@ void TALU::Draw(TCanvas& Canvas) {
     DrawOutputs(Canvas);
 }
 
-std::string TALU::AsString() { return "ALU" + TItem::AsString() + display::PositionAndPins(*this); }
+std::string TALU::AsString() { return "ALU" + TItem::AsString() + PositionAndPins(*this); }
 
 std::string TALU::GetFromString(std::string& S) {
     std::string R = TItem::GetFromString(S);
     if (R != "Ok") return R;
-    if (!display::ReadPosition(S, *this)) return "TALU.GetFromString: Unknown error";
-    return display::ReadPinLists(S, *this);
+    if (!ReadPosition(S, *this)) return "TALU.GetFromString: Unknown error";
+    return ReadPinLists(S, *this);
 }
 
 } // namespace kelvo

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "../record_text.h"
-#include "display_records.h"
+#include "../record_fields.h"
 
 namespace kelvo {
 
@@ -57,13 +57,13 @@ void TCounter::Draw(TCanvas& Canvas) {
     DrawOutputs(Canvas);
 }
 
-std::string TCounter::AsString() { return "Counter" + TItem::AsString() + display::PositionAndPins(*this); }
+std::string TCounter::AsString() { return "Counter" + TItem::AsString() + PositionAndPins(*this); }
 
 std::string TCounter::GetFromString(std::string& S) {
     std::string R = TItem::GetFromString(S);
     if (R != "Ok") return R;
-    if (!display::ReadPosition(S, *this)) return "TCounter.GetFromString: Unknown error";
-    return display::ReadPinLists(S, *this);
+    if (!ReadPosition(S, *this)) return "TCounter.GetFromString: Unknown error";
+    return ReadPinLists(S, *this);
 }
 
 } // namespace kelvo

@@ -1,35 +1,10 @@
 #include "gates.h"
 
+#include "../record_fields.h"
 #include "../record_text.h"
 
 namespace kelvo {
 
-namespace {
-// Reads "x=<X>; y=<Y>;" answering false when either is not a number.
-bool ReadPosition(std::string& S, TItem& Item) {
-    std::string V;
-    double X = 0, Y = 0;
-    if (!TakeField(S, V) || !TryStrToFloat(V, X)) return false;
-    Item.SetX(X);
-    if (!TakeField(S, V) || !TryStrToFloat(V, Y)) return false;
-    Item.SetY(Y);
-    return true;
-}
-
-// "Inputs:<list>; Outputs:<list>" as the gates write them.
-std::string ReadPins(std::string& S, TItem& Item) {
-    size_t P = S.find(':');
-    RemoveFront(S, P == std::string::npos ? 0 : P + 1);
-    size_t Semi = S.find(';');
-    std::string List = S.substr(0, Semi);
-    std::string R = Item.GetInputsFromString(List);
-    RemoveFront(S, Semi == std::string::npos ? S.size() : Semi + 1);
-    if (R != "Ok") return R;
-    P = S.find(':');
-    RemoveFront(S, P == std::string::npos ? 0 : P + 1);
-    return Item.GetOutputsFromString(S);
-}
-} // namespace
 
 TNot::TNot(std::string TheName) : TItem(std::move(TheName)) {
     AddInput("");
@@ -56,15 +31,14 @@ TProcessState TNot::Calculate() {
 }
 
 std::string TNot::AsString() {
-    return "Not" + TItem::AsString() + "x=" + FloatToStr(GetX()) + "; y=" + FloatToStr(GetY()) +
-           "; Inputs:" + InputsToStr() + "; Outputs:" + OutputsToStr();
+    return "Not" + TItem::AsString() + PositionAndPins(*this);
 }
 
 std::string TNot::GetFromString(std::string& S) {
     std::string R = TItem::GetFromString(S);
     if (R != "Ok") return R;
     if (!ReadPosition(S, *this)) return "TNot.GetFromString: Unknown error";
-    return ReadPins(S, *this);
+    return ReadPinLists(S, *this);
 }
 
 TTwoInputGate::TTwoInputGate(std::string TheName, const char* Keyword, const char* Sign)
@@ -101,7 +75,7 @@ std::string TTwoInputGate::GetFromString(std::string& S) {
     if (!ReadPosition(S, *this)) return Unknown;
     std::string V;
     Inversion = TakeField(S, V) && V == "1"; // any other text is false, never an error
-    return ReadPins(S, *this);
+    return ReadPinLists(S, *this);
 }
 
 TProcessState TAnd::Calculate() {

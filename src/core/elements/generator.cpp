@@ -1,7 +1,7 @@
 #include "generator.h"
 
 #include "../record_text.h"
-#include "source_records.h"
+#include "../record_fields.h"
 
 namespace kelvo {
 
@@ -59,9 +59,9 @@ std::string TGenerator::GetFromString(std::string& S) {
     std::string R = TItem::GetFromString(S);
     if (R != "Ok") return R;
     const std::string Unknown = "TGenerator.GetFromString: Unksnow error";
-    if (!records::ReadPosition(S, *this)) return Unknown;
-    if (!records::ReadReal(S, Freq)) return Unknown;
-    return records::ReadPinLists(S, *this);
+    if (!ReadPosition(S, *this)) return Unknown;
+    if (!ReadReal(S, Freq)) return Unknown;
+    return ReadPinLists(S, *this);
 }
 
 } // namespace kelvo

@@ -4,7 +4,7 @@
 
 #include "../colour_text.h"
 #include "../record_text.h"
-#include "display_records.h"
+#include "../record_fields.h"
 
 namespace kelvo {
 
@@ -77,10 +77,10 @@ std::string TIndicator7::GetFromString(std::string& S) {
     std::string R = TItem::GetFromString(S);
     if (R != "Ok") return R;
     const std::string Parser = "TIndicator7.GetFromString";
-    if (!display::ReadPosition(S, *this)) return Parser + ": Unknown error";
-    R = display::ReadColor(S, Color, Parser);
+    if (!ReadPosition(S, *this)) return Parser + ": Unknown error";
+    R = ReadColor(S, Color, Parser);
     if (!R.empty()) return R;
-    return display::ReadPinLists(S, *this);
+    return ReadPinLists(S, *this);
 }
 
 } // namespace kelvo

@@ -4,7 +4,7 @@
 
 #include "../record_text.h"
 #include "../scheme.h"
-#include "source_records.h"
+#include "../record_fields.h"
 #include "switch.h"
 
 namespace kelvo {
@@ -80,7 +80,7 @@ std::string TKeyb::GetFromString(std::string& S) {
     std::string R = TItem::GetFromString(S);
     if (R != "Ok") return R;
     const std::string Unknown = "TKeyb.GetFromString: Unknown error";
-    if (!records::ReadPosition(S, *this)) return Unknown;
+    if (!ReadPosition(S, *this)) return Unknown;
     size_t P = S.find(':');
     if (P == std::string::npos) return Unknown;
     RemoveFront(S, P + 1);
@@ -90,8 +90,8 @@ std::string TKeyb::GetFromString(std::string& S) {
     if (Semi == std::string::npos) return Unknown;
     GetKeyNamesFromString(S.substr(0, Semi));
     RemoveFront(S, Semi + 1);
-    if (!records::ReadInt(S, Value)) return Unknown;
-    return records::ReadPinLists(S, *this);
+    if (!ReadInt(S, Value)) return Unknown;
+    return ReadPinLists(S, *this);
 }
 
 int32_t TKeyb::GetKeyNamesFromString(std::string S) {

@@ -2,7 +2,7 @@
 
 #include "../colour_text.h"
 #include "../record_text.h"
-#include "source_records.h"
+#include "../record_fields.h"
 
 namespace kelvo {
 
@@ -43,15 +43,15 @@ std::string TLamp::GetFromString(std::string& S) {
     if (!Current && FileVersion < "1.0") return "Ok";
     const std::string Routine = Current ? "TLamp.GetFromString 1.1" : "TLamp.GetFromString 1.0";
     const std::string Unknown = Routine + ": Unknown error";
-    if (!records::ReadPosition(S, *this)) return Unknown;
+    if (!ReadPosition(S, *this)) return Unknown;
     std::string V;
     if (!TakeField(S, V)) return Unknown;
     if (!TryStringToColor(V, Color)) return Routine + ": Invalid color " + V;
     if (Current) {
-        if (!records::ReadInt(S, FontSize)) return Unknown;
+        if (!ReadInt(S, FontSize)) return Unknown;
         if (!TakeField(S, Text)) return Unknown;
     }
-    return records::ReadPinLists(S, *this);
+    return ReadPinLists(S, *this);
 }
 
 } // namespace kelvo

@@ -2,7 +2,7 @@
 
 #include "../record_text.h"
 #include "../scheme.h"
-#include "source_records.h"
+#include "../record_fields.h"
 
 namespace kelvo {
 
@@ -51,11 +51,11 @@ std::string TOnOff::GetFromString(std::string& S) {
     std::string R = TItem::GetFromString(S);
     if (R != "Ok") return R;
     const std::string Unknown = "TOnOff.GetFromString: Unknown error in " + S;
-    if (!records::ReadPosition(S, *this)) return Unknown;
-    if (!records::ReadReal(S, Value)) return Unknown;
+    if (!ReadPosition(S, *this)) return Unknown;
+    if (!ReadReal(S, Value)) return Unknown;
     // Files before 2.0 kept no level: every source was on at 1.
     if (FileVersion < "2.0") Value = 1;
-    return records::ReadPinLists(S, *this);
+    return ReadPinLists(S, *this);
 }
 
 } // namespace kelvo

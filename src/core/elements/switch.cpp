@@ -5,7 +5,7 @@
 
 #include "../record_text.h"
 #include "../scheme.h"
-#include "source_records.h"
+#include "../record_fields.h"
 
 namespace kelvo {
 
@@ -104,9 +104,9 @@ std::string TSwitch::GetFromString(std::string& S) {
     std::string R = TItem::GetFromString(S);
     if (R != "Ok") return R;
     const std::string Unknown = "TSwitch.GetFromString: Unknown error";
-    if (!records::ReadPosition(S, *this)) return Unknown;
-    if (!records::ReadInt(S, Value)) return Unknown;
-    return records::ReadPinLists(S, *this);
+    if (!ReadPosition(S, *this)) return Unknown;
+    if (!ReadInt(S, Value)) return Unknown;
+    return ReadPinLists(S, *this);
 }
 
 } // namespace kelvo

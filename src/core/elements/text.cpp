@@ -2,7 +2,7 @@
 
 #include "../colour_text.h"
 #include "../record_text.h"
-#include "display_records.h"
+#include "../record_fields.h"
 
 namespace kelvo {
 
@@ -48,10 +48,10 @@ std::string TText::GetFromString(std::string& S) {
     if (!Current && FileVersion < "1.0") return "Ok"; // older files carry no label fields
     const std::string Unknown =
         Current ? "TText.GetFromString 1.1: Unknown error" : "TText.GetFromString 1.0: Unknown Error";
-    if (!display::ReadPosition(S, *this)) return Unknown;
-    if (!display::ReadInt(S, FontSize)) return Unknown;
+    if (!ReadPosition(S, *this)) return Unknown;
+    if (!ReadInt(S, FontSize)) return Unknown;
     if (Current) {
-        R = display::ReadColor(S, Color, "TText.GetFromString 1.1");
+        R = ReadColor(S, Color, "TText.GetFromString 1.1");
         if (!R.empty()) return R;
     }
     // The text is the last field and runs to the end of the record, ";" and "=" included.

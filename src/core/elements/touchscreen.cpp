@@ -4,7 +4,7 @@
 
 #include "../record_text.h"
 #include "../scheme.h"
-#include "display_records.h"
+#include "../record_fields.h"
 
 namespace kelvo {
 
@@ -127,7 +127,7 @@ std::string TTouchScreen::GetFromString(std::string& S) {
     std::string R = TItem::GetFromString(S);
     if (R != "Ok") return R;
     const std::string Unknown = "TTouchscreen.GetFromString: Unknown error";
-    if (!display::ReadPosition(S, *this)) return Unknown;
+    if (!ReadPosition(S, *this)) return Unknown;
     // Rows and Cols: the error shows the record from the bad value on.
     auto ReadCount = [&S](int32_t& N) {
         size_t Eq = S.find('=');
@@ -147,7 +147,7 @@ std::string TTouchScreen::GetFromString(std::string& S) {
     // The record's output list replaces the outputs; it must give one pin per cell, since
     // the grid is sized from Rows and Cols and each cell writes its own output.
     Data.clear();
-    R = display::ReadPinLists(S, *this);
+    R = ReadPinLists(S, *this);
     if (R != "Ok") return R;
     if (static_cast<int64_t>(Outputs.size()) != static_cast<int64_t>(Rows) * Cols)
         return "TTouchscreen.GetFromString: " + IntToStr(static_cast<int64_t>(Outputs.size())) +

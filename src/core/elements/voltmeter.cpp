@@ -1,7 +1,7 @@
 #include "voltmeter.h"
 
 #include "../record_text.h"
-#include "source_records.h"
+#include "../record_fields.h"
 
 namespace kelvo {
 
@@ -23,16 +23,15 @@ void TVoltmeter::Draw(TCanvas& Canvas) {
 }
 
 std::string TVoltmeter::AsString() {
-    return "Voltmeter" + TItem::AsString() + "x=" + FloatToStr(GetX()) + "; y=" + FloatToStr(GetY()) +
-           "; Inputs:" + InputsToStr() + "; Outputs:" + OutputsToStr();
+    return "Voltmeter" + TItem::AsString() + PositionAndPins(*this);
 }
 
 std::string TVoltmeter::GetFromString(std::string& S) {
     std::string R = TItem::GetFromString(S);
     if (R != "Ok") return R;
     const std::string Unknown = "TVoltmeter.GetFromString: Unknown error";
-    if (!records::ReadPosition(S, *this)) return Unknown;
-    return records::ReadPinLists(S, *this);
+    if (!ReadPosition(S, *this)) return Unknown;
+    return ReadPinLists(S, *this);
 }
 
 } // namespace kelvo

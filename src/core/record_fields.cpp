@@ -1,0 +1,51 @@
+#include "record_fields.h"
+
+#include "colour_text.h"
+#include "record_text.h"
+
+namespace kelvo {
+
+bool ReadReal(std::string& S, double& Value) {
+    std::string V;
+    return TakeField(S, V) && TryStrToFloat(V, Value);
+}
+
+bool ReadInt(std::string& S, int32_t& Value) {
+    std::string V;
+    return TakeField(S, V) && TryStrToInt(V, Value);
+}
+
+bool ReadPosition(std::string& S, TItem& Item) {
+    double V = 0;
+    if (!ReadReal(S, V)) return false;
+    Item.SetX(V);
+    if (!ReadReal(S, V)) return false;
+    Item.SetY(V);
+    return true;
+}
+
+std::string ReadColor(std::string& S, int32_t& Color, const std::string& Parser) {
+    std::string V;
+    if (!TakeField(S, V)) return Parser + ": Unknown error";
+    if (!TryStringToColor(V, Color)) return Parser + ": Invalid color " + V;
+    return "";
+}
+
+std::string ReadPinLists(std::string& S, TItem& Item) {
+    size_t P = S.find(':');
+    if (P != std::string::npos) RemoveFront(S, P + 1);
+    size_t Semi = S.find(';');
+    std::string R = Item.GetInputsFromString(Semi == std::string::npos ? std::string() : S.substr(0, Semi));
+    if (Semi != std::string::npos) RemoveFront(S, Semi + 1);
+    if (R != "Ok") return R;
+    P = S.find(':');
+    if (P != std::string::npos) RemoveFront(S, P + 1);
+    return Item.GetOutputsFromString(S);
+}
+
+std::string PositionAndPins(TItem& Item) {
+    return "x=" + FloatToStr(Item.GetX()) + "; y=" + FloatToStr(Item.GetY()) + "; Inputs:" + Item.InputsToStr() +
+           "; Outputs:" + Item.OutputsToStr();
+}
+
+} // namespace kelvo
