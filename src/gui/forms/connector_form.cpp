@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -23,8 +22,7 @@ bool ReadCoefficient(const QString& Text, double& V) {
 }
 } // namespace
 
-TConnectorForm::TConnectorForm(QWidget* Parent) : QDialog(Parent) {
-    setWindowTitle("Свойства соединения");
+TConnectorForm::TConnectorForm(QWidget* Parent) : TElementForm("Свойства соединения", Parent) {
     resize(320, 192);
     ConnectionLabel = new QLabel(this);
     Label1 = new QLabel("Коэффициент передачи", this);
@@ -36,14 +34,8 @@ TConnectorForm::TConnectorForm(QWidget* Parent) : QDialog(Parent) {
     auto* RadioColumn = new QVBoxLayout(ConnectionTypeRadio);
     RadioColumn->addWidget(SegmentedButton);
     RadioColumn->addWidget(LinearButton);
-    OkBtn = new QPushButton("OK", this);
-    OkBtn->setDefault(true);
-    BitBtn2 = new QPushButton("Отмена", this);
+    QHBoxLayout* Buttons = ButtonRow(OkBtn, BitBtn2, "OkBtn", "BitBtn2");
 
-    auto* Buttons = new QHBoxLayout;
-    Buttons->addStretch();
-    Buttons->addWidget(OkBtn);
-    Buttons->addWidget(BitBtn2);
     auto* Main = new QVBoxLayout(this);
     Main->addWidget(ConnectionLabel);
     Main->addWidget(Label1);
@@ -53,8 +45,6 @@ TConnectorForm::TConnectorForm(QWidget* Parent) : QDialog(Parent) {
     Main->addLayout(Buttons);
 
     connect(ValueEdit, &QLineEdit::textChanged, this, &TConnectorForm::ValueEditChange);
-    connect(OkBtn, &QPushButton::clicked, this, &TConnectorForm::OkBtnClick);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int TConnectorForm::Execute(int32_t ItemNum) {
@@ -91,8 +81,7 @@ void TConnectorForm::OkBtnClick() {
         ShowError("Неверное значение коэффициента");
         return; // the dialog stays open
     }
-    auto* W = dynamic_cast<TConnector*>(ItemAt(Item));
-    if (W) {
+    if (auto* W = Element<TConnector>()) {
         W->Value = V;
         W->ShowValue = ShowValueBox->isChecked();
         if (SegmentedButton->isChecked()) W->ConnectorType = ctSegmented;

@@ -2,18 +2,15 @@
 // how the wire is drawn.
 #pragma once
 
-#include <QDialog>
+#include "name_form.h"
 
-class QLabel;
-class QLineEdit;
 class QCheckBox;
 class QGroupBox;
 class QRadioButton;
-class QPushButton;
 
 namespace kelvo {
 
-class TConnectorForm : public QDialog {
+class TConnectorForm : public TElementForm {
     Q_OBJECT
 public:
     explicit TConnectorForm(QWidget* Parent = nullptr);
@@ -21,8 +18,6 @@ public:
     // Edits wire ItemNum of the scheme modally; answers the dialog's result. An index that names
     // no wire shows nothing and answers Rejected.
     int Execute(int32_t ItemNum);
-
-    int32_t Item = -1;
 
     QLabel* ConnectionLabel;
     QLabel* Label1;
@@ -34,9 +29,11 @@ public:
     QPushButton* OkBtn;
     QPushButton* BitBtn2;
 
-private slots:
+protected:
+    void OkBtnClick() override;
+
+private:
     void ValueEditChange(const QString& Text);
-    void OkBtnClick();
 };
 
 } // namespace kelvo

@@ -4,20 +4,16 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "core/elements/keyboard.h"
 #include "core/elements/switch.h"
-#include "core/scheme.h"
 
 namespace kelvo {
 
-TKeybForm::TKeybForm(QWidget* Parent) : QDialog(Parent) {
-    setWindowTitle("Клавиатура");
-    StringGrid1 = new QTableWidget(16, 2, this);
-    StringGrid1->setObjectName("StringGrid1");
+TKeybForm::TKeybForm(QWidget* Parent) : TElementForm("Клавиатура", Parent) {
+    StringGrid1 = Child<QTableWidget>("StringGrid1", 16, 2);
     StringGrid1->setHorizontalHeaderLabels({"Клавиша", "Надпись"});
     StringGrid1->verticalHeader()->hide();
     StringGrid1->horizontalHeader()->setStretchLastSection(true);
@@ -27,27 +23,15 @@ TKeybForm::TKeybForm(QWidget* Parent) : QDialog(Parent) {
         StringGrid1->setItem(I, 0, Key);
         StringGrid1->setItem(I, 1, new QTableWidgetItem);
     }
-    OkBtn = new QPushButton("OK", this);
-    OkBtn->setObjectName("OkBtn");
-    OkBtn->setDefault(true);
-    BitBtn2 = new QPushButton("Отмена", this);
-    BitBtn2->setObjectName("BitBtn2");
-    auto* Buttons = new QHBoxLayout;
-    Buttons->addStretch();
-    Buttons->addWidget(OkBtn);
-    Buttons->addWidget(BitBtn2);
     auto* L = new QVBoxLayout(this);
     L->addWidget(StringGrid1);
-    L->addLayout(Buttons);
+    L->addLayout(ButtonRow(OkBtn, BitBtn2, "OkBtn", "BitBtn2"));
     resize(260, 480);
     ShowMessage = [this](const QString& S) { QMessageBox::information(this, QApplication::applicationName(), S); };
-    connect(OkBtn, &QPushButton::clicked, this, &TKeybForm::OkBtnClick);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int TKeybForm::Execute(int32_t ItemNum) {
-    Item = ItemNum;
-    auto* K = dynamic_cast<TKeyb*>(ItemAt(Item));
+    auto* K = Open<TKeyb>(ItemNum);
     if (!K) return QDialog::Rejected;
     for (int I = 0; I < 16; ++I) StringGrid1->item(I, 1)->setText(QString::fromStdString(K->KeyNames[I]));
     return exec();
@@ -65,7 +49,7 @@ void TKeybForm::OkBtnClick() {
             return;
         }
     }
-    if (auto* K = dynamic_cast<TKeyb*>(ItemAt(Item)))
+    if (auto* K = Element<TKeyb>())
         for (int I = 0; I < 16; ++I) K->KeyNames[I] = StringGrid1->item(I, 1)->text().toStdString();
     accept();
 }

@@ -1,21 +1,20 @@
 // Property dialog of the keyboard: the sixteen key labels.
 #pragma once
 
-#include <QDialog>
 #include <functional>
 
-class QPushButton;
+#include "name_form.h"
+
 class QTableWidget;
 
 namespace kelvo {
 
-class TKeybForm : public QDialog {
+class TKeybForm : public TElementForm {
     Q_OBJECT
 public:
     explicit TKeybForm(QWidget* Parent = nullptr);
     int Execute(int32_t ItemNum);
 
-    int32_t Item = -1;
     // Row i holds key i: its number in column 0 (read-only), its label in column 1.
     QTableWidget* StringGrid1;
     QPushButton* OkBtn;
@@ -23,8 +22,8 @@ public:
     // The plain message shown for a refused label; replaceable so tests need no message box.
     std::function<void(const QString&)> ShowMessage;
 
-private:
-    void OkBtnClick();
+protected:
+    void OkBtnClick() override;
 };
 
 } // namespace kelvo

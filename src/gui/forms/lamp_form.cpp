@@ -6,14 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <limits>
 
 #include "core/colour_text.h"
 #include "core/elements/lamp.h"
-#include "core/scheme.h"
 #include "gui/qt_canvas.h"
 
 namespace kelvo {
@@ -59,26 +57,15 @@ void TColorShape::mousePressEvent(QMouseEvent* E) {
     QFrame::mousePressEvent(E);
 }
 
-TLampForm::TLampForm(QWidget* Parent) : QDialog(Parent) {
-    setWindowTitle("Лампочка");
-    Label1 = new QLabel("Цвет:", this);
-    Label1->setObjectName("Label1");
-    Shape1 = new TColorShape(this);
-    Shape1->setObjectName("Shape1");
-    Label2 = new QLabel("Текст", this);
-    Label2->setObjectName("Label2");
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName("Edit1");
-    Label3 = new QLabel("Шрифт", this);
-    Label3->setObjectName("Label3");
-    SpinEdit1 = new QSpinBox(this);
-    SpinEdit1->setObjectName("SpinEdit1");
+TLampForm::TLampForm(QWidget* Parent) : TElementForm("Лампочка", Parent) {
+    Label1 = Child<QLabel>("Label1", "Цвет:");
+    Shape1 = Child<TColorShape>("Shape1");
+    Label2 = Child<QLabel>("Label2", "Текст");
+    Edit1 = Child<QLineEdit>("Edit1");
+    Label3 = Child<QLabel>("Label3", "Шрифт");
+    SpinEdit1 = Child<QSpinBox>("SpinEdit1");
     SpinEdit1->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    BitBtn1 = new QPushButton("OK", this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton("Отмена", this);
-    BitBtn2->setObjectName("BitBtn2");
+    QHBoxLayout* Buttons = ButtonRow(BitBtn1, BitBtn2, "BitBtn1", "BitBtn2");
     auto* Grid = new QGridLayout;
     Grid->addWidget(Label1, 0, 0);
     Grid->addWidget(Shape1, 0, 1);
@@ -86,22 +73,15 @@ TLampForm::TLampForm(QWidget* Parent) : QDialog(Parent) {
     Grid->addWidget(Edit1, 2, 0, 1, 2);
     Grid->addWidget(Label3, 3, 0);
     Grid->addWidget(SpinEdit1, 3, 1);
-    auto* Buttons = new QHBoxLayout;
-    Buttons->addStretch();
-    Buttons->addWidget(BitBtn1);
-    Buttons->addWidget(BitBtn2);
     auto* L = new QVBoxLayout(this);
     L->addLayout(Grid);
     L->addLayout(Buttons);
     ColorDialog1 = [this](int32_t Current) { return RunColorDialog(this, Current); };
     connect(Shape1, &TColorShape::Pressed, this, &TLampForm::Shape1MouseDown);
-    connect(BitBtn1, &QPushButton::clicked, this, &TLampForm::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int TLampForm::Execute(int32_t ItemNum) {
-    Item = ItemNum;
-    auto* L = dynamic_cast<TLamp*>(ItemAt(Item));
+    auto* L = Open<TLamp>(ItemNum);
     if (!L) return QDialog::Rejected;
     Shape1->SetFillColor(L->Color);
     Edit1->setText(QString::fromStdString(L->Text));
@@ -113,8 +93,8 @@ void TLampForm::Shape1MouseDown() {
     if (std::optional<int32_t> C = ColorDialog1(Shape1->FillColor())) Shape1->SetFillColor(*C);
 }
 
-void TLampForm::BitBtn1Click() {
-    if (auto* L = dynamic_cast<TLamp*>(ItemAt(Item))) {
+void TLampForm::OkBtnClick() {
+    if (auto* L = Element<TLamp>()) {
         L->Color = Shape1->FillColor();
         L->Text = Edit1->text().toStdString();
         L->FontSize = SpinEdit1->value();

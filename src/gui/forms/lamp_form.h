@@ -1,14 +1,12 @@
 // Property dialog of the lamp: colour, text and font size.
 #pragma once
 
-#include <QDialog>
 #include <QFrame>
 #include <functional>
 #include <optional>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "name_form.h"
+
 class QSpinBox;
 
 namespace kelvo {
@@ -31,13 +29,12 @@ private:
     int32_t Color = 0;
 };
 
-class TLampForm : public QDialog {
+class TLampForm : public TElementForm {
     Q_OBJECT
 public:
     explicit TLampForm(QWidget* Parent = nullptr);
     int Execute(int32_t ItemNum);
 
-    int32_t Item = -1;
     QLabel* Label1;
     TColorShape* Shape1;
     QLabel* Label2;
@@ -50,9 +47,11 @@ public:
     // Answers the chosen colour, or nothing when cancelled. Replaceable for tests.
     std::function<std::optional<int32_t>(int32_t Current)> ColorDialog1;
 
+protected:
+    void OkBtnClick() override;
+
 private:
     void Shape1MouseDown();
-    void BitBtn1Click();
 };
 
 } // namespace kelvo

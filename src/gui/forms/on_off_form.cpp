@@ -4,51 +4,28 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <limits>
 
-#include "core/dialogs.h"
 #include "core/elements/on_off.h"
-#include "core/scheme.h"
 
 namespace kelvo {
 
-TOnOffForm::TOnOffForm(QWidget* Parent) : QDialog(Parent) {
-    setWindowTitle("Выключатель");
-    Label1 = new QLabel("Имя", this);
-    Label1->setObjectName("Label1");
-    NameEdit = new QLineEdit(this);
-    NameEdit->setObjectName("NameEdit");
-    Label2 = new QLabel("Уровень", this);
-    Label2->setObjectName("Label2");
-    LevelEdit = new QDoubleSpinBox(this);
-    LevelEdit->setObjectName("LevelEdit");
+TOnOffForm::TOnOffForm(QWidget* Parent) : TElementForm("Выключатель", Parent) {
+    auto* L = new QVBoxLayout(this);
+    Label1 = AddNameField(L, "Label1");
+    Label2 = Child<QLabel>("Label2", "Уровень");
+    LevelEdit = Child<QDoubleSpinBox>("LevelEdit");
     LevelEdit->setDecimals(2);
     LevelEdit->setRange(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
     LevelEdit->setSingleStep(1);
-    OkBtn = new QPushButton("OK", this);
-    OkBtn->setObjectName("OkBtn");
-    OkBtn->setDefault(true);
-    CancelBtn = new QPushButton("Отмена", this);
-    CancelBtn->setObjectName("CancelBtn");
-    auto* Buttons = new QHBoxLayout;
-    Buttons->addStretch();
-    Buttons->addWidget(OkBtn);
-    Buttons->addWidget(CancelBtn);
-    auto* L = new QVBoxLayout(this);
-    L->addWidget(Label1);
-    L->addWidget(NameEdit);
     L->addWidget(Label2);
     L->addWidget(LevelEdit);
-    L->addLayout(Buttons);
-    connect(OkBtn, &QPushButton::clicked, this, &TOnOffForm::OkBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    L->addLayout(ButtonRow(OkBtn, CancelBtn));
 }
 
 int TOnOffForm::Execute(int32_t ItemNum) {
-    Item = ItemNum;
-    auto* S = dynamic_cast<TOnOff*>(ItemAt(Item));
+    auto* S = Open<TOnOff>(ItemNum);
     if (!S) return QDialog::Rejected;
     NameEdit->setText(QString::fromStdString(S->ItemName));
     LevelEdit->setValue(S->Value);
@@ -56,12 +33,9 @@ int TOnOffForm::Execute(int32_t ItemNum) {
 }
 
 void TOnOffForm::OkBtnClick() {
-    if (NameEdit->text().contains('"')) {
-        ShowError("Имя не должно содержать кавычек");
-        return; // stays open, nothing changed
-    }
-    if (auto* S = dynamic_cast<TOnOff*>(ItemAt(Item))) {
-        S->ItemName = NameEdit->text().toStdString();
+    if (!NameAccepted()) return; // stays open, nothing changed
+    if (auto* S = Element<TOnOff>()) {
+        WriteName(S);
         S->Value = LevelEdit->value();
     }
     accept();

@@ -1,55 +1,9 @@
 #include "switch_form.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
-
-#include "core/dialogs.h"
 #include "core/elements/switch.h"
-#include "core/scheme.h"
 
 namespace kelvo {
 
-TSwitchForm::TSwitchForm(QWidget* Parent) : QDialog(Parent) {
-    setWindowTitle("SwitchForm");
-    Label2 = new QLabel("Имя", this);
-    Label2->setObjectName("Label2");
-    NameEdit = new QLineEdit(this);
-    NameEdit->setObjectName("NameEdit");
-    OkBtn = new QPushButton("OK", this);
-    OkBtn->setObjectName("OkBtn");
-    OkBtn->setDefault(true);
-    CancelBtn = new QPushButton("Отмена", this);
-    CancelBtn->setObjectName("CancelBtn");
-    auto* Buttons = new QHBoxLayout;
-    Buttons->addStretch();
-    Buttons->addWidget(OkBtn);
-    Buttons->addWidget(CancelBtn);
-    auto* L = new QVBoxLayout(this);
-    L->addWidget(Label2);
-    L->addWidget(NameEdit);
-    L->addLayout(Buttons);
-    connect(OkBtn, &QPushButton::clicked, this, &TSwitchForm::OkBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-int TSwitchForm::Execute(int32_t ItemNum) {
-    Item = ItemNum;
-    auto* E = dynamic_cast<TSwitch*>(ItemAt(Item));
-    if (!E) return QDialog::Rejected;
-    NameEdit->setText(QString::fromStdString(E->ItemName));
-    return exec();
-}
-
-void TSwitchForm::OkBtnClick() {
-    if (NameEdit->text().contains('"')) {
-        ShowError("Имя не должно содержать кавычек");
-        return; // stays open, nothing changed
-    }
-    if (auto* E = dynamic_cast<TSwitch*>(ItemAt(Item))) E->ItemName = NameEdit->text().toStdString();
-    accept();
-}
+TSwitchForm::TSwitchForm(QWidget* Parent) : TNameForm("SwitchForm", IsKind<TSwitch>, Parent) {}
 
 } // namespace kelvo

@@ -1,30 +1,26 @@
 // Property dialog of the text label: its text and font size.
 #pragma once
 
-#include <QDialog>
+#include "name_form.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QSpinBox;
 
 namespace kelvo {
 
-class TTextForm : public QDialog {
+class TTextForm : public TElementForm {
     Q_OBJECT
 public:
     explicit TTextForm(QWidget* Parent = nullptr);
     int Execute(int32_t ItemNum);
 
-    int32_t Item = -1;
     QLineEdit* Edit1;
     QLabel* Label1;
     QSpinBox* SpinEdit1;
     QPushButton* OkBtn;
     QPushButton* BitBtn2;
 
-private:
-    void OkBtnClick();
+protected:
+    void OkBtnClick() override;
 };
 
 } // namespace kelvo

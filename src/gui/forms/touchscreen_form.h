@@ -1,16 +1,13 @@
 // The touchscreen's dialog shown when one is placed: its name and grid size.
 #pragma once
 
-#include <QDialog>
+#include "name_form.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QSpinBox;
 
 namespace kelvo {
 
-class TTouchScreenForm : public QDialog {
+class TTouchScreenForm : public TElementForm {
     Q_OBJECT
 public:
     explicit TTouchScreenForm(QWidget* Parent = nullptr);
@@ -21,9 +18,7 @@ public:
     // from the chosen size. False on Cancel, when the caller removes the element again.
     bool ExecuteAndBuild(int32_t ItemNum);
 
-    int32_t Item = -1;
     QLabel* Label2;
-    QLineEdit* NameEdit;
     QLabel* Label1;
     QSpinBox* RowsEdit;
     QLabel* Label3;
@@ -31,8 +26,8 @@ public:
     QPushButton* OkBtn;
     QPushButton* CancelBtn;
 
-private:
-    void OkBtnClick();
+protected:
+    void OkBtnClick() override;
 };
 
 } // namespace kelvo

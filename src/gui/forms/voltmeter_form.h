@@ -1,28 +1,14 @@
 // Property dialog of the voltmeter: its name.
 #pragma once
 
-#include <QDialog>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "name_form.h"
 
 namespace kelvo {
 
-class TVoltmeterForm : public QDialog {
+class TVoltmeterForm : public TNameForm {
     Q_OBJECT
 public:
     explicit TVoltmeterForm(QWidget* Parent = nullptr);
-    int Execute(int32_t ItemNum);
-
-    int32_t Item = -1;
-    QLabel* Label2;
-    QLineEdit* NameEdit;
-    QPushButton* OkBtn;
-    QPushButton* CancelBtn;
-
-private:
-    void OkBtnClick();
 };
 
 } // namespace kelvo

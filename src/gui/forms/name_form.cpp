@@ -1,0 +1,73 @@
+#include "name_form.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/dialogs.h"
+
+namespace kelvo {
+
+TElementForm::TElementForm(const QString& Caption, QWidget* Parent) : QDialog(Parent) { setWindowTitle(Caption); }
+
+QHBoxLayout* TElementForm::ButtonRow(QPushButton*& Ok, QPushButton*& Cancel, const char* OkName,
+                                     const char* CancelName) {
+    Ok = Child<QPushButton>(OkName, "OK");
+    Ok->setDefault(true);
+    Cancel = Child<QPushButton>(CancelName, "Отмена");
+    connect(Ok, &QPushButton::clicked, this, &TElementForm::OkBtnClick);
+    connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* Row = new QHBoxLayout;
+    Row->addStretch();
+    Row->addWidget(Ok);
+    Row->addWidget(Cancel);
+    return Row;
+}
+
+QLabel* TElementForm::AddNameField(QBoxLayout* L, const char* LabelName) {
+    auto* Label = Child<QLabel>(LabelName, "Имя");
+    NameEdit = Child<QLineEdit>("NameEdit");
+    L->addWidget(Label);
+    L->addWidget(NameEdit);
+    return Label;
+}
+
+bool TElementForm::NameAccepted() const {
+    if (!NameEdit->text().contains('"')) return true;
+    ShowError("Имя не должно содержать кавычек");
+    return false;
+}
+
+void TElementForm::WriteName(TItem* E) const {
+    if (E) E->ItemName = NameEdit->text().toStdString();
+}
+
+TNameForm::TNameForm(const QString& Caption, TKindTest AIsMine, QWidget* Parent)
+    : TElementForm(Caption, Parent), IsMine(AIsMine) {
+    auto* L = new QVBoxLayout(this);
+    Label2 = AddNameField(L, "Label2");
+    L->addLayout(ButtonRow(OkBtn, CancelBtn));
+}
+
+TItem* TNameForm::Mine() const {
+    TItem* E = ItemAt(Item);
+    return IsMine(E) ? E : nullptr;
+}
+
+int TNameForm::Execute(int32_t ItemNum) {
+    Item = ItemNum;
+    TItem* E = Mine();
+    if (!E) return QDialog::Rejected;
+    NameEdit->setText(QString::fromStdString(E->ItemName));
+    return exec();
+}
+
+void TNameForm::OkBtnClick() {
+    if (!NameAccepted()) return; // stays open, nothing changed
+    WriteName(Mine());
+    accept();
+}
+
+} // namespace kelvo
