@@ -142,6 +142,15 @@ TEST_F(ConnectorTest, HorizontalRunIsHitInAnInclusiveBandOfThreeUnits) {
     }
 }
 
+TEST_F(ConnectorTest, HitTestFarOutOnTheSchemeDoesNotOverflowThePixelSum) {
+    // The pixel plus the scroll offset exceeds 32 bits; in scheme units it is (4E7 + 10, 25).
+    int32_t W = Route(4E7, 25, 4E7 + 60, 25, {{H, 30, 0}, {V, 0, 0}, {H, 30, 0}});
+    Scale = 100;
+    SchemeDX = 2000000000;
+    EXPECT_EQ(WireAt(W).MouseOnPart(C, 2000001000, 2500), 0);
+    EXPECT_EQ(WireAt(W).MouseOnPart(C, 2000001000, 2900), -1);
+}
+
 TEST_F(ConnectorTest, ZeroLengthRunIsNeverHitButLaterRunsAre) {
     int32_t W = Route(60, 25, 120, 40, {{H, 30, 0}, {V, 0, 0}, {H, 0, 0}, {V, 0, 15}, {H, 30, 0}});
     TConnector& Wi = WireAt(W);
@@ -211,6 +220,55 @@ TEST_F(ConnectorTest, DraggingEndRunsAppendsARunThatClosesOnThePin) {
     Wi.MoveBy(C, 99, 5, 5);
     Wi.MoveBy(C, -1, 5, 5);
     EXPECT_EQ(Wi.Segments, Before);
+}
+
+// An element that owns movable points where wires leave and enter it, as a bus does.
+class TMovablePoints : public test::TTestInverter {
+public:
+    std::vector<std::string> Moves;
+    bool MoveOutputPointBy(int32_t Output, double D) override {
+        Moves.push_back("out " + std::to_string(Output) + " " + FloatToStr(D));
+        return true;
+    }
+    bool MoveInputPointBy(int32_t Input, double D) override {
+        Moves.push_back("in " + std::to_string(Input) + " " + FloatToStr(D));
+        return true;
+    }
+};
+
+TEST_F(ConnectorTest, DraggingAnEndRunAtAnElementWithMovablePointsMovesThePointNotTheRoute) {
+    struct Case {
+        std::vector<TSegment> Route;
+        int32_t Segment;
+        double DX, DY;
+        bool AtSource;
+        const char* Move;
+    };
+    const Case Cases[] = {
+        {{{V, 0, 15}, {H, 60, 0}}, 0, 4, 9, true, "out 0 4"},                 // across a first vertical run
+        {{{H, 30, 0}, {V, 0, 15}, {H, 30, 0}}, 0, 4, 9, true, "out 0 9"},     // up or down a first horizontal run
+        {{{H, 60, 0}, {V, 0, 15}}, 1, -3, 9, false, "in 0 -3"},              // the last vertical run
+        {{{H, 30, 0}, {V, 0, 15}, {H, 30, 0}}, 2, 4, -2, false, "in 0 -2"},  // the last horizontal run
+    };
+    for (const Case& K : Cases) {
+        test::ResetGlobals();
+        auto Src = std::make_unique<test::TTestInverter>();
+        auto Dst = std::make_unique<test::TTestInverter>();
+        auto Movable = std::make_unique<TMovablePoints>();
+        TMovablePoints& M = *Movable;
+        (K.AtSource ? Src : Dst) = std::move(Movable);
+        Src->SetX(10);
+        Dst->SetX(130);
+        Dst->SetY(15);
+        const int32_t S = AddItem(std::move(Src)), T = AddItem(std::move(Dst));
+        const int32_t W = test::Wire(S, 0, T, 0);
+        WireAt(W).Segments = K.Route;
+        SelectedPart = K.Segment;
+        WireAt(W).MoveSegment(C, K.Segment, K.DX, K.DY);
+        EXPECT_THAT(M.Moves, ElementsAre(K.Move)) << K.Move;
+        EXPECT_EQ(WireAt(W).Segments, K.Route) << K.Move;
+        EXPECT_EQ(SelectedPart, K.Segment) << K.Move;
+    }
 }
 
 TEST_F(ConnectorTest, MovingOneEndReshapesTheRouteMovingBothKeepsIt) {
@@ -371,6 +429,20 @@ TEST_F(ConnectorTest, LinearWireShowsItsCoefficientCentredOnTheLine) {
     EXPECT_EQ(R.Calls.at(1), "Text 80,27 \"0.25\" size=10 color=255");
 }
 
+TEST_F(ConnectorTest, CoefficientOfAFarOutLinearWireIsStillCentred) {
+    // The two ends' X add up to more than 32 bits hold.
+    int32_t W = Route(2E9, 25, 2E9 + 60, 25, {{H, 60, 0}});
+    TConnector& Wi = WireAt(W);
+    Wi.ConnectorType = ctLinear;
+    Wi.ShowValue = true;
+    SchemeDX = 2000000000;
+    TRecordingCanvas R;
+    R.Font.Size = 10;
+    Wi.Draw(R);
+    // Mid = (2E9 + 30, 25); the text "1" is 5 x 10 pixels.
+    EXPECT_THAT(R.Calls, ElementsAre("Line 0,25-60,25 pen=0/1", "Text 28,20 \"1\" size=10 color=16711680"));
+}
+
 TEST_F(ConnectorTest, PassMultipliesByTheCoefficientAndRejectsAnInputAboveAnother) {
     // One: an inverter with its input open; zero: an inverter fed by it.
     int32_t One = SourceAt(50, 25), Zero = SourceAt(50, 100);
@@ -438,8 +510,10 @@ TEST_F(ConnectorTest, RecordParserReadsOlderLayoutsAndAnswersEveryError) {
         {"Segments:(h, 10, 0), (v, 0, 5)", "Ok", ctSegmented, 1, false, 2}, // before wires had a type
         {"Type:0; Value:1; ShowValue:0; Segments:", "Ok", ctSegmented, 1, false, 0},
         {"Segments:", "Ok", ctSegmented, 1, false, 0},
-        {"Type:1; Segments:(v, 0, 5)", "Ok", ctLinear, 1, false, 1},
-        {"Type:0; Value:0.5; Segments:(v, 0, 5)", "Ok", ctSegmented, 0.5, false, 1},
+        // Once a record has a type, the value and the show-value flag must follow it.
+        {"Type:1; Segments:(v, 0, 5)", "TConnector.GetFromString: Bad connector value (v, 0, 5)"},
+        {"Type:0; Value:0.5; Segments:(v, 0, 5)", "TConnector.GetFromString: Bad ShowValue value (v, 0, 5)"},
+        {"Type:0; Coefficient:0.5; Show:1; Segments:(v, 0, 5)", "Ok", ctSegmented, 0.5, true, 1},
         {"Type:2; Value:1; ShowValue:0; Segments:", "TConnector.GetFromString: Bad connector type 2; Value:1; "
                                                     "ShowValue:0; Segments:"},
         {"Type:x; Value:1; ShowValue:0; Segments:", "TConnector.GetFromString: Bad connector type x; Value:1; "
@@ -453,6 +527,11 @@ TEST_F(ConnectorTest, RecordParserReadsOlderLayoutsAndAnswersEveryError) {
         {"Type:0; Value:1; ShowValue:0; Segments:(h, 1, 0", "Bad dy value in 0"},
         // More segment texts than "(": refused, nothing written past the list.
         {"Type:0; Value:1; ShowValue:0; Segments:(h, 1, 0), v, 0, 1), h, 2, 0)", "\"(\" not found in v, 0, 1), h, 2, 0)"},
+        {"Type:0; Value:1; ShowValue:0; Segments:(h, 1, 0), (v, 0, 1), h, 2, 0)", "\"(\" not found in h, 2, 0)"},
+        // Text after the last segment that is no segment at all.
+        {"Type:0; Value:1; ShowValue:0; Segments:(h, 1, 0)x", "Bad segment type in x"},
+        {"Type:0; Value:1; ShowValue:0; Segments:(h, 1, 0) ", "Bad segment type in  "},
+        {"Type:0; Value:1; ShowValue:0; Segments:(h, 1, 0), q", "Bad segment type in q"},
         {"Type:0; Value:1", "TConnector.GetFromString: Bad connector value 1"},
         {"Type:0", "TConnector.GetFromString: Bad connector type 0"},
         {"", "TConnector.GetFromString: Unknown Error"},

@@ -161,6 +161,31 @@ TEST_F(NodeTest, NodeToNodeIsRefusedAndTheWireStaysInDrawing) {
     (void)G;
 }
 
+TEST_F(NodeTest, WireNamingNoRealPinLeavesTheNodeAsItWas) {
+    int32_t G = Add<TAnd>(200, 0);
+    int32_t N = Add<TNode>(100, 20);
+    NodeAt(N).AddOutput("");
+    const int32_t W = Connect2Items(C, N, 0, G, 0);
+    const auto Before = test::Records();
+    struct Case {
+        TConnectFrom From;
+        int32_t Pin; // the drawn wire's own pin number on the gate, which it does not have
+    };
+    for (const Case K : {Case{FromOutput, 5}, Case{FromInput, 7}}) {
+        ConnectFrom = K.From;
+        NewConnector = std::make_unique<TConnector>("");
+        if (K.From == FromOutput)
+            NewConnector->Inputs[0] = {"", G, K.Pin, 0};
+        else
+            NewConnector->Outputs[0] = {"", G, K.Pin, 0};
+        NodeAt(N).MouseUp(C, 0, 0, 0);
+        EXPECT_NE(NewConnector, nullptr);
+        EXPECT_EQ(test::Records(), Before) << K.Pin;
+        EXPECT_FALSE(SchemeChanged);
+        ExpectOnPin(W);
+    }
+}
+
 TEST_F(NodeTest, RemovingAMiddleOutputRenumbersTheLaterOnesAndKeepsTheirWiresOnTheirPins) {
     int32_t N = Add<TNode>(100, 20);
     int32_t Gates[3];

@@ -126,7 +126,8 @@ double TConnector::BottomPoint(TCanvas& Canvas) { return RouteBound(*this, Canva
 int32_t TConnector::MouseOnPart(TCanvas& Canvas, int32_t MX, int32_t MY) {
     double PX = 0, PY = 0;
     if (!StartPoint(Canvas, PX, PY)) return -1;
-    const int32_t SchemeMX = Round((MX + SchemeDX) / Scale), SchemeMY = Round((MY + SchemeDY) / Scale);
+    const int32_t SchemeMX = Round((static_cast<double>(MX) + SchemeDX) / Scale);
+    const int32_t SchemeMY = Round((static_cast<double>(MY) + SchemeDY) / Scale);
     if (ConnectorType == ctLinear) {
         double EX = PX, EY = PY;
         if (!TargetPoint(Canvas, EX, EY))
@@ -170,10 +171,11 @@ void TConnector::Draw(TCanvas& Canvas) {
         Canvas.Line(LastX, LastY, PixelX(P2.X), PixelY(P2.Y));
         if (ShowValue) {
             Canvas.Brush.Style = TBrushStyle::Clear;
-            const TPoint Mid{(P1.X + P2.X) / 2, (P1.Y + P2.Y) / 2};
+            // Summed in 64 bits: two far-out coordinates must not overflow.
+            const int64_t MidX = (static_cast<int64_t>(P1.X) + P2.X) / 2, MidY = (static_cast<int64_t>(P1.Y) + P2.Y) / 2;
             const std::string Text = FloatToStr(Value);
             const int32_t W = Canvas.TextWidth(Text), H = Canvas.TextHeight(Text);
-            Canvas.TextOut(PixelX(Mid.X) - W / 2, PixelY(Mid.Y) - H / 2, Text);
+            Canvas.TextOut(PixelX(static_cast<double>(MidX)) - W / 2, PixelY(static_cast<double>(MidY)) - H / 2, Text);
         }
         return;
     }
@@ -451,15 +453,14 @@ std::string TConnector::GetFromString(std::string& S) {
     ConnectorType = static_cast<TConnectorType>(Type);
     RemoveFront(S, V.size() + 1);
 
+    // From here on the fields come in their fixed order, whatever their names say.
     if (!TakeName(S, Name)) return Unknown;
-    if (Name == "Segments") return GetSegmentsFromString(S);
     double Coefficient = 1;
     if (!FieldText(S, V) || !TryStrToFloat(V, Coefficient)) return "TConnector.GetFromString: Bad connector value " + S;
     Value = Coefficient;
     RemoveFront(S, V.size() + 1);
 
     if (!TakeName(S, Name)) return Unknown;
-    if (Name == "Segments") return GetSegmentsFromString(S);
     if (!FieldText(S, V) || (V != "0" && V != "1")) return "TConnector.GetFromString: Bad ShowValue value " + S;
     ShowValue = V == "1";
     RemoveFront(S, V.size() + 1);
@@ -489,23 +490,19 @@ std::string TConnector::GetSegmentsFromString(std::string Text) {
     std::string_view S(Text);
     auto Drop = [&S](size_t N) { S.remove_prefix(N < S.size() ? N : S.size()); };
     auto Rest = [&S] { return std::string(S); };
-    // Sized by the "(" count; every segment read uses up one "(", so a segment text without
-    // its "(" is answered with an error instead of being stored past the end.
+    // Sized by the "(" count. A segment text without its "(" would be one more than that: it is
+    // answered with an error instead of being stored past the end.
     Segments.assign(static_cast<size_t>(std::count(S.begin(), S.end(), '(')), TSegment{});
     size_t K = 0;
     while (!S.empty()) {
         size_t P = S.find('(');
-        if (P == std::string_view::npos || K >= Segments.size()) return "\"(\" not found in " + Rest();
-        Drop(P + 1);
-        TSegment& Seg = Segments[K];
+        if (P != std::string_view::npos) Drop(P + 1);
         P = S.find(", ");
         const std::string_view Type = P == std::string_view::npos ? std::string_view() : S.substr(0, P);
-        if (Type == "h")
-            Seg.SegType = stHorizontal;
-        else if (Type == "v")
-            Seg.SegType = stVertical;
-        else
-            return "Bad segment type in " + Rest();
+        if (Type != "h" && Type != "v") return "Bad segment type in " + Rest();
+        if (K >= Segments.size()) return "\"(\" not found in " + Rest();
+        TSegment& Seg = Segments[K];
+        Seg.SegType = Type == "h" ? stHorizontal : stVertical;
         Drop(P + 2);
         P = S.find(", ");
         if (P == std::string_view::npos || !TryStrToFloat(S.substr(0, P), Seg.DX)) return "Bad dx value in " + Rest();

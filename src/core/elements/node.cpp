@@ -102,7 +102,12 @@ void TNode::MouseUp(TCanvas& Canvas, int32_t, double, double) {
         AddOutput("");
         CorrectOutputs(Canvas);
         SelectedOutp = static_cast<int32_t>(Outputs.size()) - 1;
-        if (ConnectInputToOutput(Canvas, Self) >= 0) SchemeChanged = true;
+        if (ConnectInputToOutput(Canvas, Self) >= 0) {
+            SchemeChanged = true;
+        } else { // the wire names no real pin: take the new output back
+            DeleteOutput(SelectedOutp);
+            CorrectOutputs(Canvas);
+        }
     } else {
         TItem* F = NewConnector->Inputs.empty() ? nullptr : ItemAt(NewConnector->Inputs[0].FromItem);
         if (!F) return;
@@ -112,7 +117,10 @@ void TNode::MouseUp(TCanvas& Canvas, int32_t, double, double) {
         }
         AddInput("");
         SelectedInp = static_cast<int32_t>(Inputs.size()) - 1;
-        if (ConnectOutputToInput(Canvas, Self) >= 0) SchemeChanged = true;
+        if (ConnectOutputToInput(Canvas, Self) >= 0)
+            SchemeChanged = true;
+        else
+            DeleteInput(Canvas, SelectedInp);
     }
 }
 
