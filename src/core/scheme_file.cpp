@@ -288,6 +288,14 @@ bool WriteSchemeFile(const std::string& FileName, std::string& ErrorText) {
         ErrorText = Prefix + Why;
         return false;
     };
+#if defined(__unix__) || defined(__APPLE__)
+    // Renaming over a file needs only the folder's permission; a write-protected file must
+    // stay protected, as it would with a plain write.
+    if (fs::exists(Target, EC) && ::access(Target.c_str(), W_OK) != 0) {
+        ErrorText = Prefix + "нет доступа на запись (" + ErrnoText(errno) + ")";
+        return false;
+    }
+#endif
     try {
         {
             std::vector<char> Buffer(1 << 20); // outlives F

@@ -109,9 +109,11 @@ int Ask(const QString& Caption, const QString& Message, TMsgDlgType MsgType, TDe
     }
     QMessageBox Box(IconOf(MsgType), Caption, Message, QMessageBox::NoButton, QApplication::activeWindow());
     Box.setObjectName("QuestionBox");
-    QPushButton* Yes = Box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-    QPushButton* No = Box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-    QPushButton* Cancel = WithCancel ? Box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole) : nullptr;
+    // One role for all: the button box keeps buttons of a role in the order they were added,
+    // whereas yes/no/reject roles are rearranged by some platform layouts.
+    QPushButton* Yes = Box.addButton(QStringLiteral("Да"), QMessageBox::ActionRole);
+    QPushButton* No = Box.addButton(QStringLiteral("Нет"), QMessageBox::ActionRole);
+    QPushButton* Cancel = WithCancel ? Box.addButton(QStringLiteral("Отмена"), QMessageBox::ActionRole) : nullptr;
     Box.setDefaultButton(DefaultButton == btnYes ? Yes : DefaultButton == btnNo ? No : Cancel);
     Box.setEscapeButton(WithCancel ? Cancel : No);
     Box.exec();

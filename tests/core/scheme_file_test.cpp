@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -297,6 +299,41 @@ TEST_F(SchemeFileTest, FailedWriteKeepsTheOldFileAndSaysSo) {
         << Scope.D.Errors[0];
     EXPECT_EQ(Records(), Before);
     EXPECT_TRUE(SchemeChanged);
+}
+
+// The atomic save renames over the target, which the folder allows even when the file itself
+// is write-protected; such a file must be refused like a plain write would be. Run by an
+// ordinary user (root writes anything), in a child process when the tests run as root.
+TEST_F(SchemeFileTest, WriteProtectedFileIsNotReplaced) {
+    fs::path P = Dir / "protected.kvo";
+    const std::string Old = "Kelvo\r\n2.0\r\n0\r\n";
+    WriteAll(P, Old);
+    fs::permissions(P, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(Dir, fs::perms::all);
+    AddItem(std::make_unique<TNot>("new"));
+    auto Attempt = [&]() -> int {
+        std::string Error;
+        if (WriteSchemeFile(P.string(), Error)) return 1;
+        return Error.rfind("Не удалось сохранить схему в файл " + P.string() + ": ", 0) == 0 ? 0 : 2;
+    };
+    int R = -1;
+    if (::geteuid() != 0) {
+        R = Attempt();
+    } else {
+        const pid_t Child = ::fork();
+        ASSERT_GE(Child, 0);
+        if (Child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+            ::_exit(Attempt());
+        }
+        int Status = 0;
+        ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+        ASSERT_TRUE(WIFEXITED(Status));
+        R = WEXITSTATUS(Status);
+    }
+    EXPECT_EQ(R, 0) << "1: replaced, 2: wrong message, 3: could not drop root";
+    EXPECT_EQ(ReadAll(P), Old);
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"protected.kvo"});
 }
 
 TEST_F(SchemeFileTest, SaveIntoAMissingFolderFailsCleanly) {

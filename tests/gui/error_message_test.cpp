@@ -1,13 +1,16 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 
 #include "core/elements/gates.h"
 #include "core/scheme.h"
@@ -58,6 +61,20 @@ void AnswerQuestion(const QString& Text, QString* Caption = nullptr, QString* Me
         B->click();
     });
 }
+
+// A style that answers the given platform convention for the order of dialog buttons.
+class TButtonLayoutStyle : public QProxyStyle {
+public:
+    explicit TButtonLayoutStyle(QDialogButtonBox::ButtonLayout Layout) : Layout(Layout) {}
+    int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
+                  QStyleHintReturn* Return) const override {
+        if (Hint == SH_DialogButtonLayout) return Layout;
+        return QProxyStyle::styleHint(Hint, Option, Widget, Return);
+    }
+
+private:
+    QDialogButtonBox::ButtonLayout Layout;
+};
 
 } // namespace
 
@@ -126,11 +143,14 @@ private slots:
         QTest::addColumn<int>("Default");
         QTest::addColumn<int>("Expected");
         QTest::addColumn<QStringList>("Buttons");
+        QTest::addColumn<int>("Layout");
         const QStringList Two{"Да", "Нет"}, Three{"Да", "Нет", "Отмена"};
-        QTest::newRow("yes/no, No") << false << int(btnNo) << mrNo << Two;
-        QTest::newRow("yes/no, Yes") << false << int(btnYes) << mrYes << Two;
-        QTest::newRow("yes/no/cancel, Cancel") << true << int(btnCancel) << mrCancel << Three;
-        QTest::newRow("yes/no/cancel, No") << true << int(btnNo) << mrNo << Three;
+        QTest::newRow("yes/no, No") << false << int(btnNo) << mrNo << Two << int(QDialogButtonBox::WinLayout);
+        QTest::newRow("yes/no, Yes") << false << int(btnYes) << mrYes << Two << int(QDialogButtonBox::KdeLayout);
+        QTest::newRow("yes/no/cancel, Cancel") << true << int(btnCancel) << mrCancel << Three
+                                               << int(QDialogButtonBox::GnomeLayout);
+        QTest::newRow("yes/no/cancel, No") << true << int(btnNo) << mrNo << Three << int(QDialogButtonBox::MacLayout);
+        QTest::newRow("yes/no, No, Gnome") << false << int(btnNo) << mrNo << Two << int(QDialogButtonBox::GnomeLayout);
     }
 
     void EnterAnswersTheDefaultButton() {
@@ -138,6 +158,11 @@ private slots:
         QFETCH(int, Default);
         QFETCH(int, Expected);
         QFETCH(QStringList, Buttons);
+        QFETCH(int, Layout);
+        // The buttons stand left to right in the order Yes, No, Cancel whatever the platform's
+        // button-box convention.
+        const QString OldStyle = QApplication::style()->name();
+        QApplication::setStyle(new TButtonLayoutStyle(static_cast<QDialogButtonBox::ButtonLayout>(Layout)));
         QStringList Seen;
         QString Caption, Message;
         QMessageBox::Icon Icon = QMessageBox::NoIcon;
@@ -147,17 +172,19 @@ private slots:
             Caption = Box->windowTitle();
             Message = Box->text();
             Icon = Box->icon();
-            for (QAbstractButton* B : Box->buttons()) Seen << B->text();
+            QList<QAbstractButton*> Left = Box->buttons();
+            std::sort(Left.begin(), Left.end(), [Box](QAbstractButton* A, QAbstractButton* B) {
+                return A->mapTo(Box, QPoint()).x() < B->mapTo(Box, QPoint()).x();
+            });
+            for (QAbstractButton* B : Left) Seen << B->text();
             QTest::keyClick(Box, Qt::Key_Return);
         });
         const auto D = static_cast<TDefaultButton>(Default);
         int R = WithCancel ? AskYesNoCancel("Вопрос", "Сохранить?", mtWarning, D)
                            : AskYesNo("Вопрос", "Сохранить?", mtWarning, D);
+        QApplication::setStyle(OldStyle);
         QCOMPARE(R, Expected);
-        Seen.sort();
-        QStringList Want = Buttons;
-        Want.sort();
-        QCOMPARE(Seen, Want);
+        QCOMPARE(Seen, Buttons);
         QCOMPARE(Caption, QString("Вопрос"));
         QCOMPARE(Message, QString("Сохранить?"));
         QCOMPARE(Icon, QMessageBox::Warning);
