@@ -112,14 +112,16 @@ bool TryStringToColor(std::string_view S, int32_t& Color) {
     }
     if (!S.empty() && S[0] == '$') {
         std::string_view Digits = S.substr(1);
-        if (Digits.empty() || Digits.size() > 8) return false;
-        uint32_t V = 0;
+        if (Digits.empty()) return false;
+        // Any number of digits whose value fits in 32 bits: leading zeros do not count.
+        uint64_t V = 0;
         for (char D : Digits) {
             int H = HexDigit(D);
             if (H < 0) return false;
-            V = V * 16 + static_cast<uint32_t>(H);
+            V = V * 16 + static_cast<uint64_t>(H);
+            if (V > 0xFFFFFFFFu) return false;
         }
-        Color = static_cast<int32_t>(V);
+        Color = static_cast<int32_t>(static_cast<uint32_t>(V));
         return true;
     }
     int32_t V = 0;

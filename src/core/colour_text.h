@@ -11,8 +11,8 @@ namespace kelvo {
 // the 32-bit value (red 86, green 52, blue 18 -> "$00123456").
 std::string ColorToString(int32_t Color);
 
-// A table name (any letter case), a "$" and 1 to 8 hex digits (the 32-bit pattern), or a
-// decimal 32-bit integer. Answers false, leaving Color alone, for any other text.
+// A table name (any letter case), a "$" and hex digits of a 32-bit pattern (leading zeros
+// allowed), or a decimal 32-bit integer. Answers false, leaving Color alone, for any other text.
 bool TryStringToColor(std::string_view S, int32_t& Color);
 
 // Table lookups by name (any letter case) and by value; nullptr when absent.

@@ -29,6 +29,9 @@ const TColourCase ColourCases[] = {
     {"$123456", 0x123456, "$00123456"},
     {"$0000ff", 255, "clRed"},
     {"$FFFFFFFF", -1, "$FFFFFFFF"},
+    {"$000000001", 1, "$00000001"}, // leading zeros do not count towards the 32 bits
+    {"$0000000080000000", INT32_MIN, "clScrollBar"},
+    {"$F", 15, "$0000000F"},
     {"$80000019", INT32_MIN + 25, "$80000019"}, // no system colour 25
     {"1193046", 0x123456, "$00123456"},
     {"-1", -1, "$FFFFFFFF"},
@@ -47,7 +50,7 @@ TEST(ColourText, ReadsNamesHexAndDecimalAndWritesNamesFirst) {
 }
 
 TEST(ColourText, RefusesOtherTextsAndKeepsTheValue) {
-    for (const char* Bad : {"", "$", "$123456789", "$12G456", "purple", "clReddish", "12a", " clRed", "4294967296",
+    for (const char* Bad : {"", "$", "$123456789", "$100000000", "$0FFFFFFFF0", "$12G456", "purple", "clReddish", "12a", " clRed", "4294967296",
                             "0x10"}) {
         int32_t V = 77;
         EXPECT_FALSE(TryStringToColor(Bad, V)) << Bad;
