@@ -91,6 +91,16 @@ TEST_F(AluTest, DrawsBodyColumnsAndCaption) {
     EXPECT_EQ(C.Calls[2], "Line 62,20-62,200 pen=0/1");
     EXPECT_EQ(C.Calls[3], "Text 34,23 \"ALU\" size=10 color=0");
     EXPECT_EQ(C.Matching("Line 0,").size(), 12u); // twelve input pins
+
+    A.Selected = true;
+    Scale = 0.5;
+    TRecordingCanvas Red;
+    A.Draw(Red);
+    ASSERT_GE(Red.Calls.size(), 4u);
+    EXPECT_EQ(Red.Calls[0], "Rectangle 5,10-40,100 pen=255/1 brush=16777215");
+    EXPECT_EQ(Red.Calls[1], "Line 14,10-14,100 pen=255/1"); // 5 + 9
+    EXPECT_EQ(Red.Calls[2], "Line 31,10-31,100 pen=255/1"); // 5 + 26
+    EXPECT_EQ(Red.Calls[3], "Text 17,12 \"ALU\" size=5 color=255"); // 1.5 rounds to 2
 }
 
 TEST_F(AluTest, RecordRoundTrips) {

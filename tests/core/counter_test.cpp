@@ -105,6 +105,16 @@ TEST_F(CounterTest, DrawsBodyColumnsAndCaption) {
     EXPECT_EQ(Canvas.Calls[3], "Text 27,23 \"СТ\" size=10 color=0");
     // Pin names inside the body: C, R at the left, 1 .. 8 at the right.
     EXPECT_EQ(Canvas.Matching("Text 12,").size(), 2u);
+
+    C.Selected = true;
+    Scale = 2;
+    TRecordingCanvas Red;
+    C.Draw(Red);
+    ASSERT_GE(Red.Calls.size(), 4u);
+    EXPECT_EQ(Red.Calls[0], "Rectangle 20,40-120,200 pen=255/1 brush=16777215");
+    EXPECT_EQ(Red.Calls[1], "Line 44,40-44,200 pen=255/1");
+    EXPECT_EQ(Red.Calls[2], "Line 96,40-96,200 pen=255/1");
+    EXPECT_EQ(Red.Calls[3], "Text 54,46 \"СТ\" size=20 color=255");
 }
 
 TEST_F(CounterTest, RecordRoundTrips) {

@@ -53,6 +53,17 @@ TEST_F(TouchScreenTest, HeldPressDrawsATraceUntilReleased) {
     EXPECT_EQ(Black(T), (std::vector<int>{0, 1, 10}));
 }
 
+TEST_F(TouchScreenTest, CellsSurviveTheStartOfARun) {
+    TTouchScreen& T = Place(2, 2);
+    Mode = Simulate;
+    T.MouseDown(Canvas, 0, 150, 150);
+    T.MouseUp(Canvas, 0, 150, 150);
+    StartProcess();
+    EXPECT_EQ(Black(T), (std::vector<int>{3}));
+    ASSERT_EQ(ProcessItems(), psDone);
+    EXPECT_EQ(T.Outputs[3].Value, 1);
+}
+
 TEST_F(TouchScreenTest, DesignModeLeavesTheCellsAlone) {
     TTouchScreen& T = Place(8, 8);
     T.MouseDown(Canvas, 0, 60, 30);
@@ -95,6 +106,7 @@ TEST_F(TouchScreenTest, ToolButtonsSelectModeEraseAndClear) {
     EXPECT_EQ(T.Outputs[0].Value, 1);
     T.MouseDown(Canvas, 0, 58, 210); // "X"
     EXPECT_TRUE(Black(T).empty());
+    EXPECT_FALSE(SchemeChanged); // presses, tool buttons and "X" do not mark the scheme
     ClearProcessedFlags();
     ASSERT_EQ(ProcessItems(), psDone);
     EXPECT_EQ(T.Outputs[0].Value, 0);

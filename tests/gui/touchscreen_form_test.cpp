@@ -65,6 +65,20 @@ private slots:
         QCOMPARE(F.RowsEdit->minimum(), 1);
     }
 
+    void CountsStopAtTheGridLimit() {
+        int32_t I = AddItem(std::make_unique<TTouchScreen>());
+        TTouchScreenForm F;
+        WhenModal([&](QDialog* D) {
+            Type(D->findChild<QSpinBox*>("RowsEdit"), "100000");
+            Type(D->findChild<QSpinBox*>("ColsEdit"), "5");
+            Click(D, "OkBtn");
+        });
+        QVERIFY(F.ExecuteAndBuild(I));
+        auto& T = static_cast<TTouchScreen&>(*Scheme[0]);
+        QVERIFY(T.Rows >= 1 && T.Rows <= MaxTouchScreenSide);
+        QCOMPARE(T.Outputs.size(), size_t(T.Rows) * 5);
+    }
+
     void QuoteInTheNameKeepsTheDialogOpen() {
         int32_t I = AddItem(std::make_unique<TTouchScreen>("ts"));
         TErrorRecorder Errors;

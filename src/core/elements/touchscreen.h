@@ -12,6 +12,11 @@ enum TPixelMode : int32_t { pmAdd = 0, pmErase = 1 };
 constexpr int32_t ToolbarHeight = 18;
 constexpr int32_t TouchScreenWidth = 200, TouchScreenHeight = 218;
 
+// The most cells on a side that the size dialog offers. The grid is 200 units wide and high, so
+// more would make cells thinner than one unit, and a side without limit lets a typo ask for
+// billions of outputs. Files may still hold larger grids; their size is bounded by the record.
+constexpr int32_t MaxTouchScreenSide = 200;
+
 class TTouchScreen : public TItem {
 public:
     // Placed with an empty name; the keyword table passes one too.

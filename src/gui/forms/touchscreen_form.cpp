@@ -21,10 +21,10 @@ TTouchScreenForm::TTouchScreenForm(QWidget* Parent) : TElementForm("TouchScreenF
     RowsEdit = Child<QSpinBox>("RowsEdit");
     Label3 = Child<QLabel>("Label3", "Столбцов");
     ColsEdit = Child<QSpinBox>("ColsEdit");
-    // At least 1, no upper limit; a value typed below 1 is set back to 1 rather than to the
-    // previous value.
+    // At least 1 and at most the grid's own limit; a value typed below 1 is set back to 1
+    // rather than to the previous value.
     for (QSpinBox* E : {RowsEdit, ColsEdit}) {
-        E->setRange(1, std::numeric_limits<int>::max());
+        E->setRange(1, MaxTouchScreenSide);
         E->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     }
     Sizes->addRow(Label1, RowsEdit);
