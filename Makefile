@@ -19,7 +19,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	./$(BUILD)/src/app/kelvo
+	$(BUILD)/src/app/kelvo
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 -j $(JOBS) $(CTEST_ARGS)
@@ -30,7 +30,8 @@ bench: CMAKE_ARGS += -DKELVO_BENCH=ON -DKELVO_GUI=OFF
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; $$b || exit 1; done
 
-fuzz: setup
+fuzz:
+	@bash tools/setup.sh fuzz
 	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 	  -DKELVO_FUZZ=ON -DKELVO_GUI=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
+# `setup.sh fuzz` adds clang and its libFuzzer runtime, which only the fuzz targets need.
 # KELVO_SETUP_DRY_RUN=1 prints what would be installed; KELVO_NO_SETUP=1 skips the step.
 set -euo pipefail
 
 PKGS=(g++ make cmake ninja-build pkg-config git
       qt6-base-dev qt6-charts-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
-      fonts-dejavu-core clang libclang-rt-14-dev)
+      fonts-dejavu-core)
+[ "${1:-}" = fuzz ] && PKGS+=(clang libclang-rt-14-dev)
 
 [ "${KELVO_NO_SETUP:-0}" = 1 ] && exit 0
 

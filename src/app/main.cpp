@@ -37,5 +37,6 @@ int main(int argc, char* argv[]) {
         });
     }
     MainForm.show();
-    return App.exec();
+    const int Code = App.exec();
+    return MainForm.StartupFailed() ? 1 : Code;
 }

@@ -52,11 +52,10 @@ void TMainForm::FailStartup(const std::string& Message) {
                     QMessageBox::Ok, this);
     Box.setObjectName("StartupErrorBox");
     Box.exec();
-    // Closed from the event loop, so that a failure during the first show still ends the program.
-    QTimer::singleShot(0, this, [this] {
-        close();
-        QCoreApplication::exit(1);
-    });
+    // Closed from the event loop, so that a failure during the first show still ends the program:
+    // the last window closing quits the application, and main answers the failure as its exit code.
+    // Asking the application to exit here would also stop every later event loop of the process.
+    QTimer::singleShot(0, this, [this] { close(); });
 }
 
 void TMainForm::FormShow() {

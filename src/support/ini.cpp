@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -35,16 +36,26 @@ std::string Trim(const std::string& S) {
     return S.substr(B, E - B);
 }
 
-// Traces go to the log only once it has started.
+// Traces go to the log only once it has started. A log that cannot be written fails the traced
+// operation, except while another failure is already on its way out, which must not be replaced.
 struct TTrace {
     int32_t Level;
     const char* Name;
     std::string Params;
+    int Unwinding = std::uncaught_exceptions();
     TTrace(int32_t L, const char* N, std::string P) : Level(L), Name(N), Params(std::move(P)) {
         if (LogFileCreated) WriteFunctionStartToLog(Level, Name, Params, 0);
     }
-    ~TTrace() {
-        if (LogFileCreated) WriteFunctionEndToLog(Level, Name, Params, 0);
+    ~TTrace() noexcept(false) {
+        if (!LogFileCreated) return;
+        if (std::uncaught_exceptions() == Unwinding) {
+            WriteFunctionEndToLog(Level, Name, Params, 0);
+            return;
+        }
+        try {
+            WriteFunctionEndToLog(Level, Name, Params, 0);
+        } catch (...) {
+        }
     }
     TTrace(const TTrace&) = delete;
     TTrace& operator=(const TTrace&) = delete;
@@ -81,7 +92,12 @@ TMemIni::TMemIni(const std::string& AFileName, int32_t /*AOptions*/) : FFileName
 }
 
 TMemIni::~TMemIni() {
-    TTrace T(4, "TMemIni.Destroy", FFileName);
+    // A destructor cannot pass a failure on: the settings are released even when the log cannot
+    // take the trace.
+    try {
+        TTrace T(4, "TMemIni.Destroy", FFileName);
+    } catch (...) {
+    }
 }
 
 const TMemIni::TLine* TMemIni::Find(const std::string& Section, const std::string& Ident) const {
@@ -104,10 +120,13 @@ int32_t TMemIni::ReadInteger(const std::string& Section, const std::string& Iden
     const std::string S = Trim(ReadString(Section, Ident, ""));
     const char* B = S.data();
     const char* E = S.data() + S.size();
-    if (B != E && *B == '+') ++B;
+    // One optional sign: "+5" reads as 5, "+-5" is not a number.
+    const bool Plus = B != E && *B == '+';
+    if (Plus) ++B;
+    if (B == E || (Plus && *B == '-')) return Default;
     int32_t V = 0;
     auto [Ptr, Ec] = std::from_chars(B, E, V);
-    if (B == E || Ec != std::errc() || Ptr != E) return Default;
+    if (Ec != std::errc() || Ptr != E) return Default;
     return V;
 }
 

@@ -275,8 +275,10 @@ std::string DeleteOldLogFiles() {
             Names.push_back(N);
     }
     std::sort(Names.begin(), Names.end(), SameTextLess);
+    // A negative count keeps nothing, and never reaches past the list.
     const int64_t Count = static_cast<int64_t>(Names.size());
-    for (int64_t I = 0; I <= Count - MaxLogFiles - 1; ++I) {
+    const int64_t Keep = std::max<int64_t>(MaxLogFiles, 0);
+    for (int64_t I = 0; I < Count - Keep; ++I) {
         std::error_code RemoveEc;
         fs::remove((Dir.empty() ? fs::path(Names[I]) : fs::path(Dir) / Names[I]), RemoveEc);
         if (RemoveEc) return "Cannot delete file \"" + Names[I] + "\". " + RemoveEc.message();

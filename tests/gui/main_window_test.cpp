@@ -101,26 +101,52 @@ class MainWindowTest : public QObject {
         QCOMPARE(F.windowTitle(), QString("Kelvo"));
     }
 
-    void LogPathThatCannotBeCreatedShowsItsMessageAndCloses() {
+    void StartupFailureShowsItsMessageAndCloses_data() {
+        QTest::addColumn<bool>("SettingsAlreadyOpen");
+        QTest::addColumn<QString>("Expected"); // the message, or a part of it
+        QTest::newRow("settings file already open") << true << QString("Ini-file already opened");
+        QTest::newRow("log path cannot be created") << false << QString("blocker/sub/run ");
+    }
+
+    void StartupFailureShowsItsMessageAndCloses() {
+        QFETCH(bool, SettingsAlreadyOpen);
+        QFETCH(QString, Expected);
         WriteText("blocker", "a file, not a folder");
-        const QString Bad = Path("blocker/sub/run.log");
-        WriteText("kelvo.ini", "[Logging]\nLogFilePath=" + Bad.toStdString() + "\n");
+        WriteText("kelvo.ini", "[Logging]\nLogFilePath=" + Path("blocker/sub/run.log").toStdString() + "\n");
+        if (SettingsAlreadyOpen) QCOMPARE(OpenIniFile(), std::string("Ok"));
         QString Shown;
+        bool Answered = false;
         QTimer::singleShot(0, [&] {
-            auto* Box = QApplication::activeModalWidget()->findChild<QAbstractButton*>();
-            auto* MessageBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(MessageBox && Box);
-            Shown = MessageBox->text();
-            MessageBox->button(QMessageBox::Ok)->click();
+            auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!Box || !Box->button(QMessageBox::Ok)) return;
+            Shown = Box->text();
+            Answered = true;
+            Box->button(QMessageBox::Ok)->click();
         });
         TMainForm F;
         F.show();
+        QVERIFY(Answered);
         QVERIFY(F.StartupFailed());
-        QVERIFY2(Shown.contains(Path("blocker/sub/run ")), qPrintable(Shown));
+        if (SettingsAlreadyOpen)
+            QCOMPARE(Shown, Expected);
+        else
+            QVERIFY2(Shown.contains(Path(Expected)), qPrintable(Shown));
         QCOMPARE(QString::fromStdString(F.StartupError()), Shown);
-        QTRY_VERIFY(!F.isVisible());
+        // The window closes from the event loop and, being the last one, ends the program.
+        bool TimedOut = false;
+        QTimer Guard;
+        Guard.setSingleShot(true);
+        QObject::connect(&Guard, &QTimer::timeout, [&] {
+            TimedOut = true;
+            QCoreApplication::quit();
+        });
+        Guard.start(10000);
+        QCoreApplication::exec();
+        QVERIFY(!TimedOut);
+        QVERIFY(!F.isVisible());
         QVERIFY(IniFile == nullptr);
         QVERIFY(!LogFileCreated);
+        QVERIFY(Logs(Dir->path(), "kelvo").isEmpty());
     }
 
     // The real program, started in a folder of its own on the offscreen platform.

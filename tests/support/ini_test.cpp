@@ -54,7 +54,9 @@ TEST_F(Ini, IntegerValues) {
     const TCase Cases[] = {{"abc", 1},  {"3", 3},           {" 42 ", 42},
                            {"-2", -2},  {"+5", 5},          {"3x", 1},
                            {"", 1},     {"99999999999", 1}, {"2147483647", 2147483647},
-                           {"0x10", 1}, {"1.5", 1},         {"-", 1}};
+                           {"0x10", 1}, {"1.5", 1},         {"-", 1},
+                           {"+-5", 1},  {"-+5", 1},         {"--5", 1},
+                           {"+", 1},    {"-2147483648", INT32_MIN}, {"2147483648", 1}};
     for (size_t I = 0; I < std::size(Cases); ++I)
         Text += "k" + std::to_string(I) + "=" + Cases[I].Text + "\n";
     WriteFile(Dir / "prog.ini", Text);
@@ -127,6 +129,18 @@ TEST_F(Ini, OperationsAreTracedOnceTheLogHasStarted) {
                   "TMemIni.Destroy " + Name + " starting",
                   "TMemIni.Destroy " + Name + " finished in 00:00:00.000",
               }));
+}
+
+TEST_F(Ini, LogThatCannotBeWrittenFailsReadsButClosingStillReleases) {
+    WriteFile(Dir / "prog.ini", "[Logging]\nLogLevel=5\nLogFilePath=logs/run.log\n");
+    ASSERT_EQ(InitLogFile(), "Ok");
+    fs::remove_all(Dir / "logs");
+    EXPECT_THROW(IniFile->ReadString("Interface", "AutoloadFile", ""), std::runtime_error);
+    EXPECT_EQ(CloseIniFile(), "Ok");
+    EXPECT_EQ(IniFile, nullptr);
+    // Opening again fails the same way and leaves nothing half open.
+    EXPECT_THROW(OpenIniFile(), std::runtime_error);
+    EXPECT_EQ(IniFile, nullptr);
 }
 
 } // namespace

@@ -68,13 +68,31 @@ TEST_F(LogFiles, OldFilesBeyondMaxAreRemovedOldestFirst) {
 }
 
 TEST_F(LogFiles, MaxLogFilesFromSettingsKeepsThatMany) {
-    WriteFile(Dir / "prog.ini", "[Logging]\nMaxLogFiles=2\n");
-    for (const char* N : {"prog 20250101 000000.log", "prog 20250102 000000.log", "prog 20250103 000000.log"})
-        WriteFile(Dir / N, "");
-    ASSERT_EQ(InitLogFile(), "Ok");
-    EXPECT_EQ(MaxLogFiles, 2);
-    EXPECT_EQ(Files(), (std::vector<std::string>{"prog 20250102 000000.log", "prog 20250103 000000.log",
-                                                 "prog 20251214 132001.log", "prog.ini"}));
+    struct TCase {
+        const char* Setting;
+        int32_t Max;
+        size_t Kept; // of the three older files, the newest ones stay
+    };
+    const std::vector<std::string> Older{"prog 20250101 000000.log", "prog 20250102 000000.log",
+                                         "prog 20250103 000000.log"};
+    for (TCase C : {TCase{"2", 2, 2}, TCase{"1", 1, 1}, TCase{"3", 3, 3}, TCase{"9", 9, 3}, TCase{"0", 0, 0},
+                    TCase{"-3", -3, 0}, TCase{"-2147483648", INT32_MIN, 0}}) {
+        SCOPED_TRACE(C.Setting);
+        ResetLogFiles();
+        SetExecutablePath((Dir / "prog").string());
+        SetNowFunction([this] { return Clock; });
+        for (const auto& F : Files())
+            fs::remove(Dir / F);
+        WriteFile(Dir / "prog.ini", std::string("[Logging]\nMaxLogFiles=") + C.Setting + "\n");
+        for (const auto& N : Older)
+            WriteFile(Dir / N, "");
+        ASSERT_EQ(InitLogFile(), "Ok");
+        EXPECT_EQ(MaxLogFiles, C.Max);
+        std::vector<std::string> Expected(Older.end() - static_cast<std::ptrdiff_t>(C.Kept), Older.end());
+        Expected.push_back("prog 20251214 132001.log");
+        Expected.push_back("prog.ini");
+        EXPECT_EQ(Files(), Expected);
+    }
 }
 
 TEST_F(LogFiles, LevelZeroInSettingsTurnsTheFileOff) {
