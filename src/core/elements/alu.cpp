@@ -2,6 +2,7 @@
 
 #include "../record_text.h"
 #include "../record_fields.h"
+#include "barred_body.h"
 
 namespace kelvo {
 
@@ -47,23 +48,7 @@ TProcessState TALU::Calculate() {
     return psDone;
 }
 
-void TALU::Draw(TCanvas& Canvas) {
-    const int32_t W = Width(Canvas), H = Height(Canvas);
-    Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
-    const int32_t RX = CountRealX(), RY = CountRealY();
-    Canvas.Brush.Color = ItemBrushColor;
-    Canvas.Brush.Style = TBrushStyle::Solid;
-    Canvas.Pen.Width = 1;
-    Canvas.Rectangle(RX, RY, RX + Round(W * Scale), RY + Round(H * Scale));
-    const int32_t Bottom = Round(RY + H * Scale);
-    const int32_t L = Round(RX + 18 * Scale), R = Round(RX + (W - 18) * Scale);
-    Canvas.Line(L, RY, L, Bottom);
-    Canvas.Line(R, RY, R, Bottom);
-    Canvas.Font.Size = Round(Scale * 10);
-    Canvas.TextOut(RX + Round(24 * Scale), RY + Round(3 * Scale), "ALU");
-    DrawInputs(Canvas);
-    DrawOutputs(Canvas);
-}
+void TALU::Draw(TCanvas& Canvas) { DrawBarredBody(*this, Canvas, 18, 24, "ALU"); }
 
 std::string TALU::AsString() { return "ALU" + TItem::AsString() + PositionAndPins(*this); }
 

@@ -5,6 +5,7 @@
 
 #include "../record_text.h"
 #include "../record_fields.h"
+#include "barred_body.h"
 
 namespace kelvo {
 
@@ -39,23 +40,7 @@ TProcessState TCounter::Calculate() {
     return psDone;
 }
 
-void TCounter::Draw(TCanvas& Canvas) {
-    const int32_t W = Width(Canvas), H = Height(Canvas);
-    Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
-    const int32_t RX = CountRealX(), RY = CountRealY();
-    Canvas.Brush.Color = ItemBrushColor;
-    Canvas.Brush.Style = TBrushStyle::Solid;
-    Canvas.Pen.Width = 1;
-    Canvas.Rectangle(RX, RY, RX + Round(50 * Scale), RY + Round(80 * Scale));
-    const int32_t Bottom = Round(RY + H * Scale);
-    const int32_t L = Round(RX + 12 * Scale), R = Round(RX + (W - 12) * Scale);
-    Canvas.Line(L, RY, L, Bottom);
-    Canvas.Line(R, RY, R, Bottom);
-    Canvas.Font.Size = Round(Scale * 10);
-    Canvas.TextOut(RX + Round(17 * Scale), RY + Round(3 * Scale), "СТ");
-    DrawInputs(Canvas);
-    DrawOutputs(Canvas);
-}
+void TCounter::Draw(TCanvas& Canvas) { DrawBarredBody(*this, Canvas, 12, 17, "СТ"); }
 
 std::string TCounter::AsString() { return "Counter" + TItem::AsString() + PositionAndPins(*this); }
 
