@@ -27,8 +27,11 @@ test: build
 bench: BUILD = build-bench
 bench: BUILD_TYPE = Release
 bench: CMAKE_ARGS += -DKELVO_BENCH=ON -DKELVO_GUI=OFF
+# Each benchmark runs in a process of its own, so that none inherits the heap another left.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; $$b || exit 1; done
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; \
+	  for t in $$($$b --benchmark_list_tests); do \
+	    $$b --benchmark_filter="^$$t\$$" 2>/dev/null | grep -E '^BM_' || exit 1; done; done
 
 fuzz:
 	@bash tools/setup.sh fuzz

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "elements/connector.h"
+#include "pass.h"
 #include "record_text.h"
 #include "scheme.h"
 
@@ -279,91 +280,12 @@ void TItem::StartProcess() {
     for (TInput& In : Inputs) In.Value = 0;
 }
 
-namespace {
-enum class TPull { Read, NeedSource, Failed };
-
-// Reads one input once its source is settled; asks for the source to be processed first when
-// it has not been reached in this pass yet.
-inline TPull PullInput(TInput& In, TItem*& Source) {
-    if (In.FromItem < 0) {
-        In.Value = 0;
-        return TPull::Read;
-    }
-    Source = ItemAt(In.FromItem);
-    if (!Source) return TPull::Failed;
-    if (Source->ProcessState == psNone) return TPull::NeedSource;
-    if (Source->ProcessState == psError) return TPull::Failed;
-    TOutput* Out = OutputAt(Source, In.FromOutput);
-    if (!Out) return TPull::Failed;
-    In.Value = Out->Value;
-    return TPull::Read;
-}
-
-struct TFrame {
-    TItem* Item;
-    uint32_t Next;
-};
-thread_local std::vector<TFrame> WorkStack;
-std::vector<TItem*>* CalculationLog = nullptr;
-} // namespace
-
-void SetCalculationLog(std::vector<TItem*>* Log) { CalculationLog = Log; }
-
 TProcessState TItem::Process() {
     if (ProcessState != psNone) return ProcessState;
-    std::vector<TFrame>& Stack = WorkStack;
-    const size_t Base = Stack.size();
-    auto Fail = [&] {
-        Stack.resize(Base);
-        return psError;
-    };
-    try {
-        ProcessState = psProcessing;
-        Stack.push_back({this, 0});
-        while (Stack.size() > Base) {
-            TItem* E = Stack.back().Item;
-            uint32_t I = Stack.back().Next;
-            TItem* Source = nullptr;
-            bool Descended = false;
-            for (; I < E->Inputs.size(); ++I) {
-                TPull P = PullInput(E->Inputs[I], Source);
-                if (P == TPull::Failed) return Fail();
-                if (P == TPull::NeedSource) {
-                    Stack.back().Next = I; // resumes at this input once the source is done
-                    Source->ProcessState = psProcessing;
-                    Stack.push_back({Source, 0});
-                    Descended = true;
-                    break;
-                }
-            }
-            if (Descended) continue;
-            TProcessState R = E->Calculate();
-            if (R == psError) {
-                E->ProcessState = psError;
-                return Fail();
-            }
-            E->ProcessState = psDone;
-            if (CalculationLog) CalculationLog->push_back(E);
-            Stack.pop_back();
-        }
-        return psDone;
-    } catch (...) {
-        return Fail();
-    }
+    return ProcessFrom(*this);
 }
 
-TProcessState TItem::GetInputValues() {
-    for (TInput& In : Inputs) {
-        TItem* Source = nullptr;
-        TPull P = PullInput(In, Source);
-        if (P == TPull::NeedSource) {
-            if (Source->Process() == psError) return psError;
-            P = PullInput(In, Source);
-        }
-        if (P == TPull::Failed) return psError;
-    }
-    return psDone;
-}
+TProcessState TItem::GetInputValues() { return PullInputValues(*this); }
 
 // ---- record text ------------------------------------------------------------------------
 

@@ -155,9 +155,6 @@ int32_t Power(int32_t A, int32_t N);
 // Element debug log: appends a dated line to LogFileName in the current directory.
 void WriteToLog(int32_t Level, const std::string& S);
 
-// While set, every element whose Calculate succeeds is appended to Log, in calculation order.
-void SetCalculationLog(std::vector<TItem*>* Log);
-
 // Bounds-checked access to the scheme and to pins: nullptr when an index names nothing.
 TItem* ItemAt(int32_t Index);
 TInput* InputAt(TItem* Item, int32_t N);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "elements/connector.h"
+#include "pass.h"
 #include "record_text.h"
 
 namespace kelvo {
@@ -207,98 +208,6 @@ void StartProcess() {
     for (auto& Item : Scheme) Item->StartProcess();
 }
 
-namespace {
-// The order in which a pass calculates the elements depends only on the links, never on the
-// values, so a pass over an unchanged scheme can replay the order the last full pass took
-// instead of walking the links again. The plan remembers every element and every input link it
-// was built on and is used only while all of them are still the same.
-struct TPassPlan {
-    bool Valid = false;
-    std::vector<TItem*> Items;
-    std::vector<uint32_t> LinkStart;
-    std::vector<std::pair<int32_t, int32_t>> Links;
-    std::vector<TItem*> Order;
-} Plan;
-
-void TakeLinks(TPassPlan& P) {
-    P.Items.clear();
-    P.LinkStart.clear();
-    P.Links.clear();
-    for (auto& Item : Scheme) {
-        P.Items.push_back(Item.get());
-        P.LinkStart.push_back(static_cast<uint32_t>(P.Links.size()));
-        for (const TInput& In : Item->Inputs) P.Links.emplace_back(In.FromItem, In.FromOutput);
-    }
-    P.LinkStart.push_back(static_cast<uint32_t>(P.Links.size()));
-}
-
-// Clears every element's state (the pass starts from psNone) and answers whether the plan
-// still fits; one walk does both, so that a replayed pass reads each element only twice.
-bool ClearAndMatch(const TPassPlan& P) {
-    bool Match = P.Valid && P.Items.size() == Scheme.size();
-    for (size_t I = 0; I < Scheme.size(); ++I) {
-        TItem* Item = Scheme[I].get();
-        Item->ProcessState = psNone;
-        if (!Match) continue;
-        const uint32_t Start = P.LinkStart[I];
-        if (Item != P.Items[I] || Item->Inputs.size() != P.LinkStart[I + 1] - Start) {
-            Match = false;
-            continue;
-        }
-        for (size_t K = 0; K < Item->Inputs.size(); ++K)
-            Match = Match && Item->Inputs[K].FromItem == P.Links[Start + K].first &&
-                    Item->Inputs[K].FromOutput == P.Links[Start + K].second;
-    }
-    return Match;
-}
-
-TProcessState Replay(const TPassPlan& P) {
-    for (TItem* E : P.Order) {
-        E->ProcessState = psProcessing;
-        for (TInput& In : E->Inputs) {
-            if (In.FromItem < 0) {
-                In.Value = 0;
-                continue;
-            }
-            TOutput* Out = OutputAt(ItemAt(In.FromItem), In.FromOutput);
-            if (!Out) return psError;
-            In.Value = Out->Value;
-        }
-        if (E->Calculate() == psError) {
-            E->ProcessState = psError;
-            return psError;
-        }
-        E->ProcessState = psDone;
-    }
-    return psDone;
-}
-
-TProcessState FullPass() {
-    TProcessState R = psNone;
-    for (auto& Item : Scheme) {
-        if (Item->ProcessState != psNone) continue;
-        R = Item->Process();
-        if (R == psError) break;
-    }
-    return R;
-}
-} // namespace
-
-TProcessState ProcessItems() {
-    try {
-        if (ClearAndMatch(Plan)) return Replay(Plan);
-        Plan.Valid = false;
-        TakeLinks(Plan);
-        Plan.Order.clear();
-        SetCalculationLog(&Plan.Order);
-        TProcessState R = FullPass();
-        SetCalculationLog(nullptr);
-        Plan.Valid = R != psError && Plan.Order.size() == Scheme.size() && !Scheme.empty();
-        return R;
-    } catch (...) {
-        SetCalculationLog(nullptr);
-        return psError;
-    }
-}
+TProcessState ProcessItems() { return PassOverScheme(); }
 
 } // namespace kelvo

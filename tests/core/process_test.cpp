@@ -241,3 +241,57 @@ TEST_F(ProcessTest, PassesFollowLinkChangesBetweenThem) {
     Scheme[2]->Inputs[0].FromOutput = 4; // broken after a good pass
     EXPECT_EQ(ProcessItems(), psError);
 }
+
+TEST_F(ProcessTest, PassesStayExactUnderRandomEditsBetweenThem) {
+    // Every pass, replayed or not, must give the recursion's values on the scheme as it is then.
+    for (unsigned Seed = 1; Seed <= 150; ++Seed) {
+        std::mt19937 Rng(Seed);
+        ResetGlobals();
+        const int N = 3 + static_cast<int>(Rng() % 25);
+        RandomLoops(Rng, N);
+        for (int Pass = 0; Pass < 12; ++Pass) {
+            switch (Pass == 0 ? 9 : Rng() % 8) {
+            case 0: { // cut an input
+                auto& In = Scheme[Rng() % N]->Inputs;
+                In[Rng() % In.size()] = TInput{};
+                break;
+            }
+            case 1: { // feed an input from any output
+                auto& In = Scheme[Rng() % N]->Inputs;
+                In[Rng() % In.size()] = TInput{"", static_cast<int32_t>(Rng() % N), 0, 0};
+                break;
+            }
+            case 2: // two elements change places
+                std::swap(Scheme[Rng() % N], Scheme[Rng() % N]);
+                break;
+            case 3: { // an element is replaced by a copy with the same pins
+                size_t I = Rng() % N;
+                auto Copy = std::make_unique<TTestInverter>(0, 0);
+                Copy->Inputs = Scheme[I]->Inputs;
+                Copy->Outputs = Scheme[I]->Outputs;
+                Scheme[I] = std::move(Copy);
+                break;
+            }
+            case 4: // an element gains an input
+                Scheme[Rng() % N]->Inputs.push_back(TInput{"", static_cast<int32_t>(Rng() % N), 0, 0});
+                break;
+            default: // unchanged
+                break;
+            }
+            auto Saved = OutputValues();
+            TProcessState A = ProcessItems();
+            auto Got = OutputValues();
+            std::vector<TProcessState> GotStates;
+            for (auto& Item : Scheme) GotStates.push_back(Item->ProcessState);
+            size_t K = 0;
+            for (auto& Item : Scheme)
+                for (auto& O : Item->Outputs) O.Value = Saved[K++];
+            TProcessState B = RecursivePass();
+            ASSERT_EQ(A == psError, B == psError) << "seed " << Seed << " pass " << Pass;
+            ASSERT_EQ(Got, OutputValues()) << "seed " << Seed << " pass " << Pass;
+            std::vector<TProcessState> States;
+            for (auto& Item : Scheme) States.push_back(Item->ProcessState);
+            ASSERT_EQ(GotStates, States) << "seed " << Seed << " pass " << Pass;
+        }
+    }
+}

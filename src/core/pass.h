@@ -1,0 +1,16 @@
+// The simulation pass: the demand-driven recursion on an explicit work stack, and the replay of
+// a recorded pass while the links it followed are unchanged.
+#pragma once
+
+#include "item.h"
+
+namespace kelvo {
+
+// Processes Root and, first, every unprocessed source it depends on (Root must be psNone).
+TProcessState ProcessFrom(TItem& Root);
+// Pulls one element's input values, processing unprocessed sources first.
+TProcessState PullInputValues(TItem& Item);
+// One pass over the whole scheme, as ProcessItems answers it.
+TProcessState PassOverScheme();
+
+} // namespace kelvo
