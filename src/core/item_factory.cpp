@@ -2,6 +2,7 @@
 
 #include "elements/connector.h"
 #include "elements/gates.h"
+#include "elements/socket.h"
 #include "elements/node.h"
 #include "elements/generator.h"
 #include "elements/keyboard.h"
@@ -34,6 +35,7 @@ const std::vector<TKeyword>& Keywords() {
         {"Touchscreen", Make<TTouchScreen>},
         {"Text", Make<TText>},
         // wiring rows
+        {"Socket", Make<TSocket>},
         {"Node", Make<TNode>},
         // source and display rows
         {"Generator", Make<TGenerator>},

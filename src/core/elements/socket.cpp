@@ -1,0 +1,58 @@
+#include "socket.h"
+
+#include "../record_fields.h"
+#include "../record_text.h"
+
+namespace kelvo {
+
+TSocket::TSocket(std::string TheName) : TItem(std::move(TheName)) {}
+
+void TSocket::Build(int32_t PinsCount) {
+    for (int32_t I = 0; I < PinsCount; ++I) {
+        AddInput("");
+        AddOutput("");
+    }
+}
+
+int32_t TSocket::Height(TCanvas&) { return Round(PinsDistance + static_cast<double>(Inputs.size()) * PinsDistance); }
+
+void TSocket::Draw(TCanvas& Canvas) {
+    Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
+    const int32_t RX = CountRealX(), RY = CountRealY();
+    Canvas.Brush.Color = ItemBrushColor;
+    Canvas.Brush.Style = TBrushStyle::Solid;
+    Canvas.Pen.Width = 1;
+    Canvas.Rectangle(RX, RY, RX + Round(Width(Canvas) * Scale), RY + Round(Height(Canvas) * Scale));
+    DrawInputs(Canvas);
+    DrawOutputs(Canvas);
+}
+
+TProcessState TSocket::Calculate() {
+    // A record may give fewer outputs than inputs; the extra inputs then feed nothing.
+    const size_t N = Inputs.size() < Outputs.size() ? Inputs.size() : Outputs.size();
+    for (size_t I = 0; I < N; ++I) Outputs[I].Value = Inputs[I].Value;
+    return psDone;
+}
+
+std::string TSocket::AsString() {
+    return "Socket" + TItem::AsString() + "x=" + FloatToStr(GetX()) + "; y=" + FloatToStr(GetY()) +
+           "; PinsDistance=" + FloatToStr(PinsDistance) + "; Inputs:" + InputsToStr() + "; Outputs:" + OutputsToStr();
+}
+
+std::string TSocket::GetFromString(std::string& S) {
+    std::string R = TItem::GetFromString(S);
+    if (R != "Ok") return R;
+    if (!ReadPosition(S, *this)) return "TSocket.GetFromString: Unknown error";
+    // The error names the rest of the record from the bad value on.
+    size_t Eq = S.find('=');
+    RemoveFront(S, Eq == std::string::npos ? 0 : Eq + 1);
+    size_t Semi = S.find(';');
+    double D = 0;
+    if (Semi == std::string::npos || !TryStrToFloat(std::string_view(S).substr(0, Semi), D))
+        return "Bar PinsDistance value in " + S;
+    PinsDistance = D;
+    RemoveFront(S, Semi + 1);
+    return ReadPinLists(S, *this);
+}
+
+} // namespace kelvo
