@@ -119,6 +119,9 @@ public:
     // The element's own computation once its inputs hold their values: answers psDone, or
     // psError for an inconsistency it detects.
     virtual TProcessState Calculate() = 0;
+    // False while the element computes without reading its inputs (their sources are then not
+    // pulled through it either); Calculate is still called.
+    virtual bool PullsInputs() const { return true; }
 
     // Writes AsString and a line end; answers true.
     virtual bool Save(std::ostream& F);

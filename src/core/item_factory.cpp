@@ -2,6 +2,7 @@
 
 #include "elements/connector.h"
 #include "elements/gates.h"
+#include "elements/neuron.h"
 #include "elements/socket.h"
 #include "elements/node.h"
 #include "elements/generator.h"
@@ -27,6 +28,7 @@ const std::vector<TKeyword>& Keywords() {
         {"Not", Make<TNot>},
         {"And", Make<TAnd>},
         {"Or", Make<TOr>},
+        {"Neuron", Make<TNeuron>},
         {"Connector", Make<TConnector>},
         // indicator rows
         {"Indicator7", Make<TIndicator7>},

@@ -43,8 +43,8 @@ struct TStep {
     TItem* Item;
     int32_t Kind;
     int32_t N;    // skEnter: the element's index; skDescend, skRead: the input
-    int32_t From; // skEnter: the input count; skDescend, skRead: the link
-    int32_t FromOutput;
+    int32_t From;       // skEnter: the input count; skDescend, skRead: the link
+    int32_t FromOutput; // skEnter: whether the element pulls its inputs
 };
 
 struct TRecording {
@@ -68,7 +68,8 @@ TProcessState RunWork(size_t Base) {
             uint32_t I = Stack.back().Next;
             TItem* Source = nullptr;
             bool Descended = false;
-            for (; I < E->Inputs.size(); ++I) {
+            const size_t Pulled = E->PullsInputs() ? E->Inputs.size() : 0;
+            for (; I < Pulled; ++I) {
                 TInput& In = E->Inputs[I];
                 TPull P = PullInput(In, Source);
                 if (P == TPull::Failed) return Fail();
@@ -78,8 +79,8 @@ TProcessState RunWork(size_t Base) {
                     Stack.push_back({Source, 0});
                     if (Recorder) {
                         Recorder->push_back({E, skDescend, static_cast<int32_t>(I), In.FromItem, In.FromOutput});
-                        Recorder->push_back(
-                            {Source, skEnter, In.FromItem, static_cast<int32_t>(Source->Inputs.size()), 0});
+                        Recorder->push_back({Source, skEnter, In.FromItem, static_cast<int32_t>(Source->Inputs.size()),
+                                             Source->PullsInputs() ? 1 : 0});
                     }
                     Descended = true;
                     break;
@@ -107,8 +108,8 @@ TProcessState LoopFrom(size_t First, TProcessState R) {
         TItem& Item = *Scheme[I];
         if (Item.ProcessState != psNone) continue;
         if (Recorder)
-            Recorder->push_back(
-                {&Item, skEnter, static_cast<int32_t>(I), static_cast<int32_t>(Item.Inputs.size()), 0});
+            Recorder->push_back({&Item, skEnter, static_cast<int32_t>(I), static_cast<int32_t>(Item.Inputs.size()),
+                                 Item.PullsInputs() ? 1 : 0});
         Item.ProcessState = psProcessing;
         WorkStack.push_back({&Item, 0});
         R = RunWork(WorkStack.size() - 1);
@@ -151,7 +152,9 @@ TProcessState Replay() {
             switch (S.Kind) {
             case skEnter:
                 if (Stack.empty()) Root = static_cast<size_t>(S.N);
-                if (ItemAt(S.N) != E || E->Inputs.size() != static_cast<size_t>(S.From)) return Diverged(Stack.empty());
+                if (ItemAt(S.N) != E || E->Inputs.size() != static_cast<size_t>(S.From) ||
+                    E->PullsInputs() != (S.FromOutput != 0))
+                    return Diverged(Stack.empty());
                 E->ProcessState = psProcessing;
                 Stack.push_back({E, 0});
                 break;

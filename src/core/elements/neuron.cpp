@@ -1,0 +1,184 @@
+#include "neuron.h"
+
+#include <cmath>
+
+#include "../record_fields.h"
+#include "../record_text.h"
+#include "../scheme.h"
+#include "../wire_operations.h"
+#include "connector.h"
+
+namespace kelvo {
+
+double Sigmoid(double X) {
+    if (X >= 138) return 1.0;
+    if (X <= -138) return 0.0;
+    const long double E = std::exp(-static_cast<long double>(X));
+    return static_cast<double>(1.0L / (E + 1.0L));
+}
+
+TNeuron::TNeuron(std::string TheItemName) : TItem(std::move(TheItemName)) { AddOutput(""); }
+
+double TNeuron::OutputY(TCanvas&, int32_t) { return YInScheme() + NeuronRadius; }
+
+TProcessState TNeuron::Calculate() {
+    if (IgnoreInputs) return psDone; // outputs keep the values forced onto them
+    Sum = 0;
+    for (const TInput& In : Inputs) Sum += In.Value;
+    const double S = Bias + Sum;
+    double V = S;
+    if (ActivationFunction == afStep)
+        V = S >= Logical1Bottom ? 1.0 : 0.0;
+    else if (ActivationFunction == afSigmoid)
+        V = Sigmoid(S);
+    SetOutputs(V);
+    return psDone;
+}
+
+void TNeuron::SetOutputs(double V) {
+    for (TOutput& Out : Outputs) Out.Value = V;
+}
+
+int32_t TNeuron::GetFreeOutput() {
+    for (size_t I = 0; I < Outputs.size(); ++I)
+        if (Outputs[I].ToItem < 0) return static_cast<int32_t>(I);
+    AddOutput("");
+    return static_cast<int32_t>(Outputs.size() - 1);
+}
+
+void TNeuron::CorrectInputs(TCanvas& Canvas) {
+    for (const TInput& In : Inputs)
+        if (auto* W = dynamic_cast<TConnector*>(ItemAt(In.FromItem))) W->CorrectEnd(Canvas);
+}
+
+void TNeuron::Draw(TCanvas& Canvas) {
+    Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
+    const int32_t RX = CountRealX(), RY = CountRealY();
+    const int32_t RW = CountRealWidth(Canvas), RH = CountRealHeight(Canvas);
+    const int32_t CX = RX + RW / 2, CY = RY + RH / 2;
+    Canvas.Brush.Color = ItemBrushColor;
+    Canvas.Brush.Style = TBrushStyle::Solid;
+    Canvas.Pen.Width = 1;
+    // The body is bounded by (RX, RY) and (RX + 40·Scale, RY + 40·Scale); the canvas takes a
+    // centre and radii.
+    const int32_t D = Round(2 * NeuronRadius * Scale);
+    Canvas.Ellipse(RX + D / 2, RY + D / 2, D / 2, D / 2);
+    const int32_t L = CX - RW / 4, R = CX + RW / 4, T = CY - RH / 4, B = CY + RH / 4;
+    auto Polyline = [&](const std::vector<TPoint>& P) {
+        for (size_t I = 1; I < P.size(); ++I) Canvas.Line(P[I - 1].X, P[I - 1].Y, P[I].X, P[I].Y);
+    };
+    if (ActivationFunction == afStep)
+        Polyline({{L, B}, {CX, B}, {CX, T}, {R, T}});
+    else if (ActivationFunction == afSigmoid)
+        Polyline({{L, B},
+                  {Round(CX - 5 * Scale), B},
+                  {Round(CX - 2 * Scale), Round(B - 2 * Scale)},
+                  {Round(CX + 2 * Scale), Round(T + 2 * Scale)},
+                  {Round(CX + 5 * Scale), T},
+                  {R, T}});
+    else
+        Canvas.Line(L, B, R, T);
+    DrawInputs(Canvas);
+    DrawOutputs(Canvas);
+}
+
+void TNeuron::MouseDown(TCanvas& Canvas, int32_t, double, double) {
+    // Only a wire drawn from an output can end here; one drawn from an input has no source yet.
+    if (!NewConnector || NewConnector->Inputs.empty() || NewConnector->Inputs[0].FromItem < 0) return;
+    const int32_t Self = ItemIndex(this);
+    if (Self < 0) return;
+    AddInput("");
+    SelectedInp = static_cast<int32_t>(Inputs.size() - 1);
+    const double DX = NewConnector->OutputX(Canvas, 0) - InputX(Canvas, SelectedInp);
+    for (size_t I = 0; I < NewConnector->Segments.size(); ++I)
+        if (NewConnector->Segments[I].SegType == stVertical)
+            NewConnector->MoveSegment(Canvas, static_cast<int32_t>(I), -DX * 0.5, 0);
+    const int32_t W = ConnectOutputToInput(Canvas, Self);
+    if (auto* Wire = dynamic_cast<TConnector*>(ItemAt(W))) Wire->ShowValue = true;
+    CorrectInputs(Canvas);
+}
+
+TDisconnectResult TNeuron::DisconnectInput(TCanvas& Canvas, int32_t InpNum) {
+    if (!DeleteInput(Canvas, InpNum)) return drNone;
+    CorrectInputs(Canvas);
+    return drDeleted;
+}
+
+TDisconnectResult TNeuron::DisconnectOutput(int32_t OutpNum) {
+    if (Outputs.size() > 1) return DeleteOutput(OutpNum) ? drDeleted : drNone;
+    return TItem::DisconnectOutput(OutpNum);
+}
+
+void TNeuron::DisconnectInputsConnectedTo(TCanvas& Canvas, int32_t ItemNum) {
+    size_t I = 0;
+    while (I < Inputs.size()) {
+        if (Inputs[I].FromItem == ItemNum && DisconnectInput(Canvas, static_cast<int32_t>(I)) == drDeleted) continue;
+        ++I;
+    }
+}
+
+void TNeuron::DisconnectOutputsConnectedTo(int32_t ItemNum) {
+    size_t I = 0;
+    while (I < Outputs.size()) {
+        if (Outputs[I].ToItem == ItemNum && DeleteOutput(static_cast<int32_t>(I))) continue;
+        ++I;
+    }
+}
+
+namespace {
+bool IsNeuron(int32_t I) { return dynamic_cast<TNeuron*>(ItemAt(I)) != nullptr; }
+} // namespace
+
+TItemsIndexes TNeuron::NextLayerNeurons() {
+    TItemsIndexes R;
+    for (int32_t I : NextItems())
+        if (IsNeuron(I)) R.push_back(I);
+    return R;
+}
+
+bool TNeuron::IsInputNeuron() {
+    for (int32_t I : PrevItems())
+        if (IsNeuron(I)) return false;
+    return true;
+}
+
+bool TNeuron::IsOutputNeuron() {
+    for (int32_t I : NextItems())
+        if (IsNeuron(I)) return false;
+    return true;
+}
+
+std::string TNeuron::AsString() {
+    return "Neuron" + TItem::AsString() + "x=" + FloatToStr(GetX()) + "; y=" + FloatToStr(GetY()) +
+           "; bias=" + FloatToStr(Bias) + "; ActivationFunction=" + IntToStr(ActivationFunction) +
+           "; Inputs:" + InputsToStr() + "; Outputs:" + OutputsToStr();
+}
+
+std::string TNeuron::GetFromString(std::string& S) {
+    std::string R = TItem::GetFromString(S);
+    if (R != "Ok") return R;
+    if (!ReadPosition(S, *this)) return "TNeuron.GetFromString: Unknown error";
+    size_t P = S.find('=');
+    RemoveFront(S, P == std::string::npos ? 0 : P + 1);
+    size_t Semi = S.find(';');
+    double B = 0;
+    if (Semi == std::string::npos || !TryStrToFloat(std::string_view(S).substr(0, Semi), B))
+        return "Bad Bias value " + S;
+    Bias = B;
+    RemoveFront(S, Semi + 1);
+    size_t First = S.find_first_not_of(' ');
+    RemoveFront(S, First == std::string::npos ? S.size() : First);
+    P = S.find('=');
+    if (P != std::string::npos && S.compare(0, P, "ActivationFunction") == 0) {
+        RemoveFront(S, P + 1);
+        Semi = S.find(';');
+        int32_t F = -1;
+        if (Semi == std::string::npos || !TryStrToInt(std::string_view(S).substr(0, Semi), F) || F < 0 || F > 2)
+            return "Bad ActivationFunction value " + S;
+        ActivationFunction = static_cast<TActivationFunction>(F);
+        RemoveFront(S, Semi + 1);
+    }
+    return ReadPinLists(S, *this);
+}
+
+} // namespace kelvo

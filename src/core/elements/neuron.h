@@ -1,0 +1,51 @@
+// A neuron: the sum of its inputs plus its bias through an activation function, on every output.
+// Weights live in the wires that feed it. Pins come and go with their wires.
+#pragma once
+
+#include "../item.h"
+
+namespace kelvo {
+
+enum TActivationFunction : int32_t { afStep = 0, afSigmoid = 1, afLine = 2 };
+
+constexpr int32_t NeuronRadius = 20;
+
+// 1 / (e^-X + 1), and exactly 1 or 0 from |X| >= 138 on.
+double Sigmoid(double X);
+
+class TNeuron : public TItem {
+public:
+    explicit TNeuron(std::string TheItemName);
+    std::string ItemType() const override { return "TNeuron"; }
+
+    double Sum = 0;
+    double Bias = 0;
+    TActivationFunction ActivationFunction = afStep;
+    double Error = 0;
+    bool IgnoreInputs = false;
+
+    void Draw(TCanvas& Canvas) override;
+    void MouseDown(TCanvas& Canvas, int32_t Part, double MX, double MY) override;
+    int32_t Width(TCanvas&) override { return 2 * NeuronRadius; }
+    int32_t Height(TCanvas&) override { return 2 * NeuronRadius; }
+    TDisconnectResult DisconnectInput(TCanvas& Canvas, int32_t InpNum) override;
+    TDisconnectResult DisconnectOutput(int32_t OutpNum) override;
+    void DisconnectInputsConnectedTo(TCanvas& Canvas, int32_t ItemNum) override;
+    void DisconnectOutputsConnectedTo(int32_t ItemNum) override;
+    double OutputY(TCanvas& Canvas, int32_t N) override;
+    bool PullsInputs() const override { return !IgnoreInputs; }
+    TProcessState Calculate() override;
+    std::string AsString() override;
+    std::string GetFromString(std::string& S) override;
+
+    // The first free output, or a new one when all are connected.
+    int32_t GetFreeOutput();
+    // Re-routes every wire into the neuron to its input pin's current position.
+    void CorrectInputs(TCanvas& Canvas);
+    TItemsIndexes NextLayerNeurons();
+    bool IsInputNeuron();
+    bool IsOutputNeuron();
+    void SetOutputs(double V);
+};
+
+} // namespace kelvo

@@ -1,0 +1,86 @@
+#include "neuron_form.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/dialogs.h"
+#include "core/elements/neuron.h"
+#include "core/record_text.h"
+
+namespace kelvo {
+
+namespace {
+QLineEdit* ReadOnly(QLineEdit* E) {
+    E->setReadOnly(true);
+    E->setStyleSheet("background-color: palette(button);");
+    return E;
+}
+} // namespace
+
+TNeuronForm::TNeuronForm(QWidget* Parent) : TElementForm("Свойства нейрона", Parent) {
+    resize(313, 268);
+    auto* Fields = new QVBoxLayout;
+    Label2 = AddNameField(Fields, "Label2");
+    Label3 = Child<QLabel>("Label3", "Сумма входов");
+    SumEdit = ReadOnly(Child<QLineEdit>("SumEdit"));
+    Label4 = Child<QLabel>("Label4", "Выход");
+    OutEdit = ReadOnly(Child<QLineEdit>("OutEdit"));
+    Label1 = Child<QLabel>("Label1", "Смещение");
+    BiasEdit = Child<QLineEdit>("BiasEdit");
+    for (QWidget* W : std::initializer_list<QWidget*>{Label3, SumEdit, Label4, OutEdit, Label1, BiasEdit})
+        Fields->addWidget(W);
+    ActivationFunctionBox = Child<QGroupBox>("ActivationFunctionBox", "Функция активации");
+    Functions = new QButtonGroup(this);
+    auto* Box = new QVBoxLayout(ActivationFunctionBox);
+    const char* Names[3] = {"Ступенька", "Сигмоида", "Линейная"};
+    for (int I = 0; I < 3; ++I) {
+        FunctionItems[I] = new QRadioButton(QString::fromUtf8(Names[I]), ActivationFunctionBox);
+        Functions->addButton(FunctionItems[I], I);
+        Box->addWidget(FunctionItems[I]);
+    }
+    Fields->addWidget(ActivationFunctionBox);
+    // The buttons stand at the top right, one under the other.
+    delete ButtonRow(OkBtn, CancelBtn); // the buttons, without their row
+    auto* Buttons = new QVBoxLayout;
+    Buttons->addWidget(OkBtn);
+    Buttons->addWidget(CancelBtn);
+    Buttons->addStretch();
+    auto* L = new QHBoxLayout(this);
+    L->addLayout(Fields);
+    L->addLayout(Buttons);
+}
+
+int TNeuronForm::Execute(int32_t ItemNum) {
+    TNeuron* N = Open<TNeuron>(ItemNum);
+    if (!N) return QDialog::Rejected;
+    NameEdit->setText(QString::fromStdString(N->ItemName));
+    SumEdit->setText(QString::fromStdString(FloatToStr(N->Sum)));
+    OutEdit->setText(N->Outputs.empty() ? QString() : QString::fromStdString(FloatToStr(N->Outputs[0].Value)));
+    BiasEdit->setText(QString::fromStdString(FloatToStr(N->Bias)));
+    const int F = N->ActivationFunction >= 0 && N->ActivationFunction < 3 ? N->ActivationFunction : 0;
+    FunctionItems[F]->setChecked(true);
+    return exec();
+}
+
+void TNeuronForm::OkBtnClick() {
+    if (!NameAccepted()) return;
+    double Bias = 0;
+    if (!TryStrToFloat(BiasEdit->text().trimmed().toStdString(), Bias)) {
+        ShowError("Неверное значение порога срабатывания");
+        return; // stays open, nothing changed
+    }
+    TNeuron* N = Element<TNeuron>();
+    if (!N) return reject();
+    WriteName(N);
+    N->Bias = Bias;
+    if (Functions->checkedId() >= 0) N->ActivationFunction = static_cast<TActivationFunction>(Functions->checkedId());
+    accept();
+}
+
+} // namespace kelvo
