@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -119,6 +120,9 @@ public:
     // The element's own computation once its inputs hold their values: answers psDone, or
     // psError for an inconsistency it detects.
     virtual TProcessState Calculate() = 0;
+    // Elements that keep indices of other elements besides their pins and parent renumber them
+    // here when elements are removed: NewIndex answers an index's new value, -1 for a removed one.
+    virtual void RenumberIndices(const std::function<int32_t(int32_t)>& NewIndex) { (void)NewIndex; }
     // False while the element computes without reading its inputs (their sources are then not
     // pulled through it either); Calculate is still called.
     virtual bool PullsInputs() const { return true; }

@@ -2,6 +2,7 @@
 
 #include "elements/connector.h"
 #include "elements/gates.h"
+#include "elements/neural_net.h"
 #include "elements/neuron.h"
 #include "elements/socket.h"
 #include "elements/node.h"
@@ -29,6 +30,7 @@ const std::vector<TKeyword>& Keywords() {
         {"And", Make<TAnd>},
         {"Or", Make<TOr>},
         {"Neuron", Make<TNeuron>},
+        {"NeuralNet", Make<TNeuralNet>},
         {"Connector", Make<TConnector>},
         // indicator rows
         {"Indicator7", Make<TIndicator7>},

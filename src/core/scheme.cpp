@@ -84,7 +84,9 @@ void DeleteScheme() {
 namespace {
 // Shifts every reference above Sel down by one.
 void RenumberAfterRemoval(int32_t Sel) {
+    const auto ShiftDown = [Sel](int32_t V) { return V == Sel ? -1 : V > Sel ? V - 1 : V; };
     for (auto& Item : Scheme) {
+        Item->RenumberIndices(ShiftDown);
         for (TOutput& Out : Item->Outputs)
             if (Out.ToItem > Sel) --Out.ToItem;
         for (TInput& In : Item->Inputs)
@@ -184,9 +186,15 @@ void DeleteAllWhatInDeleteList(TCanvas& Canvas) {
         if (V < 0) return;
         V -= static_cast<size_t>(V) <= N ? RemovedBelow[V] : Total;
     };
+    const auto NewIndex = [&](int32_t V) {
+        if (V >= 0 && static_cast<size_t>(V) < N && Order[V] != Kept) return -1;
+        Renumber(V);
+        return V;
+    };
     for (size_t I = 0; I < N; ++I) {
         if (Order[I] != Kept) continue;
         TItem& Item = *Scheme[I];
+        Item.RenumberIndices(NewIndex);
         for (TOutput& Out : Item.Outputs) Renumber(Out.ToItem);
         for (TInput& In : Item.Inputs) Renumber(In.FromItem);
         Renumber(Item.ParentItem);

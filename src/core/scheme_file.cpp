@@ -15,6 +15,7 @@
 #endif
 
 #include "dialogs.h"
+#include "elements/neural_net.h"
 #include "item_factory.h"
 #include "record_text.h"
 #include "scheme.h"
@@ -140,7 +141,9 @@ const std::vector<std::string>& KeywordsV1() {
     return List;
 }
 
-void BuildNeuronsLayers(int32_t) {}
+void BuildNeuronsLayers(int32_t Index) {
+    if (auto* Net = dynamic_cast<TNeuralNet*>(ItemAt(Index))) Net->BuildNeuronsLayers();
+}
 
 std::string CheckSchemeLinks() {
     const int32_t Count = static_cast<int32_t>(Scheme.size());

@@ -32,7 +32,6 @@ std::string LoadScheme_V1(std::istream& F, const TLoadProgress& Progress = nullp
 const std::vector<std::string>& KeywordsV1();
 
 // Rebuilds the internal layer lists of the neural net at Index from the loaded elements.
-// Nets do not exist yet, so there is nothing to rebuild.
 void BuildNeuronsLayers(int32_t Index);
 
 // Checks that every link and parent names an existing element and pin; answers "Ok" or a

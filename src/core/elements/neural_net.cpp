@@ -1,0 +1,234 @@
+#include "neural_net.h"
+
+#include <algorithm>
+
+#include "../record_text.h"
+#include "../scheme.h"
+#include "../wire_operations.h"
+#include "connector.h"
+#include "neuron.h"
+#include "socket.h"
+
+namespace kelvo {
+
+TNeuralNet::TNeuralNet(std::string TheName) : TItem(std::move(TheName)) {}
+
+int32_t TNeuralNet::Width(TCanvas&) { return Round(TheWidth); }
+int32_t TNeuralNet::Height(TCanvas&) { return Round(TheHeight); }
+
+namespace {
+TSocket* OwnSocket(const TNeuralNet& Net, int32_t ID) {
+    auto* S = dynamic_cast<TSocket*>(ItemAt(ID));
+    return S && ItemAt(S->ParentItem) == &Net ? S : nullptr;
+}
+
+TNeuron* NeuronAt(int32_t I) { return dynamic_cast<TNeuron*>(ItemAt(I)); }
+} // namespace
+
+TSocket* TNeuralNet::InputSocket() const { return OwnSocket(*this, InputSocketID); }
+TSocket* TNeuralNet::OutputSocket() const { return OwnSocket(*this, OutputSocketID); }
+
+void TNeuralNet::Draw(TCanvas& Canvas) {
+    Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
+    Canvas.Brush.Color = ItemBrushColor;
+    Canvas.Brush.Style = TBrushStyle::Solid;
+    Canvas.Pen.Width = 1;
+    const int32_t RX = CountRealX(), RY = CountRealY();
+    Canvas.Rectangle(RX, RY, RX + Round(Width(Canvas) * Scale), RY + Round(Height(Canvas) * Scale));
+    DrawInputs(Canvas);
+    DrawOutputs(Canvas);
+}
+
+void TNeuralNet::Build(TCanvas& Canvas, int32_t NetID, const TNeuralNetConfiguration& Configuration) {
+    // The layout has three columns; a shorter configuration gets empty layers.
+    TNeuralNetConfiguration C = Configuration;
+    while (C.size() < 3) C.push_back(0);
+    for (int32_t& N : C) N = std::max(N, 0);
+    const int32_t L = static_cast<int32_t>(Configuration.size());
+    const int32_t M = *std::max_element(C.begin(), C.end());
+    TheWidth = 80.0 * L + 40;
+    TheHeight = 50.0 * (M + 1);
+
+    auto Append = [NetID](std::unique_ptr<TItem> E) {
+        E->ParentItem = NetID;
+        return AddItem(std::move(E));
+    };
+    auto Join = [&](int32_t From, int32_t FromOutput, int32_t To, int32_t ToInput) {
+        const int32_t W = Connect2Items(Canvas, From, FromOutput, To, ToInput);
+        if (auto* Wire = dynamic_cast<TConnector*>(ItemAt(W))) Wire->ConnectorType = ctLinear;
+    };
+    auto NewSocket = [&](int32_t Pins, double X, int32_t& ID) {
+        auto S = std::make_unique<TSocket>("");
+        S->PinsDistance = 50;
+        S->Build(Pins);
+        TSocket& Ref = *S;
+        ID = Append(std::move(S));
+        Ref.SetX(X);
+        Ref.SetY((TheHeight - Ref.Height(Canvas)) * 0.5);
+        return ID;
+    };
+    auto NewNeuron = [&](int32_t Layer, int32_t N, TActivationFunction F, double X) {
+        auto E = std::make_unique<TNeuron>(IntToStr(Layer) + ":" + IntToStr(N + 1));
+        E->ActivationFunction = F;
+        const int32_t I = Append(std::move(E));
+        Scheme[I]->SetX(X);
+        return I;
+    };
+
+    const int32_t In = NewSocket(C[0], 0, InputSocketID);
+    const int32_t Out = NewSocket(C[2], TheWidth - 10, OutputSocketID);
+    ClearNeuronsLayers();
+    NeuronsLayers.assign(std::max(L, 0), {});
+    for (int32_t I = 0; I < L; ++I) NeuronsLayers[I].assign(C[I], -1);
+    while (NeuronsLayers.size() < 3) NeuronsLayers.emplace_back();
+
+    for (int32_t N = 0; N < C[0]; ++N) {
+        const int32_t I = NewNeuron(1, N, afLine, 35);
+        Scheme[I]->AddInput("");
+        Scheme[I]->DeleteOutput(0);
+        Scheme[I]->SetY(Scheme[In]->OutputY(Canvas, N) - TheY - 20);
+        NeuronsLayers[0][N] = I;
+        Join(In, N, I, 0);
+    }
+    double Y = Height(Canvas) * 0.5 - C[1] * 0.5 * 50;
+    for (int32_t N = 0; N < C[1]; ++N) {
+        const int32_t H = NewNeuron(2, N, afSigmoid, 120);
+        Scheme[H]->SetY(Y);
+        NeuronsLayers[1][N] = H;
+        for (int32_t I : NeuronsLayers[0]) {
+            Scheme[I]->AddOutput("");
+            Scheme[H]->AddInput("");
+            Join(I, static_cast<int32_t>(Scheme[I]->Outputs.size() - 1), H,
+                 static_cast<int32_t>(Scheme[H]->Inputs.size() - 1));
+        }
+        Y += 40 + NeuronsVDistance;
+    }
+    for (int32_t N = 0; N < C[2]; ++N) {
+        const int32_t O = NewNeuron(3, N, afSigmoid, 200);
+        Scheme[O]->SetY(Scheme[Out]->OutputY(Canvas, N) - TheY - 20);
+        NeuronsLayers[2][N] = O;
+        for (int32_t H : NeuronsLayers[1]) {
+            Scheme[H]->AddOutput("");
+            Scheme[O]->AddInput("");
+            Join(H, static_cast<int32_t>(Scheme[H]->Outputs.size() - 1), O,
+                 static_cast<int32_t>(Scheme[O]->Inputs.size() - 1));
+        }
+        Join(O, 0, Out, N);
+    }
+}
+
+void TNeuralNet::Rebuild(TCanvas& Canvas, int32_t NetID, const TNeuralNetConfiguration& Configuration) {
+    Clear(Canvas);
+    // The inner elements had higher indices than the net, so its own index is unchanged.
+    Build(Canvas, ItemIndex(this) >= 0 ? ItemIndex(this) : NetID, Configuration);
+}
+
+void TNeuralNet::Clear(TCanvas& Canvas) {
+    const int32_t Self = ItemIndex(this);
+    if (Self >= 0)
+        for (size_t I = 0; I < Scheme.size(); ++I)
+            if (Scheme[I]->ParentItem == Self && !InDeleteList(static_cast<int32_t>(I)))
+                AddToDeleteList(static_cast<int32_t>(I));
+    DeleteAllWhatInDeleteList(Canvas);
+    InputSocketID = OutputSocketID = -1;
+    ClearNeuronsLayers();
+    ClearTrainingDataset();
+}
+
+void TNeuralNet::BuildNeuronsLayers() {
+    const int32_t Self = ItemIndex(this);
+    ClearNeuronsLayers();
+    NeuronsLayers.assign(3, {});
+    if (Self < 0) return;
+    for (size_t I = 0; I < Scheme.size(); ++I) {
+        auto* N = dynamic_cast<TNeuron*>(Scheme[I].get());
+        if (!N || N->ParentItem != Self) continue;
+        const int32_t Layer = N->IsInputNeuron() ? 0 : N->IsOutputNeuron() ? 2 : 1;
+        NeuronsLayers[Layer].push_back(static_cast<int32_t>(I));
+    }
+}
+
+int32_t TNeuralNet::NeuronsCount() const {
+    size_t N = 0;
+    for (const auto& L : NeuronsLayers) N += L.size();
+    return static_cast<int32_t>(N);
+}
+
+void TNeuralNet::AddTrainingSets(int32_t Num) {
+    const size_t In = NeuronsLayers.empty() ? 0 : NeuronsLayers.front().size();
+    const size_t Out = NeuronsLayers.empty() ? 0 : NeuronsLayers.back().size();
+    for (int32_t I = 0; I < Num; ++I) TrainingDataset.push_back({TInputs(In, 0), TInputs(In, 0), TOutputs(Out, 0)});
+}
+
+void TNeuralNet::DelTrainingSets(int32_t Num) {
+    const size_t N = std::min(static_cast<size_t>(std::max(Num, 0)), TrainingDataset.size());
+    TrainingDataset.resize(TrainingDataset.size() - N);
+}
+
+void TNeuralNet::CopyStateToTrainingDataset() {
+    TTrainingRecord R;
+    if (!NeuronsLayers.empty()) {
+        for (int32_t I : NeuronsLayers.front()) {
+            TNeuron* N = NeuronAt(I);
+            R.Inputs.push_back(N && !N->Inputs.empty() ? N->Inputs[0].Value : 0);
+        }
+        for (int32_t I : NeuronsLayers.back()) {
+            TNeuron* N = NeuronAt(I);
+            R.Outputs.push_back(N && !N->Outputs.empty() ? N->Outputs[0].Value : 0);
+        }
+    }
+    R.TransformedInputs.assign(R.Inputs.size(), 0);
+    TrainingDataset.push_back(std::move(R));
+}
+
+void TNeuralNet::RenumberIndices(const std::function<int32_t(int32_t)>& NewIndex) {
+    if (InputSocketID >= 0) InputSocketID = NewIndex(InputSocketID);
+    if (OutputSocketID >= 0) OutputSocketID = NewIndex(OutputSocketID);
+    for (auto& Layer : NeuronsLayers) {
+        for (int32_t& I : Layer) I = I >= 0 ? NewIndex(I) : I;
+        Layer.erase(std::remove(Layer.begin(), Layer.end(), -1), Layer.end());
+    }
+}
+
+std::string TNeuralNet::AsString() {
+    return "NeuralNet" + TItem::AsString() + "x=" + FloatToStr(GetX()) + "; y=" + FloatToStr(GetY()) +
+           "; w=" + FloatToStr(TheWidth) + "; h=" + FloatToStr(TheHeight) + "; InputSocket=" + IntToStr(InputSocketID) +
+           "; OutputSocket=" + IntToStr(OutputSocketID);
+}
+
+namespace {
+// "...=<V>;" where V must be a number; the error names the rest of the record from V on.
+template <class T> bool Field(std::string& S, T& Value, const char* What, std::string& Error) {
+    size_t Eq = S.find('=');
+    RemoveFront(S, Eq == std::string::npos ? S.size() : Eq + 1);
+    size_t Semi = S.find(';');
+    std::string_view V = std::string_view(S).substr(0, Semi);
+    bool Ok;
+    if constexpr (std::is_same_v<T, double>)
+        Ok = TryStrToFloat(V, Value);
+    else
+        Ok = TryStrToInt(V, Value);
+    if (!Ok) {
+        Error = std::string("Bad ") + What + " value in " + S;
+        return false;
+    }
+    RemoveFront(S, Semi == std::string::npos ? S.size() : Semi + 1);
+    return true;
+}
+} // namespace
+
+std::string TNeuralNet::GetFromString(std::string& S) {
+    std::string R = TItem::GetFromString(S);
+    if (R != "Ok") return R;
+    double X = 0, Y = 0;
+    if (!Field(S, X, "x", R)) return R;
+    SetX(X);
+    if (!Field(S, Y, "y", R)) return R;
+    SetY(Y);
+    if (!Field(S, TheWidth, "width", R) || !Field(S, TheHeight, "height", R) ||
+        !Field(S, InputSocketID, "InputSocket", R) || !Field(S, OutputSocketID, "OutputSocket", R))
+        return R;
+    return "Ok";
+}
+
+} // namespace kelvo
