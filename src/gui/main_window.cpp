@@ -1,33 +1,372 @@
 #include "main_window.h"
 
+#include <QAction>
+#include <algorithm>
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
+#include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
+#include "core/elements/alu.h"
 #include "core/elements/connector.h"
+#include "core/elements/counter.h"
+#include "core/elements/gates.h"
+#include "core/elements/generator.h"
+#include "core/elements/indicator7.h"
+#include "core/elements/keyboard.h"
+#include "core/elements/lamp.h"
+#include "core/elements/neural_net.h"
+#include "core/elements/neuron.h"
+#include "core/elements/node.h"
+#include "core/elements/on_off.h"
+#include "core/elements/switch.h"
+#include "core/elements/text.h"
+#include "core/elements/touchscreen.h"
+#include "core/elements/voltmeter.h"
 #include "core/item.h"
+#include "gui/about_form.h"
+#include "gui/items_list.h"
+#include "core/record_text.h"
 #include "core/scheme.h"
+#include "gui/error_message.h"
+#include "gui/forms/alu_form.h"
+#include "gui/forms/connector_form.h"
+#include "gui/forms/counter_form.h"
+#include "gui/forms/generator_form.h"
+#include "gui/forms/indicator7_form.h"
+#include "gui/forms/keyboard_form.h"
+#include "gui/forms/lamp_form.h"
+#include "gui/forms/neural_net_form.h"
+#include "gui/forms/neuron_form.h"
+#include "gui/forms/on_off_form.h"
+#include "gui/forms/switch_form.h"
+#include "gui/forms/text_form.h"
+#include "gui/forms/touchscreen_form.h"
+#include "gui/forms/voltmeter_form.h"
+#include "gui/scheme_view.h"
 #include "support/ini.h"
 #include "support/log_files.h"
 
 namespace kelvo {
 
-TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FDialogs(this) {
+int32_t NewItemX = 20, NewItemY = 30;
+
+namespace {
+
+constexpr double ZoomStep = 1.25;
+constexpr int ScrollBarSize = 20;
+constexpr int ExtraScroll = 10;
+
+// Tool-bar images, drawn here so that the program needs no image files.
+enum TToolImage { tiZoomIn = 0, tiZoomOut = 1, tiStart = 2, tiStop = 3 };
+
+QIcon ToolImage(TToolImage Image) {
+    QPixmap P(24, 24);
+    P.fill(Qt::transparent);
+    QPainter G(&P);
+    G.setRenderHint(QPainter::Antialiasing);
+    switch (Image) {
+    case tiZoomIn:
+    case tiZoomOut:
+        G.setPen(QPen(QColor(40, 40, 40), 2.5));
+        G.setBrush(QColor(220, 235, 250));
+        G.drawEllipse(QPointF(10, 10), 7, 7);
+        G.setPen(QPen(QColor(40, 40, 40), 4, Qt::SolidLine, Qt::RoundCap));
+        G.drawLine(QPointF(15.5, 15.5), QPointF(21, 21));
+        G.setPen(QPen(QColor(20, 20, 120), 2));
+        G.drawLine(QPointF(6.5, 10), QPointF(13.5, 10));
+        if (Image == tiZoomIn) G.drawLine(QPointF(10, 6.5), QPointF(10, 13.5));
+        break;
+    case tiStart: {
+        QPainterPath Triangle;
+        Triangle.moveTo(6, 3);
+        Triangle.lineTo(21, 12);
+        Triangle.lineTo(6, 21);
+        Triangle.closeSubpath();
+        G.setPen(QPen(QColor(0, 90, 0), 1.5));
+        G.setBrush(QColor(40, 170, 40));
+        G.drawPath(Triangle);
+        break;
+    }
+    case tiStop:
+        G.setPen(QPen(QColor(120, 0, 0), 1.5));
+        G.setBrush(QColor(210, 40, 40));
+        G.drawRect(QRectF(5, 5, 14, 14));
+        break;
+    }
+    return QIcon(P);
+}
+
+int64_t SteadyMilliseconds() {
+    static QElapsedTimer Clock = [] {
+        QElapsedTimer C;
+        C.start();
+        return C;
+    }();
+    return Clock.elapsed();
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this), FDialogs(this) {
     setObjectName("MainForm");
+    TickClock = SteadyMilliseconds;
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+
+    auto* Central = new QWidget(this);
+    Central->setObjectName("ClientPanel");
+    auto* Row = new QHBoxLayout(Central);
+    Row->setContentsMargins(0, 0, 0, 0);
+    Row->setSpacing(0);
+    CreatePalette();
+    PalettePanel->setParent(Central);
+    Row->addWidget(PalettePanel);
+    CreateView();
+    SchemePanel->setParent(Central);
+    Row->addWidget(SchemePanel, 1);
+    setCentralWidget(Central);
+
+    StatusPanel = new QLabel(this);
+    StatusPanel->setObjectName("StatusPanel");
+    StatusPanel->setMinimumWidth(50);
+    statusBar()->setObjectName("StatusBar1");
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(StatusPanel, 1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(Timer1Interval);
+    connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+
+    ConnectorForm = new TConnectorForm(this);
+    GeneratorForm = new TGeneratorForm(this);
+    OnOffForm = new TOnOffForm(this);
+    SwitchForm = new TSwitchForm(this);
+    KeybForm = new TKeybForm(this);
+    LampForm = new TLampForm(this);
+    VoltmeterForm = new TVoltmeterForm(this);
+    Indicator7Form = new TIndicator7Form(this);
+    CounterForm = new TCounterForm(this);
+    ALUForm = new TALUForm(this);
+    TouchScreenForm = new TTouchScreenForm(this);
+    TextForm = new TTextForm(this);
+    NeuronForm = new TNeuronForm(this);
+    NeuralNetForm = new TNeuralNetForm(this);
+    ItemsList = new TItemsList(this);
+    AboutForm = new TAboutForm(this);
+
+    FileCommands.OnFileNameChanged = [this](const QString& Name) { SetFileName(Name.toStdString()); };
+    FileCommands.ShowStatus = [this](const QString& Text) { ShowStatusText(Text.toStdString()); };
+    FileCommands.StopRunTimer = [this] { Timer1->stop(); };
+    FileCommands.SchemeReplaced = [this] {
+        CorrectScrollBars();
+        RepaintView();
+    };
+    FileCommands.CommandList = [this] { return actions(); };
+
     resize(800, 581);
     SetFileName("");
     SetDialogs(&FDialogs);
 }
 
 TMainForm::~TMainForm() {
+    Timer1->stop();
     SetDialogs(nullptr);
 }
 
+// ---- construction ------------------------------------------------------------------------
+
+QAction* TMainForm::MakeAction(const char* Name, const QString& Caption, const QString& Hint) {
+    auto* A = new QAction(Caption, this);
+    A->setObjectName(Name);
+    A->setProperty("Hint", Hint);
+    // An action without a hint would otherwise show its caption as a tool tip.
+    A->setToolTip(Hint.isEmpty() ? QString() : Hint);
+    addAction(A);
+    return A;
+}
+
+void TMainForm::CreateActions() {
+    auto On = [this](QAction* A, void (TMainForm::*Handler)()) {
+        connect(A, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
+    };
+    On(NotAction = MakeAction("NotAction", "Not", "Не"), &TMainForm::NotActionExecute);
+    On(AndAction = MakeAction("AndAction", "And", "И"), &TMainForm::AndActionExecute);
+    On(OrAction = MakeAction("OrAction", "Or", "Или"), &TMainForm::OrActionExecute);
+    On(LampAction = MakeAction("LampAction", "Лампа", "Лампа"), &TMainForm::LampActionExecute);
+    On(VoltmeterAction = MakeAction("VoltmeterAction", "Вольтметр", "Вольтметр"),
+       &TMainForm::VoltmeterActionExecute);
+    On(CounterAction = MakeAction("CounterAction", "Счетчик", "Счетчик"), &TMainForm::CounterActionExecute);
+    On(NodeAction = MakeAction("NodeAction", "Узел", "Узел"), &TMainForm::NodeActionExecute);
+    On(BusAction = MakeAction("BusAction", "Шина", "Шина"), &TMainForm::BusActionExecute);
+    On(GeneratorAction = MakeAction("GeneratorAction", "Генератор", "Генератор"),
+       &TMainForm::GeneratorActionExecute);
+    On(OnOffAction = MakeAction("OnOffAction", "Выключатель", "Выключатель"), &TMainForm::OnOffActionExecute);
+    On(SwitchAction = MakeAction("SwitchAction", "Переключатель", "Переключатель"),
+       &TMainForm::SwitchActionExecute);
+    On(KeyboardAction = MakeAction("KeyboardAction", "Клавиатура", "Клавиатура"),
+       &TMainForm::KeyboardActionExecute);
+    On(TouchScreenAction = MakeAction("TouchScreenAction", "Тачскрин", ""), &TMainForm::TouchScreenActionExecute);
+    On(Indicator7Action = MakeAction("Indicator7Action", "Индикатор", "Семисегментный индикатор"),
+       &TMainForm::Indicator7ActionExecute);
+    On(ALUAction = MakeAction("ALUAction", "АЛУ", ""), &TMainForm::ALUActionExecute);
+    On(NeuronAction = MakeAction("NeuronAction", "Нейрон", "Нейрон"), &TMainForm::NeuronActionExecute);
+    On(NeuralNetAction = MakeAction("NeuralNetAction", "Сеть", "Нейросеть"), &TMainForm::NeuralNetActionExecute);
+    On(TextAction = MakeAction("TextAction", "Текст", ""), &TMainForm::TextActionExecute);
+    On(ZoomInAction = MakeAction("ZoomInAction", "Приблизить", "Приблизить"), &TMainForm::ZoomInActionExecute);
+    On(ZoomOutAction = MakeAction("ZoomOutAction", "Отодвинуть", "Отодвинуть"), &TMainForm::ZoomOutActionExecute);
+    On(DeleteAction = MakeAction("DeleteAction", "Удалить", ""), &TMainForm::DeleteActionExecute);
+    NewAction = MakeAction("NewAction", "Создать", "");
+    connect(NewAction, &QAction::triggered, this, [this] { FileCommands.NewActionExecute(); });
+    OpenAction = MakeAction("OpenAction", "Открыть", "");
+    connect(OpenAction, &QAction::triggered, this, [this] { FileCommands.OpenActionExecute(); });
+    SaveAction = MakeAction("SaveAction", "Сохранить", "");
+    connect(SaveAction, &QAction::triggered, this, [this] { FileCommands.DoSaveAction(); });
+    SaveAsAction = MakeAction("SaveAsAction", "Сохранить как...", "");
+    connect(SaveAsAction, &QAction::triggered, this, [this] { FileCommands.DoSaveAsAction(); });
+    ItemsListAction = MakeAction("ItemsListAction", "Список элементов", "");
+    On(SimulateAction = MakeAction("SimulateAction", "Пуск", "Запустить моделирование"),
+       &TMainForm::SimulateActionExecute);
+    On(StopSimulationAction = MakeAction("StopSimulationAction", "Стоп", "Остановить моделирование"),
+       &TMainForm::StopSimulationActionExecute);
+    On(ItemPropertiesAction = MakeAction("ItemPropertiesAction", "Свойства", ""),
+       &TMainForm::ItemPropertiesActionExecute);
+    AboutAction = MakeAction("AboutAction", "О программе", "");
+    TrainingAction = MakeAction("TrainingAction", "Обучение нейросети", "");
+    AddToTrainingDatasetAction = MakeAction("AddToTrainingDatasetAction", "Добавить в обучающий датасет", "");
+    TrainSelectedNetworkAction = MakeAction("TrainSelectedNetworkAction", "Обучение", "");
+
+    OpenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    NewAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    SaveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+
+    ZoomInAction->setIcon(ToolImage(tiZoomIn));
+    ZoomOutAction->setIcon(ToolImage(tiZoomOut));
+    SimulateAction->setIcon(ToolImage(tiStart));
+    StopSimulationAction->setIcon(ToolImage(tiStop));
+
+    // Elements and windows this build does not have yet: the commands exist but cannot run.
+    connect(ItemsListAction, &QAction::triggered, this, [this] { ItemsList->exec(); });
+    connect(AboutAction, &QAction::triggered, this, [this] { AboutForm->exec(); });
+    for (QAction* A : {BusAction, TrainingAction, AddToTrainingDatasetAction, TrainSelectedNetworkAction})
+        A->setEnabled(false);
+    NeuronAction->setVisible(false);
+    NeuralNetAction->setVisible(false);
+}
+
+void TMainForm::CreateMenus() {
+    QMenu* File = menuBar()->addMenu("Файл");
+    File->setObjectName("FileMenu");
+    File->addActions({NewAction, OpenAction, SaveAction, SaveAsAction});
+    QMenu* View = menuBar()->addMenu("Вид");
+    View->setObjectName("ViewMenu");
+    View->addActions({ZoomInAction, ZoomOutAction, ItemsListAction});
+    QMenu* Run = menuBar()->addMenu("Моделирование");
+    Run->setObjectName("SimulationMenu");
+    Run->addActions({SimulateAction, StopSimulationAction, TrainingAction});
+    QMenu* Help = menuBar()->addMenu("?");
+    Help->setObjectName("HelpMenu");
+    Help->addAction(AboutAction);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    PopupMenu1->addActions({DeleteAction, AddToTrainingDatasetAction, TrainSelectedNetworkAction,
+                            ItemPropertiesAction});
+}
+
+void TMainForm::CreateToolBar() {
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName("ToolBar1");
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setFixedHeight(33);
+    ToolBar1->setIconSize(QSize(24, 24));
+    ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+    for (QAction* A : {SimulateAction, ZoomInAction, ZoomOutAction, StopSimulationAction}) {
+        ToolBar1->addAction(A);
+        if (auto* B = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(A))) {
+            B->setObjectName(A->objectName() + "Button");
+            B->setFixedSize(28, 32);
+        }
+    }
+    ToolBar1->addSeparator();
+}
+
+void TMainForm::CreatePalette() {
+    PalettePanel = new QWidget(this);
+    PalettePanel->setObjectName("PalettePanel");
+    PalettePanel->setFixedWidth(125);
+    struct TPlace {
+        QAction* Action;
+        int X, Y, W, H;
+    };
+    const TPlace Places[] = {
+        {NodeAction, 5, 2, 56, 35},         {BusAction, 64, 2, 56, 35},         {NotAction, 5, 40, 115, 35},
+        {AndAction, 5, 72, 56, 35},         {OrAction, 64, 72, 56, 35},         {OnOffAction, 5, 110, 115, 35},
+        {SwitchAction, 5, 144, 115, 35},    {KeyboardAction, 5, 176, 115, 35},  {TouchScreenAction, 5, 208, 115, 35},
+        {GeneratorAction, 5, 240, 115, 35}, {LampAction, 5, 272, 45, 35},       {VoltmeterAction, 52, 272, 68, 35},
+        {Indicator7Action, 5, 304, 115, 35}, {CounterAction, 5, 336, 115, 35}, {ALUAction, 5, 368, 115, 35},
+        {NeuronAction, 5, 400, 56, 35},     {NeuralNetAction, 64, 400, 56, 35}, {TextAction, 5, 440, 115, 35},
+    };
+    for (const TPlace& P : Places) {
+        auto* B = new QPushButton(P.Action->text(), PalettePanel);
+        B->setObjectName(P.Action->objectName().replace("Action", "Button"));
+        B->setGeometry(P.X, P.Y, P.W, P.H);
+        B->setToolTip(P.Action->property("Hint").toString());
+        QAction* A = P.Action;
+        auto Follow = [B, A] {
+            B->setEnabled(A->isEnabled());
+            B->setVisible(A->isVisible());
+        };
+        Follow();
+        connect(A, &QAction::changed, B, Follow);
+        connect(B, &QPushButton::clicked, A, &QAction::trigger);
+    }
+}
+
+void TMainForm::CreateView() {
+    SchemePanel = new TSchemeView(this, this);
+    HScrollBar = new QScrollBar(Qt::Horizontal, SchemePanel);
+    HScrollBar->setObjectName("HScrollBar");
+    VScrollBar = new QScrollBar(Qt::Vertical, SchemePanel);
+    VScrollBar->setObjectName("VScrollBar");
+    for (QScrollBar* B : {HScrollBar, VScrollBar}) {
+        B->setMinimum(0);
+        B->setMaximum(0);
+        // The large step; Qt has no separate page size, and the maximum stays a reachable position.
+        B->setPageStep(1);
+        // The view takes the wheel itself (zoom with Ctrl, 8 positions without).
+        B->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(HScrollBar, &QScrollBar::valueChanged, this, &TMainForm::HScrollBarChange);
+    connect(VScrollBar, &QScrollBar::valueChanged, this, &TMainForm::VScrollBarChange);
+}
+
+// ---- start-up and closing ----------------------------------------------------------------
+
 void TMainForm::SetFileName(const std::string& NewFileName) {
     TheFileName = NewFileName;
+    FileCommands.TheFileName = QString::fromStdString(NewFileName);
     setWindowTitle(NewFileName.empty() ? QStringLiteral("Kelvo")
                                        : QString::fromStdString(NewFileName) + QStringLiteral(" - Kelvo"));
 }
@@ -42,6 +381,15 @@ void TMainForm::showEvent(QShowEvent* Event) {
 void TMainForm::changeEvent(QEvent* Event) {
     QMainWindow::changeEvent(Event);
     if (Event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void TMainForm::closeEvent(QCloseEvent* Event) {
+    if (FStartupFailed || FormCloseQuery()) {
+        Timer1->stop();
+        Event->accept();
+    } else {
+        Event->ignore();
+    }
 }
 
 void TMainForm::FailStartup(const std::string& Message) {
@@ -74,6 +422,8 @@ void TMainForm::FormShow() {
     QLocale::setDefault(QLocale::c());
 
     SetFileName("");
+    CorrectScrollBars();
+    StopSimulationAction->setEnabled(false);
     Mode = Design;
     Selection.Clear();
 
@@ -87,8 +437,302 @@ void TMainForm::FormShow() {
 
 void TMainForm::FormActivate() {
     if (ProgramStarted || FStartupFailed || !FShown) return;
-    // Loading AutoloadFile is added together with the file commands.
+    // Set first: the error window below activates this window again when it closes.
     ProgramStarted = true;
+    if (!AutoloadFile.empty()) {
+        const QString R = FileCommands.LoadFile(QString::fromStdString(AutoloadFile));
+        if (R != "Ok") ShowError(R, emModal, emNoStopTimers);
+    }
+    emit FirstActivated();
+}
+
+bool TMainForm::FormCloseQuery() {
+    if (Scheme.empty()) return true;
+    const int Answer = AskYesNoCancel("Предупреждение", "В окне программы находится схема. Сохранить ее?",
+                                      mtWarning, btnCancel);
+    if (Answer == mrCancel) return false;
+    if (Answer == mrYes) return FileCommands.DoSaveAction();
+    return true;
+}
+
+void TMainForm::OpenSchemeFile(const std::string& File) {
+    FileCommands.OpenFile(QString::fromStdString(File));
+}
+
+// ---- services of the view ----------------------------------------------------------------
+
+TCanvas& TMainForm::ViewCanvas() {
+    return SchemePanel->MeasureCanvas();
+}
+
+void TMainForm::RepaintView() {
+    SchemePanel->repaint();
+}
+
+void TMainForm::CorrectScrollBars() {
+    TCanvas& Canvas = ViewCanvas();
+    // A maximum below the minimum would drag the minimum along in Qt; the range is just empty then.
+    const int32_t E = Round(RightPoint(Canvas) * Scale) - (SchemePanel->width() - VScrollBar->width());
+    HScrollBar->setRange(0, std::max(0, E + ExtraScroll));
+    if (E >= 10) HScrollBar->setPageStep(Round(E / 10.0));
+    const int32_t M = Round(BottomPoint(Canvas) * Scale) - (SchemePanel->height() - HScrollBar->height());
+    VScrollBar->setRange(0, std::max(0, M + ExtraScroll));
+    if (M >= 10) VScrollBar->setPageStep(Round(M / 10.0));
+}
+
+void TMainForm::ShowStatusText(const std::string& S) {
+    StatusPanel->setText(QString::fromStdString(S));
+}
+
+void TMainForm::SetViewCursor(Qt::CursorShape Shape) {
+    SchemePanel->setCursor(Shape);
+}
+
+int32_t TMainForm::SelectedItemsNum() const {
+    int32_t N = 0;
+    for (const auto& E : Scheme)
+        if (E->Selected) ++N;
+    return N;
+}
+
+int32_t TMainForm::VScrollPosition() const {
+    return VScrollBar->value();
+}
+
+int32_t TMainForm::VScrollMaximum() const {
+    return VScrollBar->maximum();
+}
+
+void TMainForm::SetVScrollPosition(int32_t P) {
+    VScrollBar->setValue(P);
+}
+
+void TMainForm::ShowWiringError(const std::string& S) {
+    ShowError(QString::fromStdString(S), emModal, emNoStopTimers);
+}
+
+void TMainForm::ZoomInActionExecute() {
+    Scale = Scale * ZoomStep;
+    CorrectScrollBars();
+    RepaintView();
+}
+
+void TMainForm::ZoomOutActionExecute() {
+    Scale = Scale / ZoomStep;
+    CorrectScrollBars();
+    RepaintView();
+}
+
+void TMainForm::HScrollBarChange(int Position) {
+    SchemeDX = Position;
+    RepaintView();
+}
+
+void TMainForm::VScrollBarChange(int Position) {
+    SchemeDY = Position;
+    RepaintView();
+}
+
+void TMainForm::SchemePanelResize() {
+    const int W = SchemePanel->width(), H = SchemePanel->height();
+    HScrollBar->setGeometry(0, H - ScrollBarSize, W - ScrollBarSize, ScrollBarSize);
+    VScrollBar->setGeometry(W - ScrollBarSize, 0, ScrollBarSize, H - ScrollBarSize);
+    CorrectScrollBars();
+}
+
+// ---- placing elements --------------------------------------------------------------------
+
+bool TMainForm::RefusedWhileSimulating() {
+    if (Mode != Simulate) return false;
+    ShowAlert("Сначала нужно остановить эмуляцию");
+    return true;
+}
+
+void TMainForm::NewItemAdded() {
+    SchemeChanged = true;
+    RepaintView();
+    CorrectScrollBars();
+}
+
+int32_t TMainForm::PlaceItem(std::unique_ptr<TItem> Item) {
+    Item->TheX = Round((NewItemX + SchemeDX) / Scale);
+    Item->TheY = Round((NewItemY + SchemeDY) / Scale);
+    if (NewItemX < 100 && NewItemY < 100) {
+        NewItemX += 10;
+        NewItemY += 10;
+    } else {
+        NewItemX = 20;
+        NewItemY = 30;
+    }
+    return AddItem(std::move(Item));
+}
+
+#define KELVO_PLACE(Handler, Class)                                                                          \
+    void TMainForm::Handler() {                                                                              \
+        if (RefusedWhileSimulating()) return;                                                                \
+        PlaceItem(std::make_unique<Class>(""));                                                              \
+        NewItemAdded();                                                                                      \
+    }
+
+KELVO_PLACE(NotActionExecute, TNot)
+KELVO_PLACE(AndActionExecute, TAnd)
+KELVO_PLACE(OrActionExecute, TOr)
+KELVO_PLACE(LampActionExecute, TLamp)
+KELVO_PLACE(VoltmeterActionExecute, TVoltmeter)
+KELVO_PLACE(CounterActionExecute, TCounter)
+KELVO_PLACE(NodeActionExecute, TNode)
+KELVO_PLACE(GeneratorActionExecute, TGenerator)
+KELVO_PLACE(OnOffActionExecute, TOnOff)
+KELVO_PLACE(SwitchActionExecute, TSwitch)
+KELVO_PLACE(KeyboardActionExecute, TKeyb)
+KELVO_PLACE(Indicator7ActionExecute, TIndicator7)
+KELVO_PLACE(ALUActionExecute, TALU)
+KELVO_PLACE(TextActionExecute, TText)
+KELVO_PLACE(NeuronActionExecute, TNeuron)
+
+#undef KELVO_PLACE
+
+void TMainForm::TouchScreenActionExecute() {
+    if (RefusedWhileSimulating()) return;
+    const int32_t Index = PlaceItem(std::make_unique<TTouchScreen>(""));
+    if (TouchScreenForm->ExecuteAndBuild(Index)) {
+        NewItemAdded();
+    } else {
+        DeleteItem(ViewCanvas(), Index);
+        BuildLayers();
+        RepaintView();
+    }
+}
+
+void TMainForm::NeuralNetActionExecute() {
+    if (RefusedWhileSimulating()) return;
+    const int32_t Index = PlaceItem(std::make_unique<TNeuralNet>(""));
+    auto* Net = dynamic_cast<TNeuralNet*>(ItemAt(Index));
+    if (Net && NeuralNetForm->Execute(Index)) {
+        Net->Build(ViewCanvas(), Index, NeuralNetForm->Configuration);
+        NewItemAdded();
+    } else {
+        DeleteItem(ViewCanvas(), Index);
+        BuildLayers();
+        RepaintView();
+    }
+}
+
+void TMainForm::BusActionExecute() {
+    // The bus element is not part of this build; the command stays disabled until it is.
+    RefusedWhileSimulating();
+}
+
+// ---- element dialogs, delete, context menu -----------------------------------------------
+
+void TMainForm::ItemPropertiesActionExecute() {
+    TItem* E = ItemAt(SelectedItem);
+    if (E) {
+        const int32_t I = SelectedItem;
+        if (dynamic_cast<TOnOff*>(E)) OnOffForm->Execute(I);
+        else if (dynamic_cast<TSwitch*>(E)) SwitchForm->Execute(I);
+        else if (dynamic_cast<TKeyb*>(E)) KeybForm->Execute(I);
+        else if (dynamic_cast<TLamp*>(E)) LampForm->Execute(I);
+        else if (dynamic_cast<TIndicator7*>(E)) Indicator7Form->Execute(I);
+        else if (dynamic_cast<TVoltmeter*>(E)) VoltmeterForm->Execute(I);
+        else if (dynamic_cast<TGenerator*>(E)) GeneratorForm->Execute(I);
+        else if (dynamic_cast<TALU*>(E)) ALUForm->Execute(I);
+        else if (dynamic_cast<TCounter*>(E)) CounterForm->Execute(I);
+        else if (dynamic_cast<TText*>(E)) TextForm->Execute(I);
+        else if (dynamic_cast<TConnector*>(E)) ConnectorForm->Execute(I);
+        else if (dynamic_cast<TNeuron*>(E)) NeuronForm->Execute(I);
+        else if (auto* Net = dynamic_cast<TNeuralNet*>(E)) {
+            if (NeuralNetForm->Execute(I)) Net->Rebuild(ViewCanvas(), I, NeuralNetForm->Configuration);
+        }
+    }
+    RepaintView();
+}
+
+void TMainForm::DeleteActionExecute() {
+    const int32_t N = SelectedItemsNum();
+    if (N > 1 && AskYesNo("Предупреждение", "Удалить " + QString::number(N) + " элементов?", mtWarning, btnNo) !=
+                     mrYes)
+        return;
+    for (size_t I = 0; I < Scheme.size(); ++I) {
+        TItem* E = Scheme[I].get();
+        if (!E->Selected) continue;
+        AddToDeleteList(static_cast<int32_t>(I));
+        // Wires hanging on a deleted element go with it; nodes and other elements stay.
+        for (const TInput& In : E->Inputs)
+            if (dynamic_cast<TConnector*>(ItemAt(In.FromItem))) AddToDeleteList(In.FromItem);
+        for (const TOutput& Out : E->Outputs)
+            if (dynamic_cast<TConnector*>(ItemAt(Out.ToItem))) AddToDeleteList(Out.ToItem);
+    }
+    DeleteAllWhatInDeleteList(ViewCanvas());
+    // The old indexes name other elements now.
+    SelectedItem = -1;
+    SelectedPart = -1;
+    SchemeChanged = true;
+    CorrectScrollBars();
+    RepaintView();
+}
+
+void TMainForm::PopupMenu1Popup() {
+    for (QAction* A : {DeleteAction, ItemPropertiesAction, AddToTrainingDatasetAction, TrainSelectedNetworkAction})
+        A->setVisible(false);
+    SelectedPart = -1;
+    SelectedInp = -1;
+    SelectedOutp = -1;
+    SelectItemUnderMouse();
+    if (SelectedPart == -1 && SelectedInp == -1 && SelectedOutp == -1) return;
+    DeleteAction->setVisible(true);
+    if (TItem* E = ItemAt(SelectedItem)) {
+        if (dynamic_cast<TOnOff*>(E) || dynamic_cast<TSwitch*>(E) || dynamic_cast<TKeyb*>(E) ||
+            dynamic_cast<TLamp*>(E) || dynamic_cast<TIndicator7*>(E) || dynamic_cast<TVoltmeter*>(E) ||
+            dynamic_cast<TGenerator*>(E) || dynamic_cast<TALU*>(E) || dynamic_cast<TCounter*>(E) ||
+            dynamic_cast<TText*>(E) || dynamic_cast<TConnector*>(E) || dynamic_cast<TNeuron*>(E))
+            ItemPropertiesAction->setVisible(true);
+        if (dynamic_cast<TNeuralNet*>(E)) {
+            // The two training entries stay disabled until the training window exists.
+            for (QAction* A : {ItemPropertiesAction, AddToTrainingDatasetAction, TrainSelectedNetworkAction})
+                A->setVisible(true);
+        }
+    }
+    RepaintView();
+}
+
+void TMainForm::ShowContextMenu(const QPoint& GlobalPos) {
+    for (QAction* A : PopupMenu1->actions())
+        if (A->isVisible()) {
+            PopupMenu1->popup(GlobalPos);
+            return;
+        }
+}
+
+// ---- simulation --------------------------------------------------------------------------
+
+void TMainForm::SimulateActionExecute() {
+    StartProcess();
+    Mode = Simulate;
+    Timer1->start();
+    StopSimulationAction->setEnabled(true);
+}
+
+void TMainForm::StopSimulationActionExecute() {
+    Timer1->stop();
+    StopSimulationAction->setEnabled(false);
+    Mode = Design;
+}
+
+void TMainForm::Timer1Timer() {
+    const int64_t T0 = TickClock();
+    ClearProcessedFlags();
+    const TProcessState R = ProcessItems();
+    if (R == psError) {
+        Timer1->stop();
+        StopSimulationAction->setEnabled(false);
+        Mode = Design;
+        ShowError("Ошибка моделирования", emModal, emNoStopTimers);
+    }
+    RepaintView();
+    const int64_t D = TickClock() - T0;
+    if (D > Timer1Interval) Timer1->setInterval(static_cast<int>(D));
+    else if (D < Timer1Interval) Timer1->setInterval(Timer1Interval);
 }
 
 } // namespace kelvo

@@ -1,14 +1,53 @@
-// The editor's main window. For now it performs the start-up (settings file, log, the file to
-// open automatically) and shows an empty window; menus, palette and the scheme view come later.
+// The editor's main window: palette, tool bar, menus, the scheme view with its scroll bars, the
+// status bar, the run timer and the user's commands.
 #pragma once
 
 #include <QMainWindow>
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
-#include "gui/message_boxes.h"
+#include "core/canvas.h"
+
+#include "gui/file_commands.h"
+#include "gui/error_message.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+class QToolBar;
+class QWidget;
 
 namespace kelvo {
+
+class TItem;
+class TSchemeView;
+class TConnectorForm;
+class TGeneratorForm;
+class TOnOffForm;
+class TSwitchForm;
+class TKeybForm;
+class TLampForm;
+class TVoltmeterForm;
+class TIndicator7Form;
+class TCounterForm;
+class TALUForm;
+class TTouchScreenForm;
+class TTextForm;
+class TNeuronForm;
+class TNeuralNetForm;
+class TItemsList;
+class TAboutForm;
+
+// View pixel where the next palette element goes; cascades by 10 up to (90, 100).
+extern int32_t NewItemX, NewItemY;
+// Interval of the run timer when passes are fast, in milliseconds.
+constexpr int Timer1Interval = 100;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -31,24 +70,138 @@ class TMainForm : public QMainWindow {
     bool MouseMoved = false;
     int32_t MouseX = 0, MouseY = 0;
 
+    // Mouse editing on the scheme view (main_window_mouse.cpp). X, Y are pixels of the view.
+    void SchemePanelMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int32_t X, int32_t Y);
+    void SchemePanelMouseMove(Qt::KeyboardModifiers Shift, int32_t X, int32_t Y);
+    void SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int32_t X, int32_t Y);
+    void SchemePanelDblClick();
+    void SchemePanelMouseWheel(Qt::KeyboardModifiers Shift, int32_t WheelDelta);
+    std::string CheckItemsUnderMouse();
+    void SelectItemUnderMouse();
+
+    // Services of the window that mouse editing uses (main_window.cpp).
+    // The view's canvas for hit tests and text measurement outside painting.
+    TCanvas& ViewCanvas();
+    // Redraws the view at once.
+    void RepaintView();
+    void CorrectScrollBars();
+    // First panel of the status bar.
+    void ShowStatusText(const std::string& S);
+    void SetViewCursor(Qt::CursorShape Shape);
+    int32_t SelectedItemsNum() const;
+    void ItemPropertiesActionExecute();
+    void ZoomInActionExecute();
+    void ZoomOutActionExecute();
+    // Position and maximum of the vertical scroll bar, for the wheel.
+    int32_t VScrollPosition() const;
+    int32_t VScrollMaximum() const;
+    void SetVScrollPosition(int32_t P);
+    // A refused wiring step: the error window, modal, timers left running.
+    void ShowWiringError(const std::string& S);
+
     // The start-up failed: its message was shown and the window is closing.
     bool StartupFailed() const { return FStartupFailed; }
     const std::string& StartupError() const { return FStartupError; }
 
+    // Opens File as the Open command does after its dialog (a file named on the command line).
+    void OpenSchemeFile(const std::string& File);
+    // The first activation: loads the autoload file once; later calls do nothing.
+    void FormActivate();
+
+    // Commands.
+    void NewItemAdded();
+    void NotActionExecute();
+    void AndActionExecute();
+    void OrActionExecute();
+    void LampActionExecute();
+    void VoltmeterActionExecute();
+    void CounterActionExecute();
+    void NodeActionExecute();
+    void BusActionExecute();
+    void GeneratorActionExecute();
+    void OnOffActionExecute();
+    void SwitchActionExecute();
+    void KeyboardActionExecute();
+    void TouchScreenActionExecute();
+    void Indicator7ActionExecute();
+    void ALUActionExecute();
+    void TextActionExecute();
+    void NeuronActionExecute();
+    void NeuralNetActionExecute();
+    void DeleteActionExecute();
+    void SimulateActionExecute();
+    void StopSimulationActionExecute();
+    void Timer1Timer();
+    void PopupMenu1Popup();
+    // Shows the context menu at GlobalPos unless PopupMenu1Popup left it without entries.
+    void ShowContextMenu(const QPoint& GlobalPos);
+    void HScrollBarChange(int Position);
+    void VScrollBarChange(int Position);
+    void SchemePanelResize();
+
+    // Milliseconds of a steady clock; the run timer measures its tick with it. Replaceable for tests.
+    std::function<int64_t()> TickClock;
+
+    QAction *NotAction, *AndAction, *OrAction, *LampAction, *VoltmeterAction, *CounterAction, *NodeAction,
+        *BusAction, *GeneratorAction, *OnOffAction, *SwitchAction, *KeyboardAction, *TouchScreenAction,
+        *Indicator7Action, *ALUAction, *NeuronAction, *NeuralNetAction, *TextAction, *ZoomInAction,
+        *ZoomOutAction, *DeleteAction, *NewAction, *OpenAction, *SaveAction, *SaveAsAction, *ItemsListAction,
+        *SimulateAction, *StopSimulationAction, *ItemPropertiesAction, *AboutAction, *TrainingAction,
+        *AddToTrainingDatasetAction, *TrainSelectedNetworkAction;
+
+    QToolBar* ToolBar1;
+    QWidget* PalettePanel;
+    TSchemeView* SchemePanel;
+    QScrollBar* HScrollBar;
+    QScrollBar* VScrollBar;
+    QLabel* StatusPanel;
+    QMenu* PopupMenu1;
+    QTimer* Timer1;
+    TFileCommands FileCommands;
+
+    TConnectorForm* ConnectorForm;
+    TGeneratorForm* GeneratorForm;
+    TOnOffForm* OnOffForm;
+    TSwitchForm* SwitchForm;
+    TKeybForm* KeybForm;
+    TLampForm* LampForm;
+    TVoltmeterForm* VoltmeterForm;
+    TIndicator7Form* Indicator7Form;
+    TCounterForm* CounterForm;
+    TALUForm* ALUForm;
+    TTouchScreenForm* TouchScreenForm;
+    TTextForm* TextForm;
+    TNeuronForm* NeuronForm;
+    TNeuralNetForm* NeuralNetForm;
+    TItemsList* ItemsList;
+    TAboutForm* AboutForm;
+
   signals:
     // Emitted once the start-up steps of the first show have run successfully.
     void StartedUp();
+    // Emitted after the first activation, once the autoload file (if any) is loaded.
+    void FirstActivated();
 
   protected:
     void showEvent(QShowEvent* Event) override;
     void changeEvent(QEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
 
   private:
     void FormShow();
-    void FormActivate();
+    bool FormCloseQuery();
     void FailStartup(const std::string& Message);
+    QAction* MakeAction(const char* Name, const QString& Caption, const QString& Hint);
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreatePalette();
+    void CreateView();
+    // The common steps of placing a palette element; answers its index, -1 when refused.
+    int32_t PlaceItem(std::unique_ptr<TItem> Item);
+    bool RefusedWhileSimulating();
 
-    TQtDialogs FDialogs;
+    TQtQuestionDialogs FDialogs;
     bool FShown = false;
     bool FStartupFailed = false;
     std::string FStartupError;

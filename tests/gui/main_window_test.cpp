@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QImage>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -12,6 +14,7 @@
 #include <fstream>
 
 #include "core/scheme.h"
+#include "gui/error_message.h"
 #include "gui/main_window.h"
 #include "support/ini.h"
 #include "support/log_files.h"
@@ -60,8 +63,21 @@ class MainWindowTest : public QObject {
         Mode = Simulate;
         TMainForm F;
         QSignalSpy Started(&F, &TMainForm::StartedUp);
+        // The named file does not exist: its load error comes in the error window at activation.
+        QString LoadError;
+        QTimer Answer;
+        QObject::connect(&Answer, &QTimer::timeout, [&] {
+            if (!ErrorMessage || !ErrorMessage->OnScreen) return;
+            LoadError = ErrorMessage->Memo1->toPlainText();
+            ErrorMessage->BitBtn1->click();
+        });
+        Answer.start(10);
         F.show();
         QVERIFY(QTest::qWaitForWindowExposed(&F));
+        QTRY_VERIFY(F.ProgramStarted);
+        QTRY_VERIFY(!LoadError.isEmpty());
+        Answer.stop();
+        QVERIFY2(LoadError.contains("/home/u/адder.kvo"), qPrintable(LoadError));
         QCOMPARE(Started.count(), 1);
         QCOMPARE(F.windowTitle(), QString("Kelvo"));
         QVERIFY(!F.StartupFailed());
@@ -73,8 +89,10 @@ class MainWindowTest : public QObject {
         QCOMPARE(ReadLines(Path("kelvo.ini")).size(), 2);
         QVERIFY(LogFileCreated);
         QCOMPARE(QString::fromStdString(LogFilePath), Path("kelvo 20251214 132001.log"));
-        QCOMPARE(ReadLines(Path("kelvo 20251214 132001.log")),
-                 QStringList{"Date       Time:         Thread: Level: Message"});
+        const QStringList Log = ReadLines(Path("kelvo 20251214 132001.log"));
+        QCOMPARE(Log.size(), 2);
+        QCOMPARE(Log[0], QString("Date       Time:         Thread: Level: Message"));
+        QVERIFY2(Log[1].contains("!!!Error!!! File /home/u/адder.kvo not found"), qPrintable(Log[1]));
         // A second show (after hiding) does not run the start-up again.
         F.hide();
         F.show();

@@ -1,0 +1,107 @@
+#include "scheme_view.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QResizeEvent>
+#include <QWheelEvent>
+
+#include <cmath>
+
+#include "core/elements/connector.h"
+#include "core/record_text.h"
+#include "core/scheme.h"
+#include "gui/main_window.h"
+
+namespace kelvo {
+
+namespace {
+// Pins, names and selection marks may reach a little past an element's bounds.
+constexpr double PaintMargin = 3 * PinLength;
+} // namespace
+
+TSchemeView::TSchemeView(TMainForm* Main, QWidget* Parent)
+    : QWidget(Parent), FMain(Main), FMeasureImage(1, 1, QImage::Format_ARGB32_Premultiplied) {
+    setObjectName("SchemePanel");
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setAutoFillBackground(false);
+    FMeasurePainter.begin(&FMeasureImage);
+    FMeasurePainter.setFont(font());
+    FMeasureCanvas = std::make_unique<TQtCanvas>(FMeasurePainter);
+}
+
+TSchemeView::~TSchemeView() {
+    FMeasureCanvas.reset();
+    FMeasurePainter.end();
+}
+
+void TSchemeView::paintEvent(QPaintEvent* Event) {
+    QPainter Painter(this);
+    Painter.setFont(font());
+    Painter.fillRect(rect(), Qt::white);
+    TQtCanvas Canvas(Painter);
+    FLastPainted.clear();
+
+    // The visible area in scheme units; only elements whose bounds meet it are drawn.
+    const QRect Area = Event->rect();
+    const double VisLeft = (Area.left() + SchemeDX) / Scale - PaintMargin;
+    const double VisTop = (Area.top() + SchemeDY) / Scale - PaintMargin;
+    const double VisRight = (Area.right() + 1 + SchemeDX) / Scale + PaintMargin;
+    const double VisBottom = (Area.bottom() + 1 + SchemeDY) / Scale + PaintMargin;
+
+    for (const TItemsIndexes& Layer : Layers) {
+        for (int32_t Index : Layer) {
+            TItem* E = ItemAt(Index);
+            if (!E) continue;
+            if (E->RightPoint(Canvas) < VisLeft || E->LeftPoint(Canvas) > VisRight ||
+                E->BottomPoint(Canvas) < VisTop || E->TopPoint(Canvas) > VisBottom)
+                continue;
+            E->Draw(Canvas);
+            FLastPainted.push_back(Index);
+        }
+    }
+    if (NewConnector)
+        NewConnector->DrawToPoint(Canvas, Round((FMain->MouseX + SchemeDX) / Scale),
+                                  Round((FMain->MouseY + SchemeDY) / Scale));
+    if (!Selection.Empty()) Selection.Draw(Canvas);
+}
+
+void TSchemeView::resizeEvent(QResizeEvent* Event) {
+    QWidget::resizeEvent(Event);
+    FMain->SchemePanelResize();
+}
+
+void TSchemeView::mousePressEvent(QMouseEvent* Event) {
+    const QPoint P = Event->position().toPoint();
+    FMain->SchemePanelMouseDown(Event->button(), Event->modifiers(), P.x(), P.y());
+}
+
+void TSchemeView::mouseMoveEvent(QMouseEvent* Event) {
+    const QPoint P = Event->position().toPoint();
+    FMain->SchemePanelMouseMove(Event->modifiers(), P.x(), P.y());
+}
+
+void TSchemeView::mouseReleaseEvent(QMouseEvent* Event) {
+    const QPoint P = Event->position().toPoint();
+    FMain->SchemePanelMouseUp(Event->button(), Event->modifiers(), P.x(), P.y());
+}
+
+void TSchemeView::mouseDoubleClickEvent(QMouseEvent* Event) {
+    // The first press and release of the double click have already selected the element.
+    if (Event->button() == Qt::LeftButton) FMain->SchemePanelDblClick();
+}
+
+void TSchemeView::wheelEvent(QWheelEvent* Event) {
+    FMain->SchemePanelMouseWheel(Event->modifiers(), Event->angleDelta().y());
+}
+
+void TSchemeView::contextMenuEvent(QContextMenuEvent* Event) {
+    // A menu asked for from the keyboard has no press before it: take its point as the press.
+    FMain->MousePressedX = Event->pos().x();
+    FMain->MousePressedY = Event->pos().y();
+    FMain->PopupMenu1Popup();
+    FMain->ShowContextMenu(Event->globalPos());
+}
+
+} // namespace kelvo

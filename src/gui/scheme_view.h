@@ -1,0 +1,47 @@
+// The scheme view: paints the scheme layer by layer, the wire being drawn and the rubber band,
+// and hands its mouse events to the main window's editing routines.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <memory>
+
+#include "gui/qt_canvas.h"
+
+namespace kelvo {
+
+class TMainForm;
+
+class TSchemeView : public QWidget {
+    Q_OBJECT
+
+  public:
+    TSchemeView(TMainForm* Main, QWidget* Parent);
+    ~TSchemeView() override;
+
+    // A canvas with the view's font for hit tests and text measurement outside painting.
+    TCanvas& MeasureCanvas() { return *FMeasureCanvas; }
+    // Indexes of the elements the last paint drew, in drawing order.
+    const std::vector<int32_t>& LastPainted() const { return FLastPainted; }
+
+  protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void wheelEvent(QWheelEvent* Event) override;
+    void contextMenuEvent(QContextMenuEvent* Event) override;
+
+  private:
+    TMainForm* FMain;
+    QImage FMeasureImage;
+    QPainter FMeasurePainter;
+    std::unique_ptr<TQtCanvas> FMeasureCanvas;
+    std::vector<int32_t> FLastPainted;
+};
+
+} // namespace kelvo

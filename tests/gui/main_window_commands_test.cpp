@@ -1,0 +1,671 @@
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <deque>
+#include <fstream>
+#include <functional>
+
+#include "core/elements/connector.h"
+#include "core/elements/counter.h"
+#include "core/elements/gates.h"
+#include "core/elements/generator.h"
+#include "core/elements/indicator7.h"
+#include "core/elements/keyboard.h"
+#include "core/elements/lamp.h"
+#include "core/elements/node.h"
+#include "core/elements/on_off.h"
+#include "core/elements/switch.h"
+#include "core/elements/text.h"
+#include "core/elements/alu.h"
+#include "core/elements/touchscreen.h"
+#include "core/elements/voltmeter.h"
+#include "core/record_text.h"
+#include "core/scheme.h"
+#include "core/wire_operations.h"
+#include "gui/error_message.h"
+#include "gui/forms/lamp_form.h"
+#include "gui/forms/text_form.h"
+#include "gui/forms/generator_form.h"
+#include "gui/forms/connector_form.h"
+#include "gui/forms/touchscreen_form.h"
+#include "gui/forms/neural_net_form.h"
+#include "core/elements/neural_net.h"
+#include "gui/main_window.h"
+#include "gui/scheme_view.h"
+#include "support/log_files.h"
+
+using namespace kelvo;
+
+namespace {
+
+// Acts on modal windows as they come up, in order, and records what each one said.
+class TModalScript {
+  public:
+    using TAct = std::function<void(QWidget*)>;
+    TModalScript() {
+        QObject::connect(&Poll, &QTimer::timeout, [this] {
+            QWidget* W = QApplication::activeModalWidget();
+            if (!W || Acts.empty() || Busy) return;
+            Busy = true;
+            Seen << Describe(W);
+            TAct A = std::move(Acts.front());
+            Acts.pop_front();
+            A(W);
+            Busy = false;
+        });
+        Poll.start(5);
+    }
+    void Then(TAct A) { Acts.push_back(std::move(A)); }
+    // Clicks the button with this caption of a question box.
+    void Answer(const QString& Caption) {
+        Then([Caption](QWidget* W) {
+            for (QPushButton* B : W->findChildren<QPushButton*>())
+                if (B->text() == Caption) return B->click();
+            QFAIL(qPrintable("no button " + Caption));
+        });
+    }
+    // Closes the error window.
+    void Acknowledge() {
+        Then([](QWidget* W) {
+            auto* E = qobject_cast<TErrorMessage*>(W);
+            QVERIFY(E);
+            E->BitBtn1->click();
+        });
+    }
+    bool Done() const { return Acts.empty(); }
+    QStringList Seen;
+
+  private:
+    static QString Describe(QWidget* W) {
+        if (auto* B = qobject_cast<QMessageBox*>(W)) return B->windowTitle() + "|" + B->text();
+        if (auto* E = qobject_cast<TErrorMessage*>(W)) return E->windowTitle() + "|" + E->Memo1->toPlainText();
+        return W->objectName();
+    }
+    QTimer Poll;
+    std::deque<TAct> Acts;
+    bool Busy = false;
+};
+
+void ResetView() {
+    DeleteScheme();
+    NewConnector.reset();
+    Scale = 1;
+    SchemeDX = 0;
+    SchemeDY = 0;
+    NewItemX = 20;
+    NewItemY = 30;
+    Mode = Design;
+    SelectedItem = SelectedPart = SelectedInp = SelectedOutp = -1;
+    SchemeChanged = false;
+    Selection.Clear();
+}
+
+} // namespace
+
+class MainWindowCommandsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir* Dir = nullptr;
+    TMainForm* F = nullptr;
+
+    QString Path(const QString& Name) const { return Dir->filePath(Name); }
+    void WriteText(const QString& Name, const std::string& Text) const {
+        std::ofstream(Path(Name).toStdString(), std::ios::binary) << Text;
+    }
+    QPushButton* Button(const char* Name) const {
+        auto* B = F->findChild<QPushButton*>(Name);
+        if (!B) qWarning("no button %s", Name);
+        return B;
+    }
+    void Click(const char* Name) const {
+        QPushButton* B = Button(Name);
+        QVERIFY(B);
+        QTest::mouseClick(B, Qt::LeftButton);
+    }
+    void ClickTool(const char* Name) const {
+        auto* B = F->findChild<QToolButton*>(Name);
+        QVERIFY2(B, Name);
+        QTest::mouseClick(B, Qt::LeftButton);
+    }
+    void StartWindow() {
+        F = new TMainForm;
+        F->show();
+        QVERIFY(QTest::qWaitForWindowExposed(F));
+        F->FormActivate();
+        QVERIFY(F->ProgramStarted);
+    }
+
+  private slots:
+    void init() {
+        ResetLogFiles();
+        Dir = new QTemporaryDir;
+        QVERIFY(Dir->isValid());
+        SetExecutablePath(Path("kelvo").toStdString());
+        ResetView();
+    }
+
+    void cleanup() {
+        delete F;
+        F = nullptr;
+        ResetView();
+        ResetLogFiles();
+        delete Dir;
+        Dir = nullptr;
+    }
+
+    void LayoutCaptionsAndShortcuts() {
+        StartWindow();
+        QCOMPARE(F->SchemePanel->width(), 675);
+        QCOMPARE(F->HScrollBar->height(), 20);
+        QCOMPARE(F->VScrollBar->width(), 20);
+        QCOMPARE(F->HScrollBar->geometry().bottom(), F->SchemePanel->height() - 1);
+        QCOMPARE(F->VScrollBar->geometry().right(), F->SchemePanel->width() - 1);
+        QCOMPARE(Button("VoltmeterButton")->geometry(), QRect(52, 272, 68, 35));
+        QCOMPARE(Button("TextButton")->geometry(), QRect(5, 440, 115, 35));
+        QCOMPARE(Button("Indicator7Button")->text(), QString("Индикатор"));
+        QCOMPARE(Button("Indicator7Button")->toolTip(), QString("Семисегментный индикатор"));
+        QVERIFY(Button("ALUButton")->toolTip().isEmpty());
+        QVERIFY(!Button("NeuronButton")->isVisible());
+        QVERIFY(!Button("NeuralNetButton")->isVisible());
+        QVERIFY(Button("NotButton")->isVisible());
+        QCOMPARE(F->OpenAction->shortcut(), QKeySequence("Ctrl+O"));
+        QCOMPARE(F->SaveAction->shortcut(), QKeySequence("Ctrl+S"));
+        QCOMPARE(F->SaveAsAction->text(), QString("Сохранить как..."));
+        QCOMPARE(F->SimulateAction->toolTip(), QString("Запустить моделирование"));
+        QVERIFY(F->SimulateAction->isEnabled());
+        QVERIFY(!F->StopSimulationAction->isEnabled());
+        QStringList Menus;
+        for (QAction* A : F->menuBar()->actions()) Menus << A->text();
+        QCOMPARE(Menus, (QStringList{"Файл", "Вид", "Моделирование", "?"}));
+        // Tool bar order: start, zoom in, zoom out, stop.
+        QList<QAction*> Tools = F->ToolBar1->actions();
+        QCOMPARE(Tools.mid(0, 4), (QList<QAction*>{F->SimulateAction, F->ZoomInAction, F->ZoomOutAction,
+                                                   F->StopSimulationAction}));
+        QVERIFY(!F->SimulateAction->icon().isNull());
+    }
+
+    void NineNotGatesCascadeAndStartAgain() {
+        StartWindow();
+        const QList<QPoint> Expected = {{20, 30}, {30, 40}, {40, 50}, {50, 60}, {60, 70},
+                                        {70, 80}, {80, 90}, {90, 100}, {20, 30}};
+        for (int I = 0; I < Expected.size(); ++I) Click("NotButton");
+        QCOMPARE(Scheme.size(), size_t(9));
+        for (int I = 0; I < Expected.size(); ++I) {
+            QVERIFY(dynamic_cast<TNot*>(Scheme[I].get()));
+            QCOMPARE(QPoint(int(Scheme[I]->TheX), int(Scheme[I]->TheY)), Expected[I]);
+        }
+        QCOMPARE(Layers[LTItems].size(), size_t(9));
+        QVERIFY(SchemeChanged);
+    }
+
+    void PlacementFollowsScrollAndZoom() {
+        StartWindow();
+        Scale = 2;
+        SchemeDX = 100;
+        SchemeDY = 7;
+        Click("AndButton");
+        QCOMPARE(Scheme[0]->TheX, 60.0);
+        QCOMPARE(Scheme[0]->TheY, 18.0); // (30 + 7) / 2 = 18.5, halves to even
+    }
+
+    void EveryPaletteButtonPlacesItsElementOnItsLayer_data() {
+        QTest::addColumn<QString>("ButtonName");
+        QTest::addColumn<int>("Layer");
+        QTest::addColumn<std::function<bool(TItem*)>>("IsKind");
+        auto Row = [](const char* Name, int Layer, std::function<bool(TItem*)> Is) {
+            QTest::newRow(Name) << QString(Name) << Layer << Is;
+        };
+        Row("NodeButton", LTNodes, [](TItem* E) { return dynamic_cast<TNode*>(E) != nullptr; });
+        Row("TextButton", LTText, [](TItem* E) { return dynamic_cast<TText*>(E) != nullptr; });
+        Row("OrButton", LTItems, [](TItem* E) { return dynamic_cast<TOr*>(E) != nullptr; });
+        Row("LampButton", LTItems, [](TItem* E) { return dynamic_cast<TLamp*>(E) != nullptr; });
+        Row("VoltmeterButton", LTItems, [](TItem* E) { return dynamic_cast<TVoltmeter*>(E) != nullptr; });
+        Row("CounterButton", LTItems, [](TItem* E) { return dynamic_cast<TCounter*>(E) != nullptr; });
+        Row("GeneratorButton", LTItems, [](TItem* E) { return dynamic_cast<TGenerator*>(E) != nullptr; });
+        Row("OnOffButton", LTItems, [](TItem* E) { return dynamic_cast<TOnOff*>(E) != nullptr; });
+        Row("SwitchButton", LTItems, [](TItem* E) { return dynamic_cast<TSwitch*>(E) != nullptr; });
+        Row("KeyboardButton", LTItems, [](TItem* E) { return dynamic_cast<TKeyb*>(E) != nullptr; });
+        Row("Indicator7Button", LTItems, [](TItem* E) { return dynamic_cast<TIndicator7*>(E) != nullptr; });
+        Row("ALUButton", LTItems, [](TItem* E) { return dynamic_cast<TALU*>(E) != nullptr; });
+    }
+
+    void EveryPaletteButtonPlacesItsElementOnItsLayer() {
+        QFETCH(QString, ButtonName);
+        QFETCH(int, Layer);
+        QFETCH(std::function<bool(TItem*)>, IsKind);
+        StartWindow();
+        Click("NotButton");
+        Click(qPrintable(ButtonName));
+        QCOMPARE(Scheme.size(), size_t(2));
+        QVERIFY(IsKind(Scheme[1].get()));
+        QVERIFY(Scheme[1]->ItemName.empty());
+        QCOMPARE(Layers[Layer].back(), 1);
+        QCOMPARE(Scheme[1]->TheX, 30.0);
+    }
+
+    void PlacingWhileSimulatingIsRefused() {
+        StartWindow();
+        ClickTool("SimulateActionButton");
+        QCOMPARE(Mode, Simulate);
+        QVERIFY(F->Timer1->isActive());
+        QVERIFY(F->StopSimulationAction->isEnabled());
+        TModalScript Script;
+        Script.Acknowledge();
+        Click("LampButton");
+        QVERIFY(Script.Done());
+        QCOMPARE(Script.Seen, QStringList{"Предупреждение|Сначала нужно остановить эмуляцию"});
+        QVERIFY(Scheme.empty());
+        QCOMPARE(NewItemX, 20);
+        ClickTool("StopSimulationActionButton");
+        QCOMPARE(Mode, Design);
+        QVERIFY(!F->Timer1->isActive());
+        QVERIFY(!F->StopSimulationAction->isEnabled());
+        Click("LampButton");
+        QCOMPARE(Scheme.size(), size_t(1));
+    }
+
+    void TouchScreenIsBuiltAfterItsDialogOrRemovedOnCancel() {
+        StartWindow();
+        Click("NotButton");
+        TModalScript Script;
+        Script.Then([this](QWidget* W) {
+            QCOMPARE(W, static_cast<QWidget*>(F->TouchScreenForm));
+            QCOMPARE(F->TouchScreenForm->RowsEdit->value(), 8);
+            QCOMPARE(F->TouchScreenForm->ColsEdit->value(), 8);
+            F->TouchScreenForm->RowsEdit->setValue(3);
+            F->TouchScreenForm->ColsEdit->setValue(5);
+            F->TouchScreenForm->OkBtn->click();
+        });
+        Script.Then([this](QWidget*) { F->TouchScreenForm->CancelBtn->click(); });
+        Click("TouchScreenButton");
+        QCOMPARE(Scheme.size(), size_t(2));
+        auto* T = dynamic_cast<TTouchScreen*>(Scheme[1].get());
+        QVERIFY(T);
+        QCOMPARE(T->Rows, 3);
+        QCOMPARE(T->Cols, 5);
+        QCOMPARE(T->Outputs.size(), size_t(15));
+        SchemeChanged = false;
+        Click("TouchScreenButton");
+        QVERIFY(Script.Done());
+        QCOMPARE(Scheme.size(), size_t(2));
+        QCOMPARE(Layers[LTItems], (TItemsIndexes{0, 1}));
+    }
+
+    void NeuralNetCommandBuildsOrLeavesTheSchemeAsItWas() {
+        StartWindow();
+        Click("NotButton");
+        const std::string Before = Scheme[0]->AsString();
+        TModalScript Script;
+        Script.Then([this](QWidget* W) {
+            QCOMPARE(W, static_cast<QWidget*>(F->NeuralNetForm));
+            F->NeuralNetForm->CancelBtn->click();
+        });
+        F->NeuralNetAction->trigger();
+        QVERIFY(Script.Done());
+        QCOMPARE(Scheme.size(), size_t(1));
+        QCOMPARE(Scheme[0]->AsString(), Before);
+        QCOMPARE(Layers[LTItems], TItemsIndexes{0});
+        Script.Then([this](QWidget*) {
+            for (int R = 0; R < 3; ++R)
+                F->NeuralNetForm->ConfigurationGrid->setItem(R, 1, new QTableWidgetItem(QString::number(2 + R % 2)));
+            F->NeuralNetForm->OkBtn->click();
+        });
+        F->NeuralNetAction->trigger();
+        QVERIFY(Script.Done());
+        auto* Net = dynamic_cast<TNeuralNet*>(ItemAt(1));
+        QVERIFY(Net);
+        QVERIFY(Scheme.size() > 3); // its neurons, sockets and wires
+        // The context menu over the net offers its training entries too.
+        const QPoint At(Round(Net->GetX()) + 5, Round(Net->GetY()) + 5);
+        F->MousePressedX = At.x();
+        F->MousePressedY = At.y();
+        QContextMenuEvent E(QContextMenuEvent::Mouse, At, F->SchemePanel->mapToGlobal(At));
+        QApplication::sendEvent(F->SchemePanel, &E);
+        QCOMPARE(SelectedItem, 1);
+        for (QAction* A : {F->DeleteAction, F->ItemPropertiesAction, F->AddToTrainingDatasetAction,
+                           F->TrainSelectedNetworkAction})
+            QVERIFY2(A->isVisible(), qPrintable(A->objectName()));
+        F->PopupMenu1->hide();
+    }
+
+    void DeleteAsksForSeveralAndTakesHangingWires() {
+        StartWindow();
+        for (int I = 0; I < 4; ++I) Click("NotButton");
+        Click("NodeButton"); // 4
+        TCanvas& C = F->ViewCanvas();
+        Scheme[4]->AddInput("");
+        const int32_t W01 = Connect2Items(C, 0, 0, 1, 0); // 5
+        const int32_t W14 = Connect2Items(C, 1, 0, 4, 0); // 6
+        const int32_t W23 = Connect2Items(C, 2, 0, 3, 0); // 7
+        QCOMPARE(QList<int32_t>({W01, W14, W23}), QList<int32_t>({5, 6, 7}));
+        Scheme[3]->ItemName = "kept";
+        Scheme[4]->ItemName = "node";
+
+        // One selected element goes without a question, with the wires on it.
+        Scheme[0]->Selected = true;
+        TModalScript Script;
+        F->DeleteAction->trigger();
+        QVERIFY(Script.Seen.isEmpty());
+        QCOMPARE(Scheme.size(), size_t(6)); // NOT 0 and the wire 0 -> 1 gone
+
+        // Three selected: the question, No keeps everything.
+        for (int I : {0, 1, 2}) Scheme[I]->Selected = true;
+        Script.Answer("Нет");
+        F->DeleteAction->trigger();
+        QCOMPARE(Script.Seen.value(0), QString("Предупреждение|Удалить 3 элементов?"));
+        QCOMPARE(Scheme.size(), size_t(6));
+        // Yes: the gates and their wires go; the node on the far end of a wire stays.
+        Script.Answer("Да");
+        F->DeleteAction->trigger();
+        QVERIFY(Script.Done());
+        QCOMPARE(Scheme.size(), size_t(1));
+        QCOMPARE(Scheme[0]->ItemName, std::string("node"));
+        QCOMPARE(SelectedItem, -1);
+    }
+
+    void CloseAsksOnlyWhenTheSchemeHoldsElements() {
+        StartWindow();
+        {
+            TModalScript Script;
+            QVERIFY(F->close());
+            QVERIFY(Script.Seen.isEmpty());
+        }
+        F->show();
+        Click("NotButton");
+        SchemeChanged = false; // asked whether changed or not
+        TModalScript Script;
+        Script.Answer("Отмена");
+        QVERIFY(!F->close());
+        QVERIFY(F->isVisible());
+        QCOMPARE(Script.Seen.value(0), QString("Предупреждение|В окне программы находится схема. Сохранить ее?"));
+        // Yes with a failed save (the dialog cancelled) keeps the window open.
+        F->FileCommands.ChooseSaveFile = [] { return QString(); };
+        Script.Answer("Да");
+        QVERIFY(!F->close());
+        // Yes with a file: saved, then closed.
+        const QString File = Path("closing.kvo");
+        F->FileCommands.ChooseSaveFile = [File] { return File; };
+        Script.Answer("Да");
+        QVERIFY(F->close());
+        QVERIFY(QFile::exists(File));
+        F->show();
+        Script.Answer("Нет");
+        QVERIFY(F->close());
+        QVERIFY(Script.Done());
+        QCOMPARE(Script.Seen.size(), 4);
+    }
+
+    void ContextMenuEntriesFollowWhatIsUnderTheMouse() {
+        StartWindow();
+        Click("NotButton");  // 0 at (20, 30)
+        Click("LampButton"); // 1 at (30, 40)
+        Scheme[1]->TheX = 300;
+        Scheme[1]->TheY = 200;
+        F->RepaintView();
+        struct TCase {
+            QPoint At;
+            bool Delete, Properties;
+            int32_t Selected;
+        };
+        const TCase Cases[] = {
+            {{500, 400}, false, false, -1},
+            {{30, 45}, true, false, 0},
+            {{315, 215}, true, true, 1},
+        };
+        for (const TCase& K : Cases) {
+            F->MousePressedX = K.At.x();
+            F->MousePressedY = K.At.y();
+            QContextMenuEvent E(QContextMenuEvent::Mouse, K.At, F->SchemePanel->mapToGlobal(K.At));
+            QApplication::sendEvent(F->SchemePanel, &E);
+            QCOMPARE(F->DeleteAction->isVisible(), K.Delete);
+            QCOMPARE(F->ItemPropertiesAction->isVisible(), K.Properties);
+            QVERIFY(!F->AddToTrainingDatasetAction->isVisible());
+            QVERIFY(!F->TrainSelectedNetworkAction->isVisible());
+            QCOMPARE(SelectedItem, K.Selected);
+            // A menu without entries is not shown at all.
+            QCOMPARE(F->PopupMenu1->isVisible(), K.Delete);
+            F->PopupMenu1->hide();
+        }
+    }
+
+    void PropertiesOpenTheDialogOfTheSelectedKind() {
+        StartWindow();
+        Click("LampButton");
+        Click("TextButton");
+        Click("GeneratorButton");
+        Click("NotButton");
+        Connect2Items(F->ViewCanvas(), 2, 0, 0, 0); // 4
+        const QList<QPair<int32_t, QWidget*>> Cases = {
+            {0, F->LampForm}, {1, F->TextForm}, {2, F->GeneratorForm}, {4, F->ConnectorForm}};
+        for (const auto& [Index, Form] : Cases) {
+            SelectedItem = Index;
+            QWidget* Shown = nullptr;
+            TModalScript Script;
+            Script.Then([&Shown](QWidget* W) {
+                Shown = W;
+                qobject_cast<QDialog*>(W)->reject();
+            });
+            F->ItemPropertiesAction->trigger();
+            QVERIFY(Script.Done());
+            QCOMPARE(Shown, Form);
+        }
+        // A gate has no dialog; nothing selected does nothing either.
+        for (int32_t Index : {3, -1}) {
+            SelectedItem = Index;
+            F->ItemPropertiesAction->trigger();
+            QVERIFY(QApplication::activeModalWidget() == nullptr);
+        }
+    }
+
+    void TickIntervalFollowsTheMeasuredDuration() {
+        StartWindow();
+        Click("NotButton");
+        ClickTool("SimulateActionButton");
+        F->Timer1->stop(); // ticks are driven by hand below
+        std::deque<int64_t> Clock;
+        F->TickClock = [&Clock] {
+            const int64_t T = Clock.front();
+            Clock.pop_front();
+            return T;
+        };
+        struct TCase {
+            int64_t Start, End;
+            int Interval;
+        };
+        const TCase Cases[] = {{1000, 1250, 250}, {2000, 2040, 100}, {3000, 3150, 150}, {4000, 4100, 150},
+                               {5000, 5099, 100}};
+        for (const TCase& K : Cases) {
+            Clock = {K.Start, K.End};
+            F->Timer1Timer();
+            QCOMPARE(F->Timer1->interval(), K.Interval);
+        }
+        QCOMPARE(Scheme[0]->Outputs[0].Value, 1.0); // the pass ran: NOT of a free input
+    }
+
+    void TheRunTimerRunsPassesAndStopsOnError() {
+        StartWindow();
+        Click("NotButton");
+        ClickTool("SimulateActionButton");
+        QTRY_COMPARE(Scheme[0]->Outputs[0].Value, 1.0);
+        // A broken link makes the pass fail: the run stops and says so.
+        Scheme[0]->Inputs[0].FromItem = 42;
+        Scheme[0]->Inputs[0].FromOutput = 0;
+        TModalScript Script;
+        Script.Acknowledge();
+        QTRY_VERIFY(Script.Done());
+        QCOMPARE(Script.Seen.value(0), QString("Ошибка|Ошибка моделирования"));
+        QCOMPARE(Mode, Design);
+        QVERIFY(!F->Timer1->isActive());
+        QVERIFY(!F->StopSimulationAction->isEnabled());
+    }
+
+    void EmptySchemeRunsWithoutError() {
+        StartWindow();
+        ClickTool("SimulateActionButton");
+        F->Timer1Timer();
+        QCOMPARE(ProcessItems(), psNone);
+        QCOMPARE(Mode, Simulate);
+        QVERIFY(F->Timer1->isActive());
+    }
+
+    void ItemsListAndAboutOpenFromTheirMenus() {
+        StartWindow();
+        Click("NotButton");
+        QString Listed, Title;
+        TModalScript Script;
+        Script.Then([&](QWidget* W) {
+            Listed = W->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
+            qobject_cast<QDialog*>(W)->accept();
+        });
+        Script.Then([&](QWidget* W) {
+            Title = W->windowTitle();
+            W->findChild<QPushButton*>("BitBtn1")->click();
+        });
+        F->findChild<QAction*>("ItemsListAction")->trigger();
+        F->findChild<QAction*>("AboutAction")->trigger();
+        QVERIFY(Script.Done());
+        QVERIFY(Listed.startsWith("0: Not \"\": x=20; y=30;"));
+        QVERIFY(Listed.endsWith("; Layer=0; Number=0"));
+        QCOMPARE(Title, QString("О программе"));
+    }
+
+    void ZoomSteps() {
+        StartWindow();
+        for (int I = 0; I < 3; ++I) ClickTool("ZoomInActionButton");
+        QCOMPARE(Scale, 1.953125);
+        Scale = 1;
+        ClickTool("ZoomInActionButton");
+        ClickTool("ZoomOutActionButton");
+        QCOMPARE(Scale, 1.0);
+    }
+
+    void ScrollRangeFollowsTheSchemeExtent() {
+        StartWindow();
+        Click("NotButton");
+        TCanvas& C = F->ViewCanvas();
+        Scheme[0]->TheX += 1000 - RightPoint(C);
+        QCOMPARE(RightPoint(C), 1000.0);
+        F->CorrectScrollBars();
+        QCOMPARE(F->HScrollBar->maximum(), 355);
+        QCOMPARE(F->HScrollBar->pageStep(), 34);
+        // A scheme that fits: maximum 10 or less, never a negative minimum.
+        const int32_t M = Round(BottomPoint(C)) - (F->SchemePanel->height() - 20) + 10;
+        QCOMPARE(F->VScrollBar->maximum(), std::max(0, M));
+        QCOMPARE(F->VScrollBar->minimum(), 0);
+        // Scrolling moves the view; zoom keeps the offsets and widens the range.
+        F->HScrollBar->setValue(100);
+        QCOMPARE(SchemeDX, 100);
+        ClickTool("ZoomInActionButton");
+        QCOMPARE(SchemeDX, 100);
+        QCOMPARE(F->HScrollBar->maximum(), Round(1000 * 1.25) - 655 + 10);
+    }
+
+    void PaintingDrawsLayersInOrderAndOnlyWhatIsVisible() {
+        StartWindow();
+        Click("TextButton"); // 0, text layer
+        Click("NodeButton"); // 1, nodes layer
+        Click("NotButton");  // 2, items layer
+        Click("NotButton");  // 3, far away
+        Scheme[3]->TheX = 5000;
+        Scheme[1]->AddInput("");
+        Connect2Items(F->ViewCanvas(), 2, 0, 1, 0); // 4, wires layer
+        F->RepaintView();
+        QCOMPARE(F->SchemePanel->LastPainted(), (std::vector<int32_t>{2, 4, 1, 0}));
+        F->CorrectScrollBars();
+        F->HScrollBar->setValue(F->HScrollBar->maximum());
+        QVERIFY(SchemeDX > 4000);
+        QCOMPARE(F->SchemePanel->LastPainted(), (std::vector<int32_t>{3}));
+    }
+
+    void OpenCommandWithTheDialogReplaced() {
+        StartWindow();
+        const QString File = QString(KELVO_EXAMPLES) + "/half_adder.kvo";
+        int Asked = 0;
+        F->FileCommands.ChooseOpenFile = [&] {
+            ++Asked;
+            return File;
+        };
+        QTest::keyClick(F, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(Asked, 1);
+        QVERIFY(Scheme.size() > 5);
+        QCOMPARE(F->windowTitle(), File + " - Kelvo");
+        QCOMPARE(F->TheFileName, File.toStdString());
+        QVERIFY(!SchemeChanged);
+        // Save goes to the same file without a dialog.
+        F->FileCommands.ChooseSaveFile = [] {
+            qWarning("unexpected save dialog");
+            return QString();
+        };
+        Click("NotButton");
+        const QString Copy = Path("copy.kvo");
+        QVERIFY(QFile::copy(File, Copy));
+        F->SetFileName(Copy.toStdString());
+        TModalScript Script;
+        Script.Answer("Да"); // overwrite
+        QTest::keyClick(F, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(Script.Done());
+        QVERIFY(!SchemeChanged);
+        QFile Saved(Copy);
+        QVERIFY(Saved.open(QIODevice::ReadOnly));
+        QVERIFY(Saved.readAll().contains("\nNot "));
+    }
+
+    void AutoloadAtFirstActivationKeepsNoFileName() {
+        const QString File = QString(KELVO_EXAMPLES) + "/counter.kvo";
+        WriteText("kelvo.ini", "[Interface]\nAutoloadFile=" + File.toStdString() + "\n");
+        StartWindow();
+        QVERIFY(!Scheme.empty());
+        QCOMPARE(F->windowTitle(), QString("Kelvo"));
+        QVERIFY(F->TheFileName.empty());
+        const size_t N = Scheme.size();
+        F->FormActivate(); // later activations load nothing
+        QCOMPARE(Scheme.size(), N);
+    }
+
+    // The real program opens a file named on its command line, and its screenshot shows it.
+    void CommandLineFileIsOpenedAndShownInTheScreenshot() {
+        const QString Exe = Path("kelvo");
+        QVERIFY(QFile::copy(KELVO_EXE, Exe));
+        auto Shot = [&](const QStringList& Args, const QString& Image) {
+            QProcess P;
+            QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+            Env.insert("QT_QPA_PLATFORM", "offscreen");
+            P.setProcessEnvironment(Env);
+            P.start(Exe, QStringList{"--screenshot", Image} + Args);
+            if (!P.waitForFinished(30000) || P.exitCode() != 0) return -1;
+            QImage I(Image);
+            int Dark = 0;
+            // The view: right of the palette, under the tool bar.
+            for (int Y = 80; Y < 500; ++Y)
+                for (int X = 140; X < 760; ++X)
+                    if (qGray(I.pixel(X, Y)) < 100) ++Dark;
+            return Dark;
+        };
+        const int Empty = Shot({}, Path("empty.png"));
+        const int Loaded = Shot({QString(KELVO_EXAMPLES) + "/half_adder.kvo"}, Path("loaded.png"));
+        QCOMPARE(Empty, 0);
+        QVERIFY2(Loaded > 500, qPrintable(QString::number(Loaded)));
+    }
+};
+
+QTEST_MAIN(MainWindowCommandsTest)
+#include "main_window_commands_test.moc"
