@@ -15,6 +15,27 @@ bool ReadInt(std::string& S, int32_t& Value) {
     return TakeField(S, V) && TryStrToInt(V, Value);
 }
 
+namespace {
+template <class T> bool ReadValueOf(std::string& S, T& Value) {
+    size_t Eq = S.find('=');
+    RemoveFront(S, Eq == std::string::npos ? S.size() : Eq + 1);
+    size_t Semi = S.find(';');
+    T V{};
+    bool Ok;
+    if constexpr (std::is_same_v<T, double>)
+        Ok = TryStrToFloat(std::string_view(S).substr(0, Semi), V);
+    else
+        Ok = TryStrToInt(std::string_view(S).substr(0, Semi), V);
+    if (!Ok) return false;
+    Value = V;
+    RemoveFront(S, Semi == std::string::npos ? S.size() : Semi + 1); // the last field may end the record
+    return true;
+}
+} // namespace
+
+bool ReadValue(std::string& S, double& V) { return ReadValueOf(S, V); }
+bool ReadValue(std::string& S, int32_t& V) { return ReadValueOf(S, V); }
+
 bool ReadPosition(std::string& S, TItem& Item) {
     double V = 0;
     if (!ReadReal(S, V)) return false;

@@ -11,6 +11,11 @@ namespace kelvo {
 bool ReadReal(std::string& S, double& Value);
 // "...=<32-bit integer>;".
 bool ReadInt(std::string& S, int32_t& Value);
+// "...=<V>;" (or "...=<V>" ending the record) where V must be a number: on success V is stored and
+// S moves past it; on
+// failure S is left starting at the bad text, which the caller's error text then shows.
+bool ReadValue(std::string& S, double& V);
+bool ReadValue(std::string& S, int32_t& V);
 // "x=<X>; y=<Y>;", each stored as soon as it is read.
 bool ReadPosition(std::string& S, TItem& Item);
 // "Color=<colour text>;"; answers "" when read, else Parser + ": Unknown error" for a missing

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "../record_fields.h"
 #include "../record_text.h"
 #include "../scheme.h"
 #include "../wire_operations.h"
@@ -196,38 +197,16 @@ std::string TNeuralNet::AsString() {
            "; OutputSocket=" + IntToStr(OutputSocketID);
 }
 
-namespace {
-// "...=<V>;" where V must be a number; the error names the rest of the record from V on.
-template <class T> bool Field(std::string& S, T& Value, const char* What, std::string& Error) {
-    size_t Eq = S.find('=');
-    RemoveFront(S, Eq == std::string::npos ? S.size() : Eq + 1);
-    size_t Semi = S.find(';');
-    std::string_view V = std::string_view(S).substr(0, Semi);
-    bool Ok;
-    if constexpr (std::is_same_v<T, double>)
-        Ok = TryStrToFloat(V, Value);
-    else
-        Ok = TryStrToInt(V, Value);
-    if (!Ok) {
-        Error = std::string("Bad ") + What + " value in " + S;
-        return false;
-    }
-    RemoveFront(S, Semi == std::string::npos ? S.size() : Semi + 1);
-    return true;
-}
-} // namespace
 
 std::string TNeuralNet::GetFromString(std::string& S) {
     std::string R = TItem::GetFromString(S);
     if (R != "Ok") return R;
-    double X = 0, Y = 0;
-    if (!Field(S, X, "x", R)) return R;
-    SetX(X);
-    if (!Field(S, Y, "y", R)) return R;
-    SetY(Y);
-    if (!Field(S, TheWidth, "width", R) || !Field(S, TheHeight, "height", R) ||
-        !Field(S, InputSocketID, "InputSocket", R) || !Field(S, OutputSocketID, "OutputSocket", R))
-        return R;
+    if (!ReadValue(S, TheX)) return "Bad x value in " + S;
+    if (!ReadValue(S, TheY)) return "Bad y value in " + S;
+    if (!ReadValue(S, TheWidth)) return "Bad width value in " + S;
+    if (!ReadValue(S, TheHeight)) return "Bad height value in " + S;
+    if (!ReadValue(S, InputSocketID)) return "Bad InputSocket value in " + S;
+    if (!ReadValue(S, OutputSocketID)) return "Bad OutputSocket value in " + S;
     return "Ok";
 }
 

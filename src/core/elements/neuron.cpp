@@ -158,25 +158,15 @@ std::string TNeuron::GetFromString(std::string& S) {
     std::string R = TItem::GetFromString(S);
     if (R != "Ok") return R;
     if (!ReadPosition(S, *this)) return "TNeuron.GetFromString: Unknown error";
-    size_t P = S.find('=');
-    RemoveFront(S, P == std::string::npos ? 0 : P + 1);
-    size_t Semi = S.find(';');
-    double B = 0;
-    if (Semi == std::string::npos || !TryStrToFloat(std::string_view(S).substr(0, Semi), B))
-        return "Bad Bias value " + S;
-    Bias = B;
-    RemoveFront(S, Semi + 1);
+    if (!ReadValue(S, Bias)) return "Bad Bias value " + S;
     size_t First = S.find_first_not_of(' ');
     RemoveFront(S, First == std::string::npos ? S.size() : First);
-    P = S.find('=');
+    const size_t P = S.find('=');
     if (P != std::string::npos && S.compare(0, P, "ActivationFunction") == 0) {
-        RemoveFront(S, P + 1);
-        Semi = S.find(';');
+        const std::string Before = S.substr(P + 1);
         int32_t F = -1;
-        if (Semi == std::string::npos || !TryStrToInt(std::string_view(S).substr(0, Semi), F) || F < 0 || F > 2)
-            return "Bad ActivationFunction value " + S;
+        if (!ReadValue(S, F) || F < 0 || F > 2) return "Bad ActivationFunction value " + Before;
         ActivationFunction = static_cast<TActivationFunction>(F);
-        RemoveFront(S, Semi + 1);
     }
     return ReadPinLists(S, *this);
 }

@@ -43,15 +43,7 @@ std::string TSocket::GetFromString(std::string& S) {
     std::string R = TItem::GetFromString(S);
     if (R != "Ok") return R;
     if (!ReadPosition(S, *this)) return "TSocket.GetFromString: Unknown error";
-    // The error names the rest of the record from the bad value on.
-    size_t Eq = S.find('=');
-    RemoveFront(S, Eq == std::string::npos ? 0 : Eq + 1);
-    size_t Semi = S.find(';');
-    double D = 0;
-    if (Semi == std::string::npos || !TryStrToFloat(std::string_view(S).substr(0, Semi), D))
-        return "Bar PinsDistance value in " + S;
-    PinsDistance = D;
-    RemoveFront(S, Semi + 1);
+    if (!ReadValue(S, PinsDistance)) return "Bar PinsDistance value in " + S;
     return ReadPinLists(S, *this);
 }
 

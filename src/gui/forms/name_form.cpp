@@ -26,6 +26,15 @@ QHBoxLayout* TElementForm::ButtonRow(QPushButton*& Ok, QPushButton*& Cancel, con
     return Row;
 }
 
+QVBoxLayout* TElementForm::ButtonColumn(QPushButton*& Ok, QPushButton*& Cancel) {
+    delete ButtonRow(Ok, Cancel); // the buttons, without their row
+    auto* Column = new QVBoxLayout;
+    Column->addWidget(Ok);
+    Column->addWidget(Cancel);
+    Column->addStretch();
+    return Column;
+}
+
 QLabel* TElementForm::AddNameField(QBoxLayout* L, const char* LabelName) {
     auto* Label = Child<QLabel>(LabelName, "Имя");
     NameEdit = Child<QLineEdit>("NameEdit");

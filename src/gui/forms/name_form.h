@@ -9,6 +9,7 @@
 
 class QBoxLayout;
 class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,6 +37,8 @@ protected:
     // The OK/Cancel row: OK is the default button and runs OkBtnClick, Cancel rejects.
     QHBoxLayout* ButtonRow(QPushButton*& Ok, QPushButton*& Cancel, const char* OkName = "OkBtn",
                            const char* CancelName = "CancelBtn");
+    // The same buttons one under the other, for dialogs that keep them at the top right.
+    QVBoxLayout* ButtonColumn(QPushButton*& Ok, QPushButton*& Cancel);
     virtual void OkBtnClick() = 0;
 
     // The "Имя" label (named LabelName) and NameEdit under it, added to L.

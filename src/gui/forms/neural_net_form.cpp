@@ -45,11 +45,7 @@ TNeuralNetForm::TNeuralNetForm(QWidget* Parent) : TElementForm("NeuralNetForm", 
     ConfigurationGrid->setMinimumSize(171, 100);
     Fields->addWidget(ConfigurationGrid);
     connect(ConfigurationGrid->model(), &QAbstractItemModel::rowsInserted, this, [this] { NumberRows(); });
-    delete ButtonRow(OkBtn, CancelBtn); // the buttons stand at the top right, one under the other
-    auto* Buttons = new QVBoxLayout;
-    Buttons->addWidget(OkBtn);
-    Buttons->addWidget(CancelBtn);
-    Buttons->addStretch();
+    QVBoxLayout* Buttons = ButtonColumn(OkBtn, CancelBtn);
     auto* L = new QHBoxLayout(this);
     L->addLayout(Fields);
     L->addLayout(Buttons);

@@ -45,12 +45,7 @@ TNeuronForm::TNeuronForm(QWidget* Parent) : TElementForm("Свойства не�
         Box->addWidget(FunctionItems[I]);
     }
     Fields->addWidget(ActivationFunctionBox);
-    // The buttons stand at the top right, one under the other.
-    delete ButtonRow(OkBtn, CancelBtn); // the buttons, without their row
-    auto* Buttons = new QVBoxLayout;
-    Buttons->addWidget(OkBtn);
-    Buttons->addWidget(CancelBtn);
-    Buttons->addStretch();
+    QVBoxLayout* Buttons = ButtonColumn(OkBtn, CancelBtn);
     auto* L = new QHBoxLayout(this);
     L->addLayout(Fields);
     L->addLayout(Buttons);
