@@ -2,6 +2,7 @@
 
 #include "core/elements/connector.h"
 #include "core/record_text.h"
+#include "core/training/training.h"
 
 namespace kelvo::test {
 
@@ -20,6 +21,8 @@ void ResetGlobals() {
     SchemeChanged = false;
     FileVersion.clear();
     SetDialogs(nullptr);
+    TrainingRows = 10;
+    Learn_Rate = 0.25;
 }
 
 namespace {

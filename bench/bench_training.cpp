@@ -1,0 +1,89 @@
+// Training epochs on plain arrays and the data table's file round trip.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <random>
+
+#include "core/canvas.h"
+#include "core/elements/neural_net.h"
+#include "core/scheme.h"
+#include "core/training/training.h"
+
+using namespace kelvo;
+
+namespace {
+
+// A built net with Rows records of a noisy two-input function; answers its index.
+int32_t NetWithData(const TNeuralNetConfiguration& Config, int32_t Rows) {
+    DeleteScheme();
+    TNullCanvas C;
+    const int32_t I = AddItem(std::make_unique<TNeuralNet>());
+    auto& Net = static_cast<TNeuralNet&>(*Scheme[I]);
+    Net.Build(C, I, Config);
+    std::mt19937 Gen(7);
+    std::uniform_real_distribution<double> U(0, 1);
+    for (int32_t R = 0; R < Rows; ++R) {
+        TTrainingRecord Rec;
+        for (int32_t K = 0; K < Config[0]; ++K) Rec.Inputs.push_back(U(Gen));
+        Rec.TransformedInputs.assign(Rec.Inputs.size(), 0);
+        const bool V = Rec.Inputs[0] + (Rec.Inputs.size() > 1 ? Rec.Inputs[1] : 0) > 1;
+        for (int32_t K = 0; K < Config[2]; ++K) Rec.Outputs.push_back(K == 0 ? V : !V);
+        Net.TrainingDataset.push_back(std::move(Rec));
+    }
+    return I;
+}
+
+// One epoch per iteration over 1000 training rows, mini-batches of 10.
+void BM_Epoch(benchmark::State& State, TNeuralNetConfiguration Config) {
+    const int32_t Net = NetWithData(Config, 1000);
+    TrainingRows = 1000;
+    TTraining T;
+    std::mt19937_64 Gen(1);
+    T.Random = [&] { return std::uniform_real_distribution<double>(0, 1)(Gen); };
+    T.Prepare(Net);
+    std::string R;
+    T.TakeNetData();
+    T.Fit_Transform_X();
+    T.CreateNeuronsValues(T.Biases, ftRandom, 0);
+    T.CreateWeights(T.Weights, ftRandom, 0);
+    T.CreateNeuronsValues(T.NeuronsSums, ftValue, 0);
+    T.CreateNeuronsValues(T.NeuronsResults, ftValue, 0);
+    T.CreateNeuronsValues(T.Tri_B, ftValue, 0);
+    T.CreateWeights(T.Tri_W, ftValue, 0);
+    T.CreateNeuronsValues(T.Delta, ftValue, 0);
+    T.Epochs = 1;
+    T.MiniBatchSize = 10;
+    for (auto _ : State) {
+        T.SGD(R);
+        benchmark::DoNotOptimize(T.Costs.data());
+    }
+    State.counters["row"] = benchmark::Counter(1000.0 * static_cast<double>(State.iterations()),
+                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    DeleteScheme();
+}
+BENCHMARK_CAPTURE(BM_Epoch, net_2_3_1, TNeuralNetConfiguration{2, 3, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Epoch, net_16_32_4, TNeuralNetConfiguration{16, 32, 4})->Unit(benchmark::kMicrosecond);
+
+// Saving the table of 10 000 records and loading it back into the data set.
+void BM_DataFileRoundTrip(benchmark::State& State) {
+    const int32_t Net = NetWithData({2, 3, 1}, 10000);
+    TTraining T;
+    T.Prepare(Net);
+    T.FormShow();
+    const std::string File = "bench_training.csv";
+    std::string R;
+    for (auto _ : State) {
+        T.SaveData(File, R);
+        T.LoadData(File, R);
+        if (R != "Ok") State.SkipWithError(R.c_str());
+    }
+    State.counters["record"] = benchmark::Counter(10000.0 * static_cast<double>(State.iterations()),
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    std::remove(File.c_str());
+    DeleteScheme();
+}
+BENCHMARK(BM_DataFileRoundTrip)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,216 @@
+// The training of a neural net: the data table shown by the training window (columns derived
+// from the scheme, rows from the net's data set or computed by the scheme), its data file, and
+// mini-batch gradient descent with back-propagation on plain arrays, written back into the
+// scheme so that the ordinary simulation computes the trained function.
+//
+// The window owns one TTraining, mirrors Table in its grid, hands cell edits back through
+// CellEdit, and supplies the user-interface steps (status text, event processing, chart,
+// repaint) as callbacks.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../elements/neural_net.h"
+#include "../item.h"
+
+namespace kelvo {
+
+// Records 0 to TrainingRows - 1 train the net; the records after them are test rows.
+extern int32_t TrainingRows;
+// The learning rate of the last run.
+extern double Learn_Rate;
+
+using TNeuronsValues = std::vector<std::vector<double>>;
+using TBiases = TNeuronsValues;
+using TWeights = std::vector<std::vector<std::vector<double>>>;
+enum TFillType : int32_t { ftValue = 0, ftRandom = 1 };
+
+// f·(1 − f) with f = Sigmoid(X).
+double Deriv_Sigmoid(double X);
+
+// Uniform in [0, 1) from the program's generator, seeded once per run of the program.
+double ProgramRandom();
+
+// Background of the computed-output columns.
+constexpr int32_t ComputedColumnColor = 12632256;
+// Background of the test rows.
+constexpr int32_t TestRowColor = 65535;
+// Largest number of inputs the binary fill accepts (2^16 rows).
+constexpr int32_t MaxBinaryInputs = 16;
+
+struct TTableColumn {
+    std::string Title;
+    bool ReadOnly = false;
+    int32_t Color = -1; // -1: the table's own colour
+};
+
+// The grid's content: row 0 is the title row (the column titles); data row R (from 1) is
+// Rows[R - 1]. Every data row has one cell per column.
+struct TDataTable {
+    std::vector<TTableColumn> Columns;
+    std::vector<std::vector<std::string>> Rows;
+
+    int32_t RowCount() const { return static_cast<int32_t>(Rows.size()) + 1; }
+    int32_t ColCount() const { return static_cast<int32_t>(Columns.size()); }
+    // "" for a cell outside the table.
+    std::string Cell(int32_t Col, int32_t Row) const;
+    // Ignored for a cell outside the table.
+    void SetCell(int32_t Col, int32_t Row, std::string Text);
+    // Appends an empty data row.
+    void AddRow();
+    // Adds or removes columns at the right; new columns have empty titles.
+    void SetColCount(int32_t N);
+};
+
+struct TFilter {
+    int32_t OutputNum = -1; // -1: no filter
+    double Value = 0;
+};
+
+// One comma-separated line (no line end): a field with a comma, a double quote, a space or
+// a control character is quoted, its quotes doubled.
+std::string CsvLine(const std::vector<std::string>& Fields);
+// The records of a comma-separated text; quoted fields may hold line ends; empty lines skipped.
+std::vector<std::vector<std::string>> ParseCsv(std::string_view Text);
+
+class TTraining {
+public:
+    TTraining();
+
+    // ---- window state ----
+    int32_t NeuralNetID = -1;
+    std::vector<TItemsIndexes> NetLayers;
+    std::vector<std::vector<double>> XS;
+    TFilter Filter;
+    std::string DataFileName;
+    std::string Caption = "Обучение нейросети";
+    std::string FilterLabelText = "Фильтр";
+    TDataTable Table;
+    // The cell last marked by SelectCell.
+    int32_t SelectedRow = 0, SelectedCol = 0;
+
+    // ---- user-interface steps, all optional ----
+    // Marks a cell and focuses the grid.
+    std::function<void(int32_t Row, int32_t Col)> OnSelectCell;
+    // Shows a status text and lets pending events be processed.
+    std::function<void(const std::string&)> OnStatus;
+    // Clears the training log and the chart.
+    std::function<void()> OnClearLog;
+    // One finished epoch: adds the chart point and lets pending events be processed.
+    std::function<void(int32_t Epoch, double AverageCost)> OnEpoch;
+    // Repaints the main window after weights or biases changed.
+    std::function<void()> OnRepaint;
+    // Uniform random numbers in [0, 1) for the initial weights and biases.
+    std::function<double()> Random = ProgramRandom;
+
+    // The net, or nullptr when NeuralNetID names none.
+    TNeuralNet* NeuralNet() const;
+
+    // Opening for a net (or -1 for the scheme's top-level neurons) and showing the window.
+    void Prepare(int32_t TheNeuralNetID);
+    void FormShow();
+
+    // ---- the table ----
+    void BuildNeuronsGridCaption();
+    void AddNetLayer();
+    bool LayerHasNeuron(int32_t LayerNum, int32_t NeuronNum) const;
+    void AddNeuronsToLayer(const TItemsIndexes& Neurons, int32_t LayerNum);
+    void ClearNetLayers();
+    int32_t FirstOutputLayerColumn() const;
+    void FillNeuronsGrid();
+    int32_t VisibleRowsNum() const;
+    void FillRowsFromNeuralNet();
+    void AddRowToNeuronsGrid();
+    // "Ok", or "Неверное значение " + the first cell that is not a number.
+    std::string StoreRowsToNeuralNet();
+    void Get_X(std::string& Result);
+    void RecalcData(std::string& Result);
+    void DisconnectInputNeurons();
+    void ConnectInputNeurons();
+    void SelectCell(int32_t R, int32_t C);
+    // The index of the record shown in data row Row, or -1 when the row shows none.
+    int32_t RecordOfRow(int32_t Row) const;
+    bool IsTestRow(int32_t Row) const { return Row >= TrainingRows + 1; }
+
+    // ---- commands; errors go to ShowError ----
+    void FillInputsWithBinary();
+    void SetConnectorsTo(double Value);
+    void SetBiasesTo0();
+    void ZeroOuts(int32_t Row);
+    void SetFilter(int32_t Col, int32_t Row);
+    void ResetFilter();
+    void ClearData();
+    // The cell's new text is already in Table.
+    void CellEdit(int32_t Col, int32_t Row);
+    void SetTrainingRows(int32_t N) { TrainingRows = N; }
+
+    // ---- data file ----
+    void SaveData(const std::string& FileName, std::string& Result);
+    void LoadData(const std::string& FileName, std::string& Result);
+    void SetDataFileName(const std::string& FileName);
+
+    // ---- training ----
+    // The data of the run, copied from the net at its start so that edits made while
+    // pending events are processed cannot reach the arrays.
+    std::vector<TTrainingRecord> Dataset;
+    TNeuronsLayers RunLayers;
+    TBiases Biases;
+    TWeights Weights;
+    TBiases NeuronsSums;
+    TBiases NeuronsResults;
+    TWeights Tri_W;
+    TBiases Tri_B;
+    TBiases Delta;
+    // The values of the edits for the run.
+    int32_t Epochs = 1;
+    int32_t MiniBatchSize = 1;
+    // Average cost of every epoch of the last run.
+    std::vector<double> Costs;
+    // The text of the message box that ends a run.
+    std::string FinishedMessage;
+
+    bool Training() const { return Running; }
+
+    // The whole run: "Ok" (FinishedMessage then holds the message box text) or why it cannot start.
+    std::string StartTraining(double LearnRate, int32_t TheEpochs, int32_t TheMiniBatchSize);
+    // Copies the net's data set and layer lists for a run.
+    void TakeNetData();
+
+    void Fit_Transform_X();
+    void MeanAndDeviation(int32_t NeuronNum, double& Mean, double& Deviation) const;
+    void CreateNeuronsValues(TNeuronsValues& ValuesArray, TFillType FillType, double Value);
+    void CreateWeights(TWeights& WeightsArray, TFillType FillType, double Value);
+    static void FillNeuronsValues(TNeuronsValues& ValuesArray, double Value);
+    static void FillWeights(TWeights& WeightsArray, double Value);
+    static void DeleteNeuronsValues(TNeuronsValues& B) { B.clear(); }
+    static void DeleteWeights(TWeights& W) { W.clear(); }
+    void SGD(std::string& Result);
+    double Update_Mini_Batch_New(int32_t Mini_Batch_Start, int32_t Mini_Batch_Len, double Alpha);
+    void Feed_Forward(int32_t XLineNum);
+    void Calculate_Out_Layer_Delta(int32_t YLineNum, std::vector<double>& TheDelta);
+    void Calculate_Hidden_Delta(int32_t LayerNum, std::vector<double>& TheDelta);
+    void CalcTri_W(int32_t LevelNum);
+    void CalcTri_B(int32_t LevelNum);
+    double LinalgNorm(int32_t YLineNum) const;
+    double Predict_Y();
+    void ApplyBiases(std::string& Result);
+    void ApplyWeights(std::string& Result);
+    void ApplyMeansAndDeviations();
+
+private:
+    bool Running = false;
+    // The net the run was started for, to check it is still the same at the end.
+    const TItem* RunNet = nullptr;
+    int32_t InputsCount() const;
+    int32_t OutputsCount() const;
+    std::string CheckTrainingData() const;
+};
+
+// Why a command that changes the data waits.
+inline constexpr const char* TrainingBusyText = "Дождитесь окончания обучения";
+
+} // namespace kelvo
