@@ -2,9 +2,12 @@
 // implementation at start-up; tests install one that answers from a script.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace kelvo {
+
+class TBus;
 
 constexpr int mrNone = 0;
 constexpr int mrCancel = 2;
@@ -29,6 +32,12 @@ public:
                          TDefaultButton DefaultButton) {
         (void)Caption, (void)MsgType, (void)DefaultButton;
         return YesNo(Message);
+    }
+    // The line chooser: offers every line of Bus but ExceptOf (-1 leaves none out); answers
+    // true with the chosen line in Line, false when cancelled. Without a window: cancelled.
+    virtual bool SelectBusInput(TBus& Bus, int32_t ExceptOf, int32_t& Line) {
+        (void)Bus, (void)ExceptOf, (void)Line;
+        return false;
     }
 };
 

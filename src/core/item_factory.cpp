@@ -6,6 +6,7 @@
 #include "elements/neuron.h"
 #include "elements/socket.h"
 #include "elements/node.h"
+#include "elements/bus.h"
 #include "elements/generator.h"
 #include "elements/keyboard.h"
 #include "elements/lamp.h"
@@ -41,6 +42,7 @@ const std::vector<TKeyword>& Keywords() {
         // wiring rows
         {"Socket", Make<TSocket>},
         {"Node", Make<TNode>},
+        {"Bus", Make<TBus>},
         // source and display rows
         {"Generator", Make<TGenerator>},
         {"OnOff", Make<TOnOff>},

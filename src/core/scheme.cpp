@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "elements/bus.h"
 #include "elements/connector.h"
 #include "pass.h"
 #include "record_text.h"
@@ -14,7 +15,7 @@ std::array<TItemsIndexes, 4> Layers;
 TMode Mode = Design;
 TConnectFrom ConnectFrom = FromOutput;
 std::unique_ptr<TConnector> NewConnector;
-std::unique_ptr<TItem> NewBus;
+TBus* NewBus = nullptr;
 TConnectorType DefaultConnectorType = ctSegmented;
 TItemsIndexes DeleteList;
 TSelection Selection;
@@ -78,6 +79,7 @@ void DeleteScheme() {
         Item->Outputs.clear();
     }
     Scheme.clear();
+    NewBus = nullptr;
     for (auto& L : Layers) L.clear();
 }
 
@@ -109,6 +111,7 @@ void DeleteItem(TCanvas& Canvas, int32_t Sel) {
         }
     }
     RenumberAfterRemoval(Sel);
+    if (Scheme[Sel].get() == static_cast<TItem*>(NewBus)) NewBus = nullptr;
     Scheme.erase(Scheme.begin() + Sel);
 }
 
@@ -124,8 +127,13 @@ bool AddToDeleteList(int32_t Sel) {
 // reach every element in the same per-element order, and every index is renumbered once.
 // An entry naming an element already removed, or nothing at all, is skipped rather than
 // removing whatever element has moved into its place.
-void DeleteAllWhatInDeleteList(TCanvas& Canvas) {
+namespace {
+// One sweep over the list. Elements may put further elements on the list while they hear of
+// the removals (a bus drops the wires of a removed line's taps); those are left on the list,
+// renumbered, for the next sweep.
+void SweepDeleteList(TCanvas& Canvas) {
     const size_t N = Scheme.size();
+    const size_t Listed = DeleteList.size();
     constexpr size_t Kept = std::numeric_limits<size_t>::max();
     std::vector<size_t> Order(N, Kept); // position in the removal sequence
     std::vector<int32_t> Sequence;
@@ -200,10 +208,23 @@ void DeleteAllWhatInDeleteList(TCanvas& Canvas) {
         Renumber(Item.ParentItem);
     }
 
-    for (int32_t D : Sequence) Scheme[D].reset();
+    TItemsIndexes Added;
+    for (size_t K = Listed; K < DeleteList.size(); ++K)
+        if (const int32_t V = NewIndex(DeleteList[K]); V >= 0 && std::find(Added.begin(), Added.end(), V) == Added.end())
+            Added.push_back(V);
+    for (int32_t D : Sequence) {
+        if (Scheme[D].get() == static_cast<TItem*>(NewBus)) NewBus = nullptr;
+        Scheme[D].reset();
+    }
     Scheme.erase(std::remove(Scheme.begin(), Scheme.end(), nullptr), Scheme.end());
-    DeleteList.clear();
+    DeleteList = std::move(Added);
     BuildLayers();
+}
+} // namespace
+
+void DeleteAllWhatInDeleteList(TCanvas& Canvas) {
+    do SweepDeleteList(Canvas);
+    while (!DeleteList.empty());
 }
 
 // ---- simulation -------------------------------------------------------------------------

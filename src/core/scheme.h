@@ -13,6 +13,7 @@
 namespace kelvo {
 
 class TConnector;
+class TBus;
 
 using TScheme = std::vector<std::unique_ptr<TItem>>;
 
@@ -25,8 +26,9 @@ extern TMode Mode;
 extern TConnectFrom ConnectFrom;
 // The wire being drawn with the mouse; not in Scheme.
 extern std::unique_ptr<TConnector> NewConnector;
-// The bus being drawn with the mouse; not in Scheme.
-extern std::unique_ptr<TItem> NewBus;
+// The bus being drawn with the mouse, an element of Scheme (not owned here); nullptr when none.
+// Removing the bus from the scheme clears it.
+extern TBus* NewBus;
 extern TConnectorType DefaultConnectorType;
 extern TItemsIndexes DeleteList;
 extern TSelection Selection;

@@ -24,6 +24,7 @@
 #include <QToolButton>
 
 #include "core/elements/alu.h"
+#include "core/elements/bus.h"
 #include "core/elements/connector.h"
 #include "core/elements/counter.h"
 #include "core/elements/gates.h"
@@ -42,6 +43,7 @@
 #include "core/item.h"
 #include "gui/about_form.h"
 #include "gui/items_list.h"
+#include "gui/training_form.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "gui/error_message.h"
@@ -170,8 +172,12 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
     TextForm = new TTextForm(this);
     NeuronForm = new TNeuronForm(this);
     NeuralNetForm = new TNeuralNetForm(this);
+    TrainingForm = new TTrainingForm(this);
+    TrainingForm->OnRepaintMain = [this] { RepaintView(); };
     ItemsList = new TItemsList(this);
     AboutForm = new TAboutForm(this);
+    SelectInputForm = new TSelectInputForm(this);
+    FDialogs.SetSelectInputForm(SelectInputForm);
 
     FileCommands.OnFileNameChanged = [this](const QString& Name) { SetFileName(Name.toStdString()); };
     FileCommands.ShowStatus = [this](const QString& Text) { ShowStatusText(Text.toStdString()); };
@@ -267,8 +273,17 @@ void TMainForm::CreateActions() {
     // Elements and windows this build does not have yet: the commands exist but cannot run.
     connect(ItemsListAction, &QAction::triggered, this, [this] { ItemsList->exec(); });
     connect(AboutAction, &QAction::triggered, this, [this] { AboutForm->exec(); });
-    for (QAction* A : {BusAction, TrainingAction, AddToTrainingDatasetAction, TrainSelectedNetworkAction})
-        A->setEnabled(false);
+    connect(TrainingAction, &QAction::triggered, this, [this] { TrainingForm->Execute(-1); });
+    // Both act only on a selected neural net.
+    connect(TrainSelectedNetworkAction, &QAction::triggered, this, [this] {
+        if (dynamic_cast<TNeuralNet*>(ItemAt(SelectedItem))) TrainingForm->Execute(SelectedItem);
+    });
+    connect(AddToTrainingDatasetAction, &QAction::triggered, this, [this] {
+        if (auto* Net = dynamic_cast<TNeuralNet*>(ItemAt(SelectedItem))) {
+            Net->CopyStateToTrainingDataset();
+            TrainingForm->Execute(SelectedItem);
+        }
+    });
     NeuronAction->setVisible(false);
     NeuralNetAction->setVisible(false);
 }
@@ -416,7 +431,7 @@ void TMainForm::FormShow() {
     MousePressed = false;
     MouseMoved = false;
     NewConnector.reset();
-    NewBus.reset();
+    NewBus = nullptr;
 
     // Spin boxes and number texts use "." whatever the system locale.
     QLocale::setDefault(QLocale::c());
@@ -619,8 +634,16 @@ void TMainForm::NeuralNetActionExecute() {
 }
 
 void TMainForm::BusActionExecute() {
-    // The bus element is not part of this build; the command stays disabled until it is.
-    RefusedWhileSimulating();
+    if (RefusedWhileSimulating()) return;
+    if (NewConnector) {
+        NewConnector->Disconnect(ViewCanvas());
+        NewConnector.reset();
+    }
+    FinishNewBus();
+    auto Bus = std::make_unique<TBus>("");
+    TBus* Drawn = Bus.get();
+    AddItem(std::move(Bus));
+    NewBus = Drawn;
 }
 
 // ---- element dialogs, delete, context menu -----------------------------------------------
@@ -688,7 +711,6 @@ void TMainForm::PopupMenu1Popup() {
             dynamic_cast<TText*>(E) || dynamic_cast<TConnector*>(E) || dynamic_cast<TNeuron*>(E))
             ItemPropertiesAction->setVisible(true);
         if (dynamic_cast<TNeuralNet*>(E)) {
-            // The two training entries stay disabled until the training window exists.
             for (QAction* A : {ItemPropertiesAction, AddToTrainingDatasetAction, TrainSelectedNetworkAction})
                 A->setVisible(true);
         }

@@ -13,6 +13,7 @@
 
 #include "gui/file_commands.h"
 #include "gui/error_message.h"
+#include "gui/bus_line_form.h"
 
 class QAction;
 class QLabel;
@@ -41,6 +42,7 @@ class TTouchScreenForm;
 class TTextForm;
 class TNeuronForm;
 class TNeuralNetForm;
+class TTrainingForm;
 class TItemsList;
 class TAboutForm;
 
@@ -76,6 +78,9 @@ class TMainForm : public QMainWindow {
     void SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int32_t X, int32_t Y);
     void SchemePanelDblClick();
     void SchemePanelMouseWheel(Qt::KeyboardModifiers Shift, int32_t WheelDelta);
+    // Ends the drawing of NewBus: a trailing segment of length 0 goes, neighbouring segments of
+    // one direction merge; a bus left without any segment is removed again.
+    void FinishNewBus();
     std::string CheckItemsUnderMouse();
     void SelectItemUnderMouse();
 
@@ -173,8 +178,10 @@ class TMainForm : public QMainWindow {
     TTextForm* TextForm;
     TNeuronForm* NeuronForm;
     TNeuralNetForm* NeuralNetForm;
+    TTrainingForm* TrainingForm;
     TItemsList* ItemsList;
     TAboutForm* AboutForm;
+    TSelectInputForm* SelectInputForm;
 
   signals:
     // Emitted once the start-up steps of the first show have run successfully.
@@ -201,7 +208,7 @@ class TMainForm : public QMainWindow {
     int32_t PlaceItem(std::unique_ptr<TItem> Item);
     bool RefusedWhileSimulating();
 
-    TQtQuestionDialogs FDialogs;
+    TBusDialogs FDialogs;
     bool FShown = false;
     bool FStartupFailed = false;
     std::string FStartupError;

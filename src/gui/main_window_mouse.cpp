@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "core/elements/bus.h"
 #include "core/elements/connector.h"
 #include "core/elements/neuron.h"
 #include "core/elements/node.h"
@@ -36,9 +37,9 @@ bool AddsToSelection(Qt::KeyboardModifiers Shift) {
     return (Shift & (Qt::ShiftModifier | Qt::ControlModifier)) != 0;
 }
 
-// The bus takes part in wiring in its own way. It does not exist yet, so this answers false and
-// the branches marked "Bus:" below are not taken.
-bool IsBus(const TItem* /*E*/) { return false; }
+// The bus takes part in wiring in its own way.
+TBus* AsBus(TItem* E) { return dynamic_cast<TBus*>(E); }
+bool IsBus(const TItem* E) { return dynamic_cast<const TBus*>(E) != nullptr; }
 
 // Segment Part of a wire (part numbers of a wire are its segments); nullptr for other elements.
 const TSegment* SegmentOf(TItem& E, int32_t Part) {
@@ -46,7 +47,10 @@ const TSegment* SegmentOf(TItem& E, int32_t Part) {
         if (Part < 0 || static_cast<size_t>(Part) >= W->Segments.size()) return nullptr;
         return &W->Segments[static_cast<size_t>(Part)];
     }
-    // A bus answers its segment Part here once it exists.
+    if (auto* B = dynamic_cast<TBus*>(&E)) {
+        if (Part < 0 || static_cast<size_t>(Part) >= B->Segments.size()) return nullptr;
+        return &B->Segments[static_cast<size_t>(Part)];
+    }
     return nullptr;
 }
 
@@ -83,8 +87,16 @@ void FinishOnInput(TMainForm& Form, int32_t I) {
     }
     if (ConnectFrom == FromInput) {
         TItem* T = NewConnector->Outputs.empty() ? nullptr : ItemAt(NewConnector->Outputs[0].ToItem);
-        if (IsBus(T)) {
-            // Bus: it feeds this input itself (ConnectBusToInput); its refusal text is shown.
+        if (TBus* Bus = AsBus(T)) {
+            // The bus feeds this input itself; its refusal text is shown.
+            const std::string R = Bus->ConnectBusToInput(Canvas, I);
+            if (R != "Ok") {
+                Form.ShowWiringError(R);
+                return;
+            }
+            SelectedItem = I;
+            SchemeChanged = true;
+            Form.RepaintView();
             return;
         }
         Form.ShowWiringError("Нельзя соединять вход со входом");
@@ -150,18 +162,34 @@ void FinishOnOutput(TMainForm& Form, int32_t I) {
         ConnectFrom = FromInput;
     } else {
         TItem* T = NewConnector->Outputs.empty() ? nullptr : ItemAt(NewConnector->Outputs[0].ToItem);
+        // A connected output is refused for a bus too: it feeds one wire only.
+        if (!TakeOutput()) return;
         if (IsBus(T)) {
-            // Bus: it takes this output on its input: drop the last route segment, then
-            // ConnectInputToOutput as below.
+            // The bus takes this output on the line made for the wire.
+            NewConnector->DeleteLastSegmentAndRebuild();
+            if (ConnectInputToOutput(Canvas, I) >= 0) SchemeChanged = true;
+            Form.RepaintView();
             return;
         }
-        if (!TakeOutput()) return;
     }
     if (ConnectInputToOutput(Canvas, I) >= 0) SchemeChanged = true;
     Form.RepaintView();
 }
 
 } // namespace
+
+void TMainForm::FinishNewBus() {
+    TBus* Bus = NewBus;
+    if (!Bus) return;
+    NewBus = nullptr;
+    if (Bus->LastSegmentIsZero()) Bus->DeleteLastSegment();
+    Bus->CorrectSegments();
+    // A bus without a segment could be neither seen nor picked.
+    if (Bus->Segments.empty() && Bus->Inputs.empty() && Bus->Outputs.empty()) {
+        DeleteItem(ViewCanvas(), ItemIndex(Bus));
+        BuildLayers();
+    }
+}
 
 std::string TMainForm::CheckItemsUnderMouse() {
     TCanvas& Canvas = ViewCanvas();
@@ -194,10 +222,8 @@ void TMainForm::SchemePanelMouseDown(Qt::MouseButton Button, Qt::KeyboardModifie
     MousePressedY = Y;
     if (Button == Qt::RightButton) {
         DropNewConnector(Canvas);
-        if (NewBus) {
-            // Bus: ending it drops a trailing segment of length 0, merges neighbouring segments
-            // of one direction and stops drawing; the bus itself stays in the scheme.
-        }
+        FinishNewBus();
+        RepaintView();
         return;
     }
     if (Button != Qt::LeftButton) return;
@@ -226,7 +252,10 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
         return;
     }
     if (NewBus) {
-        // Bus: the last segment of the bus being drawn follows the mouse here.
+        if (!NewBus->Segments.empty()) {
+            NewBus->MoveLastSegmentEndTo(X, Y);
+            RepaintView();
+        }
         return;
     }
     MouseX = X;
@@ -303,14 +332,14 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
     RepaintView();
 }
 
-void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers /*Shift*/, int32_t /*X*/,
-                                   int32_t /*Y*/) {
+void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers /*Shift*/, int32_t X, int32_t Y) {
     TCanvas& Canvas = ViewCanvas();
     MousePressed = false;
     Selection.Clear();
     if (NewBus) {
-        // Bus: each release fixes a corner of the bus being drawn; the first one places its
-        // start at the released pixel, and each appends a segment of length 0 for the moves.
+        // Each release fixes a corner; the first one places the start at the released pixel.
+        if (NewBus->Segments.empty()) NewBus->MoveTo(X, Y);
+        NewBus->AppendSegment(0, 0);
         SchemeChanged = true;
         RepaintView();
         return;

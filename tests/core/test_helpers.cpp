@@ -12,7 +12,7 @@ void ResetGlobals() {
     Mode = Design;
     ConnectFrom = FromOutput;
     NewConnector.reset();
-    NewBus.reset();
+    NewBus = nullptr;
     DefaultConnectorType = ctSegmented;
     Selection.Clear();
     Scale = 1.0;

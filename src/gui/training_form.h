@@ -1,0 +1,105 @@
+// The training window: the net's data table with its commands, the training parameters, the
+// Start button and the cost chart. The data and the algorithm live in TTraining; this window
+// mirrors its table and supplies the user-interface steps.
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+#include <functional>
+
+#include "core/training/training.h"
+
+class QAction;
+class QChart;
+class QChartView;
+class QDoubleSpinBox;
+class QLabel;
+class QLineSeries;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QStatusBar;
+class QTableWidget;
+class QTableWidgetItem;
+class QValueAxis;
+
+namespace kelvo {
+
+class TTrainingForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TTrainingForm(QWidget* Parent = nullptr);
+
+    // Opens the window modally for the net Scheme[TheNeuralNetID], or for the scheme's
+    // top-level neurons with -1; returns when the user closes it.
+    void Execute(int32_t TheNeuralNetID);
+
+    TTraining Training;
+    // Repaints the main window after weights or biases changed.
+    std::function<void()> OnRepaintMain;
+    // The file dialogs; each answers the chosen name, or an empty text when cancelled.
+    std::function<QString()> AskOpenFileName;
+    std::function<QString()> AskSaveFileName;
+
+    QMenuBar* MainMenu;
+    QLabel* FilterLabel;
+    QPushButton* ClearFilterBtn;
+    QTableWidget* NeuronsGrid = nullptr;
+    QChartView* Chart1;
+    QLineSeries* Chart1LineSeries1;
+    QSpinBox* FirstTestRowNumEdit;
+    QDoubleSpinBox* LearnRateEdit;
+    QSpinBox* MiniBatchSizeEdit;
+    QSpinBox* EpochsEdit;
+    QPushButton* StartBtn;
+    QPlainTextEdit* TrainingLogMemo;
+    QStatusBar* StatusBar1;
+    QLabel* StatusPanel;
+    QMenu* PopupMenu1;
+    QAction *OpenAction, *SaveAction, *SetConnectorsTo0Action, *SetConnectorsTo1Action, *SetBiasesTo0Action,
+        *FillInputsWithBinaryAction, *ClearDataAction, *ZeroOutsAction, *FilterAction, *ResetFilterAction;
+
+    void StartBtnClick();
+    void OpenActionExecute();
+    void SaveActionExecute();
+    void FirstTestRowNumEditChange();
+    // The cell under the pointer (viewport coordinates) becomes current; the filter command is
+    // offered only over output columns.
+    void NeuronsGridMouseUp(Qt::MouseButton Button, const QPoint& Pos);
+
+protected:
+    void showEvent(QShowEvent* E) override;
+    void closeEvent(QCloseEvent* E) override;
+    void reject() override;
+    bool eventFilter(QObject* O, QEvent* E) override;
+
+private:
+    QWidget* Client;
+    QValueAxis *AxisX, *AxisY;
+    // Set while the grid is filled from the table, so that filling is not taken for editing.
+    bool Filling = false;
+    // Set once every control exists.
+    bool Built = false;
+
+    void CreateActions();
+    void CreateControls();
+    void PlaceControls();
+    // Shows the table, the caption, the filter label and the first-test-row value as they are
+    // in Training.
+    void ShowTable();
+    void ColorCells();
+    void ShowStatus(const QString& S);
+    void ClearChart();
+    void AddChartPoint(int32_t Epoch, double Cost);
+    void NeuronsGridEditingDone(QTableWidgetItem* Cell);
+    // Runs a command of the table and shows its outcome.
+    void Command(const std::function<void()>& Run);
+    // The grid's current cell as a table row (from 1) and column.
+    int32_t CurrentRow() const;
+    int32_t CurrentCol() const;
+};
+
+} // namespace kelvo

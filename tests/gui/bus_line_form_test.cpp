@@ -1,0 +1,231 @@
+// The line chooser with real clicks, and drawing and wiring a bus with real mouse events.
+#include <QApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "core/elements/bus.h"
+#include "core/elements/connector.h"
+#include "core/elements/gates.h"
+#include "core/scheme.h"
+#include "gui/bus_line_form.h"
+#include "gui/error_message.h"
+#include "gui/main_window.h"
+#include "support/log_files.h"
+
+using namespace kelvo;
+
+namespace {
+
+void OnModal(std::function<void(QWidget*)> Action) {
+    QTimer::singleShot(0, [Action] {
+        if (QWidget* W = QApplication::activeModalWidget())
+            Action(W);
+        else
+            OnModal(Action);
+    });
+}
+
+// Clicks the list entry with the text Name, then the button.
+void Pick(QWidget* W, const QString& Name, const char* Button) {
+    auto* F = qobject_cast<TSelectInputForm*>(W);
+    if (!F) return;
+    auto Found = F->InputsBox->findItems(Name, Qt::MatchExactly);
+    if (!Found.isEmpty()) {
+        const QRect R = F->InputsBox->visualItemRect(Found.first());
+        QTest::mouseClick(F->InputsBox->viewport(), Qt::LeftButton, Qt::NoModifier, R.center());
+    }
+    QTest::mouseClick(F->findChild<QPushButton*>(Button), Qt::LeftButton);
+}
+
+QStringList Entries(TSelectInputForm& F) {
+    QStringList L;
+    for (int I = 0; I < F.InputsBox->count(); ++I) L << F.InputsBox->item(I)->text();
+    return L;
+}
+
+} // namespace
+
+class BusLineFormTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir* Dir = nullptr;
+    TMainForm* Form = nullptr;
+    QWidget* View = nullptr;
+
+    TCanvas& Canvas() { return Form->ViewCanvas(); }
+    void Press(QPoint P, Qt::MouseButton B = Qt::LeftButton) { QTest::mousePress(View, B, Qt::NoModifier, P); }
+    void Release(QPoint P, Qt::MouseButton B = Qt::LeftButton) { QTest::mouseRelease(View, B, Qt::NoModifier, P); }
+    void Move(QPoint P) {
+        QMouseEvent E(QEvent::MouseMove, P, View->mapToGlobal(P), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(View, &E);
+    }
+    void Click(QPoint P) {
+        Press(P);
+        Release(P);
+    }
+    TBus* FirstBus() {
+        for (auto& E : Scheme)
+            if (auto* B = dynamic_cast<TBus*>(E.get())) return B;
+        return nullptr;
+    }
+    int32_t AddBus(double X, double Y, std::vector<TSegment> Route) {
+        auto B = std::make_unique<TBus>("");
+        B->TheX = X;
+        B->TheY = Y;
+        B->Segments = std::move(Route);
+        return AddItem(std::move(B));
+    }
+
+  private slots:
+    void initTestCase() {
+        ResetLogFiles();
+        Dir = new QTemporaryDir;
+        QVERIFY(Dir->isValid());
+        SetExecutablePath(Dir->filePath("kelvo").toStdString());
+        Form = new TMainForm;
+        Form->resize(1100, 800);
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form));
+        View = Form->findChild<QWidget*>("SchemePanel");
+        QVERIFY(View);
+    }
+
+    void cleanupTestCase() {
+        SchemeChanged = false;
+        delete Form;
+        ResetLogFiles();
+        delete Dir;
+    }
+
+    void init() {
+        NewConnector.reset();
+        DeleteScheme();
+        Mode = Design;
+        Scale = 1;
+        SchemeDX = SchemeDY = 0;
+        SelectedItem = SelectedPart = SelectedInp = SelectedOutp = -1;
+        Form->MousePressed = false;
+    }
+
+    void chooserListsAllButOneAndAnswersTheIndex() {
+        TSelectInputForm F;
+        QCOMPARE(F.windowTitle(), QString("Выбор линии"));
+        TBus B("");
+        B.Segments = {{stHorizontal, 100, 0}};
+        B.AddInput(0, 10);
+        B.AddInput(0, 20);
+        B.AddInput(0, 30);
+        QStringList Shown;
+        OnModal([&](QWidget* W) {
+            Shown = Entries(F);
+            QCOMPARE(F.InputsBox->currentRow(), 0);
+            Pick(W, "2", "OkBtn");
+        });
+        QVERIFY(F.Execute(B, 2));
+        QCOMPARE(Shown, (QStringList{"1", "2"}));
+        QCOMPARE(F.SelectedInput(), 1);
+
+        OnModal([&](QWidget* W) { Pick(W, "3", "CancelBtn"); });
+        QVERIFY(!F.Execute(B, -1));
+        QCOMPARE(Entries(F), (QStringList{"1", "2", "3"}));
+
+        // The list grows with the window; the buttons keep to its top right corner.
+        F.show();
+        F.resize(443, 414);
+        QTRY_COMPARE(F.width(), 443);
+        QCOMPARE(F.InputsBox->geometry(), QRect(16, 16, 324, 380));
+        QCOMPARE(F.OkBtn->pos(), QPoint(356, 16));
+    }
+
+    void drawingABusWithTheMouse() {
+        Form->BusAction->trigger();
+        QVERIFY(Form->BusAction->isEnabled());
+        TBus* B = FirstBus();
+        QVERIFY(B);
+        QCOMPARE(static_cast<void*>(NewBus), static_cast<void*>(B));
+        for (QPoint P : {QPoint(10, 10), QPoint(110, 10), QPoint(110, 60)}) {
+            Move(P);
+            Click(P);
+        }
+        Press(QPoint(300, 300), Qt::RightButton);
+        QVERIFY(!NewBus);
+        QCOMPARE(B->GetX(), 10.0);
+        QCOMPARE(B->GetY(), 10.0);
+        QCOMPARE(QString::fromStdString(B->SegmentsToStr()), QString("(h,100,0),(v,0,50)"));
+
+        // A bus command and a right click without any release leave nothing behind.
+        const size_t Count = Scheme.size();
+        Form->BusAction->trigger();
+        Press(QPoint(300, 300), Qt::RightButton);
+        QCOMPARE(Scheme.size(), Count);
+    }
+
+    void wiringABusWithTheMouse() {
+        auto G = std::make_unique<TNot>("G");
+        G->TheX = 100;
+        G->TheY = 100;
+        const int32_t Gate = AddItem(std::move(G)); // output pin x 140..150 at y 125, input x 90..100
+        const int32_t I = AddBus(300, 300, {{stHorizontal, 300, 0}});
+        TBus& B = dynamic_cast<TBus&>(*Scheme[I]);
+
+        // On a bus without lines: a release on the segment, then on the gate's output.
+        Click(QPoint(350, 300));
+        QVERIFY(NewConnector);
+        Move(QPoint(200, 200));
+        Click(QPoint(145, 125));
+        QVERIFY(!NewConnector);
+        QCOMPARE(B.Inputs.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(B.Inputs[0].Name), QString("1"));
+        QCOMPARE(B.InputsPositions[0].Position, 50.0);
+        QVERIFY(dynamic_cast<TConnector*>(ItemAt(B.Inputs[0].FromItem)));
+        QCOMPARE(Scheme[Gate]->Outputs[0].ToItem, B.Inputs[0].FromItem);
+
+        // A wire from the bus finished on the gate's input: the line is offered and joined.
+        Click(QPoint(400, 300));
+        QCOMPARE(B.Inputs.size(), size_t(2));
+        QStringList Offered;
+        OnModal([&](QWidget* W) {
+            if (auto* F = qobject_cast<TSelectInputForm*>(W)) Offered = Entries(*F);
+            Pick(W, "1", "OkBtn");
+        });
+        Click(QPoint(95, 125));
+        QCOMPARE(Offered, (QStringList{"1"}));
+        QVERIFY(!NewConnector);
+        QCOMPARE(B.Inputs.size(), size_t(1));
+        QCOMPARE(B.Outputs.size(), size_t(1));
+        QCOMPARE(B.OutputsPositions[0].Position, 100.0);
+        QCOMPARE(Scheme[Gate]->Inputs[0].FromItem, B.Outputs[0].ToItem);
+    }
+
+    void busWithoutOtherLinesRefusesTheInput() {
+        auto G = std::make_unique<TNot>("G");
+        G->TheX = 100;
+        G->TheY = 100;
+        const int32_t Gate = AddItem(std::move(G));
+        const int32_t I = AddBus(300, 300, {{stHorizontal, 300, 0}});
+        Click(QPoint(350, 300));
+        QString Shown;
+        OnModal([&](QWidget* W) {
+            if (auto* E = qobject_cast<TErrorMessage*>(W)) {
+                Shown = E->Memo1->toPlainText();
+                E->BitBtn1->click();
+            }
+        });
+        Click(QPoint(95, 125));
+        QCOMPARE(Shown, QString("Сначала нужно подключить к шине выходы других элементов"));
+        QVERIFY(Scheme[I]->Inputs.empty());
+        QCOMPARE(Scheme[Gate]->Inputs[0].FromItem, -1);
+        QVERIFY(!NewConnector);
+    }
+};
+
+QTEST_MAIN(BusLineFormTest)
+#include "bus_line_form_test.moc"

@@ -1,0 +1,398 @@
+#include <QAction>
+#include <QChartView>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <random>
+
+#include "core/elements/connector.h"
+#include "core/elements/neural_net.h"
+#include "core/elements/neuron.h"
+#include "core/canvas.h"
+#include "display_form_helpers.h"
+#include "gui/main_window.h"
+#include "gui/training_form.h"
+
+using namespace kelvo;
+using namespace kelvo::test;
+
+namespace {
+
+TNullCanvas Canvas;
+
+int32_t BuildNet(const TNeuralNetConfiguration& Config, const std::string& Name = "") {
+    const int32_t I = AddItem(std::make_unique<TNeuralNet>());
+    auto& Net = static_cast<TNeuralNet&>(*Scheme[I]);
+    Net.ItemName = Name;
+    Net.Build(Canvas, I, Config);
+    return I;
+}
+TNeuralNet& NetAt(int32_t I) { return static_cast<TNeuralNet&>(*Scheme.at(I)); }
+TNeuron& NeuronAt(int32_t I) { return static_cast<TNeuron&>(*Scheme.at(I)); }
+
+// Output FromOutp of From feeds input ToInp of To directly.
+void LinkItems(int32_t From, int32_t FromOutp, int32_t To, int32_t ToInp) {
+    TOutput& Out = Scheme.at(From)->Outputs.at(FromOutp);
+    TInput& In = Scheme.at(To)->Inputs.at(ToInp);
+    Out.ToItem = To;
+    Out.ToInput = ToInp;
+    In.FromItem = From;
+    In.FromOutput = FromOutp;
+}
+
+// Runs Act on the first modal widget of type T once it is open; polls, because a training
+// run processes events (and timers) long before its closing message box appears.
+template <class T> void WhenOpen(std::function<void(T*)> Act) {
+    auto* Poll = new QTimer;
+    Poll->setInterval(5);
+    QObject::connect(Poll, &QTimer::timeout, [Poll, Act] {
+        if (auto* W = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            Poll->stop();
+            Poll->deleteLater();
+            Act(W);
+        }
+    });
+    Poll->start();
+}
+
+bool IsYellow(QTableWidget* G, int Row, int Col) {
+    return G->item(Row, Col)->background().color() == QColor(255, 255, 0);
+}
+
+} // namespace
+
+class TrainingFormTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TTrainingForm> F;
+
+    // Opens the window for Net, runs Act in it, then closes it.
+    void Open(int32_t Net, std::function<void()> Act) {
+        WhenModal([this, Act](QDialog* D) {
+            QCOMPARE(D, F.get());
+            Act();
+            D->reject();
+        });
+        F->Execute(Net);
+    }
+    void SetCellText(int Row, int Col, const QString& Text) {
+        F->NeuronsGrid->setCurrentCell(Row, Col);
+        F->NeuronsGrid->item(Row, Col)->setText(Text);
+    }
+
+private slots:
+    void init() {
+        ClearScheme();
+        TrainingRows = 10;
+        Learn_Rate = 0.25;
+        F = std::make_unique<TTrainingForm>();
+        std::shared_ptr<std::mt19937_64> Gen = std::make_shared<std::mt19937_64>(7);
+        F->Training.Random = [Gen] { return std::uniform_real_distribution<double>(0, 1)(*Gen); };
+    }
+    void cleanup() {
+        F.reset();
+        ClearScheme();
+    }
+
+    void ControlsCarryTheirCaptionsAndHints() {
+        const int32_t Net = BuildNet({2, 3, 1}, "сеть");
+        Open(Net, [&] {
+            QCOMPARE(F->windowTitle(), QString("Обучение нейросети сеть"));
+            QCOMPARE(F->StartBtn->text(), QString("&Старт"));
+            QVERIFY(F->StartBtn->isDefault());
+            QCOMPARE(F->MiniBatchSizeEdit->toolTip(), QString("Размер минипакета"));
+            QCOMPARE(F->LearnRateEdit->value(), 0.25);
+            QStringList Menus, Edit;
+            for (QAction* A : F->MainMenu->actions()) Menus << A->text();
+            QCOMPARE(Menus, (QStringList{"Файл", "Правка"}));
+            for (QAction* A : F->MainMenu->actions()[1]->menu()->actions()) Edit << A->text();
+            QCOMPARE(Edit.size(), 5);
+            QCOMPARE(Edit.last(), QString("Удалить все данные"));
+            QStringList Titles;
+            for (int C = 0; C < F->NeuronsGrid->columnCount(); ++C)
+                Titles << F->NeuronsGrid->horizontalHeaderItem(C)->text();
+            QCOMPARE(Titles.size(), 7);
+            QCOMPARE(Titles[5], Titles[6]);
+            // Hidden and computed columns cannot be edited, the computed one is silver.
+            QVERIFY(F->NeuronsGrid->rowCount() == 0);
+            // Resizing keeps the right column at the right edge and grows the grid.
+            const int GridW = F->NeuronsGrid->width();
+            F->resize(F->width() + 100, F->height() + 50);
+            QCoreApplication::processEvents();
+            QCOMPARE(F->NeuronsGrid->width(), GridW + 100);
+            QCOMPARE(F->StartBtn->x() + F->StartBtn->width(), F->findChild<QWidget*>("Client")->width() - 12);
+        });
+    }
+
+    void TestRowsAreYellowAndFollowTheEdit() {
+        const int32_t Net = BuildNet({2, 3, 1});
+        for (int I = 0; I < 12; ++I) NetAt(Net).TrainingDataset.push_back({{double(I), 1}, {0, 0}, {0.5}});
+        Open(Net, [&] {
+            QCOMPARE(F->NeuronsGrid->rowCount(), 12);
+            QCOMPARE(F->NeuronsGrid->item(0, 0)->text(), QString("0"));
+            QCOMPARE(F->NeuronsGrid->item(11, 6)->text(), QString("0.5"));
+            QVERIFY(!(F->NeuronsGrid->item(0, 5)->flags() & Qt::ItemIsEditable));
+            QVERIFY(!(F->NeuronsGrid->item(0, 2)->flags() & Qt::ItemIsEditable));
+            QVERIFY(F->NeuronsGrid->item(0, 6)->flags() & Qt::ItemIsEditable);
+            QCOMPARE(F->NeuronsGrid->item(0, 5)->background().color(), QColor(192, 192, 192));
+            QVERIFY(!IsYellow(F->NeuronsGrid, 9, 0));
+            QVERIFY(IsYellow(F->NeuronsGrid, 10, 0) && IsYellow(F->NeuronsGrid, 11, 6));
+            F->FirstTestRowNumEdit->setValue(5);
+            QCOMPARE(TrainingRows, 5);
+            QVERIFY(!IsYellow(F->NeuronsGrid, 4, 0));
+            QVERIFY(IsYellow(F->NeuronsGrid, 5, 0));
+        });
+    }
+
+    void FewRecordsLowerTheTrainingRows() {
+        const int32_t Net = BuildNet({2, 3, 1});
+        for (int I = 0; I < 3; ++I) NetAt(Net).TrainingDataset.push_back({{1, 2}, {0, 0}, {1}});
+        Open(Net, [&] {
+            QCOMPARE(TrainingRows, 3);
+            QCOMPARE(F->FirstTestRowNumEdit->value(), 3);
+        });
+    }
+
+    void WithoutANetOneRowShowsTheTopLevelNeurons() {
+        auto N = std::make_unique<TNeuron>("a");
+        N->ActivationFunction = afLine;
+        N->Bias = 0.75;
+        AddItem(std::move(N));
+        ProcessItems();
+        Open(-1, [&] {
+            QCOMPARE(F->windowTitle(), QString("Обучение нейросети"));
+            QCOMPARE(F->NeuronsGrid->rowCount(), 1);
+            QVERIFY(F->NeuronsGrid->columnCount() >= 1);
+            QCOMPARE(F->NeuronsGrid->item(0, 0)->text(), QString("0.75"));
+            QVERIFY(!F->StartBtn->isEnabled());
+            QVERIFY(!F->ClearDataAction->isEnabled());
+        });
+    }
+
+    void EditsReachTheDataSetAndBadValuesAreReported() {
+        const int32_t Net = BuildNet({2, 3, 1});
+        NetAt(Net).TrainingDataset.push_back({{1, 2}, {0, 0}, {1}});
+        TErrorRecorder Errors;
+        Open(Net, [&] {
+            SetCellText(0, 1, "4.5");
+            SetCellText(0, 6, "0.25");
+            SetCellText(0, 0, "abc");
+        });
+        QCOMPARE(NetAt(Net).TrainingDataset[0].Inputs, (std::vector<double>{1, 4.5}));
+        QCOMPARE(NetAt(Net).TrainingDataset[0].Outputs, (std::vector<double>{0.25}));
+        QCOMPARE(Errors.Errors, (std::vector<std::string>{"Неверное значение abc"}));
+    }
+
+    void FilterIsOfferedOnlyOverOutputColumns() {
+        const int32_t Net = BuildNet({2, 3, 1});
+        NetAt(Net).TrainingDataset.push_back({{1, 2}, {0, 0}, {1}});
+        NetAt(Net).TrainingDataset.push_back({{3, 4}, {0, 0}, {0}});
+        Open(Net, [&] {
+            QTableWidget* G = F->NeuronsGrid;
+            auto Release = [&](int Row, int Col) {
+                QTest::mouseRelease(G->viewport(), Qt::LeftButton, {}, G->visualItemRect(G->item(Row, Col)).center());
+            };
+            Release(1, 0);
+            QVERIFY(!F->FilterAction->isVisible());
+            QCOMPARE(G->currentRow(), 1);
+            Release(1, 6);
+            QVERIFY(F->FilterAction->isVisible());
+            QCOMPARE(G->currentColumn(), 6);
+            // Filter on the expected output 0 of row 2: only the second record remains.
+            F->FilterAction->trigger();
+            QCOMPARE(G->rowCount(), 1);
+            QCOMPARE(G->item(0, 0)->text(), QString("3"));
+            QCOMPARE(F->FilterLabel->text(), QString("Фильтр: выход 0=0"));
+            QCOMPARE(F->ClearFilterBtn->x(), F->FilterLabel->geometry().right() + 1 + 8);
+            QTest::mouseClick(F->ClearFilterBtn, Qt::LeftButton);
+            QCOMPARE(G->rowCount(), 2);
+            QCOMPARE(F->FilterLabel->text(), QString("Нет фильтра"));
+        });
+    }
+
+    void BinaryFillAndMovingBelowTheLastRow() {
+        const int32_t Net = BuildNet({2, 3, 1});
+        Open(Net, [&] {
+            F->FillInputsWithBinaryAction->trigger();
+            QTableWidget* G = F->NeuronsGrid;
+            QCOMPARE(G->rowCount(), 4);
+            QCOMPARE(G->item(2, 0)->text() + G->item(2, 1)->text(), QString("10"));
+            G->setFocus();
+            G->setCurrentCell(3, 0);
+            QTest::keyClick(G, Qt::Key_Down);
+            QCOMPARE(G->rowCount(), 5);
+            QCOMPARE(G->currentRow(), 4);
+        });
+    }
+
+    void OpeningAndSavingDataFiles() {
+        const int32_t Net = BuildNet({2, 3, 1}, "сеть");
+        NetAt(Net).TrainingDataset.push_back({{1, 2}, {0, 0}, {1}});
+        QTemporaryDir Dir;
+        const QString Good = Dir.filePath("good.csv"), Bad = Dir.filePath("bad.csv");
+        std::ofstream(Good.toStdString()) << "5,6,,,,,0\n7,8,,,,,1\n";
+        std::ofstream(Bad.toStdString()) << "1,2,3\n";
+        TErrorRecorder Errors;
+        QString Answer;
+        F->AskOpenFileName = [&] { return Answer; };
+        F->AskSaveFileName = [&] { return Answer; };
+        Open(Net, [&] {
+            Answer = "";
+            F->OpenAction->trigger(); // cancelled
+            QCOMPARE(F->NeuronsGrid->rowCount(), 1);
+            QCOMPARE(F->windowTitle(), QString("Обучение нейросети сеть"));
+            F->FirstTestRowNumEdit->setValue(10);
+            Answer = Good;
+            F->OpenAction->trigger();
+            QCOMPARE(F->NeuronsGrid->rowCount(), 2);
+            QCOMPARE(F->windowTitle(), QString("Обучение нейросети сеть - good.csv"));
+            QCOMPARE(F->StatusPanel->text(), QString());
+            Answer = Bad;
+            F->OpenAction->trigger();
+            QCOMPARE(F->windowTitle(), QString("Обучение нейросети сеть - good.csv"));
+            QCOMPARE(F->NeuronsGrid->rowCount(), 0);
+            Answer = Dir.filePath("out.csv");
+            F->SaveAction->trigger();
+            QCOMPARE(F->windowTitle(), QString("Обучение нейросети сеть - out.csv"));
+        });
+        QCOMPARE(Errors.Errors, (std::vector<std::string>{"Структура нейросети не соответствует содержимому файла"}));
+        QCOMPARE(NetAt(Net).TrainingDataset.size(), size_t(2));
+        QCOMPARE(NetAt(Net).TrainingDataset[1].Inputs, (std::vector<double>{7, 8}));
+        QCOMPARE(TrainingRows, 2);
+    }
+
+    // OR of two inputs as two classes; four training rows and the same four as test rows.
+    void TrainingPlotsEveryEpochAndTheSchemeComputesTheResult() {
+        const int32_t Net = BuildNet({2, 3, 2});
+        const double Rows[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+        for (int Pass = 0; Pass < 2; ++Pass)
+            for (const auto& R : Rows) {
+                const bool Or = R[0] + R[1] > 0;
+                NetAt(Net).TrainingDataset.push_back({{R[0], R[1]}, {0, 0}, {Or ? 0.0 : 1.0, Or ? 1.0 : 0.0}});
+            }
+        TrainingRows = 4;
+        int Repaints = 0;
+        F->OnRepaintMain = [&] { ++Repaints; };
+        QString Message;
+        QStringList Statuses;
+        int PointsSeen = -1;
+        QImage Shot;
+        TErrorRecorder Errors;
+        Open(Net, [&] {
+            QCOMPARE(F->FirstTestRowNumEdit->value(), 4);
+            F->EpochsEdit->setValue(300);
+            F->LearnRateEdit->setValue(2);
+            F->MiniBatchSizeEdit->setValue(1);
+            WhenOpen<QMessageBox>([&](QMessageBox* B) {
+                Message = B->text();
+                PointsSeen = int(F->Chart1LineSeries1->count());
+                B->accept();
+            });
+            // Every event processing during the run samples the status panel.
+            QTimer Sample;
+            Sample.setInterval(0);
+            connect(&Sample, &QTimer::timeout, [&] {
+                if (Statuses.isEmpty() || Statuses.last() != F->StatusPanel->text()) Statuses << F->StatusPanel->text();
+            });
+            Sample.start();
+            QTest::mouseClick(F->StartBtn, Qt::LeftButton);
+            Sample.stop();
+            Shot = F->grab().toImage();
+            QCOMPARE(F->Chart1LineSeries1->count(), 300);
+            QCOMPARE(F->Chart1LineSeries1->at(0).x(), 0.0);
+            QCOMPARE(F->Chart1LineSeries1->at(299).x(), 299.0);
+            QVERIFY(F->Chart1LineSeries1->at(299).y() < F->Chart1LineSeries1->at(0).y());
+            QCOMPARE(F->StatusPanel->text(), QString());
+            QVERIFY(F->isVisible());
+        });
+        Shot.save("/tmp/kelvo_training_form.png");
+        QVERIFY(Errors.Errors.empty());
+        QCOMPARE(PointsSeen, 300);
+        QVERIFY2(Statuses.contains("Создание весов") && Statuses.contains("Вычисления"), qPrintable(Statuses.join('|')));
+        QVERIFY2(Message.startsWith("Обучение завершено за ") && Message.endsWith("с. Функция потерь: 100"),
+                 qPrintable(Message));
+        QCOMPARE(Repaints, 1);
+        QCOMPARE(Learn_Rate, 2.0);
+
+        // The scheme now computes OR: feed the input socket from two fixed sources.
+        std::vector<int32_t> Sources;
+        for (int Pin = 0; Pin < 2; ++Pin) {
+            auto S = std::make_unique<TNeuron>("x");
+            S->ActivationFunction = afLine;
+            Sources.push_back(AddItem(std::move(S)));
+            LinkItems(Sources.back(), 0, NetAt(Net).InputSocketID, Pin);
+        }
+        const auto& Out = NetAt(Net).NeuronsLayers.back();
+        for (const auto& R : Rows) {
+            NeuronAt(Sources[0]).Bias = R[0];
+            NeuronAt(Sources[1]).Bias = R[1];
+            for (int I = 0; I < 4; ++I) QCOMPARE(ProcessItems(), psDone);
+            const bool Or = R[0] + R[1] > 0;
+            const double Zero = NeuronAt(Out[0]).Outputs[0].Value, One = NeuronAt(Out[1]).Outputs[0].Value;
+            QVERIFY2(Or ? One > 0.5 && Zero < 0.5 : Zero > 0.5 && One < 0.5, qPrintable(QString::number(R[0])));
+        }
+    }
+
+    void StartRefusesWhatCannotBeTrained() {
+        const int32_t Net = BuildNet({2, 3, 1});
+        TErrorRecorder Errors;
+        Open(Net, [&] {
+            QTest::mouseClick(F->StartBtn, Qt::LeftButton);
+            QCOMPARE(F->Chart1LineSeries1->count(), 0);
+            QVERIFY(F->isVisible());
+        });
+        QCOMPARE(Errors.Errors, (std::vector<std::string>{"Нет данных для обучения"}));
+        QCOMPARE(F->MiniBatchSizeEdit->minimum(), 1);
+        QCOMPARE(F->EpochsEdit->minimum(), 0);
+    }
+
+    void MainWindowOpensTheWindowForTheSelectedNet() {
+        TMainForm M;
+        const int32_t Net = BuildNet({2, 3, 1}, "сеть");
+        QVERIFY(M.TrainingAction->isEnabled() && M.TrainSelectedNetworkAction->isEnabled() &&
+                M.AddToTrainingDatasetAction->isEnabled());
+        QString Title;
+        int Rows = -1;
+        auto Capture = [&] {
+            WhenModal([&](QDialog* D) {
+                Title = D->windowTitle();
+                Rows = D->findChild<QTableWidget*>("NeuronsGrid")->rowCount();
+                D->reject();
+            });
+        };
+        SelectedItem = Net;
+        Capture();
+        M.AddToTrainingDatasetAction->trigger();
+        QCOMPARE(Title, QString("Обучение нейросети сеть"));
+        QCOMPARE(NetAt(Net).TrainingDataset.size(), size_t(1));
+        QCOMPARE(Rows, 1);
+        Capture();
+        M.TrainSelectedNetworkAction->trigger();
+        QCOMPARE(Rows, 1);
+        Capture();
+        M.TrainingAction->trigger();
+        QCOMPARE(Title, QString("Обучение нейросети"));
+        // Another kind selected: nothing opens and nothing is added.
+        SelectedItem = NetAt(Net).InputSocketID;
+        Title.clear();
+        M.AddToTrainingDatasetAction->trigger();
+        M.TrainSelectedNetworkAction->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(Title.isEmpty());
+        QCOMPARE(NetAt(Net).TrainingDataset.size(), size_t(1));
+        SelectedItem = -1;
+    }
+};
+
+QTEST_MAIN(TrainingFormTest)
+#include "training_form_test.moc"
