@@ -392,6 +392,13 @@ void TTrainingForm::NeuronsGridEditingDone(QTableWidgetItem* Cell) {
     const int32_t Row = Cell->row() + 1, Col = Cell->column();
     Training.Table.SetCell(Col, Row, Cell->text().toStdString());
     Training.CellEdit(Col, Row);
+    // An edit refused while training runs is undone in the table; show that.
+    const QString Now = QString::fromStdString(Training.Table.Cell(Col, Row));
+    if (Now != Cell->text()) {
+        Filling = true;
+        Cell->setText(Now);
+        Filling = false;
+    }
 }
 
 void TTrainingForm::NeuronsGridMouseUp(Qt::MouseButton Button, const QPoint& Pos) {

@@ -218,6 +218,64 @@ TEST_F(TrainingTest, EditsInRowsWithoutARecordChangeOnlyTheTable) {
     EXPECT_EQ(NetAt(N).TrainingDataset[0].Outputs, (std::vector<double>{1}));
 }
 
+// Rows that are not the data set's filtered view must not be taken for records: the binary
+// fill's rows, and a loaded file's rows (one per record in file order) while a filter is set.
+TEST_F(TrainingTest, EditsReachOnlyTheRecordARowReallyShows) {
+    TDialogsScope Dlg;
+    const int32_t N = Net({2, 1, 1});
+    Add(N, {7, 7}, {1});
+    Add(N, {8, 8}, {0});
+    Add(N, {9, 9}, {1});
+    const auto Before = NetAt(N).TrainingDataset;
+    T.Prepare(N);
+    T.FormShow();
+    T.FillInputsWithBinary();
+    ASSERT_EQ(T.Table.RowCount(), 5);
+    T.Table.SetCell(0, 1, "5");
+    T.CellEdit(0, 1);
+    T.Table.SetCell(4, 2, "0.5");
+    T.CellEdit(4, 2);
+    T.ZeroOuts(3);
+    EXPECT_EQ(T.Table.Cell(0, 1), "5");
+    EXPECT_EQ(T.Table.Cell(4, 3), "0");
+    for (size_t J = 0; J < Before.size(); ++J) {
+        EXPECT_EQ(NetAt(N).TrainingDataset[J].Inputs, Before[J].Inputs) << J;
+        EXPECT_EQ(NetAt(N).TrainingDataset[J].Outputs, Before[J].Outputs) << J;
+    }
+
+    // Filter on output 0 = 0, then load a file: its row 2 is record 1, whatever the filter.
+    T.FillRowsFromNeuralNet();
+    T.SetFilter(4, 2);
+    ASSERT_EQ(T.Filter.OutputNum, 0);
+    const std::string File = TempFile("filtered_load.csv");
+    std::ofstream(File, std::ios::binary) << "1,1,,0,0\n2,2,,0,1\n3,3,,0,1\n";
+    std::string R;
+    T.LoadData(File, R);
+    ASSERT_EQ(R, "Ok");
+    T.Table.SetCell(0, 2, "20");
+    T.CellEdit(0, 2);
+    T.ZeroOuts(3);
+    const auto& D = NetAt(N).TrainingDataset;
+    ASSERT_EQ(D.size(), 3u);
+    EXPECT_EQ(D[0].Inputs, (std::vector<double>{1, 1}));
+    EXPECT_EQ(D[1].Inputs, (std::vector<double>{20, 2}));
+    EXPECT_EQ(D[1].Outputs, (std::vector<double>{1}));
+    EXPECT_EQ(D[2].Outputs, (std::vector<double>{0}));
+    EXPECT_TRUE(Dlg.D.Errors.empty());
+    std::remove(File.c_str());
+}
+
+TEST_F(TrainingTest, TestRowsWithTheLargestTrainingRowCount) {
+    const struct {
+        int32_t TrainingRows, Row;
+        bool Test;
+    } Cases[] = {{INT32_MAX, 5, false}, {INT32_MAX, INT32_MAX, false}, {0, 1, true}, {3, 3, false}, {3, 4, true}};
+    for (const auto& C : Cases) {
+        TrainingRows = C.TrainingRows;
+        EXPECT_EQ(T.IsTestRow(C.Row), C.Test) << C.TrainingRows << " " << C.Row;
+    }
+}
+
 // ---- scheme evaluation --------------------------------------------------------------------------
 
 TEST_F(TrainingTest, BinaryFillComputesEveryInputCombinationWithTheScheme) {

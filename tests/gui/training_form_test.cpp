@@ -343,6 +343,30 @@ private slots:
         }
     }
 
+    // While a run processes events the grid stays editable; a refused edit shows the old value.
+    void AnEditDuringARunIsUndoneInTheGrid() {
+        const int32_t Net = BuildNet({2, 3, 1});
+        NetAt(Net).TrainingDataset.push_back({{1, 2}, {0, 0}, {1}});
+        NetAt(Net).TrainingDataset.push_back({{3, 4}, {0, 0}, {0}});
+        TErrorRecorder Errors;
+        QString Shown;
+        Open(Net, [&] {
+            F->EpochsEdit->setValue(2);
+            const auto Plot = F->Training.OnEpoch;
+            F->Training.OnEpoch = [&, Plot](int32_t E, double Cost) {
+                Plot(E, Cost);
+                if (E != 0) return;
+                SetCellText(0, 0, "9");
+                Shown = F->NeuronsGrid->item(0, 0)->text();
+            };
+            WhenOpen<QMessageBox>([](QMessageBox* B) { B->accept(); });
+            QTest::mouseClick(F->StartBtn, Qt::LeftButton);
+        });
+        QCOMPARE(Shown, QString("1"));
+        QCOMPARE(NetAt(Net).TrainingDataset[0].Inputs, (std::vector<double>{1, 2}));
+        QCOMPARE(Errors.Errors, (std::vector<std::string>{TrainingBusyText}));
+    }
+
     void StartRefusesWhatCannotBeTrained() {
         const int32_t Net = BuildNet({2, 3, 1});
         TErrorRecorder Errors;

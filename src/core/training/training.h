@@ -90,6 +90,9 @@ public:
     std::string Caption = "Обучение нейросети";
     std::string FilterLabelText = "Фильтр";
     TDataTable Table;
+    // The record each data row shows (entry R - 1 for data row R); rows past its end, such as
+    // the binary fill's rows, show none.
+    std::vector<int32_t> RowRecords;
     // The cell last marked by SelectCell.
     int32_t SelectedRow = 0, SelectedCol = 0;
 
@@ -134,7 +137,7 @@ public:
     void SelectCell(int32_t R, int32_t C);
     // The index of the record shown in data row Row, or -1 when the row shows none.
     int32_t RecordOfRow(int32_t Row) const;
-    bool IsTestRow(int32_t Row) const { return Row >= TrainingRows + 1; }
+    bool IsTestRow(int32_t Row) const { return Row > TrainingRows; }
 
     // ---- commands; errors go to ShowError ----
     void FillInputsWithBinary();

@@ -187,6 +187,7 @@ void TTraining::AddNeuronsToLayer(const TItemsIndexes& Neurons, int32_t LayerNum
 void TTraining::BuildNeuronsGridCaption() {
     Table.Columns.clear();
     Table.Rows.clear();
+    RowRecords.clear();
     ClearNetLayers();
     AddNetLayer();
     auto NetNeuron = [this](size_t I) -> TNeuron* {
@@ -253,11 +254,9 @@ int32_t TTraining::VisibleRowsNum() const {
 
 int32_t TTraining::RecordOfRow(int32_t Row) const {
     const TNeuralNet* Net = NeuralNet();
-    if (!Net || Row < 1) return -1;
-    int32_t Seen = 0;
-    for (size_t I = 0; I < Net->TrainingDataset.size(); ++I)
-        if (Passes(Net->TrainingDataset[I], Filter) && ++Seen == Row) return static_cast<int32_t>(I);
-    return -1;
+    if (!Net || Row < 1 || Row > static_cast<int32_t>(RowRecords.size())) return -1;
+    const int32_t Rec = RowRecords[Row - 1];
+    return Rec >= 0 && Rec < static_cast<int32_t>(Net->TrainingDataset.size()) ? Rec : -1;
 }
 
 void TTraining::FillNeuronsGrid() {
@@ -272,10 +271,13 @@ void TTraining::FillRowsFromNeuralNet() {
     TNeuralNet* Net = NeuralNet();
     if (!Net) return;
     Table.Rows.clear();
+    RowRecords.clear();
     const int32_t I = InputsCount(), O = OutputsCount(), First = FirstOutputLayerColumn();
-    for (const auto& R : Net->TrainingDataset) {
+    for (size_t J = 0; J < Net->TrainingDataset.size(); ++J) {
+        const TTrainingRecord& R = Net->TrainingDataset[J];
         if (!Passes(R, Filter)) continue;
         Table.AddRow();
+        RowRecords.push_back(static_cast<int32_t>(J));
         const int32_t Row = Table.RowCount() - 1;
         for (int32_t K = 0; K < I && K < static_cast<int32_t>(R.Inputs.size()); ++K)
             Table.SetCell(K, Row, FloatToStr(R.Inputs[K]));
@@ -549,6 +551,7 @@ void TTraining::LoadData(const std::string& FileName, std::string& Result) {
         return;
     }
     Table.Rows = ParseCsv(Text.str());
+    RowRecords.clear();
     size_t Cols = 0;
     for (const auto& R : Table.Rows) Cols = std::max(Cols, R.size());
     Table.SetColCount(static_cast<int32_t>(Cols));
@@ -562,6 +565,8 @@ void TTraining::LoadData(const std::string& FileName, std::string& Result) {
     }
     Result = StoreRowsToNeuralNet();
     const int32_t Rows = Table.RowCount() - 1;
+    // The data set now holds one record per row, in row order, whatever the filter.
+    for (int32_t J = 0; J < Rows; ++J) RowRecords.push_back(J);
     if (Rows < TrainingRows) TrainingRows = Rows;
     if (Result != "Ok") return;
     Get_X(Result);
