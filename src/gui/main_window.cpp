@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <algorithm>
+#include <limits>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -270,7 +271,6 @@ void TMainForm::CreateActions() {
     SimulateAction->setIcon(ToolImage(tiStart));
     StopSimulationAction->setIcon(ToolImage(tiStop));
 
-    // Elements and windows this build does not have yet: the commands exist but cannot run.
     connect(ItemsListAction, &QAction::triggered, this, [this] { ItemsList->exec(); });
     connect(AboutAction, &QAction::triggered, this, [this] { AboutForm->exec(); });
     connect(TrainingAction, &QAction::triggered, this, [this] { TrainingForm->Execute(-1); });
@@ -487,12 +487,17 @@ void TMainForm::RepaintView() {
 void TMainForm::CorrectScrollBars() {
     TCanvas& Canvas = ViewCanvas();
     // A maximum below the minimum would drag the minimum along in Qt; the range is just empty then.
-    const int32_t E = Round(RightPoint(Canvas) * Scale) - (SchemePanel->width() - VScrollBar->width());
-    HScrollBar->setRange(0, std::max(0, E + ExtraScroll));
-    if (E >= 10) HScrollBar->setPageStep(Round(E / 10.0));
-    const int32_t M = Round(BottomPoint(Canvas) * Scale) - (SchemePanel->height() - HScrollBar->height());
-    VScrollBar->setRange(0, std::max(0, M + ExtraScroll));
-    if (M >= 10) VScrollBar->setPageStep(Round(M / 10.0));
+    // Worked out in 64 bits: a far element at a large zoom gives an extent near the 32-bit limit,
+    // and a narrow view would push the maximum past it.
+    const auto Maximum = [](int64_t Extent) {
+        return static_cast<int>(std::clamp<int64_t>(Extent + ExtraScroll, 0, std::numeric_limits<int32_t>::max()));
+    };
+    const int64_t E = int64_t{Round(RightPoint(Canvas) * Scale)} - (SchemePanel->width() - VScrollBar->width());
+    HScrollBar->setRange(0, Maximum(E));
+    if (E >= 10) HScrollBar->setPageStep(Round(static_cast<double>(E) / 10.0));
+    const int64_t M = int64_t{Round(BottomPoint(Canvas) * Scale)} - (SchemePanel->height() - HScrollBar->height());
+    VScrollBar->setRange(0, Maximum(M));
+    if (M >= 10) VScrollBar->setPageStep(Round(static_cast<double>(M) / 10.0));
 }
 
 void TMainForm::ShowStatusText(const std::string& S) {
@@ -570,8 +575,8 @@ void TMainForm::NewItemAdded() {
 }
 
 int32_t TMainForm::PlaceItem(std::unique_ptr<TItem> Item) {
-    Item->TheX = Round((NewItemX + SchemeDX) / Scale);
-    Item->TheY = Round((NewItemY + SchemeDY) / Scale);
+    Item->TheX = Round((NewItemX + static_cast<double>(SchemeDX)) / Scale);
+    Item->TheY = Round((NewItemY + static_cast<double>(SchemeDY)) / Scale);
     if (NewItemX < 100 && NewItemY < 100) {
         NewItemX += 10;
         NewItemY += 10;
@@ -665,7 +670,14 @@ void TMainForm::ItemPropertiesActionExecute() {
         else if (dynamic_cast<TConnector*>(E)) ConnectorForm->Execute(I);
         else if (dynamic_cast<TNeuron*>(E)) NeuronForm->Execute(I);
         else if (auto* Net = dynamic_cast<TNeuralNet*>(E)) {
-            if (NeuralNetForm->Execute(I)) Net->Rebuild(ViewCanvas(), I, NeuralNetForm->Configuration);
+            if (NeuralNetForm->Execute(I)) {
+                // Rebuilding removes and renumbers elements; a wire being drawn would keep old indexes.
+                if (NewConnector) {
+                    NewConnector->Disconnect(ViewCanvas());
+                    NewConnector.reset();
+                }
+                Net->Rebuild(ViewCanvas(), I, NeuralNetForm->Configuration);
+            }
         }
     }
     RepaintView();
@@ -676,6 +688,12 @@ void TMainForm::DeleteActionExecute() {
     if (N > 1 && AskYesNo("Предупреждение", "Удалить " + QString::number(N) + " элементов?", mtWarning, btnNo) !=
                      mrYes)
         return;
+    // The wire being drawn names its start pin by index, which the removal would make name
+    // another element (a menu opened from the keyboard leaves it drawing).
+    if (N > 0 && NewConnector) {
+        NewConnector->Disconnect(ViewCanvas());
+        NewConnector.reset();
+    }
     for (size_t I = 0; I < Scheme.size(); ++I) {
         TItem* E = Scheme[I].get();
         if (!E->Selected) continue;

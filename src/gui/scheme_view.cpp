@@ -45,10 +45,12 @@ void TSchemeView::paintEvent(QPaintEvent* Event) {
 
     // The visible area in scheme units; only elements whose bounds meet it are drawn.
     const QRect Area = Event->rect();
-    const double VisLeft = (Area.left() + SchemeDX) / Scale - PaintMargin;
-    const double VisTop = (Area.top() + SchemeDY) / Scale - PaintMargin;
-    const double VisRight = (Area.right() + 1 + SchemeDX) / Scale + PaintMargin;
-    const double VisBottom = (Area.bottom() + 1 + SchemeDY) / Scale + PaintMargin;
+    // Summed as reals: an offset scrolled near the end of the 32-bit range would overflow.
+    const double DX = SchemeDX, DY = SchemeDY;
+    const double VisLeft = (Area.left() + DX) / Scale - PaintMargin;
+    const double VisTop = (Area.top() + DY) / Scale - PaintMargin;
+    const double VisRight = (Area.right() + 1 + DX) / Scale + PaintMargin;
+    const double VisBottom = (Area.bottom() + 1 + DY) / Scale + PaintMargin;
 
     for (const TItemsIndexes& Layer : Layers) {
         for (int32_t Index : Layer) {
@@ -62,8 +64,7 @@ void TSchemeView::paintEvent(QPaintEvent* Event) {
         }
     }
     if (NewConnector)
-        NewConnector->DrawToPoint(Canvas, Round((FMain->MouseX + SchemeDX) / Scale),
-                                  Round((FMain->MouseY + SchemeDY) / Scale));
+        NewConnector->DrawToPoint(Canvas, Round((FMain->MouseX + DX) / Scale), Round((FMain->MouseY + DY) / Scale));
     if (!Selection.Empty()) Selection.Draw(Canvas);
 }
 

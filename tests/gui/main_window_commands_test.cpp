@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QToolBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -594,6 +595,131 @@ class MainWindowCommandsTest : public QObject {
         F->HScrollBar->setValue(F->HScrollBar->maximum());
         QVERIFY(SchemeDX > 4000);
         QCOMPARE(F->SchemePanel->LastPainted(), (std::vector<int32_t>{3}));
+    }
+
+    // The loose end of a wire being drawn follows the mouse on whole scheme units, also with the
+    // view scrolled to the far end of the 32-bit range.
+    void LooseEndFollowsTheMouse_data() {
+        QTest::addColumn<double>("Zoom");
+        QTest::addColumn<int>("DX");
+        QTest::addColumn<double>("GateX");
+        QTest::addColumn<QPoint>("Mouse");
+        QTest::addColumn<QPointF>("End");
+        QTest::newRow("scale 1") << 1.0 << 0 << 100.0 << QPoint(250, 180) << QPointF(250, 180);
+        QTest::newRow("scale 2, halves to even") << 2.0 << 0 << 20.0 << QPoint(101, 61) << QPointF(50, 30);
+        QTest::newRow("scale 2, scrolled") << 2.0 << 10 << 20.0 << QPoint(103, 63) << QPointF(56, 32);
+        QTest::newRow("scale 0.8") << 0.8 << 0 << 20.0 << QPoint(100, 100) << QPointF(125, 125);
+        // Scrolled to the end: the offset plus the mouse pixel passes the 32-bit range.
+        QTest::newRow("far end") << 1.0 << -1 << 2147483500.0 << QPoint(600, 100)
+                                 << QPointF(2147483602.0, 100);
+    }
+
+    void LooseEndFollowsTheMouse() {
+        QFETCH(double, Zoom);
+        QFETCH(int, DX);
+        QFETCH(double, GateX);
+        QFETCH(QPoint, Mouse);
+        QFETCH(QPointF, End);
+        StartWindow();
+        Click("NotButton");
+        Scheme[0]->TheX = GateX;
+        Scale = Zoom;
+        if (DX < 0) {
+            // A second gate far beyond the 32-bit range makes the extent saturate.
+            Click("NotButton");
+            Scheme[1]->TheX = 1e12;
+        }
+        F->CorrectScrollBars();
+        if (DX < 0) {
+            // The extent is past the 32-bit range: the maximum stays the last reachable one.
+            QCOMPARE(F->HScrollBar->maximum(), 2147483647 - 655 + 10);
+            F->HScrollBar->setValue(F->HScrollBar->maximum());
+            QCOMPARE(F->SchemePanel->LastPainted(), std::vector<int32_t>{0});
+        } else {
+            SchemeDX = DX;
+        }
+        ConnectFrom = FromOutput;
+        NewConnector = std::make_unique<TConnector>("");
+        NewConnector->Inputs[0].FromItem = 0;
+        NewConnector->Inputs[0].FromOutput = 0;
+        QMouseEvent Move(QEvent::MouseMove, Mouse, F->SchemePanel->mapToGlobal(Mouse), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(F->SchemePanel, &Move);
+        QCOMPARE(F->MouseX, Mouse.x());
+        double X = 0, Y = 0;
+        QVERIFY(NewConnector->StartPoint(F->ViewCanvas(), X, Y));
+        for (const TSegment& S : NewConnector->Segments) X += S.DX, Y += S.DY;
+        QVERIFY2(QPointF(X, Y) == End, qPrintable(QString("%1 %2").arg(X, 0, 'f', 1).arg(Y)));
+        NewConnector.reset();
+    }
+
+    // A view narrowed to less than its scroll bar's width still gets a sound range for a far scheme.
+    void NarrowViewKeepsTheScrollRangeInBounds() {
+        StartWindow();
+        Click("NotButton");
+        Scheme[0]->TheX = 1e12;
+        Scheme[0]->TheY = 1e12;
+        F->SchemePanel->resize(10, 10);
+        QCOMPARE(F->HScrollBar->maximum(), 2147483647);
+        QCOMPARE(F->VScrollBar->maximum(), 2147483647);
+        QCOMPARE(F->HScrollBar->minimum(), 0);
+    }
+
+    // Deleting from a menu opened with the keyboard, while a wire is being drawn, throws the wire
+    // away: its start pin would otherwise name another element after the renumbering.
+    void DeleteThrowsAwayTheWireBeingDrawn() {
+        StartWindow();
+        for (int I = 0; I < 3; ++I) Click("NotButton");
+        const QPoint Places[] = {{100, 100}, {300, 100}, {100, 300}}; // A, B, C
+        for (int I = 0; I < 3; ++I) {
+            Scheme[I]->TheX = Places[I].x();
+            Scheme[I]->TheY = Places[I].y();
+        }
+        F->RepaintView();
+        // A wire from B's output, then the menu over A from the keyboard, then Delete.
+        QTest::mouseClick(F->SchemePanel, Qt::LeftButton, Qt::NoModifier, QPoint(345, 125));
+        QVERIFY(NewConnector);
+        QContextMenuEvent E(QContextMenuEvent::Keyboard, QPoint(120, 120), F->SchemePanel->mapToGlobal(QPoint(120, 120)));
+        QApplication::sendEvent(F->SchemePanel, &E);
+        QVERIFY(F->DeleteAction->isVisible());
+        F->PopupMenu1->hide();
+        F->DeleteAction->trigger();
+        QCOMPARE(Scheme.size(), size_t(2));
+        QVERIFY(!NewConnector);
+        // A click on C's input now starts a wire there instead of joining C to itself.
+        QTest::mouseClick(F->SchemePanel, Qt::LeftButton, Qt::NoModifier, QPoint(95, 325));
+        QCOMPARE(Scheme.size(), size_t(2));
+        QCOMPARE(Scheme[1]->Inputs[0].FromItem, -1);
+        QCOMPARE(Scheme[1]->Outputs[0].ToItem, -1);
+        NewConnector.reset();
+    }
+
+    // Rebuilding a net from its dialog renumbers the elements after it: a wire being drawn goes.
+    void RebuildingANetThrowsAwayTheWireBeingDrawn() {
+        StartWindow();
+        TModalScript Script;
+        auto Configure = [this](int Neurons) {
+            for (int R = 0; R < 3; ++R)
+                F->NeuralNetForm->ConfigurationGrid->setItem(R, 1, new QTableWidgetItem(QString::number(Neurons)));
+            F->NeuralNetForm->OkBtn->click();
+        };
+        Script.Then([&](QWidget*) { Configure(3); });
+        F->NeuralNetAction->trigger();
+        QVERIFY(Script.Done());
+        QVERIFY(dynamic_cast<TNeuralNet*>(ItemAt(0)));
+        Click("NotButton");
+        const int32_t Gate = static_cast<int32_t>(Scheme.size()) - 1;
+        ConnectFrom = FromOutput;
+        NewConnector = std::make_unique<TConnector>("");
+        NewConnector->Inputs[0].FromItem = Gate;
+        NewConnector->Inputs[0].FromOutput = 0;
+        SelectedItem = 0;
+        Script.Then([&](QWidget*) { Configure(2); });
+        F->ItemPropertiesAction->trigger();
+        QVERIFY(Script.Done());
+        QVERIFY(static_cast<int32_t>(Scheme.size()) - 1 < Gate);
+        QVERIFY(!NewConnector);
+        NewConnector.reset();
     }
 
     void OpenCommandWithTheDialogReplaced() {
