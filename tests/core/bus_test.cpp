@@ -164,6 +164,10 @@ TEST_F(BusTest, ParseErrorsNameTheRest) {
         {"\"\": x=1; y=2; Inputs:; Outputs:(\"1\",1,7,0,1,30,w); Segments:", "Input number is invalid in outputs in w)"},
         {"\"\": x=1; y=2; Inputs:; Outputs:(\"1\",1,7,0,1,30); Segments:", "\",\" not found in outputs in 30)"},
         {"\"\": x=1; y=2; Inputs:; Outputs:(\"1\",v,7,0,1,30,0); Segments:", "Value param is invalid in outputs in v,7,0,1,30,0)"},
+        // An empty piece after the last comma of a tap list is no number either.
+        {"\"\": x=1; y=2; Inputs:(\"1\",1,5,0,0,20,(0,)); Outputs:; Segments:", "Bad output num in inputs in "},
+        // The character after the comma that ends a tap is removed whole, also when it is not ASCII.
+        {"\"\": x=1; y=2; Inputs:; Outputs:(\"1\",1,7,0,1,30,0),\u0416x; Segments:", "\"(\" not found in outputs in x"},
     };
     for (const Case& C : Cases) {
         TBus B("");
@@ -323,6 +327,81 @@ TEST_F(BusTest, HitTestBoundsAndDrawing) {
     EXPECT_NE(Texts[1].find("Text 222,70 \"1\""), std::string::npos) << Texts[1];
 }
 
+TEST_F(BusTest, NamesSitBesideTheirWiresAwayFromThem) {
+    // The pin lies at pixel (241.5, 77.5): halves go to even. "1" is 5 x 10 pixels.
+    struct Case {
+        bool Tap;
+        TSegment G; // the feeding wire's last segment, or the tap wire's first one
+        int32_t X, Y;
+    };
+    const std::vector<Case> Cases{
+        {false, {stVertical, 0, 5}, 242, 68},   {false, {stVertical, 0, -5}, 242, 78},
+        {false, {stVertical, 0, 0}, 242, 78},   {false, {stHorizontal, 5, 0}, 236, 78},
+        {false, {stHorizontal, -5, 0}, 244, 78}, {false, {stHorizontal, 0, 0}, 244, 78},
+        {true, {stVertical, 0, 5}, 242, 78},    {true, {stVertical, 0, 0}, 242, 78},
+        {true, {stVertical, 0, -5}, 242, 68},   {true, {stHorizontal, 5, 0}, 244, 78},
+        {true, {stHorizontal, 0, 0}, 244, 78},  {true, {stHorizontal, -5, 0}, 236, 78},
+    };
+    for (const Case& C : Cases) {
+        ResetGlobals();
+        Scale = 2;
+        SchemeDX = 1;
+        SchemeDY = 3;
+        const int32_t I = AddBus(100.25, 40.25, {{stHorizontal, 200, 0}});
+        const int32_t Other = AddInverter(0, 0);
+        Bus(I).AddInput(0, 21);
+        int32_t W = -1;
+        if (C.Tap) {
+            Bus(I).AddOutput(0, 21, 0);
+            W = Wire(I, 0, Other, 0);
+            WireAt(W).Segments = {C.G, {stHorizontal, 1, 0}};
+        } else {
+            W = Wire(Other, 0, I, 0);
+            WireAt(W).Segments = {{stHorizontal, 1, 0}, C.G};
+        }
+        TRecordingCanvas Rec;
+        Rec.Font.Size = 10;
+        Bus(I).Draw(Rec);
+        const auto Texts = Rec.Matching("Text ");
+        ASSERT_EQ(Texts.size(), 1u) << C.Tap;
+        const std::string Want = "Text " + std::to_string(C.X) + "," + std::to_string(C.Y) + " \"1\"";
+        EXPECT_EQ(Texts[0].substr(0, Want.size()), Want)
+            << (C.Tap ? "tap " : "line ") << C.G.SegType << " " << C.G.DX << " " << C.G.DY;
+    }
+}
+
+TEST_F(BusTest, PinsNamingNothingAreSafe) {
+    // Pins on segments that do not exist, taps listed by no line or by a line that is not
+    // theirs, a tap of a line that does not exist.
+    const std::string Record =
+        "\"\": x=10; y=10; Inputs:(\"1\",1,-1,-1,9,20,(0,7,-2)), (\"2\",0,-1,-1,-3,5,()); "
+        "Outputs:(\"1\",1,-1,-1,0,30,5), (\"1\",1,-1,-1,44,30,1), (\"2\",0,-1,-1,0,3,0); Segments:(h,50,0)";
+    const int32_t I = AddBus(0, 0, {});
+    std::string S = Record;
+    ASSERT_EQ(Bus(I).GetFromString(S), "Ok");
+    TBus& B = Bus(I);
+    B.Selected = true;
+    B.Draw(Canvas);
+    EXPECT_EQ(B.Process(), psDone);
+    for (int32_t N = -1; N < 4; ++N) {
+        B.InputX(Canvas, N), B.InputY(Canvas, N), B.OutputX(Canvas, N), B.OutputY(Canvas, N);
+        B.MoveInputBy(N, 1);
+        B.MoveOutputBy(N, 1);
+    }
+    B.MoveBy(Canvas, 0, 3, 3);
+    B.MoveBy(Canvas, 7, 3, 3);
+    B.MoveBy(Canvas, -1, 3, 3);
+    EXPECT_EQ(B.MouseOnPart(Canvas, 30, 13), 0);
+    EXPECT_FALSE(B.AsString().empty());
+    EXPECT_FALSE(B.DeleteOutput(0)); // line 5 does not exist
+    EXPECT_TRUE(B.DeleteInput(Canvas, 0));
+    EXPECT_TRUE(B.DeleteInput(Canvas, 0));
+    EXPECT_TRUE(B.Inputs.empty());
+    EXPECT_EQ(B.InputsPositions.size(), 0u);
+    EXPECT_FALSE(B.DeleteInput(Canvas, 0));
+    EXPECT_EQ(B.ConvertInputToOutput(Canvas, 0, 0), -1);
+}
+
 // ---- connections -----------------------------------------------------------------------
 
 TEST_F(BusTest, ReleaseOnBusThenOnOutputFeedsANewLine) {
@@ -414,6 +493,39 @@ TEST_F(BusTest, FeedingAllInputsOfAGateFromTheBus) {
     EXPECT_EQ(Bus(I).Inputs.size(), 2u);
     EXPECT_EQ(Bus(I).Outputs.size(), 3u);
     EXPECT_FALSE(NewConnector);
+    EXPECT_EQ(LinkFault(), "");
+}
+
+TEST_F(BusTest, ConnectedInputsAreNeverFedOver) {
+    const int32_t I = AddBus(100, 200, {{stHorizontal, 300, 0}});
+    const int32_t Src = AddInverter(0, 0, 0, 4);
+    for (int32_t K = 0; K < 3; ++K) {
+        Bus(I).AddInput(0, 10 + 10.0 * K);
+        Wire(Src, K, I, K);
+    }
+    const int32_t G = AddInverter(200, 400, 3, 1);
+    const int32_t Old = Wire(Src, 3, G, 1);
+
+    // The released-on input is fed already: refused, the wire stays drawn from its line.
+    Bus(I).MouseUp(Canvas, 0, 100, 0);
+    SelectedInp = 1;
+    EXPECT_EQ(Bus(I).ConnectBusToInput(Canvas, G), "Вход уже подключен");
+    ASSERT_TRUE(NewConnector);
+    EXPECT_EQ(Bus(I).Inputs.size(), 4u);
+    EXPECT_TRUE(Script.Questions.empty());
+
+    // All inputs: the one fed already keeps its wire, the free ones take their own lines.
+    Script.Answers = {mrYes};
+    SelectedInp = 0;
+    ASSERT_EQ(Bus(I).ConnectBusToInput(Canvas, G), "Ok");
+    EXPECT_FALSE(NewConnector);
+    EXPECT_EQ(Bus(I).Inputs.size(), 3u);
+    ASSERT_EQ(Bus(I).Outputs.size(), 2u);
+    EXPECT_EQ(Bus(I).OutputsPositions[0].Input, 0);
+    EXPECT_EQ(Bus(I).OutputsPositions[1].Input, 2);
+    EXPECT_EQ(Scheme[G]->Inputs[1].FromItem, Old);
+    EXPECT_EQ(Scheme[G]->Inputs[0].FromItem, Bus(I).Outputs[0].ToItem);
+    EXPECT_EQ(Scheme[G]->Inputs[2].FromItem, Bus(I).Outputs[1].ToItem);
     EXPECT_EQ(LinkFault(), "");
 }
 

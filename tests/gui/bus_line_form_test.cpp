@@ -1,5 +1,6 @@
 // The line chooser with real clicks, and drawing and wiring a bus with real mouse events.
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -136,6 +137,19 @@ class BusLineFormTest : public QObject {
         OnModal([&](QWidget* W) { Pick(W, "3", "CancelBtn"); });
         QVERIFY(!F.Execute(B, -1));
         QCOMPARE(Entries(F), (QStringList{"1", "2", "3"}));
+
+        // Return takes the first entry through the default OK button; Escape cancels.
+        OnModal([&](QWidget* W) { QTest::keyClick(W, Qt::Key_Return); });
+        QVERIFY(F.Execute(B, 0));
+        QCOMPARE(F.SelectedInput(), 1);
+        OnModal([&](QWidget* W) { QTest::keyClick(W, Qt::Key_Escape); });
+        QVERIFY(!F.Execute(B, -1));
+
+        QCOMPARE(F.OkBtn->geometry(), QRect(256, 16, 75, 30));
+        QCOMPARE(F.CancelBtn->geometry(), QRect(256, 56, 75, 30));
+        QCOMPARE(F.OkBtn->text(), QDialogButtonBox(QDialogButtonBox::Ok).button(QDialogButtonBox::Ok)->text());
+        QCOMPARE(F.CancelBtn->text(),
+                 QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text());
 
         // The list grows with the window; the buttons keep to its top right corner.
         F.show();

@@ -41,6 +41,14 @@ void RemoveField(std::string& S) {
 // The text before the next C; the whole rest when there is none.
 std::string Before(const std::string& S, char C) { return S.substr(0, S.find(C)); }
 
+// The length in bytes of the first UTF-8 character of S (0 for an empty S).
+size_t FirstCharBytes(const std::string& S) {
+    if (S.empty()) return 0;
+    size_t N = 1;
+    while (N < S.size() && (static_cast<unsigned char>(S[N]) & 0xC0) == 0x80) ++N;
+    return N;
+}
+
 // Throws the wire being drawn away: its connected end releases its pin.
 void DropNewConnector(TCanvas& Canvas) {
     if (!NewConnector) return;
@@ -607,7 +615,8 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum) {
             DropNewConnector(Canvas);
             return "Ok";
         }
-        if (Segments[OutputsPositions[OutputNum].Segment].SegType == stHorizontal)
+        const int32_t S = OutputsPositions[OutputNum].Segment;
+        if (S >= 0 && static_cast<size_t>(S) < Segments.size() && Segments[S].SegType == stHorizontal)
             NewConnector->DeleteFirstSegmentAndRebuild();
         NewConnector->Outputs[0].ToItem = NewConnector->Outputs[0].ToInput = -1;
         NewConnector->Inputs[0].FromItem = BusID;
@@ -754,12 +763,14 @@ std::string TBus::GetInputsFromString(std::string S) {
         if (P == std::string::npos) return "\"}\" absent in inputs in " + S;
         std::string T = S.substr(0, P);
         RemoveFront(S, P + 1);
-        while (!T.empty()) {
+        // Every piece between commas must be a number, also an empty one after a last comma.
+        for (bool More = !T.empty(); More;) {
             const size_t C = T.find(',');
             int32_t O = 0;
             if (!TryStrToInt(std::string_view(T).substr(0, C), O)) return "Bad output num in inputs in " + T;
             D.Outputs.push_back(O);
-            RemoveFront(T, C == std::string::npos ? T.size() : C + 1);
+            More = C != std::string::npos;
+            RemoveFront(T, More ? C + 1 : T.size());
         }
         if (!StartsWith(S, ")")) return "\")\" absent in inputs in " + S;
         RemoveFront(S, 1);
@@ -803,7 +814,7 @@ std::string TBus::GetOutputsFromString(std::string S) {
             return "Input number is invalid in outputs in " + S;
         }
         RemoveFront(S, P + 1);
-        if (!S.empty() && S[0] == ',') RemoveFront(S, 2);
+        if (!S.empty() && S[0] == ',') RemoveFront(S, 1 + FirstCharBytes(S.substr(1, 4)));
     }
     return "Ok";
 }
