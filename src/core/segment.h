@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace kelvo {
 
@@ -14,5 +15,18 @@ struct TSegment {
     double DY = 0;
     bool operator==(const TSegment&) const = default;
 };
+
+// Index of the first (last) segment of type T in a route, -1 when there is none.
+inline int32_t FirstSegmentOf(const std::vector<TSegment>& Route, TSegmentType T) {
+    for (size_t I = 0; I < Route.size(); ++I)
+        if (Route[I].SegType == T) return static_cast<int32_t>(I);
+    return -1;
+}
+
+inline int32_t LastSegmentOf(const std::vector<TSegment>& Route, TSegmentType T) {
+    for (size_t I = Route.size(); I-- > 0;)
+        if (Route[I].SegType == T) return static_cast<int32_t>(I);
+    return -1;
+}
 
 } // namespace kelvo

@@ -204,29 +204,13 @@ void TBus::DeleteSegment(int32_t SegNum) {
     Segments.erase(Segments.begin() + SegNum);
 }
 
-int32_t TBus::FirstHSegment() const {
-    for (size_t I = 0; I < Segments.size(); ++I)
-        if (Segments[I].SegType == stHorizontal) return static_cast<int32_t>(I);
-    return -1;
-}
+int32_t TBus::FirstHSegment() const { return FirstSegmentOf(Segments, stHorizontal); }
 
-int32_t TBus::FirstVSegment() const {
-    for (size_t I = 0; I < Segments.size(); ++I)
-        if (Segments[I].SegType == stVertical) return static_cast<int32_t>(I);
-    return -1;
-}
+int32_t TBus::FirstVSegment() const { return FirstSegmentOf(Segments, stVertical); }
 
-int32_t TBus::LastHSegment() const {
-    for (size_t I = Segments.size(); I-- > 0;)
-        if (Segments[I].SegType == stHorizontal) return static_cast<int32_t>(I);
-    return -1;
-}
+int32_t TBus::LastHSegment() const { return LastSegmentOf(Segments, stHorizontal); }
 
-int32_t TBus::LastVSegment() const {
-    for (size_t I = Segments.size(); I-- > 0;)
-        if (Segments[I].SegType == stVertical) return static_cast<int32_t>(I);
-    return -1;
-}
+int32_t TBus::LastVSegment() const { return LastSegmentOf(Segments, stVertical); }
 
 // ---- pins -------------------------------------------------------------------------------
 

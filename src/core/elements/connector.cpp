@@ -214,26 +214,10 @@ void TConnector::DrawToPoint(TCanvas& Canvas, double MX, double MY) {
 
 TSegment TConnector::LastSegment() const { return Segments.empty() ? TSegment{} : Segments.back(); }
 
-int32_t TConnector::FirstHSegment() const {
-    for (size_t I = 0; I < Segments.size(); ++I)
-        if (Segments[I].SegType == stHorizontal) return static_cast<int32_t>(I);
-    return -1;
-}
-int32_t TConnector::FirstVSegment() const {
-    for (size_t I = 0; I < Segments.size(); ++I)
-        if (Segments[I].SegType == stVertical) return static_cast<int32_t>(I);
-    return -1;
-}
-int32_t TConnector::LastHSegment() const {
-    for (size_t I = Segments.size(); I-- > 0;)
-        if (Segments[I].SegType == stHorizontal) return static_cast<int32_t>(I);
-    return -1;
-}
-int32_t TConnector::LastVSegment() const {
-    for (size_t I = Segments.size(); I-- > 0;)
-        if (Segments[I].SegType == stVertical) return static_cast<int32_t>(I);
-    return -1;
-}
+int32_t TConnector::FirstHSegment() const { return FirstSegmentOf(Segments, stHorizontal); }
+int32_t TConnector::FirstVSegment() const { return FirstSegmentOf(Segments, stVertical); }
+int32_t TConnector::LastHSegment() const { return LastSegmentOf(Segments, stHorizontal); }
+int32_t TConnector::LastVSegment() const { return LastSegmentOf(Segments, stVertical); }
 
 void TConnector::InsertSegment(int32_t Before, TSegmentType SegmentType, double DX, double DY) {
     const size_t At = std::clamp<int64_t>(Before, 0, static_cast<int64_t>(Segments.size()));
