@@ -61,7 +61,8 @@ void BuildScheme(int64_t Count) {
         AddWire(Node, And, 0);
         PrevAnd = And;
     }
-    while (static_cast<int64_t>(Scheme.size()) < Count) AddItem(std::make_unique<TNot>("pad"));
+    while (static_cast<int64_t>(Scheme.size()) < Count)
+        AddItem(std::make_unique<TNot>("pad"));
 }
 
 fs::path FileFor(int64_t Count) {
@@ -86,9 +87,9 @@ void BM_SaveScheme(benchmark::State& State) {
     for (auto _ : State)
         if (!WriteSchemeFile(P.string(), Error)) State.SkipWithError(Error.c_str());
     State.counters["bytes_per_element"] = static_cast<double>(fs::file_size(P)) / static_cast<double>(Count);
-    State.counters["ns_per_element"] = benchmark::Counter(
-        static_cast<double>(Count) * static_cast<double>(State.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    State.counters["ns_per_element"] =
+        benchmark::Counter(static_cast<double>(Count) * static_cast<double>(State.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     DeleteScheme();
 }
 
@@ -117,9 +118,9 @@ void BM_LoadScheme(benchmark::State& State) {
     }
     if (Scheme.size() != static_cast<size_t>(Count)) State.SkipWithError("wrong element count");
     State.counters["resident_bytes_per_element"] = Memory / static_cast<double>(Count);
-    State.counters["ns_per_element"] = benchmark::Counter(
-        static_cast<double>(Count) * static_cast<double>(State.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    State.counters["ns_per_element"] =
+        benchmark::Counter(static_cast<double>(Count) * static_cast<double>(State.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     DeleteScheme();
     fs::remove(P);
 }

@@ -44,19 +44,22 @@ void AddGatesAndWires(int32_t N) {
 // The source at the highest index: the whole chain is pulled from element 0.
 void BuildChain(int32_t N) {
     AddGatesAndWires(N);
-    for (int32_t I = N - 1; I > 0; --I) Link(I, 0, I - 1, 0);
+    for (int32_t I = N - 1; I > 0; --I)
+        Link(I, 0, I - 1, 0);
 }
 
 // The source at index 0: every element finds its source already done.
 void BuildForwardChain(int32_t N) {
     AddGatesAndWires(N);
-    for (int32_t I = 1; I < N; ++I) Link(I - 1, 0, I, 0);
+    for (int32_t I = 1; I < N; ++I)
+        Link(I - 1, 0, I, 0);
 }
 
 void BuildWide(int32_t N) {
     DeleteScheme();
     Scheme.reserve(N);
-    for (int32_t I = 0; I < N; ++I) AddItem(std::make_unique<TNot>(""));
+    for (int32_t I = 0; I < N; ++I)
+        AddItem(std::make_unique<TNot>(""));
 }
 
 // Builds the scheme unless this process already has it.
@@ -70,9 +73,9 @@ void Prepare(void (*Build)(int32_t), int32_t N) {
 }
 
 void PerElement(benchmark::State& State) {
-    State.counters["s_per_element"] = benchmark::Counter(static_cast<double>(State.range(0)),
-                                                         benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+    State.counters["s_per_element"] =
+        benchmark::Counter(static_cast<double>(State.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 long PeakRssKb() {
@@ -85,7 +88,8 @@ long PeakRssKb() {
 void BM_MemoryPerElement(benchmark::State& State) {
     const int32_t N = static_cast<int32_t>(State.range(0));
     long Before = PeakRssKb();
-    for (auto _ : State) BuildChain(N);
+    for (auto _ : State)
+        BuildChain(N);
     long After = PeakRssKb();
     State.counters["bytes_per_element"] = (After - Before) * 1024.0 / N;
     DeleteScheme();
@@ -94,17 +98,24 @@ BENCHMARK(BM_MemoryPerElement)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMi
 
 void PassOver(benchmark::State& State, void (*Build)(int32_t)) {
     Prepare(Build, static_cast<int32_t>(State.range(0)));
-    for (auto _ : State) benchmark::DoNotOptimize(ProcessItems());
+    for (auto _ : State)
+        benchmark::DoNotOptimize(ProcessItems());
     PerElement(State);
 }
 
-void BM_PassChain(benchmark::State& State) { PassOver(State, BuildChain); }
+void BM_PassChain(benchmark::State& State) {
+    PassOver(State, BuildChain);
+}
 BENCHMARK(BM_PassChain)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-void BM_PassForwardChain(benchmark::State& State) { PassOver(State, BuildForwardChain); }
+void BM_PassForwardChain(benchmark::State& State) {
+    PassOver(State, BuildForwardChain);
+}
 BENCHMARK(BM_PassForwardChain)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-void BM_PassWide(benchmark::State& State) { PassOver(State, BuildWide); }
+void BM_PassWide(benchmark::State& State) {
+    PassOver(State, BuildWide);
+}
 BENCHMARK(BM_PassWide)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Walking every element and its input block once, reading only: the floor under a pass.
@@ -112,7 +123,8 @@ void BM_TouchOnly(benchmark::State& State) {
     Prepare(BuildWide, static_cast<int32_t>(State.range(0)));
     for (auto _ : State) {
         int64_t Sum = 0;
-        for (auto& Item : Scheme) Sum += Item->ProcessState + Item->Inputs[0].FromItem;
+        for (auto& Item : Scheme)
+            Sum += Item->ProcessState + Item->Inputs[0].FromItem;
         benchmark::DoNotOptimize(Sum);
     }
     PerElement(State);
@@ -127,7 +139,8 @@ void BM_DeleteHalf(benchmark::State& State) {
         State.PauseTiming();
         BuildChain(N);
         DeleteList.clear();
-        for (int32_t I = 0; I < N; I += 2) DeleteList.push_back(I);
+        for (int32_t I = 0; I < N; I += 2)
+            DeleteList.push_back(I);
         State.ResumeTiming();
         DeleteAllWhatInDeleteList(C);
         benchmark::DoNotOptimize(Scheme.size());

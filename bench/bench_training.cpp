@@ -24,10 +24,12 @@ int32_t NetWithData(const TNeuralNetConfiguration& Config, int32_t Rows) {
     std::uniform_real_distribution<double> U(0, 1);
     for (int32_t R = 0; R < Rows; ++R) {
         TTrainingRecord Rec;
-        for (int32_t K = 0; K < Config[0]; ++K) Rec.Inputs.push_back(U(Gen));
+        for (int32_t K = 0; K < Config[0]; ++K)
+            Rec.Inputs.push_back(U(Gen));
         Rec.TransformedInputs.assign(Rec.Inputs.size(), 0);
         const bool V = Rec.Inputs[0] + (Rec.Inputs.size() > 1 ? Rec.Inputs[1] : 0) > 1;
-        for (int32_t K = 0; K < Config[2]; ++K) Rec.Outputs.push_back(K == 0 ? V : !V);
+        for (int32_t K = 0; K < Config[2]; ++K)
+            Rec.Outputs.push_back(K == 0 ? V : !V);
         Net.TrainingDataset.push_back(std::move(Rec));
     }
     return I;

@@ -41,7 +41,7 @@ struct TPoint {
 
 // Primitives read the current Pen, Brush and Font, as a painter would.
 class TCanvas {
-public:
+  public:
     virtual ~TCanvas() = default;
 
     TPen Pen;
@@ -61,7 +61,7 @@ public:
 
 // Draws nothing; measures text with a fixed metric (0.6 of the font size per character).
 class TNullCanvas : public TCanvas {
-public:
+  public:
     void Line(int32_t, int32_t, int32_t, int32_t) override {}
     void Rectangle(int32_t, int32_t, int32_t, int32_t) override {}
     void Ellipse(int32_t, int32_t, int32_t, int32_t) override {}

@@ -8,9 +8,13 @@ namespace kelvo {
 
 namespace {
 
-constexpr int32_t Rgb(int32_t R, int32_t G, int32_t B) { return R + 256 * G + 65536 * B; }
+constexpr int32_t Rgb(int32_t R, int32_t G, int32_t B) {
+    return R + 256 * G + 65536 * B;
+}
 // System colours carry the top bit: 0x80000000 + n, a negative 32-bit value.
-constexpr int32_t Sys(int32_t N) { return static_cast<int32_t>(0x80000000u + static_cast<uint32_t>(N)); }
+constexpr int32_t Sys(int32_t N) {
+    return static_cast<int32_t>(0x80000000u + static_cast<uint32_t>(N));
+}
 
 constexpr TColorName ColorNames[] = {
     {"clBlack", Rgb(0, 0, 0)},
@@ -68,7 +72,9 @@ constexpr TColorName ColorNames[] = {
     {"clForm", Sys(31)},
 };
 
-char Lower(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C; }
+char Lower(char C) {
+    return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C;
+}
 
 bool SameText(std::string_view A, std::string_view B) {
     if (A.size() != B.size()) return false;

@@ -9,16 +9,28 @@ THeadlessDialogs HeadlessDialogs;
 TDialogs* Installed = nullptr;
 } // namespace
 
-void THeadlessDialogs::ShowError(const std::string& S) { std::fprintf(stderr, "%s\n", S.c_str()); }
+void THeadlessDialogs::ShowError(const std::string& S) {
+    std::fprintf(stderr, "%s\n", S.c_str());
+}
 
-int THeadlessDialogs::YesNo(const std::string&) { return mrNo; }
+int THeadlessDialogs::YesNo(const std::string&) {
+    return mrNo;
+}
 
-void SetDialogs(TDialogs* D) { Installed = D; }
+void SetDialogs(TDialogs* D) {
+    Installed = D;
+}
 
-TDialogs& Dialogs() { return Installed ? *Installed : HeadlessDialogs; }
+TDialogs& Dialogs() {
+    return Installed ? *Installed : HeadlessDialogs;
+}
 
-void ShowError(const std::string& S) { Dialogs().ShowError(S); }
+void ShowError(const std::string& S) {
+    Dialogs().ShowError(S);
+}
 
-int YesNo(const std::string& S) { return Dialogs().YesNo(S); }
+int YesNo(const std::string& S) {
+    return Dialogs().YesNo(S);
+}
 
 } // namespace kelvo

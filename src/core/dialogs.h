@@ -20,7 +20,7 @@ enum TMsgDlgType : int { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfir
 enum TDefaultButton : int { btnYes = 0, btnNo = 1, btnCancel = 2 };
 
 class TDialogs {
-public:
+  public:
     virtual ~TDialogs() = default;
     // Error box, caption "Ошибка".
     virtual void ShowError(const std::string& S) = 0;
@@ -43,7 +43,7 @@ public:
 
 // Used when nothing else is installed: errors go to standard error, questions answer No.
 class THeadlessDialogs : public TDialogs {
-public:
+  public:
     void ShowError(const std::string& S) override;
     int YesNo(const std::string& S) override;
 };

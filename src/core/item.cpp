@@ -38,9 +38,13 @@ TItem::~TItem() = default;
 
 // ---- pins -------------------------------------------------------------------------------
 
-void TItem::AddInput(const std::string& TheName) { Inputs.push_back(TInput{TheName, -1, -1, 0}); }
+void TItem::AddInput(const std::string& TheName) {
+    Inputs.push_back(TInput{TheName, -1, -1, 0});
+}
 
-void TItem::AddOutput(const std::string& TheName) { Outputs.push_back(TOutput{TheName, -1, -1, 0}); }
+void TItem::AddOutput(const std::string& TheName) {
+    Outputs.push_back(TOutput{TheName, -1, -1, 0});
+}
 
 int32_t TItem::InputWithName(const std::string& InpName) const {
     for (size_t I = 0; I < Inputs.size(); ++I)
@@ -75,7 +79,8 @@ TDisconnectResult TItem::DisconnectOutput(int32_t OutpNum) {
 void TItem::DisconnectInputsConnectedTo(TCanvas& Canvas, int32_t ItemNum) {
     size_t I = 0;
     while (I < Inputs.size()) {
-        if (Inputs[I].FromItem == ItemNum && DisconnectInput(Canvas, static_cast<int32_t>(I)) == drDeleted) continue;
+        if (Inputs[I].FromItem == ItemNum && DisconnectInput(Canvas, static_cast<int32_t>(I)) == drDeleted)
+            continue;
         ++I;
     }
 }
@@ -114,7 +119,8 @@ bool TItem::DeleteOutput(int32_t OutpNum) {
 int32_t TItem::IncapsulatingLevel() const {
     int32_t Level = 0;
     // A parent chain longer than the scheme is a cycle; stop there.
-    for (TItem* P = ItemAt(ParentItem); P && static_cast<size_t>(Level) <= Scheme.size(); P = ItemAt(P->ParentItem))
+    for (TItem* P = ItemAt(ParentItem); P && static_cast<size_t>(Level) <= Scheme.size();
+         P = ItemAt(P->ParentItem))
         ++Level;
     return Level;
 }
@@ -122,30 +128,44 @@ int32_t TItem::IncapsulatingLevel() const {
 double TItem::XInScheme() const {
     double X = TheX;
     size_t Steps = 0;
-    for (TItem* P = ItemAt(ParentItem); P && Steps <= Scheme.size(); P = ItemAt(P->ParentItem), ++Steps) X += P->GetX();
+    for (TItem* P = ItemAt(ParentItem); P && Steps <= Scheme.size(); P = ItemAt(P->ParentItem), ++Steps)
+        X += P->GetX();
     return X;
 }
 
 double TItem::YInScheme() const {
     double Y = TheY;
     size_t Steps = 0;
-    for (TItem* P = ItemAt(ParentItem); P && Steps <= Scheme.size(); P = ItemAt(P->ParentItem), ++Steps) Y += P->GetY();
+    for (TItem* P = ItemAt(ParentItem); P && Steps <= Scheme.size(); P = ItemAt(P->ParentItem), ++Steps)
+        Y += P->GetY();
     return Y;
 }
 
-int32_t TItem::CountRealX() const { return Round(XInScheme() * Scale - SchemeDX); }
-int32_t TItem::CountRealY() const { return Round(YInScheme() * Scale - SchemeDY); }
-int32_t TItem::CountRealWidth(TCanvas& Canvas) { return Round(Width(Canvas) * Scale); }
-int32_t TItem::CountRealHeight(TCanvas& Canvas) { return Round(Height(Canvas) * Scale); }
+int32_t TItem::CountRealX() const {
+    return Round(XInScheme() * Scale - SchemeDX);
+}
+int32_t TItem::CountRealY() const {
+    return Round(YInScheme() * Scale - SchemeDY);
+}
+int32_t TItem::CountRealWidth(TCanvas& Canvas) {
+    return Round(Width(Canvas) * Scale);
+}
+int32_t TItem::CountRealHeight(TCanvas& Canvas) {
+    return Round(Height(Canvas) * Scale);
+}
 
-double TItem::InputX(TCanvas&, int32_t) { return XInScheme() - PinLength; }
+double TItem::InputX(TCanvas&, int32_t) {
+    return XInScheme() - PinLength;
+}
 
 double TItem::InputY(TCanvas& Canvas, int32_t N) {
     double H = Height(Canvas);
     return YInScheme() + H / (static_cast<double>(Inputs.size()) + 1) * (N + 1);
 }
 
-double TItem::OutputX(TCanvas& Canvas, int32_t) { return XInScheme() + Width(Canvas) + PinLength; }
+double TItem::OutputX(TCanvas& Canvas, int32_t) {
+    return XInScheme() + Width(Canvas) + PinLength;
+}
 
 double TItem::OutputY(TCanvas& Canvas, int32_t N) {
     double H = Height(Canvas);
@@ -182,7 +202,9 @@ int32_t TItem::MouseOnOutput(TCanvas& Canvas, int32_t MX, int32_t MY) {
 
 void TItem::MouseDown(TCanvas&, int32_t, double, double) {}
 void TItem::MouseUp(TCanvas&, int32_t, double, double) {}
-TMouseProcessed TItem::MouseMove(TCanvas&, int32_t, double, double) { return mNotProcessed; }
+TMouseProcessed TItem::MouseMove(TCanvas&, int32_t, double, double) {
+    return mNotProcessed;
+}
 
 void TItem::DrawInputs(TCanvas& Canvas) {
     Canvas.Brush.Style = TBrushStyle::Clear;
@@ -213,10 +235,18 @@ void TItem::DrawOutputs(TCanvas& Canvas) {
     }
 }
 
-double TItem::LeftPoint(TCanvas&) { return GetX(); }
-double TItem::TopPoint(TCanvas&) { return GetY(); }
-double TItem::RightPoint(TCanvas& Canvas) { return GetX() + Width(Canvas) + (Outputs.empty() ? 0 : PinLength); }
-double TItem::BottomPoint(TCanvas& Canvas) { return GetY() + Height(Canvas); }
+double TItem::LeftPoint(TCanvas&) {
+    return GetX();
+}
+double TItem::TopPoint(TCanvas&) {
+    return GetY();
+}
+double TItem::RightPoint(TCanvas& Canvas) {
+    return GetX() + Width(Canvas) + (Outputs.empty() ? 0 : PinLength);
+}
+double TItem::BottomPoint(TCanvas& Canvas) {
+    return GetY() + Height(Canvas);
+}
 
 void TItem::MoveBy(TCanvas&, int32_t, double DX, double DY) {
     if (GetX() + DX < 0) DX = -GetX();
@@ -224,15 +254,19 @@ void TItem::MoveBy(TCanvas&, int32_t, double DX, double DY) {
     SetX(GetX() + DX);
     SetY(GetY() + DY);
     for (const TInput& In : Inputs)
-        if (auto* W = dynamic_cast<TConnector*>(ItemAt(In.FromItem)); W && !W->InputItemSelected()) W->MoveEndBy(DX, DY);
+        if (auto* W = dynamic_cast<TConnector*>(ItemAt(In.FromItem)); W && !W->InputItemSelected())
+            W->MoveEndBy(DX, DY);
     for (const TOutput& Out : Outputs)
-        if (auto* W = dynamic_cast<TConnector*>(ItemAt(Out.ToItem)); W && !W->OutputItemSelected()) W->MoveBeginBy(DX, DY);
+        if (auto* W = dynamic_cast<TConnector*>(ItemAt(Out.ToItem)); W && !W->OutputItemSelected())
+            W->MoveBeginBy(DX, DY);
 }
 
 // ---- neighbours -------------------------------------------------------------------------
 
 namespace {
-bool LookedThrough(const TItem* Item) { return Item->Layer() == LTConnectors || Item->Layer() == LTNodes; }
+bool LookedThrough(const TItem* Item) {
+    return Item->Layer() == LTConnectors || Item->Layer() == LTNodes;
+}
 
 // Depth-first over wires and nodes in pin order. A wire or node already on the current path is
 // not entered again, so a loop made only of wires and nodes ends instead of recursing forever.
@@ -258,7 +292,8 @@ template <bool Backward> TItemsIndexes Neighbours(TItem* Start) {
         TItem* FarItem = ItemAt(Far);
         if (FarItem && LookedThrough(FarItem)) {
             bool OnPath = false;
-            for (TItem* P : Path) OnPath = OnPath || P == FarItem;
+            for (TItem* P : Path)
+                OnPath = OnPath || P == FarItem;
             if (!OnPath) {
                 Stack.push_back({FarItem, 0});
                 Path.push_back(FarItem);
@@ -271,13 +306,18 @@ template <bool Backward> TItemsIndexes Neighbours(TItem* Start) {
 }
 } // namespace
 
-TItemsIndexes TItem::PrevItems() { return Neighbours<true>(this); }
-TItemsIndexes TItem::NextItems() { return Neighbours<false>(this); }
+TItemsIndexes TItem::PrevItems() {
+    return Neighbours<true>(this);
+}
+TItemsIndexes TItem::NextItems() {
+    return Neighbours<false>(this);
+}
 
 // ---- simulation -------------------------------------------------------------------------
 
 void TItem::StartProcess() {
-    for (TInput& In : Inputs) In.Value = 0;
+    for (TInput& In : Inputs)
+        In.Value = 0;
 }
 
 TProcessState TItem::Process() {
@@ -285,7 +325,9 @@ TProcessState TItem::Process() {
     return ProcessFrom(*this);
 }
 
-TProcessState TItem::GetInputValues() { return PullInputValues(*this); }
+TProcessState TItem::GetInputValues() {
+    return PullInputValues(*this);
+}
 
 // ---- record text ------------------------------------------------------------------------
 
@@ -366,7 +408,8 @@ std::string PinsFromString(std::string_view S, std::vector<TPin>& Pins, const TP
     // Sized by the "(" count first; a "(" inside a pin name makes that count too high, so the
     // list is cut to the entries actually read at the end.
     size_t N = 0;
-    for (char C : S) N += C == '(';
+    for (char C : S)
+        N += C == '(';
     Pins.assign(N, TPin{});
     for (TPin& P : Pins) {
         P.Name.clear();

@@ -56,7 +56,7 @@ extern bool SchemeChanged;
 extern std::string FileVersion;
 
 class TItem {
-public:
+  public:
     explicit TItem(std::string TheName);
     virtual ~TItem();
     TItem(const TItem&) = delete;

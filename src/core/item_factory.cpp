@@ -1,28 +1,30 @@
 #include "item_factory.h"
 
-#include "elements/connector.h"
-#include "elements/gates.h"
-#include "elements/neural_net.h"
-#include "elements/neuron.h"
-#include "elements/socket.h"
-#include "elements/node.h"
+#include "elements/alu.h"
 #include "elements/bus.h"
+#include "elements/connector.h"
+#include "elements/counter.h"
+#include "elements/gates.h"
 #include "elements/generator.h"
+#include "elements/indicator7.h"
 #include "elements/keyboard.h"
 #include "elements/lamp.h"
+#include "elements/neural_net.h"
+#include "elements/neuron.h"
+#include "elements/node.h"
 #include "elements/on_off.h"
+#include "elements/socket.h"
 #include "elements/switch.h"
-#include "elements/voltmeter.h"
-#include "elements/indicator7.h"
-#include "elements/counter.h"
-#include "elements/alu.h"
-#include "elements/touchscreen.h"
 #include "elements/text.h"
+#include "elements/touchscreen.h"
+#include "elements/voltmeter.h"
 
 namespace kelvo {
 
 namespace {
-template <class T> std::unique_ptr<TItem> Make() { return std::make_unique<T>(""); }
+template <class T> std::unique_ptr<TItem> Make() {
+    return std::make_unique<T>("");
+}
 } // namespace
 
 const std::vector<TKeyword>& Keywords() {

@@ -42,7 +42,7 @@ enum TStepKind : int32_t { skEnter, skDescend, skRead, skCalculate };
 struct TStep {
     TItem* Item;
     int32_t Kind;
-    int32_t N;    // skEnter: the element's index; skDescend, skRead: the input
+    int32_t N;          // skEnter: the element's index; skDescend, skRead: the input
     int32_t From;       // skEnter: the input count; skDescend, skRead: the link
     int32_t FromOutput; // skEnter: whether the element pulls its inputs
 };
@@ -78,14 +78,17 @@ TProcessState RunWork(size_t Base) {
                     Source->ProcessState = psProcessing;
                     Stack.push_back({Source, 0});
                     if (Recorder) {
-                        Recorder->push_back({E, skDescend, static_cast<int32_t>(I), In.FromItem, In.FromOutput});
-                        Recorder->push_back({Source, skEnter, In.FromItem, static_cast<int32_t>(Source->Inputs.size()),
+                        Recorder->push_back(
+                            {E, skDescend, static_cast<int32_t>(I), In.FromItem, In.FromOutput});
+                        Recorder->push_back({Source, skEnter, In.FromItem,
+                                             static_cast<int32_t>(Source->Inputs.size()),
                                              Source->PullsInputs() ? 1 : 0});
                     }
                     Descended = true;
                     break;
                 }
-                if (Recorder) Recorder->push_back({E, skRead, static_cast<int32_t>(I), In.FromItem, In.FromOutput});
+                if (Recorder)
+                    Recorder->push_back({E, skRead, static_cast<int32_t>(I), In.FromItem, In.FromOutput});
             }
             if (Descended) continue;
             if (E->Calculate() == psError) {
@@ -108,8 +111,8 @@ TProcessState LoopFrom(size_t First, TProcessState R) {
         TItem& Item = *Scheme[I];
         if (Item.ProcessState != psNone) continue;
         if (Recorder)
-            Recorder->push_back({&Item, skEnter, static_cast<int32_t>(I), static_cast<int32_t>(Item.Inputs.size()),
-                                 Item.PullsInputs() ? 1 : 0});
+            Recorder->push_back({&Item, skEnter, static_cast<int32_t>(I),
+                                 static_cast<int32_t>(Item.Inputs.size()), Item.PullsInputs() ? 1 : 0});
         Item.ProcessState = psProcessing;
         WorkStack.push_back({&Item, 0});
         R = RunWork(WorkStack.size() - 1);
@@ -124,8 +127,10 @@ void SettleStates(size_t K, const std::vector<TFrame>& Stack) {
     std::unordered_set<const TItem*> Done;
     for (size_t J = 0; J < K; ++J)
         if (Recording.Steps[J].Kind == skCalculate) Done.insert(Recording.Steps[J].Item);
-    for (auto& Item : Scheme) Item->ProcessState = Done.count(Item.get()) ? psDone : psNone;
-    for (const TFrame& F : Stack) F.Item->ProcessState = psProcessing;
+    for (auto& Item : Scheme)
+        Item->ProcessState = Done.count(Item.get()) ? psDone : psNone;
+    for (const TFrame& F : Stack)
+        F.Item->ProcessState = psProcessing;
 }
 
 // Takes the recorded steps while the scheme still matches them; at the first link that differs
@@ -141,7 +146,8 @@ TProcessState Replay() {
         Recording.Valid = false;
         if (AtRootEntry) return LoopFrom(Root, K > 0 ? psDone : psNone);
         const size_t Base = WorkStack.size();
-        for (const TFrame& F : Stack) WorkStack.push_back(F);
+        for (const TFrame& F : Stack)
+            WorkStack.push_back(F);
         if (RunWork(Base) == psError) return psError;
         return LoopFrom(Root + 1, psDone);
     };

@@ -33,8 +33,12 @@ template <class T> bool ReadValueOf(std::string& S, T& Value) {
 }
 } // namespace
 
-bool ReadValue(std::string& S, double& V) { return ReadValueOf(S, V); }
-bool ReadValue(std::string& S, int32_t& V) { return ReadValueOf(S, V); }
+bool ReadValue(std::string& S, double& V) {
+    return ReadValueOf(S, V);
+}
+bool ReadValue(std::string& S, int32_t& V) {
+    return ReadValueOf(S, V);
+}
 
 bool ReadPosition(std::string& S, TItem& Item) {
     double V = 0;
@@ -65,8 +69,8 @@ std::string ReadPinLists(std::string& S, TItem& Item) {
 }
 
 std::string PositionAndPins(TItem& Item) {
-    return "x=" + FloatToStr(Item.GetX()) + "; y=" + FloatToStr(Item.GetY()) + "; Inputs:" + Item.InputsToStr() +
-           "; Outputs:" + Item.OutputsToStr();
+    return "x=" + FloatToStr(Item.GetX()) + "; y=" + FloatToStr(Item.GetY()) +
+           "; Inputs:" + Item.InputsToStr() + "; Outputs:" + Item.OutputsToStr();
 }
 
 } // namespace kelvo

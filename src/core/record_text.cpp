@@ -34,7 +34,9 @@ std::string FloatToStr(double V) {
     return Mant + "E" + (Neg ? "-" : "") + Exp;
 }
 
-std::string IntToStr(int64_t V) { return std::to_string(V); }
+std::string IntToStr(int64_t V) {
+    return std::to_string(V);
+}
 
 namespace {
 bool EqualsNoCase(std::string_view A, std::string_view B) {
@@ -65,17 +67,20 @@ bool TryStrToFloat(std::string_view S, double& V) {
     }
     // Only digits, one point, and one exponent with optional sign; at least one digit in the mantissa.
     size_t I = 0, Digits = 0;
-    while (I < Body.size() && std::isdigit(static_cast<unsigned char>(Body[I]))) ++I, ++Digits;
+    while (I < Body.size() && std::isdigit(static_cast<unsigned char>(Body[I])))
+        ++I, ++Digits;
     if (I < Body.size() && Body[I] == '.') {
         ++I;
-        while (I < Body.size() && std::isdigit(static_cast<unsigned char>(Body[I]))) ++I, ++Digits;
+        while (I < Body.size() && std::isdigit(static_cast<unsigned char>(Body[I])))
+            ++I, ++Digits;
     }
     if (Digits == 0) return false;
     if (I < Body.size() && (Body[I] == 'e' || Body[I] == 'E')) {
         ++I;
         if (I < Body.size() && (Body[I] == '+' || Body[I] == '-')) ++I;
         size_t ExpDigits = 0;
-        while (I < Body.size() && std::isdigit(static_cast<unsigned char>(Body[I]))) ++I, ++ExpDigits;
+        while (I < Body.size() && std::isdigit(static_cast<unsigned char>(Body[I])))
+            ++I, ++ExpDigits;
         if (ExpDigits == 0) return false;
     }
     if (I != Body.size()) return false;

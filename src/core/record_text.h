@@ -23,12 +23,18 @@ bool TryStrToFloat(std::string_view S, double& V);
 bool TryStrToInt(std::string_view S, int32_t& V);
 
 // 0-based position of Sub in S, or npos.
-inline size_t Pos(std::string_view Sub, std::string_view S) { return S.find(Sub); }
+inline size_t Pos(std::string_view Sub, std::string_view S) {
+    return S.find(Sub);
+}
 
 // Deletes the first N bytes of S (all of it when N is larger).
-inline void RemoveFront(std::string& S, size_t N) { S.erase(0, N < S.size() ? N : S.size()); }
+inline void RemoveFront(std::string& S, size_t N) {
+    S.erase(0, N < S.size() ? N : S.size());
+}
 
-inline bool StartsWith(std::string_view S, std::string_view Prefix) { return S.substr(0, Prefix.size()) == Prefix; }
+inline bool StartsWith(std::string_view S, std::string_view Prefix) {
+    return S.substr(0, Prefix.size()) == Prefix;
+}
 
 // Reads "<anything>=<V>;" from the front of S as the element parsers of the gates do:
 // removes up to and including the first "=", takes the text before the next ";" and removes

@@ -28,18 +28,21 @@ int32_t ItemIndex(const TItem* Item) {
 
 double RightPoint(TCanvas& Canvas) {
     double R = 0;
-    for (auto& Item : Scheme) R = std::max(R, Item->RightPoint(Canvas));
+    for (auto& Item : Scheme)
+        R = std::max(R, Item->RightPoint(Canvas));
     return R;
 }
 
 double BottomPoint(TCanvas& Canvas) {
     double B = 0;
-    for (auto& Item : Scheme) B = std::max(B, Item->BottomPoint(Canvas));
+    for (auto& Item : Scheme)
+        B = std::max(B, Item->BottomPoint(Canvas));
     return B;
 }
 
 void DeselectAll() {
-    for (auto& Item : Scheme) Item->Selected = false;
+    for (auto& Item : Scheme)
+        Item->Selected = false;
 }
 
 void SelectItemsInSelection(TCanvas& Canvas) {
@@ -56,7 +59,8 @@ void SelectItemsInSelection(TCanvas& Canvas) {
 }
 
 void BuildLayers() {
-    for (auto& L : Layers) L.clear();
+    for (auto& L : Layers)
+        L.clear();
     for (size_t I = 0; I < Scheme.size(); ++I) {
         int32_t L = Scheme[I]->Layer();
         Layers[(L >= 0 && L < 4) ? L : LTItems].push_back(static_cast<int32_t>(I));
@@ -80,7 +84,8 @@ void DeleteScheme() {
     }
     Scheme.clear();
     NewBus = nullptr;
-    for (auto& L : Layers) L.clear();
+    for (auto& L : Layers)
+        L.clear();
 }
 
 namespace {
@@ -115,7 +120,9 @@ void DeleteItem(TCanvas& Canvas, int32_t Sel) {
     Scheme.erase(Scheme.begin() + Sel);
 }
 
-bool InDeleteList(int32_t Sel) { return std::find(DeleteList.begin(), DeleteList.end(), Sel) != DeleteList.end(); }
+bool InDeleteList(int32_t Sel) {
+    return std::find(DeleteList.begin(), DeleteList.end(), Sel) != DeleteList.end();
+}
 
 bool AddToDeleteList(int32_t Sel) {
     DeleteList.push_back(Sel);
@@ -143,7 +150,8 @@ void SweepDeleteList(TCanvas& Canvas) {
     for (size_t I = 0; I < N; ++I)
         if (ItemAt(Scheme[I]->ParentItem) && Scheme[I]->ParentItem != static_cast<int32_t>(I))
             ++ChildStart[Scheme[I]->ParentItem + 1];
-    for (size_t I = 0; I < N; ++I) ChildStart[I + 1] += ChildStart[I];
+    for (size_t I = 0; I < N; ++I)
+        ChildStart[I + 1] += ChildStart[I];
     Children.resize(ChildStart[N]);
     {
         std::vector<int32_t> Fill(ChildStart.begin(), ChildStart.end() - 1);
@@ -174,21 +182,25 @@ void SweepDeleteList(TCanvas& Canvas) {
         auto Consider = [&](int32_t Far) {
             if (Far >= 0 && static_cast<size_t>(Far) < N && Order[Far] < Order[I]) Linked.push_back(Far);
         };
-        for (const TOutput& Out : Item.Outputs) Consider(Out.ToItem);
-        for (const TInput& In : Item.Inputs) Consider(In.FromItem);
+        for (const TOutput& Out : Item.Outputs)
+            Consider(Out.ToItem);
+        for (const TInput& In : Item.Inputs)
+            Consider(In.FromItem);
         std::sort(Linked.begin(), Linked.end(), [&](int32_t A, int32_t B) { return Order[A] < Order[B]; });
         Linked.erase(std::unique(Linked.begin(), Linked.end()), Linked.end());
         for (int32_t D : Linked) {
             Item.DisconnectOutputsConnectedTo(D);
             Item.DisconnectInputsConnectedTo(Canvas, D);
         }
-        if (Item.ParentItem >= 0 && static_cast<size_t>(Item.ParentItem) < N && Order[Item.ParentItem] < Order[I])
+        if (Item.ParentItem >= 0 && static_cast<size_t>(Item.ParentItem) < N &&
+            Order[Item.ParentItem] < Order[I])
             Item.ParentItem = -1;
     }
 
     // New index of a reference V >= 0: V less the number of removed elements below it.
     std::vector<int32_t> RemovedBelow(N + 1, 0);
-    for (size_t I = 0; I < N; ++I) RemovedBelow[I + 1] = RemovedBelow[I] + (Order[I] != Kept);
+    for (size_t I = 0; I < N; ++I)
+        RemovedBelow[I + 1] = RemovedBelow[I] + (Order[I] != Kept);
     const int32_t Total = RemovedBelow[N];
     auto Renumber = [&](int32_t& V) {
         if (V < 0) return;
@@ -203,14 +215,17 @@ void SweepDeleteList(TCanvas& Canvas) {
         if (Order[I] != Kept) continue;
         TItem& Item = *Scheme[I];
         Item.RenumberIndices(NewIndex);
-        for (TOutput& Out : Item.Outputs) Renumber(Out.ToItem);
-        for (TInput& In : Item.Inputs) Renumber(In.FromItem);
+        for (TOutput& Out : Item.Outputs)
+            Renumber(Out.ToItem);
+        for (TInput& In : Item.Inputs)
+            Renumber(In.FromItem);
         Renumber(Item.ParentItem);
     }
 
     TItemsIndexes Added;
     for (size_t K = Listed; K < DeleteList.size(); ++K)
-        if (const int32_t V = NewIndex(DeleteList[K]); V >= 0 && std::find(Added.begin(), Added.end(), V) == Added.end())
+        if (const int32_t V = NewIndex(DeleteList[K]);
+            V >= 0 && std::find(Added.begin(), Added.end(), V) == Added.end())
             Added.push_back(V);
     for (int32_t D : Sequence) {
         if (Scheme[D].get() == static_cast<TItem*>(NewBus)) NewBus = nullptr;
@@ -223,20 +238,25 @@ void SweepDeleteList(TCanvas& Canvas) {
 } // namespace
 
 void DeleteAllWhatInDeleteList(TCanvas& Canvas) {
-    do SweepDeleteList(Canvas);
+    do
+        SweepDeleteList(Canvas);
     while (!DeleteList.empty());
 }
 
 // ---- simulation -------------------------------------------------------------------------
 
 void ClearProcessedFlags() {
-    for (auto& Item : Scheme) Item->ProcessState = psNone;
+    for (auto& Item : Scheme)
+        Item->ProcessState = psNone;
 }
 
 void StartProcess() {
-    for (auto& Item : Scheme) Item->StartProcess();
+    for (auto& Item : Scheme)
+        Item->StartProcess();
 }
 
-TProcessState ProcessItems() { return PassOverScheme(); }
+TProcessState ProcessItems() {
+    return PassOverScheme();
+}
 
 } // namespace kelvo

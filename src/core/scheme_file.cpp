@@ -56,12 +56,12 @@ bool ReadLine(std::istream& F, std::string& Line, bool& TooLong) {
 }
 
 std::string TooLongText(size_t LineNo) {
-    return "Line " + std::to_string(LineNo) + " is longer than " + std::to_string(MaxRecordLength) + " characters";
+    return "Line " + std::to_string(LineNo) + " is longer than " + std::to_string(MaxRecordLength) +
+           " characters";
 }
 
 // A reference is acceptable when it names nothing (negative) or an existing element (and pin).
-template <class TPin>
-bool PinLinkOk(int32_t Item, int32_t Pin, std::vector<TPin> TItem::*Pins) {
+template <class TPin> bool PinLinkOk(int32_t Item, int32_t Pin, std::vector<TPin> TItem::*Pins) {
     if (Item < 0) return true;
     TItem* Far = ItemAt(Item);
     return Far && Pin >= 0 && static_cast<size_t>(Pin) < ((*Far).*Pins).size();
@@ -105,7 +105,8 @@ std::string AddRecord(const std::string& Keyword, std::string& S, std::vector<in
         return R;
     }
     if (Added.ItemType() == "TNeuralNet") Nets.push_back(static_cast<int32_t>(Scheme.size() - 1));
-    if (Scheme.size() % LoadProgressStep == 0 && Progress) Progress("Загружено элементов: " + IntToStr(Scheme.size()));
+    if (Scheme.size() % LoadProgressStep == 0 && Progress)
+        Progress("Загружено элементов: " + IntToStr(Scheme.size()));
     return "Ok";
 }
 
@@ -116,7 +117,8 @@ std::string FinishLoad(const std::vector<int32_t>& Nets) {
         DeleteScheme();
         return R;
     }
-    for (int32_t N : Nets) BuildNeuronsLayers(N);
+    for (int32_t N : Nets)
+        BuildNeuronsLayers(N);
     return "Ok";
 }
 
@@ -130,14 +132,16 @@ template <class F> std::string Guarded(F Loader) {
     }
 }
 
-std::string ErrnoText(int E) { return std::error_code(E, std::generic_category()).message(); }
+std::string ErrnoText(int E) {
+    return std::error_code(E, std::generic_category()).message();
+}
 
 } // namespace
 
 const std::vector<std::string>& KeywordsV1() {
-    static const std::vector<std::string> List{"Not",    "And",   "Or",        "Neuron", "Generator",
-                                               "Counter", "Lamp", "Indicator7", "OnOff", "Switch",
-                                               "Keyboard", "Connector", "Node", "ALU",   "Text"};
+    static const std::vector<std::string> List{"Not",      "And",       "Or",         "Neuron", "Generator",
+                                               "Counter",  "Lamp",      "Indicator7", "OnOff",  "Switch",
+                                               "Keyboard", "Connector", "Node",       "ALU",    "Text"};
     return List;
 }
 
@@ -155,14 +159,14 @@ std::string CheckSchemeLinks() {
         for (size_t K = 0; K < Item.Inputs.size(); ++K) {
             const TInput& In = Item.Inputs[K];
             if (!PinLinkOk(In.FromItem, In.FromOutput, &TItem::Outputs))
-                return "Input " + IntToStr(K) + Where + " names output " + IntToStr(In.FromOutput) + " of element " +
-                       IntToStr(In.FromItem) + ", which does not exist";
+                return "Input " + IntToStr(K) + Where + " names output " + IntToStr(In.FromOutput) +
+                       " of element " + IntToStr(In.FromItem) + ", which does not exist";
         }
         for (size_t K = 0; K < Item.Outputs.size(); ++K) {
             const TOutput& Out = Item.Outputs[K];
             if (!PinLinkOk(Out.ToItem, Out.ToInput, &TItem::Inputs))
-                return "Output " + IntToStr(K) + Where + " names input " + IntToStr(Out.ToInput) + " of element " +
-                       IntToStr(Out.ToItem) + ", which does not exist";
+                return "Output " + IntToStr(K) + Where + " names input " + IntToStr(Out.ToInput) +
+                       " of element " + IntToStr(Out.ToItem) + ", which does not exist";
         }
     }
     return "Ok";
@@ -221,7 +225,8 @@ std::string LoadScheme_V1(std::istream& F, const TLoadProgress& Progress) {
             size_t B = Keyword.find_first_not_of(' '), E = Keyword.find_last_not_of(' ');
             Keyword = B == std::string::npos ? "" : Keyword.substr(B, E - B + 1);
             bool Known = false;
-            for (const std::string& K : KeywordsV1()) Known = Known || K == Keyword;
+            for (const std::string& K : KeywordsV1())
+                Known = Known || K == Keyword;
             if (!Known) {
                 DeleteScheme();
                 return "Unknown item type " + Keyword;
@@ -268,7 +273,8 @@ std::string LoadScheme(const std::string& FileName, const TLoadProgress& Progres
 
 void WriteScheme(std::ostream& F) {
     F << SchemeFileProduct << "\r\n" << SchemeFileVersion << "\r\n" << Scheme.size() << "\r\n";
-    for (auto& Item : Scheme) Item->Save(F);
+    for (auto& Item : Scheme)
+        Item->Save(F);
 }
 
 bool WriteSchemeFile(const std::string& FileName, std::string& ErrorText) {
@@ -337,8 +343,8 @@ bool WriteSchemeFile(const std::string& FileName, std::string& ErrorText) {
 bool SaveScheme(const std::string& FileName) {
     std::error_code EC;
     if (fs::exists(fs::path(FileName), EC) &&
-        Dialogs().AskYesNo("Предупреждение", "Файл " + FileName + " уже существует. Перезаписать его?", mtWarning, btnNo) !=
-            mrYes)
+        Dialogs().AskYesNo("Предупреждение", "Файл " + FileName + " уже существует. Перезаписать его?",
+                           mtWarning, btnNo) != mrYes)
         return false;
     std::string Error;
     if (WriteSchemeFile(FileName, Error)) return true;

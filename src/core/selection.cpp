@@ -5,7 +5,9 @@
 
 namespace kelvo {
 
-void TSelection::Clear() { P1X = P1Y = P2X = P2Y = -1.0; }
+void TSelection::Clear() {
+    P1X = P1Y = P2X = P2Y = -1.0;
+}
 
 void TSelection::SetStart(int32_t X, int32_t Y) {
     P1X = (X + SchemeDX) / Scale;
@@ -23,8 +25,8 @@ void TSelection::Draw(TCanvas& Canvas) const {
     Canvas.Brush.Style = TBrushStyle::Clear;
     Canvas.Pen.Style = TPenStyle::Dot;
     Canvas.Pen.Color = clBlack;
-    Canvas.Rectangle(Round(P1X * Scale - SchemeDX), Round(P1Y * Scale - SchemeDY), Round(P2X * Scale - SchemeDX),
-                     Round(P2Y * Scale - SchemeDY));
+    Canvas.Rectangle(Round(P1X * Scale - SchemeDX), Round(P1Y * Scale - SchemeDY),
+                     Round(P2X * Scale - SchemeDX), Round(P2Y * Scale - SchemeDY));
     Canvas.Pen.Style = TPenStyle::Solid;
 }
 

@@ -6,7 +6,7 @@
 namespace kelvo {
 
 class TSelection {
-public:
+  public:
     TSelection() { Clear(); }
     double P1X = -1, P1Y = -1, P2X = -1, P2Y = -1;
 

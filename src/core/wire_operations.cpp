@@ -56,7 +56,8 @@ int32_t ConnectInputToOutput(TCanvas& Canvas, int32_t I) {
     return Index;
 }
 
-int32_t Connect2Items(TCanvas& Canvas, int32_t FromItem, int32_t FromOutput, int32_t ToItem, int32_t ToInput) {
+int32_t Connect2Items(TCanvas& Canvas, int32_t FromItem, int32_t FromOutput, int32_t ToItem,
+                      int32_t ToInput) {
     TItem* From = ItemAt(FromItem);
     TItem* To = ItemAt(ToItem);
     TOutput* Source = OutputAt(From, FromOutput);

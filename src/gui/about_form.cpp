@@ -69,11 +69,11 @@ QPixmap Arrow(bool Right) {
     G.setPen(Qt::NoPen);
     QPolygon Poly;
     if (Right)
-        Poly << QPoint(4, 8) << QPoint(18, 8) << QPoint(18, 2) << QPoint(30, 12) << QPoint(18, 22) << QPoint(18, 16)
-             << QPoint(4, 16);
+        Poly << QPoint(4, 8) << QPoint(18, 8) << QPoint(18, 2) << QPoint(30, 12) << QPoint(18, 22)
+             << QPoint(18, 16) << QPoint(4, 16);
     else
-        Poly << QPoint(28, 8) << QPoint(14, 8) << QPoint(14, 2) << QPoint(2, 12) << QPoint(14, 22) << QPoint(14, 16)
-             << QPoint(28, 16);
+        Poly << QPoint(28, 8) << QPoint(14, 8) << QPoint(14, 2) << QPoint(2, 12) << QPoint(14, 22)
+             << QPoint(14, 16) << QPoint(28, 16);
     G.drawPolygon(Poly);
     return P;
 }
@@ -100,7 +100,8 @@ TAboutForm::TAboutForm(QWidget* Parent) : QDialog(Parent) {
     Title.setBold(true);
     Title.setPointSizeF(Title.pointSizeF() * 1.5);
     Label1->setFont(Title);
-    Label2 = new QLabel(QStringLiteral("Редактор и симулятор цифровых схем. Разработчики: команда Kelvo"), this);
+    Label2 =
+        new QLabel(QStringLiteral("Редактор и симулятор цифровых схем. Разработчики: команда Kelvo"), this);
     Label2->setObjectName("Label2");
     Label2->setWordWrap(true);
     DatesLabel = new QLabel(QStringLiteral("Годы разработки: 2026"), this);
@@ -164,7 +165,9 @@ void TAboutForm::FormShow() {
     ShowNext();
 }
 
-void TAboutForm::ShowWords(int32_t N) { Memo1->setPlainText(QString::fromUtf8(Words[N])); }
+void TAboutForm::ShowWords(int32_t N) {
+    Memo1->setPlainText(QString::fromUtf8(Words[N]));
+}
 
 void TAboutForm::ShowNext() {
     if (HistoryPointer < static_cast<int32_t>(History.size()) - 1) {
@@ -173,7 +176,8 @@ void TAboutForm::ShowNext() {
         return;
     }
     int32_t MinShows = std::numeric_limits<int32_t>::max();
-    for (int32_t C : ShowCounters) MinShows = C < MinShows ? C : MinShows;
+    for (int32_t C : ShowCounters)
+        MinShows = C < MinShows ? C : MinShows;
     int32_t WordsNum = 0;
     do
         WordsNum = Random(WordsCount);
@@ -190,6 +194,8 @@ void TAboutForm::PrevBtnClick() {
     ShowWords(History[HistoryPointer]);
 }
 
-void TAboutForm::Label3Click(TClickLabel* Sender) { OpenUrl(Sender->text()); }
+void TAboutForm::Label3Click(TClickLabel* Sender) {
+    OpenUrl(Sender->text());
+}
 
 } // namespace kelvo

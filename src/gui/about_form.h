@@ -18,18 +18,18 @@ extern const char* const Words[WordsCount];
 // A label that reports presses, for the arrows and the links.
 class TClickLabel : public QLabel {
     Q_OBJECT
-public:
+  public:
     using QLabel::QLabel;
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* Event) override;
 };
 
 class TAboutForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TAboutForm(QWidget* Parent = nullptr);
 
     QLabel* Label1;
@@ -59,10 +59,10 @@ public:
     void PrevBtnClick();
     void Label3Click(TClickLabel* Sender);
 
-protected:
+  protected:
     void showEvent(QShowEvent* Event) override;
 
-private:
+  private:
     void FormShow();
     void ShowWords(int32_t N);
 };

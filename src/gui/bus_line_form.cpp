@@ -12,7 +12,7 @@ namespace kelvo {
 namespace {
 // Keeps the list stretched with the window and the buttons at its top right corner.
 class TAnchors : public QObject {
-public:
+  public:
     TAnchors(TSelectInputForm* Form) : QObject(Form), Form(Form) { Form->installEventFilter(this); }
     bool eventFilter(QObject* Watched, QEvent* Event) override {
         if (Watched == Form && Event->type() == QEvent::Resize) {
@@ -24,7 +24,7 @@ public:
         return false;
     }
 
-private:
+  private:
     TSelectInputForm* Form;
 };
 } // namespace
@@ -64,7 +64,8 @@ void TSelectInputForm::FillInputsList(int32_t ExceptOf) {
     InputsBox->clear();
     if (!Bus) return;
     for (size_t I = 0; I < Bus->Inputs.size(); ++I)
-        if (static_cast<int32_t>(I) != ExceptOf) InputsBox->addItem(QString::fromStdString(Bus->Inputs[I].Name));
+        if (static_cast<int32_t>(I) != ExceptOf)
+            InputsBox->addItem(QString::fromStdString(Bus->Inputs[I].Name));
     if (InputsBox->count() > 0) InputsBox->setCurrentRow(0);
 }
 

@@ -16,7 +16,7 @@ class TBus;
 
 class TSelectInputForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TSelectInputForm(QWidget* Parent = nullptr);
 
     QPushButton* OkBtn;
@@ -30,19 +30,19 @@ public:
     // The first line of Bus named like the selected entry; -1 when none.
     int32_t SelectedInput() const;
 
-private:
+  private:
     void FormCreate() {}
     void OkBtnClick() {}
 };
 
 // The editor's dialogs: the Qt boxes and questions plus the line chooser.
 class TBusDialogs : public TQtQuestionDialogs {
-public:
+  public:
     using TQtQuestionDialogs::TQtQuestionDialogs;
     void SetSelectInputForm(TSelectInputForm* Form) { SelectInputForm = Form; }
     bool SelectBusInput(TBus& Bus, int32_t ExceptOf, int32_t& Line) override;
 
-private:
+  private:
     TSelectInputForm* SelectInputForm = nullptr;
 };
 

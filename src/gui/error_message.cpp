@@ -93,11 +93,16 @@ namespace {
 
 QMessageBox::Icon IconOf(TMsgDlgType T) {
     switch (T) {
-    case mtWarning: return QMessageBox::Warning;
-    case mtError: return QMessageBox::Critical;
-    case mtInformation: return QMessageBox::Information;
-    case mtConfirmation: return QMessageBox::Question;
-    default: return QMessageBox::NoIcon;
+    case mtWarning:
+        return QMessageBox::Warning;
+    case mtError:
+        return QMessageBox::Critical;
+    case mtInformation:
+        return QMessageBox::Information;
+    case mtConfirmation:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
@@ -113,7 +118,8 @@ int Ask(const QString& Caption, const QString& Message, TMsgDlgType MsgType, TDe
     // whereas yes/no/reject roles are rearranged by some platform layouts.
     QPushButton* Yes = Box.addButton(QStringLiteral("Да"), QMessageBox::ActionRole);
     QPushButton* No = Box.addButton(QStringLiteral("Нет"), QMessageBox::ActionRole);
-    QPushButton* Cancel = WithCancel ? Box.addButton(QStringLiteral("Отмена"), QMessageBox::ActionRole) : nullptr;
+    QPushButton* Cancel =
+        WithCancel ? Box.addButton(QStringLiteral("Отмена"), QMessageBox::ActionRole) : nullptr;
     Box.setDefaultButton(DefaultButton == btnYes ? Yes : DefaultButton == btnNo ? No : Cancel);
     Box.setEscapeButton(WithCancel ? Cancel : No);
     Box.exec();
@@ -126,7 +132,8 @@ int Ask(const QString& Caption, const QString& Message, TMsgDlgType MsgType, TDe
 
 } // namespace
 
-int AskYesNo(const QString& Caption, const QString& Message, TMsgDlgType MsgType, TDefaultButton DefaultButton) {
+int AskYesNo(const QString& Caption, const QString& Message, TMsgDlgType MsgType,
+             TDefaultButton DefaultButton) {
     return Ask(Caption, Message, MsgType, DefaultButton, false);
 }
 

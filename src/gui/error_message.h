@@ -17,7 +17,7 @@ enum TStopTimers : int { emStopTimers = 0, emNoStopTimers = 1 };
 
 class TErrorMessage : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TErrorMessage(QWidget* Parent = nullptr);
     ~TErrorMessage() override;
 
@@ -33,7 +33,7 @@ public:
 
     void done(int R) override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* E) override;
     bool eventFilter(QObject* O, QEvent* E) override;
 };
@@ -47,14 +47,15 @@ void ShowError(const QString& ErrorText, TModal Modal, TStopTimers StopTimers);
 // Shows AlertText with the caption "Предупреждение"; not logged.
 void ShowAlert(const QString& AlertText);
 // "Да" / "Нет"; answers mrYes or mrNo (mrNone after an unknown DefaultButton).
-int AskYesNo(const QString& Caption, const QString& Message, TMsgDlgType MsgType, TDefaultButton DefaultButton);
+int AskYesNo(const QString& Caption, const QString& Message, TMsgDlgType MsgType,
+             TDefaultButton DefaultButton);
 // "Да" / "Нет" / "Отмена"; answers mrYes, mrNo or mrCancel (mrNone after an unknown DefaultButton).
 int AskYesNoCancel(const QString& Caption, const QString& Message, TMsgDlgType MsgType,
                    TDefaultButton DefaultButton);
 
 // The core's dialogs with the captioned questions of this module.
 class TQtQuestionDialogs : public TQtDialogs {
-public:
+  public:
     using TQtDialogs::TQtDialogs;
     int AskYesNo(const std::string& Caption, const std::string& Message, TMsgDlgType MsgType,
                  TDefaultButton DefaultButton) override;

@@ -36,7 +36,8 @@ void TFileCommands::NewActionExecute() {
 
 QString TFileCommands::LoadFile(const QString& File) {
     const std::string Name = File.toStdString();
-    if (!QFileInfo(File).isFile()) return QString::fromStdString(LoadScheme(Name)); // "not found", nothing else
+    if (!QFileInfo(File).isFile())
+        return QString::fromStdString(LoadScheme(Name)); // "not found", nothing else
     // The load processes events; no command may run meanwhile.
     std::vector<std::pair<QAction*, bool>> States;
     if (CommandList)
@@ -49,7 +50,8 @@ QString TFileCommands::LoadFile(const QString& File) {
         if (ShowStatus) ShowStatus(QString::fromStdString(Text));
         QCoreApplication::processEvents();
     });
-    for (auto& [A, Enabled] : States) A->setEnabled(Enabled);
+    for (auto& [A, Enabled] : States)
+        A->setEnabled(Enabled);
     if (SchemeReplaced) SchemeReplaced();
     return QString::fromStdString(R);
 }
@@ -91,7 +93,8 @@ QString TFileCommands::DefaultChooseOpenFile() {
     D.setAcceptMode(QFileDialog::AcceptOpen);
     D.setFileMode(QFileDialog::ExistingFile);
     D.setDefaultSuffix("kvo");
-    return D.exec() == QDialog::Accepted && !D.selectedFiles().isEmpty() ? D.selectedFiles().first() : QString();
+    return D.exec() == QDialog::Accepted && !D.selectedFiles().isEmpty() ? D.selectedFiles().first()
+                                                                         : QString();
 }
 
 QString TFileCommands::DefaultChooseSaveFile() {
@@ -100,7 +103,8 @@ QString TFileCommands::DefaultChooseSaveFile() {
     D.setDefaultSuffix("kvo");
     // SaveScheme asks its own overwrite question.
     D.setOption(QFileDialog::DontConfirmOverwrite);
-    return D.exec() == QDialog::Accepted && !D.selectedFiles().isEmpty() ? D.selectedFiles().first() : QString();
+    return D.exec() == QDialog::Accepted && !D.selectedFiles().isEmpty() ? D.selectedFiles().first()
+                                                                         : QString();
 }
 
 } // namespace kelvo

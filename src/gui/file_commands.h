@@ -11,7 +11,7 @@ class QWidget;
 namespace kelvo {
 
 class TFileCommands {
-public:
+  public:
     explicit TFileCommands(QWidget* Window = nullptr) : Window(Window) {}
 
     // The scheme's file; empty when it has none.
@@ -21,7 +21,7 @@ public:
     std::function<void(const QString& FileName)> OnFileNameChanged; // shows the name in the caption
     std::function<void(const QString& Text)> ShowStatus;            // first panel of the status bar
     std::function<void()> StopRunTimer;
-    std::function<void()> SchemeReplaced;        // recompute the scroll bars and repaint
+    std::function<void()> SchemeReplaced;         // recompute the scroll bars and repaint
     std::function<QList<QAction*>()> CommandList; // commands disabled while a file loads
     // The open and save dialogs; answer an empty text when cancelled. Replaceable for tests.
     std::function<QString()> ChooseOpenFile;
@@ -41,7 +41,7 @@ public:
     QString DefaultChooseOpenFile();
     QString DefaultChooseSaveFile();
 
-private:
+  private:
     QWidget* Window;
 };
 

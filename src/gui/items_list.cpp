@@ -33,7 +33,8 @@ void TItemsList::showEvent(QShowEvent* Event) {
 
 void TItemsList::FormShow() {
     QStringList Lines;
-    for (size_t I = 0; I < Scheme.size(); ++I) Lines << QString::fromStdString(ItemsListLine(static_cast<int32_t>(I)));
+    for (size_t I = 0; I < Scheme.size(); ++I)
+        Lines << QString::fromStdString(ItemsListLine(static_cast<int32_t>(I)));
     Memo1->setPlainText(Lines.join('\n'));
 }
 

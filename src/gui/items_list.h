@@ -12,14 +12,14 @@ std::string ItemsListLine(int32_t I);
 
 class TItemsList : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TItemsList(QWidget* Parent = nullptr);
     QPlainTextEdit* Memo1;
 
-protected:
+  protected:
     void showEvent(QShowEvent* Event) override;
 
-private:
+  private:
     void FormShow();
 };
 

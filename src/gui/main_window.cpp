@@ -1,8 +1,6 @@
 #include "main_window.h"
 
 #include <QAction>
-#include <algorithm>
-#include <limits>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,6 +21,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
+#include <limits>
 
 #include "core/elements/alu.h"
 #include "core/elements/bus.h"
@@ -42,11 +42,9 @@
 #include "core/elements/touchscreen.h"
 #include "core/elements/voltmeter.h"
 #include "core/item.h"
-#include "gui/about_form.h"
-#include "gui/items_list.h"
-#include "gui/training_form.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
+#include "gui/about_form.h"
 #include "gui/error_message.h"
 #include "gui/forms/alu_form.h"
 #include "gui/forms/connector_form.h"
@@ -62,7 +60,9 @@
 #include "gui/forms/text_form.h"
 #include "gui/forms/touchscreen_form.h"
 #include "gui/forms/voltmeter_form.h"
+#include "gui/items_list.h"
 #include "gui/scheme_view.h"
+#include "gui/training_form.h"
 #include "support/ini.h"
 #include "support/log_files.h"
 
@@ -231,15 +231,19 @@ void TMainForm::CreateActions() {
        &TMainForm::SwitchActionExecute);
     On(KeyboardAction = MakeAction("KeyboardAction", "Клавиатура", "Клавиатура"),
        &TMainForm::KeyboardActionExecute);
-    On(TouchScreenAction = MakeAction("TouchScreenAction", "Тачскрин", ""), &TMainForm::TouchScreenActionExecute);
+    On(TouchScreenAction = MakeAction("TouchScreenAction", "Тачскрин", ""),
+       &TMainForm::TouchScreenActionExecute);
     On(Indicator7Action = MakeAction("Indicator7Action", "Индикатор", "Семисегментный индикатор"),
        &TMainForm::Indicator7ActionExecute);
     On(ALUAction = MakeAction("ALUAction", "АЛУ", ""), &TMainForm::ALUActionExecute);
     On(NeuronAction = MakeAction("NeuronAction", "Нейрон", "Нейрон"), &TMainForm::NeuronActionExecute);
-    On(NeuralNetAction = MakeAction("NeuralNetAction", "Сеть", "Нейросеть"), &TMainForm::NeuralNetActionExecute);
+    On(NeuralNetAction = MakeAction("NeuralNetAction", "Сеть", "Нейросеть"),
+       &TMainForm::NeuralNetActionExecute);
     On(TextAction = MakeAction("TextAction", "Текст", ""), &TMainForm::TextActionExecute);
-    On(ZoomInAction = MakeAction("ZoomInAction", "Приблизить", "Приблизить"), &TMainForm::ZoomInActionExecute);
-    On(ZoomOutAction = MakeAction("ZoomOutAction", "Отодвинуть", "Отодвинуть"), &TMainForm::ZoomOutActionExecute);
+    On(ZoomInAction = MakeAction("ZoomInAction", "Приблизить", "Приблизить"),
+       &TMainForm::ZoomInActionExecute);
+    On(ZoomOutAction = MakeAction("ZoomOutAction", "Отодвинуть", "Отодвинуть"),
+       &TMainForm::ZoomOutActionExecute);
     On(DeleteAction = MakeAction("DeleteAction", "Удалить", ""), &TMainForm::DeleteActionExecute);
     NewAction = MakeAction("NewAction", "Создать", "");
     connect(NewAction, &QAction::triggered, this, [this] { FileCommands.NewActionExecute(); });
@@ -304,8 +308,8 @@ void TMainForm::CreateMenus() {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
-    PopupMenu1->addActions({DeleteAction, AddToTrainingDatasetAction, TrainSelectedNetworkAction,
-                            ItemPropertiesAction});
+    PopupMenu1->addActions(
+        {DeleteAction, AddToTrainingDatasetAction, TrainSelectedNetworkAction, ItemPropertiesAction});
 }
 
 void TMainForm::CreateToolBar() {
@@ -336,12 +340,15 @@ void TMainForm::CreatePalette() {
         int X, Y, W, H;
     };
     const TPlace Places[] = {
-        {NodeAction, 5, 2, 56, 35},         {BusAction, 64, 2, 56, 35},         {NotAction, 5, 40, 115, 35},
-        {AndAction, 5, 72, 56, 35},         {OrAction, 64, 72, 56, 35},         {OnOffAction, 5, 110, 115, 35},
-        {SwitchAction, 5, 144, 115, 35},    {KeyboardAction, 5, 176, 115, 35},  {TouchScreenAction, 5, 208, 115, 35},
-        {GeneratorAction, 5, 240, 115, 35}, {LampAction, 5, 272, 45, 35},       {VoltmeterAction, 52, 272, 68, 35},
-        {Indicator7Action, 5, 304, 115, 35}, {CounterAction, 5, 336, 115, 35}, {ALUAction, 5, 368, 115, 35},
-        {NeuronAction, 5, 400, 56, 35},     {NeuralNetAction, 64, 400, 56, 35}, {TextAction, 5, 440, 115, 35},
+        {NodeAction, 5, 2, 56, 35},           {BusAction, 64, 2, 56, 35},
+        {NotAction, 5, 40, 115, 35},          {AndAction, 5, 72, 56, 35},
+        {OrAction, 64, 72, 56, 35},           {OnOffAction, 5, 110, 115, 35},
+        {SwitchAction, 5, 144, 115, 35},      {KeyboardAction, 5, 176, 115, 35},
+        {TouchScreenAction, 5, 208, 115, 35}, {GeneratorAction, 5, 240, 115, 35},
+        {LampAction, 5, 272, 45, 35},         {VoltmeterAction, 52, 272, 68, 35},
+        {Indicator7Action, 5, 304, 115, 35},  {CounterAction, 5, 336, 115, 35},
+        {ALUAction, 5, 368, 115, 35},         {NeuronAction, 5, 400, 56, 35},
+        {NeuralNetAction, 64, 400, 56, 35},   {TextAction, 5, 440, 115, 35},
     };
     for (const TPlace& P : Places) {
         auto* B = new QPushButton(P.Action->text(), PalettePanel);
@@ -490,12 +497,15 @@ void TMainForm::CorrectScrollBars() {
     // Worked out in 64 bits: a far element at a large zoom gives an extent near the 32-bit limit,
     // and a narrow view would push the maximum past it.
     const auto Maximum = [](int64_t Extent) {
-        return static_cast<int>(std::clamp<int64_t>(Extent + ExtraScroll, 0, std::numeric_limits<int32_t>::max()));
+        return static_cast<int>(
+            std::clamp<int64_t>(Extent + ExtraScroll, 0, std::numeric_limits<int32_t>::max()));
     };
-    const int64_t E = int64_t{Round(RightPoint(Canvas) * Scale)} - (SchemePanel->width() - VScrollBar->width());
+    const int64_t E =
+        int64_t{Round(RightPoint(Canvas) * Scale)} - (SchemePanel->width() - VScrollBar->width());
     HScrollBar->setRange(0, Maximum(E));
     if (E >= 10) HScrollBar->setPageStep(Round(static_cast<double>(E) / 10.0));
-    const int64_t M = int64_t{Round(BottomPoint(Canvas) * Scale)} - (SchemePanel->height() - HScrollBar->height());
+    const int64_t M =
+        int64_t{Round(BottomPoint(Canvas) * Scale)} - (SchemePanel->height() - HScrollBar->height());
     VScrollBar->setRange(0, Maximum(M));
     if (M >= 10) VScrollBar->setPageStep(Round(static_cast<double>(M) / 10.0));
 }
@@ -657,18 +667,30 @@ void TMainForm::ItemPropertiesActionExecute() {
     TItem* E = ItemAt(SelectedItem);
     if (E) {
         const int32_t I = SelectedItem;
-        if (dynamic_cast<TOnOff*>(E)) OnOffForm->Execute(I);
-        else if (dynamic_cast<TSwitch*>(E)) SwitchForm->Execute(I);
-        else if (dynamic_cast<TKeyb*>(E)) KeybForm->Execute(I);
-        else if (dynamic_cast<TLamp*>(E)) LampForm->Execute(I);
-        else if (dynamic_cast<TIndicator7*>(E)) Indicator7Form->Execute(I);
-        else if (dynamic_cast<TVoltmeter*>(E)) VoltmeterForm->Execute(I);
-        else if (dynamic_cast<TGenerator*>(E)) GeneratorForm->Execute(I);
-        else if (dynamic_cast<TALU*>(E)) ALUForm->Execute(I);
-        else if (dynamic_cast<TCounter*>(E)) CounterForm->Execute(I);
-        else if (dynamic_cast<TText*>(E)) TextForm->Execute(I);
-        else if (dynamic_cast<TConnector*>(E)) ConnectorForm->Execute(I);
-        else if (dynamic_cast<TNeuron*>(E)) NeuronForm->Execute(I);
+        if (dynamic_cast<TOnOff*>(E))
+            OnOffForm->Execute(I);
+        else if (dynamic_cast<TSwitch*>(E))
+            SwitchForm->Execute(I);
+        else if (dynamic_cast<TKeyb*>(E))
+            KeybForm->Execute(I);
+        else if (dynamic_cast<TLamp*>(E))
+            LampForm->Execute(I);
+        else if (dynamic_cast<TIndicator7*>(E))
+            Indicator7Form->Execute(I);
+        else if (dynamic_cast<TVoltmeter*>(E))
+            VoltmeterForm->Execute(I);
+        else if (dynamic_cast<TGenerator*>(E))
+            GeneratorForm->Execute(I);
+        else if (dynamic_cast<TALU*>(E))
+            ALUForm->Execute(I);
+        else if (dynamic_cast<TCounter*>(E))
+            CounterForm->Execute(I);
+        else if (dynamic_cast<TText*>(E))
+            TextForm->Execute(I);
+        else if (dynamic_cast<TConnector*>(E))
+            ConnectorForm->Execute(I);
+        else if (dynamic_cast<TNeuron*>(E))
+            NeuronForm->Execute(I);
         else if (auto* Net = dynamic_cast<TNeuralNet*>(E)) {
             if (NeuralNetForm->Execute(I)) {
                 // Rebuilding removes and renumbers elements; a wire being drawn would keep old indexes.
@@ -685,8 +707,8 @@ void TMainForm::ItemPropertiesActionExecute() {
 
 void TMainForm::DeleteActionExecute() {
     const int32_t N = SelectedItemsNum();
-    if (N > 1 && AskYesNo("Предупреждение", "Удалить " + QString::number(N) + " элементов?", mtWarning, btnNo) !=
-                     mrYes)
+    if (N > 1 && AskYesNo("Предупреждение", "Удалить " + QString::number(N) + " элементов?", mtWarning,
+                          btnNo) != mrYes)
         return;
     // The wire being drawn names its start pin by index, which the removal would make name
     // another element (a menu opened from the keyboard leaves it drawing).
@@ -714,7 +736,8 @@ void TMainForm::DeleteActionExecute() {
 }
 
 void TMainForm::PopupMenu1Popup() {
-    for (QAction* A : {DeleteAction, ItemPropertiesAction, AddToTrainingDatasetAction, TrainSelectedNetworkAction})
+    for (QAction* A :
+         {DeleteAction, ItemPropertiesAction, AddToTrainingDatasetAction, TrainSelectedNetworkAction})
         A->setVisible(false);
     SelectedPart = -1;
     SelectedInp = -1;
@@ -771,8 +794,10 @@ void TMainForm::Timer1Timer() {
     }
     RepaintView();
     const int64_t D = TickClock() - T0;
-    if (D > Timer1Interval) Timer1->setInterval(static_cast<int>(D));
-    else if (D < Timer1Interval) Timer1->setInterval(Timer1Interval);
+    if (D > Timer1Interval)
+        Timer1->setInterval(static_cast<int>(D));
+    else if (D < Timer1Interval)
+        Timer1->setInterval(Timer1Interval);
 }
 
 } // namespace kelvo

@@ -11,9 +11,9 @@
 
 #include "core/canvas.h"
 
-#include "gui/file_commands.h"
-#include "gui/error_message.h"
 #include "gui/bus_line_form.h"
+#include "gui/error_message.h"
+#include "gui/file_commands.h"
 
 class QAction;
 class QLabel;

@@ -30,16 +30,24 @@ template <class TFn> bool InSearchOrder(TFn&& Fn) {
     return false;
 }
 
-double ToSchemeX(int32_t X) { return (static_cast<double>(X) + SchemeDX) / Scale; }
-double ToSchemeY(int32_t Y) { return (static_cast<double>(Y) + SchemeDY) / Scale; }
+double ToSchemeX(int32_t X) {
+    return (static_cast<double>(X) + SchemeDX) / Scale;
+}
+double ToSchemeY(int32_t Y) {
+    return (static_cast<double>(Y) + SchemeDY) / Scale;
+}
 
 bool AddsToSelection(Qt::KeyboardModifiers Shift) {
     return (Shift & (Qt::ShiftModifier | Qt::ControlModifier)) != 0;
 }
 
 // The bus takes part in wiring in its own way.
-TBus* AsBus(TItem* E) { return dynamic_cast<TBus*>(E); }
-bool IsBus(const TItem* E) { return dynamic_cast<const TBus*>(E) != nullptr; }
+TBus* AsBus(TItem* E) {
+    return dynamic_cast<TBus*>(E);
+}
+bool IsBus(const TItem* E) {
+    return dynamic_cast<const TBus*>(E) != nullptr;
+}
 
 // Segment Part of a wire (part numbers of a wire are its segments); nullptr for other elements.
 const TSegment* SegmentOf(TItem& E, int32_t Part) {
@@ -54,7 +62,9 @@ const TSegment* SegmentOf(TItem& E, int32_t Part) {
     return nullptr;
 }
 
-bool IsRouted(TItem& E) { return dynamic_cast<TConnector*>(&E) != nullptr || IsBus(&E); }
+bool IsRouted(TItem& E) {
+    return dynamic_cast<TConnector*>(&E) != nullptr || IsBus(&E);
+}
 
 // Throws the wire being drawn away, releasing the pin it started at.
 void DropNewConnector(TCanvas& Canvas) {
@@ -63,7 +73,9 @@ void DropNewConnector(TCanvas& Canvas) {
     NewConnector.reset();
 }
 
-const char* Flag(bool B) { return B ? "-1" : "0"; }
+const char* Flag(bool B) {
+    return B ? "-1" : "0";
+}
 
 // ---- finishing a click on a pin -----------------------------------------------------------
 
@@ -140,7 +152,8 @@ void FinishOnOutput(TMainForm& Form, int32_t I) {
         return;
     }
     if (ConnectFrom == FromOutput) {
-        auto* F = dynamic_cast<TNode*>(NewConnector->Inputs.empty() ? nullptr : ItemAt(NewConnector->Inputs[0].FromItem));
+        auto* F = dynamic_cast<TNode*>(
+            NewConnector->Inputs.empty() ? nullptr : ItemAt(NewConnector->Inputs[0].FromItem));
         if (!F) {
             Form.ShowWiringError("Нельзя подключать выход к выходу");
             return;
@@ -216,7 +229,8 @@ void TMainForm::SelectItemUnderMouse() {
     }
 }
 
-void TMainForm::SchemePanelMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int32_t X, int32_t Y) {
+void TMainForm::SchemePanelMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int32_t X,
+                                     int32_t Y) {
     TCanvas& Canvas = ViewCanvas();
     MousePressedX = X;
     MousePressedY = Y;
@@ -295,7 +309,8 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
 
     if (OnBody) {
         TItem* E = ItemAt(ItemNum);
-        if (E && E->MouseMove(Canvas, PartNum, ToSchemeX(X) - E->GetX(), ToSchemeY(Y) - E->GetY()) == mProcessed) {
+        if (E &&
+            E->MouseMove(Canvas, PartNum, ToSchemeX(X) - E->GetX(), ToSchemeY(Y) - E->GetY()) == mProcessed) {
             RepaintView();
             return;
         }
@@ -332,7 +347,8 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
     RepaintView();
 }
 
-void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers /*Shift*/, int32_t X, int32_t Y) {
+void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers /*Shift*/, int32_t X,
+                                   int32_t Y) {
     TCanvas& Canvas = ViewCanvas();
     MousePressed = false;
     Selection.Clear();

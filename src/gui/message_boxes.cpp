@@ -6,8 +6,8 @@
 namespace kelvo {
 
 void TQtDialogs::ShowError(const std::string& S) {
-    QMessageBox Box(QMessageBox::Critical, QStringLiteral("Ошибка"), QString::fromStdString(S), QMessageBox::Ok,
-                    Parent);
+    QMessageBox Box(QMessageBox::Critical, QStringLiteral("Ошибка"), QString::fromStdString(S),
+                    QMessageBox::Ok, Parent);
     Box.setObjectName("ErrorBox");
     Box.exec();
 }

@@ -8,14 +8,14 @@
 namespace kelvo {
 
 class TQtDialogs : public TDialogs {
-public:
+  public:
     // Parent of the boxes; may be null.
     explicit TQtDialogs(QWidget* Parent = nullptr) : Parent(Parent) {}
     void ShowError(const std::string& S) override;
     int YesNo(const std::string& S) override;
     void SetParent(QWidget* P) { Parent = P; }
 
-private:
+  private:
     QWidget* Parent;
 };
 

@@ -5,9 +5,13 @@
 
 namespace kelvo {
 
-QColor ToQColor(int32_t Color) { return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF); }
+QColor ToQColor(int32_t Color) {
+    return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
+}
 
-int32_t FromQColor(const QColor& Color) { return Color.red() | (Color.green() << 8) | (Color.blue() << 16); }
+int32_t FromQColor(const QColor& Color) {
+    return Color.red() | (Color.green() << 8) | (Color.blue() << 16);
+}
 
 void TQtCanvas::ApplyPen() {
     QPen P(ToQColor(Pen.Color));
@@ -53,7 +57,8 @@ void TQtCanvas::Polygon(const std::vector<TPoint>& Points) {
     ApplyPen();
     ApplyBrush();
     QPolygon Poly;
-    for (const TPoint& P : Points) Poly << QPoint(P.X, P.Y);
+    for (const TPoint& P : Points)
+        Poly << QPoint(P.X, P.Y);
     Painter.drawPolygon(Poly);
 }
 

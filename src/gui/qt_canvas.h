@@ -13,7 +13,7 @@ QColor ToQColor(int32_t Color);
 int32_t FromQColor(const QColor& Color);
 
 class TQtCanvas : public TCanvas {
-public:
+  public:
     // The painter must outlive the canvas.
     explicit TQtCanvas(QPainter& Painter) : Painter(Painter) {}
 
@@ -25,7 +25,7 @@ public:
     int32_t TextWidth(const std::string& Text) override;
     int32_t TextHeight(const std::string& Text) override;
 
-private:
+  private:
     void ApplyPen();
     void ApplyBrush();
     void ApplyFont();

@@ -64,7 +64,8 @@ void TSchemeView::paintEvent(QPaintEvent* Event) {
         }
     }
     if (NewConnector)
-        NewConnector->DrawToPoint(Canvas, Round((FMain->MouseX + DX) / Scale), Round((FMain->MouseY + DY) / Scale));
+        NewConnector->DrawToPoint(Canvas, Round((FMain->MouseX + DX) / Scale),
+                                  Round((FMain->MouseY + DY) / Scale));
     if (!Selection.Empty()) Selection.Draw(Canvas);
 }
 

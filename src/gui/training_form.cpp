@@ -37,7 +37,9 @@ namespace {
 constexpr int DesignW = 531;
 constexpr int DesignH = 389;
 
-QColor ColorOf(int32_t C) { return QColor(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF); }
+QColor ColorOf(int32_t C) {
+    return QColor(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF);
+}
 
 QString FileDialogName(QWidget* Parent, bool Save) {
     QFileDialog D(Parent);
@@ -100,12 +102,14 @@ void TTrainingForm::CreateActions() {
         [this] { Training.SetConnectorsTo(0); });
     Cmd(SetConnectorsTo1Action, "SetConnectorsTo1Action", "Установить веса связей в 1",
         [this] { Training.SetConnectorsTo(1.0); });
-    Cmd(SetBiasesTo0Action, "SetBiasesTo0Action", "Установить смещения в 0", [this] { Training.SetBiasesTo0(); });
+    Cmd(SetBiasesTo0Action, "SetBiasesTo0Action", "Установить смещения в 0",
+        [this] { Training.SetBiasesTo0(); });
     Cmd(FillInputsWithBinaryAction, "FillInputsWithBinaryAction", "Заполнить входы двоичными данными",
         [this] { Training.FillInputsWithBinary(); });
     Cmd(ClearDataAction, "ClearDataAction", "Удалить все данные", [this] { Training.ClearData(); });
     Cmd(ZeroOutsAction, "ZeroOutsAction", "Обнулить выходы", [this] { Training.ZeroOuts(CurrentRow()); });
-    Cmd(FilterAction, "FilterAction", "Фильтровать", [this] { Training.SetFilter(CurrentCol(), CurrentRow()); });
+    Cmd(FilterAction, "FilterAction", "Фильтровать",
+        [this] { Training.SetFilter(CurrentCol(), CurrentRow()); });
     Cmd(ResetFilterAction, "ResetFilterAction", "Сбросить", [this] { Training.ResetFilter(); });
 }
 
@@ -189,7 +193,9 @@ void TTrainingForm::CreateControls() {
     Chart1->setRenderHint(QPainter::Antialiasing);
     ClearChart();
 
-    auto Label = [&](const char* Name, const char* Text) { Child(new QLabel(QString::fromUtf8(Text)), Name); };
+    auto Label = [&](const char* Name, const char* Text) {
+        Child(new QLabel(QString::fromUtf8(Text)), Name);
+    };
     constexpr int Big = std::numeric_limits<int>::max();
     Label("Label3", "Тестовые с");
     FirstTestRowNumEdit = Child(new QSpinBox, "FirstTestRowNumEdit");
@@ -238,7 +244,8 @@ void TTrainingForm::PlaceControls() {
     FilterLabel->adjustSize();
     FilterLabel->move(16, 0);
     ClearFilterBtn->setGeometry(FilterLabel->x() + FilterLabel->width() + 8, 0, 75, 16);
-    NeuronsGrid->setGeometry(16, 16, std::max(0, W - 16 - (DesignW - 428)), std::max(0, H - 16 - (DesignH - 272)));
+    NeuronsGrid->setGeometry(16, 16, std::max(0, W - 16 - (DesignW - 428)),
+                             std::max(0, H - 16 - (DesignH - 272)));
     Chart1->setGeometry(0, H - (DesignH - 272), std::max(0, W - (DesignW - 428)), DesignH - 272);
     const struct {
         const char* Name;
@@ -303,8 +310,10 @@ void TTrainingForm::showEvent(QShowEvent* E) {
 
 // The window closes only once a run has finished: the run still works on its arrays.
 void TTrainingForm::closeEvent(QCloseEvent* E) {
-    if (Training.Training()) E->ignore();
-    else QDialog::closeEvent(E);
+    if (Training.Training())
+        E->ignore();
+    else
+        QDialog::closeEvent(E);
 }
 
 void TTrainingForm::reject() {
@@ -318,7 +327,8 @@ void TTrainingForm::ShowTable() {
     NeuronsGrid->setColumnCount(T.ColCount());
     NeuronsGrid->setRowCount(T.RowCount() - 1);
     QStringList Titles;
-    for (const TTableColumn& C : T.Columns) Titles << QString::fromStdString(C.Title);
+    for (const TTableColumn& C : T.Columns)
+        Titles << QString::fromStdString(C.Title);
     NeuronsGrid->setHorizontalHeaderLabels(Titles);
     for (int32_t R = 1; R < T.RowCount(); ++R)
         for (int32_t C = 0; C < T.ColCount(); ++C) {
@@ -349,14 +359,19 @@ void TTrainingForm::ColorCells() {
         for (int C = 0; C < NeuronsGrid->columnCount(); ++C) {
             QTableWidgetItem* Cell = NeuronsGrid->item(R, C);
             if (!Cell) continue;
-            if (Training.IsTestRow(R + 1)) Cell->setBackground(ColorOf(TestRowColor));
-            else if (C < T.ColCount() && T.Columns[C].Color >= 0) Cell->setBackground(ColorOf(T.Columns[C].Color));
-            else Cell->setBackground(QBrush());
+            if (Training.IsTestRow(R + 1))
+                Cell->setBackground(ColorOf(TestRowColor));
+            else if (C < T.ColCount() && T.Columns[C].Color >= 0)
+                Cell->setBackground(ColorOf(T.Columns[C].Color));
+            else
+                Cell->setBackground(QBrush());
         }
     Filling = Old;
 }
 
-void TTrainingForm::ShowStatus(const QString& S) { StatusPanel->setText(S); }
+void TTrainingForm::ShowStatus(const QString& S) {
+    StatusPanel->setText(S);
+}
 
 void TTrainingForm::ClearChart() {
     Chart1LineSeries1->clear();
@@ -376,8 +391,12 @@ void TTrainingForm::AddChartPoint(int32_t Epoch, double Cost) {
     AxisY->setRange(Lo, Hi);
 }
 
-int32_t TTrainingForm::CurrentRow() const { return NeuronsGrid->currentRow() + 1; }
-int32_t TTrainingForm::CurrentCol() const { return NeuronsGrid->currentColumn(); }
+int32_t TTrainingForm::CurrentRow() const {
+    return NeuronsGrid->currentRow() + 1;
+}
+int32_t TTrainingForm::CurrentCol() const {
+    return NeuronsGrid->currentColumn();
+}
 
 void TTrainingForm::Command(const std::function<void()>& Run) {
     const int Row = NeuronsGrid->currentRow(), Col = NeuronsGrid->currentColumn();
@@ -436,8 +455,10 @@ void TTrainingForm::OpenActionExecute() {
     std::string Result;
     Training.LoadData(Name.toStdString(), Result);
     ShowStatus("");
-    if (Result == "Ok") Training.SetDataFileName(Name.toStdString());
-    else ShowError(Result);
+    if (Result == "Ok")
+        Training.SetDataFileName(Name.toStdString());
+    else
+        ShowError(Result);
     ShowTable();
 }
 

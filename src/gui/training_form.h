@@ -30,7 +30,7 @@ namespace kelvo {
 
 class TTrainingForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TTrainingForm(QWidget* Parent = nullptr);
 
     // Opens the window modally for the net Scheme[TheNeuralNetID], or for the scheme's
@@ -70,13 +70,13 @@ public:
     // offered only over output columns.
     void NeuronsGridMouseUp(Qt::MouseButton Button, const QPoint& Pos);
 
-protected:
+  protected:
     void showEvent(QShowEvent* E) override;
     void closeEvent(QCloseEvent* E) override;
     void reject() override;
     bool eventFilter(QObject* O, QEvent* E) override;
 
-private:
+  private:
     QWidget* Client;
     QValueAxis *AxisX, *AxisY;
     // Set while the grid is filled from the table, so that filling is not taken for editing.

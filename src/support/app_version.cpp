@@ -10,6 +10,8 @@ std::array<int, 4> AppVersion() {
     return V;
 }
 
-std::string AppVersionString() { return KELVO_VERSION_4; }
+std::string AppVersionString() {
+    return KELVO_VERSION_4;
+}
 
 } // namespace kelvo

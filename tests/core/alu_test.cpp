@@ -27,17 +27,20 @@ TEST_P(AluTruthTable, ComputesResultAndFlags) {
     TItem& Alu = *Scheme[0];
     Drive(0, 0, 12).SetBits(K.A | K.B << 4 | K.S << 8);
     Sink(0, 0, K.MConnected ? 6 : 5);
-    for (TOutput& O : Alu.Outputs) O.Value = 0.25; // tells unwritten outputs apart
+    for (TOutput& O : Alu.Outputs)
+        O.Value = 0.25; // tells unwritten outputs apart
     StartProcess();
     if (std::string(K.F) == "err") {
         EXPECT_EQ(ProcessItems(), psError);
         EXPECT_EQ(Alu.ProcessState, psError);
-        for (TOutput& O : Alu.Outputs) EXPECT_EQ(O.Value, 0.25);
+        for (TOutput& O : Alu.Outputs)
+            EXPECT_EQ(O.Value, 0.25);
         return;
     }
     ASSERT_EQ(ProcessItems(), psDone);
     std::string F;
-    for (int I = 0; I < 4; ++I) F += Alu.Outputs[I].Value == 1 ? '1' : Alu.Outputs[I].Value == 0 ? '0' : '?';
+    for (int I = 0; I < 4; ++I)
+        F += Alu.Outputs[I].Value == 1 ? '1' : Alu.Outputs[I].Value == 0 ? '0' : '?';
     EXPECT_EQ(F, K.F);
     EXPECT_EQ(Alu.Outputs[4].Value, K.P);
     EXPECT_EQ(Alu.Outputs[5].Value, K.MConnected ? K.M : 0.25);
@@ -70,9 +73,9 @@ TEST_F(AluTest, HalfValuesCountAsZeroAndUnconnectedOutputsKeepTheirValues) {
     AddItem(std::make_unique<TALU>(""));
     TItem& Alu = *Scheme[0];
     TBitSource& Src = Drive(0, 0, 12);
-    Src.SetBits(3 | 1 << 4); // A = 3, B = 1, S = 0
+    Src.SetBits(3 | 1 << 4);    // A = 3, B = 1, S = 0
     Src.Outputs[1].Value = 0.5; // A1 reads 0: A = 1
-    Sink(0, 1, 1);            // only F1 connected
+    Sink(0, 1, 1);              // only F1 connected
     Alu.Outputs[0].Value = 0.25;
     ASSERT_EQ(ProcessItems(), psDone);
     EXPECT_EQ(Alu.Outputs[1].Value, 1); // 1 + 1 = 2
@@ -98,8 +101,8 @@ TEST_F(AluTest, DrawsBodyColumnsAndCaption) {
     A.Draw(Red);
     ASSERT_GE(Red.Calls.size(), 4u);
     EXPECT_EQ(Red.Calls[0], "Rectangle 5,10-40,100 pen=255/1 brush=16777215");
-    EXPECT_EQ(Red.Calls[1], "Line 14,10-14,100 pen=255/1"); // 5 + 9
-    EXPECT_EQ(Red.Calls[2], "Line 31,10-31,100 pen=255/1"); // 5 + 26
+    EXPECT_EQ(Red.Calls[1], "Line 14,10-14,100 pen=255/1");         // 5 + 9
+    EXPECT_EQ(Red.Calls[2], "Line 31,10-31,100 pen=255/1");         // 5 + 26
     EXPECT_EQ(Red.Calls[3], "Text 17,12 \"ALU\" size=5 color=255"); // 1.5 rounds to 2
 }
 
@@ -111,9 +114,11 @@ TEST_F(AluTest, RecordRoundTrips) {
     Item->SetY(30);
     std::string Expected = "ALU \"\": x=20; y=30; Inputs:";
     const char* In[] = {"A0", "A1", "A2", "A3", "B0", "B1", "B2", "B3", "S0", "S1", "S2", "S3"};
-    for (int I = 0; I < 12; ++I) Expected += std::string(I ? ", " : "") + "(\"" + In[I] + "\", 0, -1, -1)";
-    Expected += "; Outputs:(\"F0\", 0, -1, -1), (\"F1\", 0, -1, -1), (\"F2\", 0, -1, -1), (\"F3\", 0, -1, -1), "
-                "(\"P\", 0, -1, -1), (\"M\", 0, -1, -1)";
+    for (int I = 0; I < 12; ++I)
+        Expected += std::string(I ? ", " : "") + "(\"" + In[I] + "\", 0, -1, -1)";
+    Expected +=
+        "; Outputs:(\"F0\", 0, -1, -1), (\"F1\", 0, -1, -1), (\"F2\", 0, -1, -1), (\"F3\", 0, -1, -1), "
+        "(\"P\", 0, -1, -1), (\"M\", 0, -1, -1)";
     EXPECT_EQ(Item->AsString(), Expected);
 
     std::string Rec = Expected.substr(4);

@@ -11,9 +11,10 @@ namespace kelvo::test {
 
 // N outputs whose values the test sets; computes nothing.
 class TBitSource : public TItem {
-public:
+  public:
     explicit TBitSource(int N) : TItem("") {
-        for (int I = 0; I < N; ++I) AddOutput("");
+        for (int I = 0; I < N; ++I)
+            AddOutput("");
     }
     std::string ItemType() const override { return "TBitSource"; }
     void Draw(TCanvas&) override {}
@@ -22,7 +23,8 @@ public:
     TProcessState Calculate() override { return psDone; }
     // Output I := bit I of Bits.
     void SetBits(int Bits) {
-        for (size_t I = 0; I < Outputs.size(); ++I) Outputs[I].Value = (Bits >> I) & 1;
+        for (size_t I = 0; I < Outputs.size(); ++I)
+            Outputs[I].Value = (Bits >> I) & 1;
     }
 };
 
@@ -31,7 +33,8 @@ inline TBitSource& Drive(int32_t To, int First, int N) {
     auto Owned = std::make_unique<TBitSource>(N);
     TBitSource& Src = *Owned;
     int32_t S = AddItem(std::move(Owned));
-    for (int I = 0; I < N; ++I) Link(S, I, To, First + I);
+    for (int I = 0; I < N; ++I)
+        Link(S, I, To, First + I);
     return Src;
 }
 
@@ -39,7 +42,8 @@ inline TBitSource& Drive(int32_t To, int First, int N) {
 // so that those outputs count as connected.
 inline void Sink(int32_t From, int First, int N) {
     int32_t S = AddItem(std::make_unique<TTestInverter>(N, 0));
-    for (int I = 0; I < N; ++I) Link(From, First + I, S, I);
+    for (int I = 0; I < N; ++I)
+        Link(From, First + I, S, I);
 }
 
 } // namespace kelvo::test

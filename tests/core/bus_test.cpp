@@ -16,7 +16,7 @@ namespace {
 
 // Scripted answers for the line chooser too: -1 cancels.
 class TBusScript : public TScriptedDialogs {
-public:
+  public:
     std::deque<int32_t> Lines;
     std::vector<int32_t> Excepts;
     bool SelectBusInput(TBus&, int32_t ExceptOf, int32_t& Line) override {
@@ -32,7 +32,7 @@ public:
 };
 
 class BusTest : public CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         SetDialogs(&Script);
@@ -120,8 +120,9 @@ TEST_F(BusTest, LineNamesReuseFreedNumbers) {
 }
 
 TEST_F(BusTest, RecordRoundTripAndExample) {
-    const std::string Example = "Bus \"\": x=100; y=40; Inputs:(\"1\",1,5,0,0,20,(0,1)); Outputs:(\"1\",1,7,0,1,30,0), "
-                                "(\"1\",1,8,0,0,80,0); Segments:(h,120,0),(v,0,60)";
+    const std::string Example =
+        "Bus \"\": x=100; y=40; Inputs:(\"1\",1,5,0,0,20,(0,1)); Outputs:(\"1\",1,7,0,1,30,0), "
+        "(\"1\",1,8,0,0,80,0); Segments:(h,120,0),(v,0,60)";
     TBus B("");
     std::string S = Example.substr(4);
     ASSERT_EQ(B.GetFromString(S), "Ok");
@@ -151,23 +152,31 @@ TEST_F(BusTest, ParseErrorsNameTheRest) {
         std::string Text, Answer;
     };
     const std::vector<Case> Cases{
-        {"\"\": x=a; y=1; Inputs:; Outputs:; Segments:", "Bad x value in a; y=1; Inputs:; Outputs:; Segments:"},
+        {"\"\": x=a; y=1; Inputs:; Outputs:; Segments:",
+         "Bad x value in a; y=1; Inputs:; Outputs:; Segments:"},
         {"\"\": x=1; y=; Inputs:; Outputs:; Segments:", "Bad y value in ; Inputs:; Outputs:; Segments:"},
         {"\"\": x=1; y=2; Inputs:; Outputs:; Segments:(x,1,0)", "Bad segment type in x,1,0)"},
         {"\"\": x=1; y=2; Inputs:; Outputs:; Segments:(h,q,0)", "Bad dx value in q,0)"},
         {"\"\": x=1; y=2; Inputs:; Outputs:; Segments:(h,1,z)", "Bad dy value in z)"},
-        {"\"\": x=1; y=2; Inputs:(\"1\",1,5,0,0,20,(0,k)); Outputs:; Segments:", "Bad output num in inputs in k"},
+        {"\"\": x=1; y=2; Inputs:(\"1\",1,5,0,0,20,(0,k)); Outputs:; Segments:",
+         "Bad output num in inputs in k"},
         {"\"\": x=1; y=2; Inputs:(\"1\",1,5,0,s,20,()); Outputs:; Segments:",
          "Segment number is invalid in inputs in s,20,())"},
-        {"\"\": x=1; y=2; Inputs:(1,1,5,0,0,20,()); Outputs:; Segments:", "opening \" absent in inputs in 1,1,5,0,0,20,())"},
+        {"\"\": x=1; y=2; Inputs:(1,1,5,0,0,20,()); Outputs:; Segments:",
+         "opening \" absent in inputs in 1,1,5,0,0,20,())"},
         {"\"\": x=1; y=2; Inputs:(\"1\",1,5,0,0,20,0); Outputs:; Segments:", "\"(\" absent in inputs in 0)"},
-        {"\"\": x=1; y=2; Inputs:; Outputs:(\"1\",1,7,0,1,30,w); Segments:", "Input number is invalid in outputs in w)"},
-        {"\"\": x=1; y=2; Inputs:; Outputs:(\"1\",1,7,0,1,30); Segments:", "\",\" not found in outputs in 30)"},
-        {"\"\": x=1; y=2; Inputs:; Outputs:(\"1\",v,7,0,1,30,0); Segments:", "Value param is invalid in outputs in v,7,0,1,30,0)"},
+        {"\"\": x=1; y=2; Inputs:; Outputs:(\"1\",1,7,0,1,30,w); Segments:",
+         "Input number is invalid in outputs in w)"},
+        {"\"\": x=1; y=2; Inputs:; Outputs:(\"1\",1,7,0,1,30); Segments:",
+         "\",\" not found in outputs in 30)"},
+        {"\"\": x=1; y=2; Inputs:; Outputs:(\"1\",v,7,0,1,30,0); Segments:",
+         "Value param is invalid in outputs in v,7,0,1,30,0)"},
         // An empty piece after the last comma of a tap list is no number either.
-        {"\"\": x=1; y=2; Inputs:(\"1\",1,5,0,0,20,(0,)); Outputs:; Segments:", "Bad output num in inputs in "},
+        {"\"\": x=1; y=2; Inputs:(\"1\",1,5,0,0,20,(0,)); Outputs:; Segments:",
+         "Bad output num in inputs in "},
         // The character after the comma that ends a tap is removed whole, also when it is not ASCII.
-        {"\"\": x=1; y=2; Inputs:; Outputs:(\"1\",1,7,0,1,30,0),\u0416x; Segments:", "\"(\" not found in outputs in x"},
+        {"\"\": x=1; y=2; Inputs:; Outputs:(\"1\",1,7,0,1,30,0),\u0416x; Segments:",
+         "\"(\" not found in outputs in x"},
     };
     for (const Case& C : Cases) {
         TBus B("");
@@ -252,8 +261,13 @@ TEST_F(BusTest, EntryPointsStayAwayFromSegmentEnds) {
         double Length, From, By, To;
     };
     const std::vector<Case> Cases{
-        {30, 10, 12, 22}, {30, 10, 16, 10}, {30, 6, -2, 6}, {30, 6, -1, 5},
-        {-30, -10, -12, -22}, {-30, -10, 4, -6}, {-30, -10, 6, -10},
+        {30, 10, 12, 22},
+        {30, 10, 16, 10},
+        {30, 6, -2, 6},
+        {30, 6, -1, 5},
+        {-30, -10, -12, -22},
+        {-30, -10, 4, -6},
+        {-30, -10, 6, -10},
         // A single step across the first point to the other side is refused too.
         {30, 10, -20, 10},
     };
@@ -282,7 +296,8 @@ TEST_F(BusTest, DraggingAMiddleSegmentTakesItsWiresAlong) {
     ASSERT_TRUE(WireAt(W).StartPoint(Canvas, X, Y));
     EXPECT_EQ(Y, StartY + 10);
     // The wire still ends on the lamp.
-    for (const TSegment& S : WireAt(W).Segments) X += S.DX, Y += S.DY;
+    for (const TSegment& S : WireAt(W).Segments)
+        X += S.DX, Y += S.DY;
     EXPECT_EQ(X, Scheme[Lamp]->InputX(Canvas, 0));
     EXPECT_EQ(Y, Scheme[Lamp]->InputY(Canvas, 0));
 
@@ -335,12 +350,12 @@ TEST_F(BusTest, NamesSitBesideTheirWiresAwayFromThem) {
         int32_t X, Y;
     };
     const std::vector<Case> Cases{
-        {false, {stVertical, 0, 5}, 242, 68},   {false, {stVertical, 0, -5}, 242, 78},
-        {false, {stVertical, 0, 0}, 242, 78},   {false, {stHorizontal, 5, 0}, 236, 78},
+        {false, {stVertical, 0, 5}, 242, 68},    {false, {stVertical, 0, -5}, 242, 78},
+        {false, {stVertical, 0, 0}, 242, 78},    {false, {stHorizontal, 5, 0}, 236, 78},
         {false, {stHorizontal, -5, 0}, 244, 78}, {false, {stHorizontal, 0, 0}, 244, 78},
-        {true, {stVertical, 0, 5}, 242, 78},    {true, {stVertical, 0, 0}, 242, 78},
-        {true, {stVertical, 0, -5}, 242, 68},   {true, {stHorizontal, 5, 0}, 244, 78},
-        {true, {stHorizontal, 0, 0}, 244, 78},  {true, {stHorizontal, -5, 0}, 236, 78},
+        {true, {stVertical, 0, 5}, 242, 78},     {true, {stVertical, 0, 0}, 242, 78},
+        {true, {stVertical, 0, -5}, 242, 68},    {true, {stHorizontal, 5, 0}, 244, 78},
+        {true, {stHorizontal, 0, 0}, 244, 78},   {true, {stHorizontal, -5, 0}, 236, 78},
     };
     for (const Case& C : Cases) {
         ResetGlobals();
@@ -430,7 +445,8 @@ TEST_F(BusTest, RefusalsThrowTheWireAway) {
     NewConnector->Outputs[0].ToItem = G;
     NewConnector->Outputs[0].ToInput = 0;
     EXPECT_FALSE(Bus(I).ConnectSelectedItemToBus(Canvas, 0, 20, 0));
-    EXPECT_EQ(Script.Errors, (std::vector<std::string>{"Сначала нужно подулючить к шине выходы других элементов"}));
+    EXPECT_EQ(Script.Errors,
+              (std::vector<std::string>{"Сначала нужно подулючить к шине выходы других элементов"}));
     EXPECT_FALSE(NewConnector);
     EXPECT_TRUE(Bus(I).Outputs.empty());
     EXPECT_EQ(Scheme[G]->Inputs[0].FromItem, -1);

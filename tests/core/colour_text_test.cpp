@@ -50,8 +50,8 @@ TEST(ColourText, ReadsNamesHexAndDecimalAndWritesNamesFirst) {
 }
 
 TEST(ColourText, RefusesOtherTextsAndKeepsTheValue) {
-    for (const char* Bad : {"", "$", "$123456789", "$100000000", "$0FFFFFFFF0", "$12G456", "purple", "clReddish", "12a", " clRed", "4294967296",
-                            "0x10"}) {
+    for (const char* Bad : {"", "$", "$123456789", "$100000000", "$0FFFFFFFF0", "$12G456", "purple",
+                            "clReddish", "12a", " clRed", "4294967296", "0x10"}) {
         int32_t V = 77;
         EXPECT_FALSE(TryStringToColor(Bad, V)) << Bad;
         EXPECT_EQ(V, 77) << Bad;
@@ -61,15 +61,58 @@ TEST(ColourText, RefusesOtherTextsAndKeepsTheValue) {
 // Every name reads to a value that is written back as the same name: the table has no
 // misspelt entry and no two entries share a value.
 TEST(ColourText, EveryTableNameRoundTrips) {
-    const char* Names[] = {"clBlack", "clMaroon", "clGreen", "clOlive", "clNavy", "clPurple", "clTeal", "clGray",
-                           "clSilver", "clRed", "clLime", "clYellow", "clBlue", "clFuchsia", "clAqua", "clWhite",
-                           "clMoneyGreen", "clSkyBlue", "clCream", "clMedGray", "clNone", "clDefault",
-                           "clScrollBar", "clBackground", "clActiveCaption", "clInactiveCaption", "clMenu",
-                           "clMenuBar", "clMenuHighlight", "clMenuText", "clWindow", "clWindowFrame",
-                           "clWindowText", "clCaptionText", "clActiveBorder", "clInactiveBorder", "clAppWorkspace",
-                           "clHighlight", "clHighlightText", "clBtnFace", "clBtnShadow", "clGrayText", "clBtnText",
-                           "clInactiveCaptionText", "clBtnHighlight", "cl3DDkShadow", "cl3DLight", "clInfoText",
-                           "clInfoBk", "clHotLight", "clGradientActiveCaption", "clGradientInactiveCaption",
+    const char* Names[] = {"clBlack",
+                           "clMaroon",
+                           "clGreen",
+                           "clOlive",
+                           "clNavy",
+                           "clPurple",
+                           "clTeal",
+                           "clGray",
+                           "clSilver",
+                           "clRed",
+                           "clLime",
+                           "clYellow",
+                           "clBlue",
+                           "clFuchsia",
+                           "clAqua",
+                           "clWhite",
+                           "clMoneyGreen",
+                           "clSkyBlue",
+                           "clCream",
+                           "clMedGray",
+                           "clNone",
+                           "clDefault",
+                           "clScrollBar",
+                           "clBackground",
+                           "clActiveCaption",
+                           "clInactiveCaption",
+                           "clMenu",
+                           "clMenuBar",
+                           "clMenuHighlight",
+                           "clMenuText",
+                           "clWindow",
+                           "clWindowFrame",
+                           "clWindowText",
+                           "clCaptionText",
+                           "clActiveBorder",
+                           "clInactiveBorder",
+                           "clAppWorkspace",
+                           "clHighlight",
+                           "clHighlightText",
+                           "clBtnFace",
+                           "clBtnShadow",
+                           "clGrayText",
+                           "clBtnText",
+                           "clInactiveCaptionText",
+                           "clBtnHighlight",
+                           "cl3DDkShadow",
+                           "cl3DLight",
+                           "clInfoText",
+                           "clInfoBk",
+                           "clHotLight",
+                           "clGradientActiveCaption",
+                           "clGradientInactiveCaption",
                            "clForm"};
     for (const char* N : Names) {
         int32_t V = 0;

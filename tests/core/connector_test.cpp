@@ -14,7 +14,7 @@ using test::TTestInverter;
 using ::testing::ElementsAre;
 
 class ConnectorTest : public test::CoreTest {
-protected:
+  protected:
     TNullCanvas C;
 
     // A 40 x 50 element with one input and one output, placed so that its output pin is at (X, Y).
@@ -43,7 +43,8 @@ protected:
     std::pair<double, double> End(int32_t W) {
         TConnector& Wi = WireAt(W);
         double X = Wi.InputX(C, 0), Y = Wi.InputY(C, 0);
-        for (const TSegment& S : Wi.Segments) X += S.DX, Y += S.DY;
+        for (const TSegment& S : Wi.Segments)
+            X += S.DX, Y += S.DY;
         return {X, Y};
     }
     std::pair<double, double> Target(int32_t W) { return {WireAt(W).OutputX(C, 0), WireAt(W).OutputY(C, 0)}; }
@@ -57,10 +58,10 @@ TEST(PointToSegmentDistance, ProjectsClampsAndHandlesCoincidingEnds) {
         double Want;
     };
     const Case Cases[] = {
-        {{5, 3}, {0, 0}, {10, 0}, 3},     // above the middle
-        {{-3, 4}, {0, 0}, {10, 0}, 5},    // beyond the first end: distance to it
-        {{13, 4}, {0, 0}, {10, 0}, 5},    // beyond the last end
-        {{3, 4}, {0, 0}, {0, 0}, 5},      // coinciding ends
+        {{5, 3}, {0, 0}, {10, 0}, 3},  // above the middle
+        {{-3, 4}, {0, 0}, {10, 0}, 5}, // beyond the first end: distance to it
+        {{13, 4}, {0, 0}, {10, 0}, 5}, // beyond the last end
+        {{3, 4}, {0, 0}, {0, 0}, 5},   // coinciding ends
         {{0, 0}, {7, 7}, {7, 7}, 7 * std::sqrt(2.0)},
         {{0, 10}, {0, 0}, {10, 10}, std::sqrt(50.0)},
     };
@@ -128,12 +129,12 @@ TEST_F(ConnectorTest, HorizontalRunIsHitInAnInclusiveBandOfThreeUnits) {
         int32_t MX, MY, Want;
     };
     const Case Cases[] = {
-        {1, 70, 22, 0},  {1, 70, 28, 0},  {1, 70, 21, -1}, {1, 70, 29, -1}, {1, 60, 25, 0},
-        {1, 59, 25, -1}, {5, 350, 143, -1}, // 28.6 rounds to 29
-        {5, 350, 142, 0},                   // 28.4 rounds to 28
-        {2, 140, 56, 0}, {2, 140, 44, 0},   // six pixels either side at Scale 2
-        {2, 140, 58, -1}, {2, 140, 42, -1},
-        {1, 90, 35, 1},  {1, 93, 35, 1},  {1, 94, 35, -1}, // the vertical run at X = 90
+        {1, 70, 22, 0},   {1, 70, 28, 0},   {1, 70, 21, -1},   {1, 70, 29, -1},
+        {1, 60, 25, 0},   {1, 59, 25, -1},  {5, 350, 143, -1}, // 28.6 rounds to 29
+        {5, 350, 142, 0},                                      // 28.4 rounds to 28
+        {2, 140, 56, 0},  {2, 140, 44, 0},                     // six pixels either side at Scale 2
+        {2, 140, 58, -1}, {2, 140, 42, -1}, {1, 90, 35, 1},    {1, 93, 35, 1},
+        {1, 94, 35, -1}, // the vertical run at X = 90
         {1, 110, 40, 2},
     };
     for (const Case& K : Cases) {
@@ -166,8 +167,8 @@ TEST_F(ConnectorTest, LinearWireIsHitNearTheStraightLineAndItsEnds) {
     TConnector& Wi = WireAt(W);
     Wi.ConnectorType = ctLinear;
     EXPECT_EQ(Wi.MouseOnPart(C, 20, 15), 0);
-    EXPECT_EQ(Wi.MouseOnPart(C, 9, 3), 0);  // distance 3 from the line
-    EXPECT_EQ(Wi.MouseOnPart(C, 8, 2), -1); // distance 3.2
+    EXPECT_EQ(Wi.MouseOnPart(C, 9, 3), 0);    // distance 3 from the line
+    EXPECT_EQ(Wi.MouseOnPart(C, 8, 2), -1);   // distance 3.2
     EXPECT_EQ(Wi.MouseOnPart(C, 40, 33), 0);  // beyond the end: to the end point
     EXPECT_EQ(Wi.MouseOnPart(C, 42, 33), -1); // sqrt(13) from the end
     EXPECT_EQ(Wi.MouseOnPart(C, 40, 0), -1);  // the segmented route is not what counts
@@ -208,7 +209,8 @@ TEST_F(ConnectorTest, DraggingEndRunsAppendsARunThatClosesOnThePin) {
     // The first run when it is horizontal: a vertical run goes in front.
     SelectedPart = 0;
     Wi.MoveSegment(C, 0, 100, -3);
-    EXPECT_EQ(Wi.Segments, (std::vector<TSegment>{{V, 0, -3}, {H, 30, 0}, {V, 0, 24}, {H, 30, 0}, {V, 0, -6}}));
+    EXPECT_EQ(Wi.Segments,
+              (std::vector<TSegment>{{V, 0, -3}, {H, 30, 0}, {V, 0, 24}, {H, 30, 0}, {V, 0, -6}}));
     EXPECT_EQ(SelectedPart, 1);
     // The last run when it is vertical: a horizontal run goes after it.
     Wi.MoveSegment(C, 4, 8, 100);
@@ -224,7 +226,7 @@ TEST_F(ConnectorTest, DraggingEndRunsAppendsARunThatClosesOnThePin) {
 
 // An element that owns movable points where wires leave and enter it, as a bus does.
 class TMovablePoints : public test::TTestInverter {
-public:
+  public:
     std::vector<std::string> Moves;
     bool MoveOutputPointBy(int32_t Output, double D) override {
         Moves.push_back("out " + std::to_string(Output) + " " + FloatToStr(D));
@@ -245,10 +247,10 @@ TEST_F(ConnectorTest, DraggingAnEndRunAtAnElementWithMovablePointsMovesThePointN
         const char* Move;
     };
     const Case Cases[] = {
-        {{{V, 0, 15}, {H, 60, 0}}, 0, 4, 9, true, "out 0 4"},                 // across a first vertical run
-        {{{H, 30, 0}, {V, 0, 15}, {H, 30, 0}}, 0, 4, 9, true, "out 0 9"},     // up or down a first horizontal run
-        {{{H, 60, 0}, {V, 0, 15}}, 1, -3, 9, false, "in 0 -3"},              // the last vertical run
-        {{{H, 30, 0}, {V, 0, 15}, {H, 30, 0}}, 2, 4, -2, false, "in 0 -2"},  // the last horizontal run
+        {{{V, 0, 15}, {H, 60, 0}}, 0, 4, 9, true, "out 0 4"},             // across a first vertical run
+        {{{H, 30, 0}, {V, 0, 15}, {H, 30, 0}}, 0, 4, 9, true, "out 0 9"}, // up or down a first horizontal run
+        {{{H, 60, 0}, {V, 0, 15}}, 1, -3, 9, false, "in 0 -3"},           // the last vertical run
+        {{{H, 30, 0}, {V, 0, 15}, {H, 30, 0}}, 2, 4, -2, false, "in 0 -2"}, // the last horizontal run
     };
     for (const Case& K : Cases) {
         test::ResetGlobals();
@@ -308,7 +310,8 @@ TEST_F(ConnectorTest, ShortAndOneDirectionRoutesStayInsideAndKeepTheEndOnThePin)
             Wi.MoveSegment(C, S, 2, 3);
             EXPECT_EQ(End(W), Target(W)) << "route " << K << " run " << S;
         }
-        while (!Wi.Segments.empty()) Wi.DeleteFirstSegmentAndRebuild();
+        while (!Wi.Segments.empty())
+            Wi.DeleteFirstSegmentAndRebuild();
         EXPECT_FALSE(Wi.DeleteFirstSegmentAndRebuild());
         EXPECT_FALSE(Wi.DeleteLastSegmentAndRebuild());
         EXPECT_EQ(Wi.LastSegment(), TSegment{});
@@ -421,7 +424,8 @@ TEST_F(ConnectorTest, LinearWireShowsItsCoefficientCentredOnTheLine) {
     R.Calls.clear();
     Wi.Draw(R);
     // Mid = (90, 32); the text "0.25" is 20 x 10 pixels on the recording canvas.
-    EXPECT_THAT(R.Calls, ElementsAre("Line 60,25-121,40 pen=0/1", "Text 80,27 \"0.25\" size=10 color=16711680"));
+    EXPECT_THAT(R.Calls,
+                ElementsAre("Line 60,25-121,40 pen=0/1", "Text 80,27 \"0.25\" size=10 color=16711680"));
     EXPECT_EQ(R.Brush.Style, TBrushStyle::Clear);
     Wi.Selected = true;
     R.Calls.clear();
@@ -478,8 +482,9 @@ TEST_F(ConnectorTest, RecordIsWrittenAsTheFileHoldsIt) {
     TConnector& Wi = WireAt(W);
     Wi.Inputs[0].Value = 1;
     Wi.Outputs[0].Value = 1;
-    EXPECT_EQ(Wi.AsString(), "Connector \"\": Inputs:(\"\", 1, 0, 0); Outputs:(\"\", 1, 1, 0); Type:0; Value:1; "
-                             "ShowValue:0; Segments:(h, 30, 0), (v, 0, 15), (h, 30, 0)");
+    EXPECT_EQ(Wi.AsString(),
+              "Connector \"\": Inputs:(\"\", 1, 0, 0); Outputs:(\"\", 1, 1, 0); Type:0; Value:1; "
+              "ShowValue:0; Segments:(h, 30, 0), (v, 0, 15), (h, 30, 0)");
     Wi.ItemName = "провод";
     Wi.ParentItem = 3;
     Wi.ConnectorType = ctLinear;
@@ -514,20 +519,25 @@ TEST_F(ConnectorTest, RecordParserReadsOlderLayoutsAndAnswersEveryError) {
         {"Type:1; Segments:(v, 0, 5)", "TConnector.GetFromString: Bad connector value (v, 0, 5)"},
         {"Type:0; Value:0.5; Segments:(v, 0, 5)", "TConnector.GetFromString: Bad ShowValue value (v, 0, 5)"},
         {"Type:0; Coefficient:0.5; Show:1; Segments:(v, 0, 5)", "Ok", ctSegmented, 0.5, true, 1},
-        {"Type:2; Value:1; ShowValue:0; Segments:", "TConnector.GetFromString: Bad connector type 2; Value:1; "
-                                                    "ShowValue:0; Segments:"},
-        {"Type:x; Value:1; ShowValue:0; Segments:", "TConnector.GetFromString: Bad connector type x; Value:1; "
-                                                    "ShowValue:0; Segments:"},
+        {"Type:2; Value:1; ShowValue:0; Segments:",
+         "TConnector.GetFromString: Bad connector type 2; Value:1; "
+         "ShowValue:0; Segments:"},
+        {"Type:x; Value:1; ShowValue:0; Segments:",
+         "TConnector.GetFromString: Bad connector type x; Value:1; "
+         "ShowValue:0; Segments:"},
         {"Type:0; Value:1,5; ShowValue:0; Segments:", "TConnector.GetFromString: Bad connector value 1,5; "
                                                       "ShowValue:0; Segments:"},
-        {"Type:0; Value:1; ShowValue:yes; Segments:", "TConnector.GetFromString: Bad ShowValue value yes; Segments:"},
+        {"Type:0; Value:1; ShowValue:yes; Segments:",
+         "TConnector.GetFromString: Bad ShowValue value yes; Segments:"},
         {"Type:0; Value:1; ShowValue:0; Segments:(d, 1, 0)", "Bad segment type in d, 1, 0)"},
         {"Type:0; Value:1; ShowValue:0; Segments:(h, x, 0)", "Bad dx value in x, 0)"},
         {"Type:0; Value:1; ShowValue:0; Segments:(h, 1, 0), (v, 0, y)", "Bad dy value in y)"},
         {"Type:0; Value:1; ShowValue:0; Segments:(h, 1, 0", "Bad dy value in 0"},
         // More segment texts than "(": refused, nothing written past the list.
-        {"Type:0; Value:1; ShowValue:0; Segments:(h, 1, 0), v, 0, 1), h, 2, 0)", "\"(\" not found in v, 0, 1), h, 2, 0)"},
-        {"Type:0; Value:1; ShowValue:0; Segments:(h, 1, 0), (v, 0, 1), h, 2, 0)", "\"(\" not found in h, 2, 0)"},
+        {"Type:0; Value:1; ShowValue:0; Segments:(h, 1, 0), v, 0, 1), h, 2, 0)",
+         "\"(\" not found in v, 0, 1), h, 2, 0)"},
+        {"Type:0; Value:1; ShowValue:0; Segments:(h, 1, 0), (v, 0, 1), h, 2, 0)",
+         "\"(\" not found in h, 2, 0)"},
         // Text after the last segment that is no segment at all.
         {"Type:0; Value:1; ShowValue:0; Segments:(h, 1, 0)x", "Bad segment type in x"},
         {"Type:0; Value:1; ShowValue:0; Segments:(h, 1, 0) ", "Bad segment type in  "},

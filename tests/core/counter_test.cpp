@@ -11,7 +11,7 @@ namespace kelvo::test {
 namespace {
 
 class CounterTest : public CoreTest {
-protected:
+  protected:
     // A counter with C and R driven by a source and all four outputs connected.
     void SetUp() override {
         CoreTest::SetUp();
@@ -27,7 +27,8 @@ protected:
         Src->Outputs[1].Value = R;
         EXPECT_EQ(ProcessItems(), psDone);
         int N = 0;
-        for (int I = 0; I < 4; ++I) N += Cnt->Outputs[I].Value == 1 ? 1 << I : 0;
+        for (int I = 0; I < 4; ++I)
+            N += Cnt->Outputs[I].Value == 1 ? 1 << I : 0;
         EXPECT_EQ(N, Cnt->Value);
         return N;
     }
@@ -44,12 +45,16 @@ TEST_F(CounterTest, CountsRisingEdgesWithResetPriority) {
     const TCounterCase Cases[] = {
         {"held clock counts once", {0, 1, 1, 0, 1}, {0, 0, 0, 0, 0}, {0, 1, 1, 1, 2}},
         {"clock 1 in the first pass is an edge", {1, 1, 0}, {0, 0, 0}, {1, 1, 1}},
-        {"reset clears and swallows the edge", {0, 1, 0, 1, 1, 0, 1}, {0, 0, 0, 1, 0, 0, 0}, {0, 1, 1, 0, 0, 0, 1}},
+        {"reset clears and swallows the edge",
+         {0, 1, 0, 1, 1, 0, 1},
+         {0, 0, 0, 1, 0, 0, 0},
+         {0, 1, 1, 0, 0, 0, 1}},
         {"reset held while counting", {1, 0, 1, 0, 1}, {1, 1, 1, 0, 0}, {0, 0, 0, 0, 1}},
     };
     for (const TCounterCase& K : Cases) {
         StartProcess();
-        for (size_t P = 0; P < K.C.size(); ++P) EXPECT_EQ(Pass(K.C[P], K.R[P]), K.Counts[P]) << K.Name << ", pass " << P;
+        for (size_t P = 0; P < K.C.size(); ++P)
+            EXPECT_EQ(Pass(K.C[P], K.R[P]), K.Counts[P]) << K.Name << ", pass " << P;
     }
 }
 
@@ -60,7 +65,8 @@ TEST_F(CounterTest, WrapsFromFifteenToZero) {
     }
     EXPECT_EQ(Cnt->Value, 15);
     EXPECT_EQ(Pass(1, 0), 0);
-    for (int I = 0; I < 4; ++I) EXPECT_EQ(Cnt->Outputs[I].Value, 0);
+    for (int I = 0; I < 4; ++I)
+        EXPECT_EQ(Cnt->Outputs[I].Value, 0);
     Pass(0, 0);
     EXPECT_EQ(Pass(1, 0), 1);
 }
@@ -123,10 +129,12 @@ TEST_F(CounterTest, RecordRoundTrips) {
     EXPECT_EQ(Item->ItemType(), "TCounter");
     Item->SetX(20);
     Item->SetY(30);
-    EXPECT_EQ(Item->AsString(), "Counter \"\": x=20; y=30; Inputs:(\"C\", 0, -1, -1), (\"R\", 0, -1, -1); "
-                                "Outputs:(\"1\", 0, -1, -1), (\"2\", 0, -1, -1), (\"4\", 0, -1, -1), (\"8\", 0, -1, -1)");
-    const std::string Rec = "\"cnt\": x=0.5; y=7; Inputs:(\"C\", 1, 3, 0), (\"R\", 0, -1, -1); "
-                            "Outputs:(\"1\", 1, 4, 0), (\"2\", 0, -1, -1), (\"4\", 0, -1, -1), (\"8\", 1, 5, 2)";
+    EXPECT_EQ(Item->AsString(),
+              "Counter \"\": x=20; y=30; Inputs:(\"C\", 0, -1, -1), (\"R\", 0, -1, -1); "
+              "Outputs:(\"1\", 0, -1, -1), (\"2\", 0, -1, -1), (\"4\", 0, -1, -1), (\"8\", 0, -1, -1)");
+    const std::string Rec =
+        "\"cnt\": x=0.5; y=7; Inputs:(\"C\", 1, 3, 0), (\"R\", 0, -1, -1); "
+        "Outputs:(\"1\", 1, 4, 0), (\"2\", 0, -1, -1), (\"4\", 0, -1, -1), (\"8\", 1, 5, 2)";
     TCounter C("");
     std::string S = Rec;
     ASSERT_EQ(C.GetFromString(S), "Ok");
@@ -141,7 +149,8 @@ TEST_F(CounterTest, RecordRoundTrips) {
 TEST_F(CounterTest, ManyOutputsFromARecordDoNotOverflow) {
     TCounter C("");
     std::string Outs;
-    for (int I = 0; I < 40; ++I) Outs += std::string(I ? ", " : "") + "(\"\", 0, 9, 0)";
+    for (int I = 0; I < 40; ++I)
+        Outs += std::string(I ? ", " : "") + "(\"\", 0, 9, 0)";
     std::string S = "\"\": x=0; y=0; Inputs:(\"C\", 0, -1, -1), (\"R\", 0, -1, -1); Outputs:" + Outs;
     ASSERT_EQ(C.GetFromString(S), "Ok");
     C.Value = 100;

@@ -8,7 +8,7 @@ using namespace kelvo::test;
 
 namespace {
 class ExamplesTest : public CoreTest {
-protected:
+  protected:
     TNullCanvas C;
     int32_t Named(const std::string& Name) {
         for (size_t I = 0; I < Scheme.size(); ++I)
@@ -27,7 +27,8 @@ TEST_F(ExamplesTest, EveryExampleLoadsAndRuns) {
         ++Files;
         ASSERT_EQ(LoadScheme(E.path().string()), "Ok") << E.path();
         StartProcess();
-        for (int P = 0; P < 20; ++P) ASSERT_NE(ProcessItems(), psError) << E.path() << " pass " << P;
+        for (int P = 0; P < 20; ++P)
+            ASSERT_NE(ProcessItems(), psError) << E.path() << " pass " << P;
     }
     EXPECT_GT(Files, 0);
 }
@@ -41,12 +42,14 @@ TEST_F(ExamplesTest, HalfAdderAddsWhenTheSourcesAreClicked) {
         double S, Carry;
     };
     bool A = false, B = false;
-    for (Row R : {Row{false, false, 0, 0}, Row{true, false, 1, 0}, Row{true, true, 0, 1}, Row{false, true, 1, 0}}) {
+    for (Row R :
+         {Row{false, false, 0, 0}, Row{true, false, 1, 0}, Row{true, true, 0, 1}, Row{false, true, 1, 0}}) {
         if (R.A != A) Scheme[Named("A")]->MouseDown(C, 0, 20, 20);
         if (R.B != B) Scheme[Named("B")]->MouseDown(C, 0, 20, 20);
         A = R.A;
         B = R.B;
-        for (int P = 0; P < 3; ++P) ASSERT_NE(ProcessItems(), psError);
+        for (int P = 0; P < 3; ++P)
+            ASSERT_NE(ProcessItems(), psError);
         EXPECT_EQ(Lamp("S"), R.S) << A << B;
         EXPECT_EQ(Lamp("C"), R.Carry) << A << B;
     }

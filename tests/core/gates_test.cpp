@@ -12,7 +12,7 @@ using ::testing::ElementsAre;
 
 // A source whose one output holds a fixed value.
 class TConst : public TItem {
-public:
+  public:
     explicit TConst(double V) : TItem("") {
         AddOutput("");
         Outputs[0].Value = V;
@@ -34,16 +34,25 @@ TEST_F(GatesTest, TruthTablesReadOneFromJustAboveAHalf) {
         double Want;
     };
     const Case Cases[] = {
-        {"Not", {0}, 1},           {"Not", {1}, 0},
-        {"Not", {Open}, 1},        {"Not", {0.5}, 1},
+        {"Not", {0}, 1},
+        {"Not", {1}, 0},
+        {"Not", {Open}, 1},
+        {"Not", {0.5}, 1},
         {"Not", {0.50000000001}, 0},
-        {"And", {0, 0}, 0},        {"And", {0, 1}, 0},
-        {"And", {1, 0}, 0},        {"And", {1, 1}, 1},
-        {"And", {0.5, 1}, 0},      {"And", {0.50000000001, 1}, 1},
-        {"And", {1, Open}, 0},     {"And", {2, 7}, 1},
-        {"Or", {0, 0}, 0},         {"Or", {0, 1}, 1},
-        {"Or", {1, 0}, 1},         {"Or", {1, 1}, 1},
-        {"Or", {0.5, 0.5}, 0},     {"Or", {0.50000000001, 0}, 1},
+        {"And", {0, 0}, 0},
+        {"And", {0, 1}, 0},
+        {"And", {1, 0}, 0},
+        {"And", {1, 1}, 1},
+        {"And", {0.5, 1}, 0},
+        {"And", {0.50000000001, 1}, 1},
+        {"And", {1, Open}, 0},
+        {"And", {2, 7}, 1},
+        {"Or", {0, 0}, 0},
+        {"Or", {0, 1}, 1},
+        {"Or", {1, 0}, 1},
+        {"Or", {1, 1}, 1},
+        {"Or", {0.5, 0.5}, 0},
+        {"Or", {0.50000000001, 0}, 1},
         {"Or", {Open, Open}, 0},
     };
     for (const Case& K : Cases) {
@@ -79,8 +88,9 @@ TEST_F(GatesTest, GatesWithoutInputsAndNotWithoutPins) {
 
 TEST_F(GatesTest, OrWithThreeInputsFromARecordComputesOverAll) {
     auto G = std::make_unique<TOr>("");
-    std::string S = "\"\": x=0; y=0; inversion=0; Inputs:(\"\", 0, -1, -1), (\"\", 0, -1, -1), (\"\", 0, -1, -1); "
-                    "Outputs:(\"\", 0, -1, -1)";
+    std::string S =
+        "\"\": x=0; y=0; inversion=0; Inputs:(\"\", 0, -1, -1), (\"\", 0, -1, -1), (\"\", 0, -1, -1); "
+        "Outputs:(\"\", 0, -1, -1)";
     ASSERT_EQ(G->GetFromString(S), "Ok");
     ASSERT_EQ(G->Inputs.size(), 3u);
     const int32_t I = AddItem(std::move(G));
@@ -100,12 +110,14 @@ TEST_F(GatesTest, RecordsRoundTripAndAnswerTheirErrors) {
     A.Inputs[1] = {"b", 7, 0, 0.25};
     A.Outputs[0] = {"", 9, 2, 1};
     const std::string Text = A.AsString();
-    EXPECT_EQ(Text, "And \"и\": p=4; x=20; y=30.5; inversion=1; Inputs:(\"\", 0, -1, -1), (\"b\", 0.25, 7, 0); "
-                    "Outputs:(\"\", 1, 9, 2)");
-    EXPECT_EQ(TAnd("").AsString(),
-              "And \"\": x=0; y=0; inversion=0; Inputs:(\"\", 0, -1, -1), (\"\", 0, -1, -1); Outputs:(\"\", 0, -1, -1)");
-    for (const std::string& R : {Text, std::string("Not \"\": x=1E-5; y=0; Inputs:(\"\", 1, 2, 0); Outputs:"),
-                                 std::string("Or \"q\": x=3; y=4; inversion=0; Inputs:; Outputs:(\"\", 0, -1, -1)")}) {
+    EXPECT_EQ(Text,
+              "And \"и\": p=4; x=20; y=30.5; inversion=1; Inputs:(\"\", 0, -1, -1), (\"b\", 0.25, 7, 0); "
+              "Outputs:(\"\", 1, 9, 2)");
+    EXPECT_EQ(TAnd("").AsString(), "And \"\": x=0; y=0; inversion=0; Inputs:(\"\", 0, -1, -1), (\"\", 0, -1, "
+                                   "-1); Outputs:(\"\", 0, -1, -1)");
+    for (const std::string& R :
+         {Text, std::string("Not \"\": x=1E-5; y=0; Inputs:(\"\", 1, 2, 0); Outputs:"),
+          std::string("Or \"q\": x=3; y=4; inversion=0; Inputs:; Outputs:(\"\", 0, -1, -1)")}) {
         const size_t Space = R.find(' ');
         auto E = CreateItem(R.substr(0, Space));
         std::string S = R.substr(Space + 1);
@@ -123,7 +135,8 @@ TEST_F(GatesTest, RecordsRoundTripAndAnswerTheirErrors) {
         {"Not", "\"\": x=0; y=1,5; Inputs:; Outputs:", "TNot.GetFromString: Unknown error"},
         {"And", "\"\": x=abc; y=0; inversion=0; Inputs:; Outputs:", "TAnd.GetFromString: Unknown error"},
         {"Or", "\"\": x=0; y=abc; inversion=0; Inputs:; Outputs:", "TOr.GetFromString: Unknown error"},
-        {"And", "\"\": x=0; y=0; inversion=0; Inputs:(\"\", 0, x, 1); Outputs:", "FromItem param is invalid in x, 1)"},
+        {"And", "\"\": x=0; y=0; inversion=0; Inputs:(\"\", 0, x, 1); Outputs:",
+         "FromItem param is invalid in x, 1)"},
         {"Or", "\"\": x=0; y=0; inversion=0; Inputs:; Outputs:(\"\", 0, 1, 1", "\")\" not found in 1"},
         {"Not", "x=0", "opening \" absent in x=0"},
     };
@@ -158,9 +171,10 @@ TEST_F(GatesTest, NotDrawsItsBodyPinsAndCircleAtScaleTwoAndAHalf) {
     Scale = 2.5;
     TRecordingCanvas R;
     N.Draw(R);
-    EXPECT_THAT(R.Calls, ElementsAre("Rectangle 25,50-125,175 pen=0/1 brush=16777215",
-                                     "Line 0,112-25,112 pen=0/1", "Text 30,92 \"\" size=25 color=0",
-                                     "Line 125,112-150,112 pen=0/1", "Ellipse 125,112 r=12,12 pen=0/1 brush=clear"));
+    EXPECT_THAT(R.Calls,
+                ElementsAre("Rectangle 25,50-125,175 pen=0/1 brush=16777215", "Line 0,112-25,112 pen=0/1",
+                            "Text 30,92 \"\" size=25 color=0", "Line 125,112-150,112 pen=0/1",
+                            "Ellipse 125,112 r=12,12 pen=0/1 brush=clear"));
     N.Selected = true;
     R.Calls.clear();
     N.Draw(R);

@@ -10,7 +10,7 @@ using namespace kelvo::test;
 namespace {
 
 class GeneratorTest : public CoreTest {
-protected:
+  protected:
     TGenerator* Add(double Freq) {
         auto G = std::make_unique<TGenerator>("");
         G->Freq = Freq;
@@ -41,11 +41,16 @@ TEST_F(GeneratorTest, WaveOverPassesFollowsFrequency) {
     const TWaveCase Cases[] = {
         {5, "0101010101"},
         // The tenth sum of 0.1 stays just below 1: the period is eleven passes.
-        {1, "00000111111" "00000111111" "0"},
-        {0.5, "0000000000" "1111111111" "0000000000"},
+        {1, "00000111111"
+            "00000111111"
+            "0"},
+        {0.5, "0000000000"
+              "1111111111"
+              "0000000000"},
         {10, "11111"},
         {-1, "11111"},
-        {2.5, "00111" "00111"},
+        {2.5, "00111"
+              "00111"},
     };
     for (const TWaveCase& C : Cases) {
         ResetGlobals();
@@ -90,8 +95,8 @@ TEST_F(GeneratorTest, RecordRoundTripsAndHasNoInputList) {
 }
 
 TEST_F(GeneratorTest, BadNumberAnswersItsText) {
-    for (std::string S : {"\"\": x=1; y=2; Freq=x; Outputs:(\"\", 0, -1, -1)", "\"\": x=a; y=2; Freq=1; Outputs:",
-                          "\"\": x=1; y=2; Freq=1"}) {
+    for (std::string S : {"\"\": x=1; y=2; Freq=x; Outputs:(\"\", 0, -1, -1)",
+                          "\"\": x=a; y=2; Freq=1; Outputs:", "\"\": x=1; y=2; Freq=1"}) {
         TGenerator G("");
         EXPECT_EQ(G.GetFromString(S), "TGenerator.GetFromString: Unksnow error");
     }
@@ -110,5 +115,6 @@ TEST_F(GeneratorTest, DrawsBodyAndSquareWave) {
     // rCY = 40 + 50; the glyph starts half a segment below it.
     const char* Glyph[] = {"Line 30,100-50,100", "Line 50,100-50,80", "Line 50,80-70,80", "Line 70,80-70,100",
                            "Line 70,100-90,100"};
-    for (int I = 0; I < 5; ++I) EXPECT_EQ(C.Calls[1 + I].rfind(Glyph[I], 0), 0u) << C.Calls[1 + I];
+    for (int I = 0; I < 5; ++I)
+        EXPECT_EQ(C.Calls[1 + I].rfind(Glyph[I], 0), 0u) << C.Calls[1 + I];
 }

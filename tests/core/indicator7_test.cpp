@@ -15,8 +15,8 @@ class Indicator7Test : public CoreTest {};
 
 // The segment lines of a body at (0, 0) on zoom 1, lit segments drawn with pen width 4.
 const std::map<char, std::string> SegmentLines{
-    {'a', "Line 17,6-31,6"},   {'b', "Line 34,9-34,22"},  {'c', "Line 34,28-34,41"}, {'d', "Line 17,44-31,44"},
-    {'e', "Line 14,28-14,41"}, {'f', "Line 14,9-14,22"},  {'g', "Line 17,25-31,25"},
+    {'a', "Line 17,6-31,6"},   {'b', "Line 34,9-34,22"}, {'c', "Line 34,28-34,41"}, {'d', "Line 17,44-31,44"},
+    {'e', "Line 14,28-14,41"}, {'f', "Line 14,9-14,22"}, {'g', "Line 17,25-31,25"},
 };
 
 // Lit segments of the lines drawn in the indicator's segment colour.
@@ -34,8 +34,8 @@ std::string LitSegments(const TRecordingCanvas& C, int32_t Color) {
 }
 
 TEST_F(Indicator7Test, ShowsEveryHexDigit) {
-    const char* Expected[16] = {"abcdef", "bc",     "abdeg", "abcdg", "bcfg",  "acdfg", "acdefg", "abc",
-                                "abcdefg", "abcdfg", "abcefg", "cdefg", "adef", "bcdeg", "adefg", "aefg"};
+    const char* Expected[16] = {"abcdef",  "bc",     "abdeg",  "abcdg", "bcfg", "acdfg", "acdefg", "abc",
+                                "abcdefg", "abcdfg", "abcefg", "cdefg", "adef", "bcdeg", "adefg",  "aefg"};
     int32_t I = AddItem(std::make_unique<TIndicator7>(""));
     auto& Ind = static_cast<TIndicator7&>(*Scheme[0]);
     TBitSource& Src = Drive(I, 0, 4);
@@ -76,9 +76,12 @@ TEST_F(Indicator7Test, MoreThanFourInputsShowTheLowFourBits) {
 
 TEST_F(Indicator7Test, PenWidthFollowsZoomButNeverDropsBelowOne) {
     TIndicator7 Ind("");
-    Ind.Color = 255 * 256; // clLime, to tell segment lines from the frame
+    Ind.Color = 255 * 256;   // clLime, to tell segment lines from the frame
     Ind.Inputs[0].Value = 1; // digit 1: segments b and c
-    struct Case { double Scale; int Width; };
+    struct Case {
+        double Scale;
+        int Width;
+    };
     for (Case K : {Case{0.1, 1}, Case{0.25, 1}, Case{1, 4}, Case{2, 8}}) {
         Scale = K.Scale;
         TRecordingCanvas C;
@@ -123,7 +126,8 @@ TEST_F(Indicator7Test, RecordRoundTrips) {
 
     for (const char* Color : {"clGreen", "$00123456", "clWindowText"}) {
         std::string Rec = std::string("\"Ind\": p=2; x=1.5; y=-3; Color=") + Color +
-                          "; Inputs:(\"1\", 1, 4, 0), (\"2\", 0, -1, -1), (\"4\", 0.25, 5, 1), (\"8\", 0, -1, -1); Outputs:";
+                          "; Inputs:(\"1\", 1, 4, 0), (\"2\", 0, -1, -1), (\"4\", 0.25, 5, 1), (\"8\", 0, "
+                          "-1, -1); Outputs:";
         TIndicator7 Ind("");
         std::string S = Rec;
         ASSERT_EQ(Ind.GetFromString(S), "Ok") << Color;
@@ -137,10 +141,13 @@ TEST_F(Indicator7Test, RecordRoundTrips) {
 
 TEST_F(Indicator7Test, BadRecordsAnswerTheirErrors) {
     FileVersion = "2.0";
-    struct Case { std::string Record, Answer; };
+    struct Case {
+        std::string Record, Answer;
+    };
     const Case Cases[] = {
         {"\"\": x=a; y=0; Color=clRed; Inputs:; Outputs:", "TIndicator7.GetFromString: Unknown error"},
-        {"\"\": x=0; y=0; Color=greenish; Inputs:; Outputs:", "TIndicator7.GetFromString: Invalid color greenish"},
+        {"\"\": x=0; y=0; Color=greenish; Inputs:; Outputs:",
+         "TIndicator7.GetFromString: Invalid color greenish"},
         {"\"\": x=0; y=0; Color=clRed; Inputs:(\"1\", 0, -1, -1; Outputs:", "\")\" not found in -1"},
         {"\"\" x=0;", "\": \" absent in  x=0;"},
     };

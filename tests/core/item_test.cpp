@@ -6,13 +6,13 @@ using namespace kelvo::test;
 
 namespace {
 class ItemTest : public CoreTest {
-protected:
+  protected:
     TNullCanvas C;
 };
 
 // Drops its input pins when they are disconnected, as nodes do.
 class TVanishingPins : public TTestInverter {
-public:
+  public:
     using TTestInverter::TTestInverter;
     TDisconnectResult DisconnectInput(TCanvas& Canvas, int32_t InpNum) override {
         DeleteInput(Canvas, InpNum);
@@ -197,7 +197,8 @@ TEST_F(ItemTest, DisconnectingDeletingPinsRemovesAdjacentMatches) {
 TEST_F(ItemTest, DeletePinsRenumberTheFarSide) {
     int32_t A = AddItem(std::make_unique<TTestInverter>(0, 3));
     int32_t B = AddItem(std::make_unique<TTestInverter>(3, 0));
-    for (int I = 0; I < 3; ++I) Link(A, I, B, I);
+    for (int I = 0; I < 3; ++I)
+        Link(A, I, B, I);
     EXPECT_FALSE(Scheme[B]->DeleteInput(C, 3));
     EXPECT_FALSE(Scheme[B]->DeleteInput(C, -1));
     EXPECT_EQ(Scheme[B]->Inputs.size(), 3u);

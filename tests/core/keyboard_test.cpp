@@ -9,7 +9,7 @@ using namespace kelvo::test;
 namespace {
 
 class KeyboardTest : public CoreTest {
-protected:
+  protected:
     TKeyb* Keyb = nullptr;
     TNullCanvas Null;
     void SetUp() override {
@@ -26,7 +26,8 @@ protected:
         ClearProcessedFlags();
         EXPECT_EQ(ProcessItems(), psDone);
         std::string R;
-        for (const TOutput& O : Keyb->Outputs) R += O.Value == 1 ? '1' : '0';
+        for (const TOutput& O : Keyb->Outputs)
+            R += O.Value == 1 ? '1' : '0';
         return R;
     }
 };
@@ -40,7 +41,7 @@ TEST_F(KeyboardTest, HeldKeyIsOutputUntilRelease) {
         double MX, MY;
         int32_t Key;
         const char* Bits; // outputs 1, 2, 4, 8
-    } Cases[] = {{62, 45, 11, "1101"}, {1, 1, 0, "0000"}, {18.9, 19.9, 0, "0000"}, {19, 0, 1, "1000"},
+    } Cases[] = {{62, 45, 11, "1101"},     {1, 1, 0, "0000"},   {18.9, 19.9, 0, "0000"}, {19, 0, 1, "1000"},
                  {75.9, 79.9, 15, "1111"}, {40, 25, 6, "0110"}, {5, 65, 12, "0011"}};
     for (const auto& C : Cases) {
         Keyb->MouseDown(Null, 0, C.MX, C.MY);

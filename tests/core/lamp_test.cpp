@@ -16,7 +16,7 @@ std::vector<std::string> Texts(const TRecordingCanvas& C) {
 }
 
 class LampTest : public CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         FileVersion = "2.0";
@@ -79,7 +79,8 @@ TEST_F(LampTest, RecordRoundTripsWithColourText) {
     TLamp L("");
     L.SetX(20);
     L.SetY(30);
-    EXPECT_EQ(L.AsString(), "Lamp \"\": x=20; y=30; Color=clRed; FontSize=10; Text=; Inputs:(\"\", 0, -1, -1); Outputs:");
+    EXPECT_EQ(L.AsString(),
+              "Lamp \"\": x=20; y=30; Color=clRed; FontSize=10; Text=; Inputs:(\"\", 0, -1, -1); Outputs:");
     L.Color = 86 + 52 * 256 + 18 * 65536;
     L.Text = "Готово";
     L.FontSize = -4;
@@ -92,7 +93,9 @@ TEST_F(LampTest, RecordRoundTripsWithColourText) {
     EXPECT_EQ(Back->AsString(), Rec);
 
     TLamp Lower("");
-    ASSERT_EQ(Parse(Lower, "\"\": x=1; y=2; Color=clred; FontSize=12; Text=a;b; Inputs:(\"\", 1, 3, 0); Outputs:"), "Ok");
+    ASSERT_EQ(
+        Parse(Lower, "\"\": x=1; y=2; Color=clred; FontSize=12; Text=a;b; Inputs:(\"\", 1, 3, 0); Outputs:"),
+        "Ok");
     EXPECT_EQ(Lower.Color, clRed);
     EXPECT_EQ(Lower.Text, "a"); // the text ends at its first ";"
     EXPECT_EQ(Lower.FontSize, 12);
@@ -137,7 +140,8 @@ TEST_F(LampTest, BadFieldsAnswerTheParserText) {
          "TLamp.GetFromString 1.1: Unknown error"},
         {"2.0", "\"\": x=q; y=2; Color=clRed; FontSize=1; Text=; Inputs:; Outputs:",
          "TLamp.GetFromString 1.1: Unknown error"},
-        {"1.0", "\"\": x=1; y=2; Color=$XYZ; Inputs:; Outputs:", "TLamp.GetFromString 1.0: Invalid color $XYZ"},
+        {"1.0",
+         "\"\": x=1; y=2; Color=$XYZ; Inputs:; Outputs:", "TLamp.GetFromString 1.0: Invalid color $XYZ"},
         {"1.0", "\"\": x=1; y=; Color=0; Inputs:; Outputs:", "TLamp.GetFromString 1.0: Unknown error"},
     };
     for (const auto& C : Cases) {

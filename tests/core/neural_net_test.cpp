@@ -13,7 +13,7 @@ using namespace kelvo::test;
 
 namespace {
 class NeuralNetTest : public CoreTest {
-protected:
+  protected:
     TNullCanvas C;
     int32_t Net(const TNeuralNetConfiguration& Config, double X = 20, double Y = 30) {
         int32_t I = AddItem(std::make_unique<TNeuralNet>());
@@ -26,7 +26,8 @@ protected:
     TNeuron& NeuronAt(int32_t I) { return static_cast<TNeuron&>(*Scheme.at(I)); }
     int Count(const std::string& Type) {
         int N = 0;
-        for (auto& E : Scheme) N += E->ItemType() == Type;
+        for (auto& E : Scheme)
+            N += E->ItemType() == Type;
         return N;
     }
 };
@@ -61,9 +62,11 @@ TEST_F(NeuralNetTest, BuildLaysOutThreeLayersAndTheirWires) {
     EXPECT_EQ(Names, (std::vector<std::string>{"1:1", "1:2", "2:1", "2:2", "2:3", "3:1"}));
     EXPECT_EQ(Xs, (std::vector<double>{35, 35, 120, 120, 120, 200}));
     // The hidden column starts at 100 - 75 and steps by 50.
-    for (int K = 0; K < 3; ++K) EXPECT_EQ(Scheme[N.NeuronsLayers[1][K]]->GetY(), 25 + 50 * K);
+    for (int K = 0; K < 3; ++K)
+        EXPECT_EQ(Scheme[N.NeuronsLayers[1][K]]->GetY(), 25 + 50 * K);
     // Input neurons: one output per hidden neuron; hidden: a free output 0 plus one per output neuron.
-    for (int32_t K : N.NeuronsLayers[0]) EXPECT_EQ(Scheme[K]->Outputs.size(), 3u);
+    for (int32_t K : N.NeuronsLayers[0])
+        EXPECT_EQ(Scheme[K]->Outputs.size(), 3u);
     for (int32_t K : N.NeuronsLayers[1]) {
         EXPECT_EQ(Scheme[K]->Outputs.size(), 2u);
         EXPECT_EQ(Scheme[K]->Outputs[0].ToItem, -1);
@@ -102,9 +105,12 @@ TEST_F(NeuralNetTest, SaveAndLoadRestoreTheLayers) {
 TEST_F(NeuralNetTest, RecordErrorsNameTheBadField) {
     const std::pair<const char*, const char*> Cases[] = {
         {"\"\": x=20; y=30; w=280; h=200; InputSocket=6; OutputSocket=7", "Ok"},
-        {"\"\": x=a; y=30; w=280; h=200; InputSocket=6; OutputSocket=7", "Bad x value in a; y=30; w=280; h=200; InputSocket=6; OutputSocket=7"},
-        {"\"\": x=20; y=30; w=wide; h=200; InputSocket=6; OutputSocket=7", "Bad width value in wide; h=200; InputSocket=6; OutputSocket=7"},
-        {"\"\": x=20; y=30; w=280; h=200; InputSocket=6.5; OutputSocket=7", "Bad InputSocket value in 6.5; OutputSocket=7"},
+        {"\"\": x=a; y=30; w=280; h=200; InputSocket=6; OutputSocket=7",
+         "Bad x value in a; y=30; w=280; h=200; InputSocket=6; OutputSocket=7"},
+        {"\"\": x=20; y=30; w=wide; h=200; InputSocket=6; OutputSocket=7",
+         "Bad width value in wide; h=200; InputSocket=6; OutputSocket=7"},
+        {"\"\": x=20; y=30; w=280; h=200; InputSocket=6.5; OutputSocket=7",
+         "Bad InputSocket value in 6.5; OutputSocket=7"},
         {"\"\": x=20; y=30; w=280; h=200; InputSocket=6; OutputSocket=", "Bad OutputSocket value in "},
     };
     for (auto [Text, Answer] : Cases) {
@@ -130,7 +136,8 @@ TEST_F(NeuralNetTest, RebuildReplacesTheInsideAndRemovalKeepsIndicesTrue) {
     TNeuralNet& N = NetAt(I - 1);
     ASSERT_TRUE(N.InputSocket());
     for (auto& L : N.NeuronsLayers)
-        for (int32_t K : L) EXPECT_EQ(Scheme[K]->ItemType(), "TNeuron");
+        for (int32_t K : L)
+            EXPECT_EQ(Scheme[K]->ItemType(), "TNeuron");
     // Deleting the net takes everything inside it.
     DeleteList = {I - 1};
     DeleteAllWhatInDeleteList(C);

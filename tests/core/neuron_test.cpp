@@ -12,12 +12,12 @@ using namespace kelvo::test;
 namespace {
 // Keeps whatever output value it was given.
 class THold : public TTestPass {
-public:
+  public:
     TProcessState Calculate() override { return psDone; }
 };
 
 class NeuronTest : public CoreTest {
-protected:
+  protected:
     TNullCanvas C;
     TNeuron& N(int32_t I) { return static_cast<TNeuron&>(*Scheme.at(I)); }
     int32_t Neuron(double X = 100, double Y = 100) {
@@ -111,7 +111,10 @@ TEST_F(NeuronTest, OutputsGrowWithWiresAndAllCarryTheValue) {
     int32_t A = Neuron(200, 50), B = Neuron(200, 150);
     EXPECT_EQ(N(I).GetFreeOutput(), 0);
     int32_t O = N(I).GetFreeOutput();
-    Connect2Items(C, I, O, A, [&] { Scheme[A]->AddInput(""); return 0; }());
+    Connect2Items(C, I, O, A, [&] {
+        Scheme[A]->AddInput("");
+        return 0;
+    }());
     int32_t O2 = N(I).GetFreeOutput();
     EXPECT_EQ(O2, 1);
     Scheme[B]->AddInput("");
@@ -138,7 +141,8 @@ TEST_F(NeuronTest, PinsVanishWithTheirWires) {
     for (int32_t K = 0; K < 2; ++K) {
         auto& W = static_cast<TConnector&>(*Scheme[Scheme[I]->Inputs[K].FromItem]);
         double EndY = W.InputY(C, 0);
-        for (auto& S : W.Segments) EndY += S.DY;
+        for (auto& S : W.Segments)
+            EndY += S.DY;
         EXPECT_NEAR(EndY, Scheme[I]->InputY(C, K), 1e-9);
     }
     // The only output goes with the element it feeds; the next wire gets a new one.
@@ -174,8 +178,9 @@ TEST_F(NeuronTest, PressWhileDrawingFromAnOutputTakesTheWire) {
 }
 
 TEST_F(NeuronTest, RecordRoundTripsWithEveryErrorText) {
-    const std::string Rec = "Neuron \"2:1\": p=5; x=120; y=65; bias=0.25; ActivationFunction=1; Inputs:(\"\", 0, 12, "
-                            "0), (\"\", 0, 13, 0); Outputs:(\"\", 0, -1, -1), (\"\", 0.5, 20, 0)";
+    const std::string Rec =
+        "Neuron \"2:1\": p=5; x=120; y=65; bias=0.25; ActivationFunction=1; Inputs:(\"\", 0, 12, "
+        "0), (\"\", 0, 13, 0); Outputs:(\"\", 0, -1, -1), (\"\", 0.5, 20, 0)";
     auto Item = CreateItem("Neuron");
     ASSERT_TRUE(Item);
     std::string S = Rec.substr(7);

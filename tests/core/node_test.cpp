@@ -21,7 +21,7 @@ using test::TRecordingCanvas;
 using ::testing::ElementsAre;
 
 class NodeTest : public test::CoreTest {
-protected:
+  protected:
     TNullCanvas C;
     template <class T> int32_t Add(double X, double Y) {
         auto E = std::make_unique<T>("");
@@ -35,7 +35,8 @@ protected:
     void ExpectOnPin(int32_t W) {
         TConnector& Wi = WireAt(W);
         double X = Wi.InputX(C, 0), Y = Wi.InputY(C, 0);
-        for (const TSegment& S : Wi.Segments) X += S.DX, Y += S.DY;
+        for (const TSegment& S : Wi.Segments)
+            X += S.DX, Y += S.DY;
         EXPECT_NEAR(X, Wi.OutputX(C, 0), 1e-9) << "wire " << W;
         EXPECT_NEAR(Y, Wi.OutputY(C, 0), 1e-9) << "wire " << W;
     }
@@ -50,7 +51,8 @@ TEST_F(NodeTest, PinsSitOnTheCentreLineSpreadOverTheDisc) {
     EXPECT_EQ(Node.Height(C), 10);
     EXPECT_EQ(Node.Layer(), LTNodes);
     Node.AddInput("");
-    for (int I = 0; I < 3; ++I) Node.AddOutput("");
+    for (int I = 0; I < 3; ++I)
+        Node.AddOutput("");
     EXPECT_EQ(Node.InputX(C, 0), 105);
     EXPECT_EQ(Node.InputY(C, 0), 65);
     for (int I = 0; I < 3; ++I) {
@@ -154,8 +156,9 @@ TEST_F(NodeTest, NodeToNodeIsRefusedAndTheWireStaysInDrawing) {
     NodeAt(N1).MouseUp(C, 0, 0, 0);
     EXPECT_NE(NewConnector, nullptr);
     EXPECT_TRUE(NodeAt(N1).Outputs.empty());
-    EXPECT_THAT(Dialogs.D.Errors, ElementsAre("Нельзя подключать узел к узлу", "Нельзя подключать узел к узлу",
-                                              "Нельзя подключать узел к узлу"));
+    EXPECT_THAT(Dialogs.D.Errors,
+                ElementsAre("Нельзя подключать узел к узлу", "Нельзя подключать узел к узлу",
+                            "Нельзя подключать узел к узлу"));
     EXPECT_FALSE(SchemeChanged);
     EXPECT_EQ(Scheme.size(), 3u);
     (void)G;
@@ -194,8 +197,10 @@ TEST_F(NodeTest, RemovingAMiddleOutputRenumbersTheLaterOnesAndKeepsTheirWiresOnT
         NodeAt(N).AddOutput("");
     }
     int32_t Wires[3];
-    for (int I = 0; I < 3; ++I) Wires[I] = Connect2Items(C, N, I, Gates[I], 0);
-    for (int32_t W : Wires) ExpectOnPin(W);
+    for (int I = 0; I < 3; ++I)
+        Wires[I] = Connect2Items(C, N, I, Gates[I], 0);
+    for (int32_t W : Wires)
+        ExpectOnPin(W);
     // Removing the middle wire's target takes the wire's far end; removing the wire drops the pin.
     DeleteItem(C, Wires[1]);
     BuildLayers();
@@ -245,8 +250,10 @@ TEST_F(NodeTest, PassCopiesInputZeroAndRejectsItExceedingAnother) {
         TNode& Node = NodeAt(N);
         Node.Inputs.clear();
         Node.Outputs.clear();
-        for (int32_t S : K.Inputs) Node.Inputs.push_back({"", S, 0, 0});
-        for (int I = 0; I < 3; ++I) Node.Outputs.push_back({"", I == 1 ? -1 : 0, 0, -5});
+        for (int32_t S : K.Inputs)
+            Node.Inputs.push_back({"", S, 0, 0});
+        for (int I = 0; I < 3; ++I)
+            Node.Outputs.push_back({"", I == 1 ? -1 : 0, 0, -5});
         EXPECT_EQ(ProcessItems(), K.Want);
         if (K.Want != psDone) continue;
         EXPECT_EQ(Node.Outputs[0].Value, K.Out);
@@ -283,11 +290,13 @@ TEST_F(NodeTest, UnconnectedPinsMetInAPassAreLogged) {
     }
     fs::current_path(Old);
     fs::remove_all(Dir);
-    EXPECT_THAT(Tails, ElementsAre("Input 1 = -1 !!!", "Output 0 = -1 !!!", "Input 1 = -1 !!!", "Output 0 = -1 !!!"));
+    EXPECT_THAT(
+        Tails, ElementsAre("Input 1 = -1 !!!", "Output 0 = -1 !!!", "Input 1 = -1 !!!", "Output 0 = -1 !!!"));
 }
 
 TEST_F(NodeTest, RecordRoundTripsAndRejectsBadFields) {
-    const std::string Text = "Node \"\": x=100; y=60; Inputs:(\"\", 1, 4, 0); Outputs:(\"\", 1, 5, 0), (\"\", 1, 6, 0)";
+    const std::string Text =
+        "Node \"\": x=100; y=60; Inputs:(\"\", 1, 4, 0); Outputs:(\"\", 1, 5, 0), (\"\", 1, 6, 0)";
     TNode N("");
     std::string S = Text.substr(5);
     ASSERT_EQ(N.GetFromString(S), "Ok");
@@ -334,16 +343,18 @@ void BuildFanOut(TCanvas& C) {
     const int32_t N5 = Add(std::make_unique<TNode>(""), 300, 100);
     const int32_t G6 = Add(std::make_unique<TNot>(""), 400, 100);
     Scheme[N1]->AddInput("");
-    for (int I = 0; I < 3; ++I) Scheme[N1]->AddOutput("");
+    for (int I = 0; I < 3; ++I)
+        Scheme[N1]->AddOutput("");
     Scheme[N5]->AddInput("");
-    for (int I = 0; I < 2; ++I) Scheme[N5]->AddOutput("");
-    Connect2Items(C, G0, 0, N1, 0);  // 7
-    Connect2Items(C, N1, 0, G2, 0);  // 8
-    Connect2Items(C, N1, 1, G3, 0);  // 9
-    Connect2Items(C, N1, 2, G4, 0);  // 10
-    Connect2Items(C, G3, 0, N5, 0);  // 11
-    Connect2Items(C, N5, 0, G6, 0);  // 12
-    Connect2Items(C, N5, 1, G2, 1);  // 13
+    for (int I = 0; I < 2; ++I)
+        Scheme[N5]->AddOutput("");
+    Connect2Items(C, G0, 0, N1, 0); // 7
+    Connect2Items(C, N1, 0, G2, 0); // 8
+    Connect2Items(C, N1, 1, G3, 0); // 9
+    Connect2Items(C, N1, 2, G4, 0); // 10
+    Connect2Items(C, G3, 0, N5, 0); // 11
+    Connect2Items(C, N5, 0, G6, 0); // 12
+    Connect2Items(C, N5, 1, G2, 1); // 13
 }
 
 TEST_F(NodeTest, RemovingAListAtOnceEqualsRemovingItOneByOne) {
@@ -352,7 +363,8 @@ TEST_F(NodeTest, RemovingAListAtOnceEqualsRemovingItOneByOne) {
     };
     for (const auto& List : Lists) {
         std::string Name;
-        for (int32_t I : List) Name += std::to_string(I) + " ";
+        for (int32_t I : List)
+            Name += std::to_string(I) + " ";
         test::ResetGlobals();
         BuildFanOut(C);
         DeleteList = List;

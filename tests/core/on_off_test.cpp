@@ -8,7 +8,7 @@ using namespace kelvo::test;
 namespace {
 
 class OnOffTest : public CoreTest {
-protected:
+  protected:
     TOnOff* Source = nullptr;
     void SetUp() override {
         CoreTest::SetUp();
@@ -85,7 +85,8 @@ TEST_F(OnOffTest, RecordRoundTripsAndBadNumberNamesTheRest) {
 
     TOnOff Bad("");
     std::string B = "\"\": x=20; y=30; Value=on; Inputs:; Outputs:";
-    EXPECT_EQ(Bad.GetFromString(B), "TOnOff.GetFromString: Unknown error in x=20; y=30; Value=on; Inputs:; Outputs:");
+    EXPECT_EQ(Bad.GetFromString(B),
+              "TOnOff.GetFromString: Unknown error in x=20; y=30; Value=on; Inputs:; Outputs:");
 }
 
 TEST_F(OnOffTest, LeverFollowsPositionAndNameIsCentredBelow) {

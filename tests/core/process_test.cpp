@@ -50,7 +50,8 @@ TProcessState RecursivePass() {
 std::vector<double> OutputValues() {
     std::vector<double> V;
     for (auto& Item : Scheme)
-        for (auto& O : Item->Outputs) V.push_back(O.Value);
+        for (auto& O : Item->Outputs)
+            V.push_back(O.Value);
     return V;
 }
 
@@ -71,7 +72,9 @@ void RandomLoops(std::mt19937& Rng, int N) {
 }
 } // namespace
 
-TEST_F(ProcessTest, EmptySchemeAnswersNone) { EXPECT_EQ(ProcessItems(), psNone); }
+TEST_F(ProcessTest, EmptySchemeAnswersNone) {
+    EXPECT_EQ(ProcessItems(), psNone);
+}
 
 TEST_F(ProcessTest, SelfFedInverterTogglesOncePerPass) {
     AddItem(std::make_unique<TTestInverter>());
@@ -86,12 +89,15 @@ TEST_F(ProcessTest, SelfFedInverterTogglesOncePerPass) {
 
 TEST_F(ProcessTest, ChainIsComputedSourceFirstWhateverTheIndexOrder) {
     // Element 4 feeds 3 feeds ... feeds 0: one pass settles all of them.
-    for (int I = 0; I < 5; ++I) AddItem(std::make_unique<TTestInverter>());
-    for (int32_t I = 4; I > 0; --I) Link(I, 0, I - 1, 0);
+    for (int I = 0; I < 5; ++I)
+        AddItem(std::make_unique<TTestInverter>());
+    for (int32_t I = 4; I > 0; --I)
+        Link(I, 0, I - 1, 0);
     EXPECT_EQ(ProcessItems(), psDone);
     // 4 has no source: 1; then 0, 1, 0, 1 down the chain.
     EXPECT_EQ(OutputValues(), (std::vector<double>{1, 0, 1, 0, 1}));
-    for (auto& Item : Scheme) EXPECT_EQ(static_cast<TTestInverter&>(*Item).Calculations, 1);
+    for (auto& Item : Scheme)
+        EXPECT_EQ(static_cast<TTestInverter&>(*Item).Calculations, 1);
 }
 
 TEST_F(ProcessTest, UnconnectedInputReadsZero) {
@@ -140,7 +146,8 @@ TEST_F(ProcessTest, MatchesTheRecursionOnLoopRichSchemes) {
             Iterative.push_back(OutputValues());
         }
         for (auto& Item : Scheme)
-            for (auto& O : Item->Outputs) O.Value = 0;
+            for (auto& O : Item->Outputs)
+                O.Value = 0;
         for (int Pass = 0; Pass < 4; ++Pass) {
             ASSERT_NE(RecursivePass(), psError);
             Recursive.push_back(OutputValues());
@@ -153,21 +160,26 @@ TEST_F(ProcessTest, LoopEnteredFromDifferentPointsAdvancesPerPass) {
     // Three inverters in a ring, entered from index 0 and, in a second scheme, from index 2.
     for (int32_t Entry : {0, 2}) {
         ResetGlobals();
-        for (int I = 0; I < 3; ++I) AddItem(std::make_unique<TTestInverter>());
+        for (int I = 0; I < 3; ++I)
+            AddItem(std::make_unique<TTestInverter>());
         Link(0, 0, 1, 0);
         Link(1, 0, 2, 0);
         Link(2, 0, 0, 0);
-        for (int32_t I = 0; I < Entry; ++I) Scheme[I]->ProcessState = psDone; // reached through the recursion
+        for (int32_t I = 0; I < Entry; ++I)
+            Scheme[I]->ProcessState = psDone; // reached through the recursion
         std::vector<std::vector<double>> A, B;
         for (int P = 0; P < 5; ++P) {
-            for (auto& Item : Scheme) Item->ProcessState = psNone;
+            for (auto& Item : Scheme)
+                Item->ProcessState = psNone;
             ASSERT_EQ(Scheme[Entry]->Process(), psDone);
             A.push_back(OutputValues());
         }
         for (auto& Item : Scheme)
-            for (auto& O : Item->Outputs) O.Value = 0;
+            for (auto& O : Item->Outputs)
+                O.Value = 0;
         for (int P = 0; P < 5; ++P) {
-            for (auto& Item : Scheme) Item->ProcessState = psNone;
+            for (auto& Item : Scheme)
+                Item->ProcessState = psNone;
             ASSERT_EQ(RecursiveProcess(*Scheme[Entry]), psDone);
             B.push_back(OutputValues());
         }
@@ -186,7 +198,8 @@ TEST_F(ProcessTest, MillionElementChainDoesNotUseTheCallStack) {
         else
             Scheme.push_back(std::make_unique<TTestInverter>());
     }
-    for (int32_t I = N - 1; I > 0; --I) Link(I, 0, I - 1, 0);
+    for (int32_t I = N - 1; I > 0; --I)
+        Link(I, 0, I - 1, 0);
     EXPECT_EQ(ProcessItems(), psDone);
     // Source N-1 is a pass-through fed by nothing: 0. Each inverter flips.
     int Inverters = N / 2;
@@ -209,7 +222,8 @@ TEST_F(ProcessTest, GetInputValuesPullsUnprocessedSources) {
 TEST_F(ProcessTest, PassesFollowLinkChangesBetweenThem) {
     // Ring of three inverters; after two passes the ring is cut and re-joined elsewhere. Every
     // pass must give what the recursion gives on the scheme as it is at that moment.
-    for (int I = 0; I < 4; ++I) AddItem(std::make_unique<TTestInverter>());
+    for (int I = 0; I < 4; ++I)
+        AddItem(std::make_unique<TTestInverter>());
     Link(0, 0, 1, 0);
     Link(1, 0, 2, 0);
     Link(2, 0, 0, 0);
@@ -219,7 +233,8 @@ TEST_F(ProcessTest, PassesFollowLinkChangesBetweenThem) {
         auto Got = OutputValues();
         size_t K = 0;
         for (auto& Item : Scheme)
-            for (auto& O : Item->Outputs) O.Value = Saved[K++];
+            for (auto& O : Item->Outputs)
+                O.Value = Saved[K++];
         ASSERT_NE(RecursivePass(), psError) << Step;
         EXPECT_EQ(Got, OutputValues()) << Step;
     };
@@ -233,9 +248,11 @@ TEST_F(ProcessTest, PassesFollowLinkChangesBetweenThem) {
     Check("relinked again");
     std::swap(Scheme[1], Scheme[3]); // same links, other objects: the order must be taken afresh
     for (auto& Item : Scheme)
-        for (auto& In : Item->Inputs) In = TInput{};
+        for (auto& In : Item->Inputs)
+            In = TInput{};
     for (auto& Item : Scheme)
-        for (auto& O : Item->Outputs) O = TOutput{};
+        for (auto& O : Item->Outputs)
+            O = TOutput{};
     Link(3, 0, 2, 0);
     Check("swapped");
     Scheme[2]->Inputs[0].FromOutput = 4; // broken after a good pass
@@ -282,15 +299,18 @@ TEST_F(ProcessTest, PassesStayExactUnderRandomEditsBetweenThem) {
             TProcessState A = ProcessItems();
             auto Got = OutputValues();
             std::vector<TProcessState> GotStates;
-            for (auto& Item : Scheme) GotStates.push_back(Item->ProcessState);
+            for (auto& Item : Scheme)
+                GotStates.push_back(Item->ProcessState);
             size_t K = 0;
             for (auto& Item : Scheme)
-                for (auto& O : Item->Outputs) O.Value = Saved[K++];
+                for (auto& O : Item->Outputs)
+                    O.Value = Saved[K++];
             TProcessState B = RecursivePass();
             ASSERT_EQ(A == psError, B == psError) << "seed " << Seed << " pass " << Pass;
             ASSERT_EQ(Got, OutputValues()) << "seed " << Seed << " pass " << Pass;
             std::vector<TProcessState> States;
-            for (auto& Item : Scheme) States.push_back(Item->ProcessState);
+            for (auto& Item : Scheme)
+                States.push_back(Item->ProcessState);
             ASSERT_EQ(GotStates, States) << "seed " << Seed << " pass " << Pass;
         }
     }

@@ -8,12 +8,17 @@ using namespace kelvo;
 
 TEST(RecordText, FloatToStrGeneralFormat) {
     const std::pair<double, const char*> Cases[] = {
-        {0, "0"},          {-0.0, "0"},           {20, "20"},          {-1, "-1"},
-        {0.5, "0.5"},      {1.0 / 3, "0.333333333333333"}, {0.0001, "0.0001"}, {0.00001, "1E-5"},
-        {1.5e-7, "1.5E-7"}, {123456789012345, "123456789012345"}, {1e15, "1E15"}, {-2.5e20, "-2.5E20"},
-        {1e300, "1E300"},  {0.1 + 0.2, "0.3"},    {100, "100"},        {12.75, "12.75"},
+        {0, "0"},           {-0.0, "0"},
+        {20, "20"},         {-1, "-1"},
+        {0.5, "0.5"},       {1.0 / 3, "0.333333333333333"},
+        {0.0001, "0.0001"}, {0.00001, "1E-5"},
+        {1.5e-7, "1.5E-7"}, {123456789012345, "123456789012345"},
+        {1e15, "1E15"},     {-2.5e20, "-2.5E20"},
+        {1e300, "1E300"},   {0.1 + 0.2, "0.3"},
+        {100, "100"},       {12.75, "12.75"},
     };
-    for (auto [V, Text] : Cases) EXPECT_EQ(FloatToStr(V), Text) << V;
+    for (auto [V, Text] : Cases)
+        EXPECT_EQ(FloatToStr(V), Text) << V;
 }
 
 TEST(RecordText, FloatRoundTripKeepsFifteenDigits) {
@@ -45,9 +50,9 @@ TEST(RecordText, NonFiniteValuesSurviveARoundTrip) {
 
 TEST(RecordText, TryStrToFloatWholeTextMustBeANumber) {
     const std::pair<const char*, bool> Cases[] = {
-        {"1", true},     {"-1.5", true},  {"+2", true},   {"1E-5", true},  {"1e+3", true}, {".5", true},
-        {"5.", true},    {"", false},     {"-", false},   {"0,5", false},  {"1 ", false},  {" 1", false},
-        {"1E", false},   {"abc", false},  {"1.2.3", false}, {"E5", false}, {"0x10", false}, {"1e5x", false},
+        {"1", true},   {"-1.5", true}, {"+2", true},     {"1E-5", true}, {"1e+3", true},  {".5", true},
+        {"5.", true},  {"", false},    {"-", false},     {"0,5", false}, {"1 ", false},   {" 1", false},
+        {"1E", false}, {"abc", false}, {"1.2.3", false}, {"E5", false},  {"0x10", false}, {"1e5x", false},
     };
     for (auto [Text, Ok] : Cases) {
         double V = 0;
@@ -62,10 +67,18 @@ TEST(RecordText, TryStrToFloatWholeTextMustBeANumber) {
 
 TEST(RecordText, TryStrToIntDecimalIn32Bits) {
     const std::tuple<const char*, bool, int32_t> Cases[] = {
-        {"0", true, 0},     {"-1", true, -1},   {"+7", true, 7},
-        {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
-        {"2147483648", false, 0}, {"99999999999999999999", false, 0}, {"1.0", false, 0},
-        {"", false, 0},     {"-", false, 0},    {"1a", false, 0}, {" 1", false, 0},
+        {"0", true, 0},
+        {"-1", true, -1},
+        {"+7", true, 7},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"99999999999999999999", false, 0},
+        {"1.0", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"1a", false, 0},
+        {" 1", false, 0},
     };
     for (auto [Text, Ok, Want] : Cases) {
         int32_t V = 5;
@@ -77,8 +90,10 @@ TEST(RecordText, TryStrToIntDecimalIn32Bits) {
 }
 
 TEST(RecordText, RoundHalvesToEvenAndSaturates) {
-    const std::pair<double, int32_t> Cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2},
-                                                {34.5, 34}, {12.5, 12}, {2.6, 3}, {1e20, 2147483647},
-                                                {-1e20, -2147483647 - 1}, {NAN, 0}};
-    for (auto [V, Want] : Cases) EXPECT_EQ(Round(V), Want) << V;
+    const std::pair<double, int32_t> Cases[] = {
+        {0.5, 0},   {1.5, 2},   {2.5, 2}, {-0.5, 0},          {-1.5, -2},
+        {34.5, 34}, {12.5, 12}, {2.6, 3}, {1e20, 2147483647}, {-1e20, -2147483647 - 1},
+        {NAN, 0}};
+    for (auto [V, Want] : Cases)
+        EXPECT_EQ(Round(V), Want) << V;
 }

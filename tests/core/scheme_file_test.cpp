@@ -19,7 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Fixture(const std::string& Name) { return std::string(KELVO_FIXTURES) + "/" + Name; }
+std::string Fixture(const std::string& Name) {
+    return std::string(KELVO_FIXTURES) + "/" + Name;
+}
 
 std::string ReadAll(const fs::path& P) {
     std::ifstream F(P, std::ios::binary);
@@ -41,13 +43,12 @@ std::string LoadText(const std::string& Text, const TLoadProgress& Progress = nu
 const std::string FreeNot = "Not \"\": x=1; y=2; Inputs:(\"\", 0, -1, -1); Outputs:(\"\", 0, -1, -1)";
 
 class SchemeFileTest : public CoreTest {
-protected:
+  protected:
     fs::path Dir;
     void SetUp() override {
         CoreTest::SetUp();
-        Dir = fs::temp_directory_path() /
-              ("kelvo_scheme_file_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        Dir = fs::temp_directory_path() / ("kelvo_scheme_file_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(Dir);
         fs::create_directories(Dir);
     }
@@ -57,7 +58,8 @@ protected:
     }
     std::vector<std::string> DirEntries() const {
         std::vector<std::string> R;
-        for (auto& E : fs::directory_iterator(Dir)) R.push_back(E.path().filename().string());
+        for (auto& E : fs::directory_iterator(Dir))
+            R.push_back(E.path().filename().string());
         return R;
     }
     // NOT -> wire -> AND, the AND's second input free, values and names set.
@@ -113,7 +115,8 @@ TEST_F(SchemeFileTest, CrLfAndLfFilesReadAlike) {
     const auto Lf = Records();
     ASSERT_EQ(Lf.size(), 1u);
     std::string CrLf = ReadAll(Fixture("lf_only.kvo"));
-    for (size_t P = 0; (P = CrLf.find('\n', P)) != std::string::npos; P += 2) CrLf.insert(P, "\r");
+    for (size_t P = 0; (P = CrLf.find('\n', P)) != std::string::npos; P += 2)
+        CrLf.insert(P, "\r");
     ASSERT_EQ(LoadText(CrLf), "Ok");
     EXPECT_EQ(Records(), Lf);
     EXPECT_EQ(Scheme[0]->ItemName, "lf");
@@ -168,7 +171,8 @@ TEST_F(SchemeFileTest, LineWithoutSpaceKeepsTheElementsBefore) {
 
 TEST_F(SchemeFileTest, ProgressEveryHundredElements) {
     std::string Text = "Kelvo\n2.0\n250\n";
-    for (int I = 0; I < 250; ++I) Text += FreeNot + "\n";
+    for (int I = 0; I < 250; ++I)
+        Text += FreeNot + "\n";
     std::vector<std::string> Texts;
     ASSERT_EQ(LoadText(Text, [&](const std::string& T) { Texts.push_back(T); }), "Ok");
     EXPECT_EQ(Texts, (std::vector<std::string>{"Загружено элементов: 100", "Загружено элементов: 200"}));
@@ -178,7 +182,8 @@ TEST_F(SchemeFileTest, ProgressEveryHundredElements) {
 TEST_F(SchemeFileTest, TheCountLineIsNotTrusted) {
     for (const char* Count : {"-5", "99999999999999999999", "2147483647", "zero", ""}) {
         SCOPED_TRACE(Count);
-        EXPECT_EQ(LoadText("Kelvo\n2.0\n" + std::string(Count) + "\n" + FreeNot + "\n" + FreeNot + "\n"), "Ok");
+        EXPECT_EQ(LoadText("Kelvo\n2.0\n" + std::string(Count) + "\n" + FreeNot + "\n" + FreeNot + "\n"),
+                  "Ok");
         EXPECT_EQ(Scheme.size(), 2u);
     }
 }
@@ -199,10 +204,12 @@ TEST_F(SchemeFileTest, MalformedFilesAreRefusedWithoutHarm) {
          "Output 0 of element 0 (TNot) names input 3 of element 1, which does not exist"},
         {"negative pin", Head + "Not \"\": x=1; y=2; Inputs:(\"\", 0, 0, -4); Outputs:(\"\", 0, 0, 0)\n",
          "Input 0 of element 0 (TNot) names output -4 of element 0, which does not exist"},
-        {"huge index", Head + "Not \"\": x=1; y=2; Inputs:(\"\", 0, 2147483647, 0); Outputs:(\"\", 0, -1, -1)\n", ""},
-        {"index past 32 bits", Head + "Not \"\": x=1; y=2; Inputs:(\"\", 0, 4294967296, 0); Outputs:(\"\", 0, -1, -1)\n",
-         ""},
-        {"parent missing", Head + "Not \"\": p=3; x=1; y=2; Inputs:(\"\", 0, -1, -1); Outputs:(\"\", 0, -1, -1)\n",
+        {"huge index",
+         Head + "Not \"\": x=1; y=2; Inputs:(\"\", 0, 2147483647, 0); Outputs:(\"\", 0, -1, -1)\n", ""},
+        {"index past 32 bits",
+         Head + "Not \"\": x=1; y=2; Inputs:(\"\", 0, 4294967296, 0); Outputs:(\"\", 0, -1, -1)\n", ""},
+        {"parent missing",
+         Head + "Not \"\": p=3; x=1; y=2; Inputs:(\"\", 0, -1, -1); Outputs:(\"\", 0, -1, -1)\n",
          "Parent 3 of element 0 (TNot) does not exist"},
         {"binary junk", Head + std::string("\x00\xff\xfe (\x01\"", 7) + "\n\x7f\x80", ""},
         {"long line", Head + "Not \"\": x=1; y=2; Inputs:" + std::string(3 << 20, '(') + "\n",
@@ -227,7 +234,8 @@ TEST_F(SchemeFileTest, AFileWithA100MegabyteLineIsRefused) {
         std::ofstream F(P, std::ios::binary);
         F << "Kelvo\r\n2.0\r\n1\r\nNot \"";
         const std::string Chunk(1 << 20, 'x');
-        for (int I = 0; I < 100; ++I) F << Chunk;
+        for (int I = 0; I < 100; ++I)
+            F << Chunk;
         F << "\": x=1\r\n";
     }
     EXPECT_EQ(LoadScheme(P.string()), "Line 4 is longer than 1048576 characters");
@@ -245,9 +253,11 @@ TEST_F(SchemeFileTest, OlderVersionsReadNamelessAndNamedLines) {
     EXPECT_EQ(LinkFault(), "");
 
     // Voltmeter came with version 2.0.
-    EXPECT_EQ(LoadText("Kelvo\n1.0\nNot: x=1; y=1; Inputs:; Outputs:\nVoltmeter: x=1\n"), "Unknown item type Voltmeter");
+    EXPECT_EQ(LoadText("Kelvo\n1.0\nNot: x=1; y=1; Inputs:; Outputs:\nVoltmeter: x=1\n"),
+              "Unknown item type Voltmeter");
     EXPECT_TRUE(Scheme.empty());
-    EXPECT_EQ(LoadText("Kelvo\n1.0\nNot: x=1; y=oops; Inputs:; Outputs:\n"), "TNot.GetFromString: Unknown error");
+    EXPECT_EQ(LoadText("Kelvo\n1.0\nNot: x=1; y=oops; Inputs:; Outputs:\n"),
+              "TNot.GetFromString: Unknown error");
     EXPECT_TRUE(Scheme.empty());
     EXPECT_EQ(LoadText("Kelvo\n1.0\n" + FreeNot + "\n"), "Unknown item type Not \"\"");
 }
@@ -275,7 +285,8 @@ TEST_F(SchemeFileTest, FailedWriteKeepsTheOldFileAndSaysSo) {
     fs::path P = Dir / "keep.kvo";
     const std::string Old = "Kelvo\r\n2.0\r\n0\r\n";
     WriteAll(P, Old);
-    for (int I = 0; I < 200; ++I) AddItem(std::make_unique<TNot>("element"));
+    for (int I = 0; I < 200; ++I)
+        AddItem(std::make_unique<TNot>("element"));
     SchemeChanged = true;
     const auto Before = Records();
 

@@ -8,7 +8,7 @@ using namespace kelvo::test;
 
 namespace {
 class SchemeTest : public CoreTest {
-protected:
+  protected:
     TNullCanvas C;
 };
 
@@ -103,7 +103,8 @@ TEST_F(SchemeTest, AChildAlreadyOnTheListIsRemovedOnce) {
 }
 
 TEST_F(SchemeTest, DeletingBetweenTheEndsOfAWireRenumbersIt) {
-    for (int I = 0; I < 8; ++I) AddItem(std::make_unique<TTestInverter>());
+    for (int I = 0; I < 8; ++I)
+        AddItem(std::make_unique<TTestInverter>());
     int32_t W = Wire(3, 0, 7, 0);
     DeleteItem(C, 5);
     auto& Wr = *Scheme[W - 1];
@@ -152,7 +153,8 @@ TEST_F(SchemeTest, ListRemovalEqualsRemovingOneByOne) {
 }
 
 TEST_F(SchemeTest, ListEntriesThatNameNothingAreSkipped) {
-    for (int I = 0; I < 3; ++I) AddItem(std::make_unique<TTestInverter>());
+    for (int I = 0; I < 3; ++I)
+        AddItem(std::make_unique<TTestInverter>());
     DeleteList = {7, -1, 1, 1};
     DeleteAllWhatInDeleteList(C);
     EXPECT_EQ(Scheme.size(), 2u);
@@ -180,7 +182,8 @@ TEST_F(SchemeTest, LayersFollowTheElementKinds) {
     EXPECT_EQ(Layers[LTConnectors], TItemsIndexes{3});
     EXPECT_EQ(Layers[LTNodes], TItemsIndexes{1});
     DeleteScheme();
-    for (auto& L : Layers) EXPECT_TRUE(L.empty());
+    for (auto& L : Layers)
+        EXPECT_TRUE(L.empty());
 }
 
 TEST_F(SchemeTest, BoundsOfTheScheme) {

@@ -7,7 +7,7 @@ using namespace kelvo::test;
 
 namespace {
 class SocketTest : public CoreTest {
-protected:
+  protected:
     TNullCanvas C;
 };
 } // namespace
@@ -51,9 +51,10 @@ TEST_F(SocketTest, PassesEveryInputStraightThrough) {
 }
 
 TEST_F(SocketTest, RecordRoundTripsAndRefusesABadDistance) {
-    const std::string Rec = "Socket \"\": p=12; x=0; y=0; PinsDistance=10; Inputs:(\"\", 0, -1, -1), "
-                            "(\"\", 0, -1, -1), (\"\", 0, -1, -1); Outputs:(\"\", 0, 20, 0), (\"\", 0, 21, 0), "
-                            "(\"\", 0, 22, 0)";
+    const std::string Rec =
+        "Socket \"\": p=12; x=0; y=0; PinsDistance=10; Inputs:(\"\", 0, -1, -1), "
+        "(\"\", 0, -1, -1), (\"\", 0, -1, -1); Outputs:(\"\", 0, 20, 0), (\"\", 0, 21, 0), "
+        "(\"\", 0, 22, 0)";
     auto Item = CreateItem("Socket");
     ASSERT_TRUE(Item);
     std::string S = Rec.substr(7);
@@ -64,9 +65,11 @@ TEST_F(SocketTest, RecordRoundTripsAndRefusesABadDistance) {
     EXPECT_EQ(Item->AsString(), Rec);
 
     const std::pair<const char*, const char*> Bad[] = {
-        {"\"\": x=0; y=0; PinsDistance=wide; Inputs:; Outputs:", "Bar PinsDistance value in wide; Inputs:; Outputs:"},
+        {"\"\": x=0; y=0; PinsDistance=wide; Inputs:; Outputs:",
+         "Bar PinsDistance value in wide; Inputs:; Outputs:"},
         {"\"\": x=a; y=0; PinsDistance=1; Inputs:; Outputs:", "TSocket.GetFromString: Unknown error"},
-        {"\"\": x=0; y=0; PinsDistance=1; Inputs:(\"\", x, 1, 1); Outputs:", "Value param is invalid in x, 1, 1)"},
+        {"\"\": x=0; y=0; PinsDistance=1; Inputs:(\"\", x, 1, 1); Outputs:",
+         "Value param is invalid in x, 1, 1)"},
     };
     for (auto [In, Answer] : Bad) {
         TSocket T;

@@ -18,8 +18,10 @@ class SwitchTest : public CoreTest {};
 void PressAt(TSwitch& S, double Degrees, double Distance) {
     double A = Degrees * std::numbers::pi / 180;
     TNullCanvas C;
-    if (Degrees == 180) S.MouseDown(C, 0, 42, 40 + Distance); // exactly below, no rounding
-    else S.MouseDown(C, 0, 42 + Distance * std::sin(A), 40 - Distance * std::cos(A));
+    if (Degrees == 180)
+        S.MouseDown(C, 0, 42, 40 + Distance); // exactly below, no rounding
+    else
+        S.MouseDown(C, 0, 42 + Distance * std::sin(A), 40 - Distance * std::cos(A));
 }
 
 } // namespace
@@ -28,7 +30,8 @@ TEST_F(SwitchTest, ConnectedOutputsCarryTheBits) {
     auto S = std::make_unique<TSwitch>("");
     TSwitch* Sw = S.get();
     AddItem(std::move(S));
-    for (int I = 0; I < 3; ++I) AddItem(std::make_unique<TLamp>(""));
+    for (int I = 0; I < 3; ++I)
+        AddItem(std::make_unique<TLamp>(""));
     Link(0, 0, 1, 0);
     Link(0, 1, 2, 0);
     Link(0, 2, 3, 0);
@@ -51,18 +54,14 @@ TEST_F(SwitchTest, PressTurnsOneStepTowardsThePoint) {
         double Degrees, Distance;
         int32_t To;
     } Cases[] = {
-        {0, 20, 25, 1},     // just clockwise of the top
-        {0, 340, 25, 15},   // just anticlockwise
-        {0, 180, 30, 15},   // half a turn: the "shorter" way is taken as backwards
-        {0, 5, 25, 0},      // within pi/16 of the pointer
-        {0, 90, 4, 0},      // near the centre
-        {15, 20, 25, 0},    // wraps up
-        {4, 135, 25, 5},
-        {4, 45, 25, 3},
-        {8, 0, 30, 9},      // half a turn up from 8 goes forwards
-        {8, 350, 30, 9},
-        {8, 170, 30, 8},
-        {3, 300, 20, 2},
+        {0, 20, 25, 1},   // just clockwise of the top
+        {0, 340, 25, 15}, // just anticlockwise
+        {0, 180, 30, 15}, // half a turn: the "shorter" way is taken as backwards
+        {0, 5, 25, 0},    // within pi/16 of the pointer
+        {0, 90, 4, 0},    // near the centre
+        {15, 20, 25, 0},  // wraps up
+        {4, 135, 25, 5},  {4, 45, 25, 3},  {8, 0, 30, 9}, // half a turn up from 8 goes forwards
+        {8, 350, 30, 9},  {8, 170, 30, 8}, {3, 300, 20, 2},
     };
     Mode = Simulate;
     for (const auto& C : Cases) {
@@ -99,8 +98,9 @@ TEST_F(SwitchTest, RecordRoundTrips) {
     S.SetY(2);
     S.Value = 9;
     std::string Rec = S.AsString();
-    EXPECT_EQ(Rec, "Switch \"sel\": x=1.5; y=2; Value=9; Inputs:; Outputs:(\"1\", 0, -1, -1), (\"2\", 0, -1, -1), "
-                   "(\"4\", 0, -1, -1), (\"8\", 0, -1, -1)");
+    EXPECT_EQ(Rec,
+              "Switch \"sel\": x=1.5; y=2; Value=9; Inputs:; Outputs:(\"1\", 0, -1, -1), (\"2\", 0, -1, -1), "
+              "(\"4\", 0, -1, -1), (\"8\", 0, -1, -1)");
     auto Back = CreateItem("Switch");
     ASSERT_TRUE(Back);
     std::string T = Rec.substr(7);

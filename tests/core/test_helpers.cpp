@@ -40,16 +40,17 @@ void TRecordingCanvas::Line(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
                     std::to_string(Y2) + PenText(*this));
 }
 void TRecordingCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
-    Calls.push_back("Rectangle " + std::to_string(X1) + "," + std::to_string(Y1) + "-" + std::to_string(X2) + "," +
-                    std::to_string(Y2) + PenText(*this) + BrushText(*this));
+    Calls.push_back("Rectangle " + std::to_string(X1) + "," + std::to_string(Y1) + "-" + std::to_string(X2) +
+                    "," + std::to_string(Y2) + PenText(*this) + BrushText(*this));
 }
 void TRecordingCanvas::Ellipse(int32_t CX, int32_t CY, int32_t RX, int32_t RY) {
-    Calls.push_back("Ellipse " + std::to_string(CX) + "," + std::to_string(CY) + " r=" + std::to_string(RX) + "," +
-                    std::to_string(RY) + PenText(*this) + BrushText(*this));
+    Calls.push_back("Ellipse " + std::to_string(CX) + "," + std::to_string(CY) + " r=" + std::to_string(RX) +
+                    "," + std::to_string(RY) + PenText(*this) + BrushText(*this));
 }
 void TRecordingCanvas::Polygon(const std::vector<TPoint>& Points) {
     std::string S = "Polygon";
-    for (const TPoint& P : Points) S += " " + std::to_string(P.X) + "," + std::to_string(P.Y);
+    for (const TPoint& P : Points)
+        S += " " + std::to_string(P.X) + "," + std::to_string(P.Y);
     Calls.push_back(S + PenText(*this) + BrushText(*this));
 }
 void TRecordingCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
@@ -60,7 +61,9 @@ void TRecordingCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
 int32_t TRecordingCanvas::TextWidth(const std::string& Text) {
     return static_cast<int32_t>(CodePointCount(Text)) * Font.Size / 2;
 }
-int32_t TRecordingCanvas::TextHeight(const std::string&) { return Font.Size; }
+int32_t TRecordingCanvas::TextHeight(const std::string&) {
+    return Font.Size;
+}
 
 std::vector<std::string> TRecordingCanvas::Matching(const std::string& Prefix) const {
     std::vector<std::string> R;
@@ -78,8 +81,10 @@ int TScriptedDialogs::YesNo(const std::string& S) {
 }
 
 TTestInverter::TTestInverter(int NIn, int NOut) : TItem("") {
-    for (int I = 0; I < NIn; ++I) AddInput("");
-    for (int I = 0; I < NOut; ++I) AddOutput("");
+    for (int I = 0; I < NIn; ++I)
+        AddInput("");
+    for (int I = 0; I < NOut; ++I)
+        AddOutput("");
 }
 
 void TTestInverter::Draw(TCanvas& Canvas) {
@@ -92,7 +97,8 @@ void TTestInverter::Draw(TCanvas& Canvas) {
 TProcessState TTestInverter::Calculate() {
     ++Calculations;
     double V = Inputs.empty() ? 0 : Inputs[0].Value;
-    for (TOutput& O : Outputs) O.Value = V < Logical1Bottom ? 1 : 0;
+    for (TOutput& O : Outputs)
+        O.Value = V < Logical1Bottom ? 1 : 0;
     return psDone;
 }
 
@@ -133,7 +139,8 @@ int32_t Wire(int32_t From, int32_t FromOutp, int32_t To, int32_t ToInp) {
 
 std::vector<std::string> Records() {
     std::vector<std::string> R;
-    for (auto& Item : Scheme) R.push_back(Item->AsString());
+    for (auto& Item : Scheme)
+        R.push_back(Item->AsString());
     return R;
 }
 

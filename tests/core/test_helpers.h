@@ -19,14 +19,14 @@ namespace kelvo::test {
 void ResetGlobals();
 
 class CoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetGlobals(); }
     void TearDown() override { ResetGlobals(); }
 };
 
 // Records every primitive as a line of text, e.g. "Line 0,0-10,10 pen=255/1".
 class TRecordingCanvas : public TCanvas {
-public:
+  public:
     std::vector<std::string> Calls;
     void Line(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override;
     void Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override;
@@ -41,7 +41,7 @@ public:
 
 // Answers YesNo from a script (No when the script is empty) and records every message.
 class TScriptedDialogs : public TDialogs {
-public:
+  public:
     std::deque<int> Answers;
     std::vector<std::string> Errors;
     std::vector<std::string> Questions;
@@ -51,7 +51,7 @@ public:
 
 // Installs a TScriptedDialogs for the lifetime of the object.
 class TDialogsScope {
-public:
+  public:
     TDialogsScope() { SetDialogs(&D); }
     ~TDialogsScope() { SetDialogs(nullptr); }
     TScriptedDialogs D;
@@ -59,7 +59,7 @@ public:
 
 // A 40 x 50 inverter with a configurable number of pins, defined only for the tests.
 class TTestInverter : public TItem {
-public:
+  public:
     explicit TTestInverter(int Inputs = 1, int Outputs = 1);
     std::string ItemType() const override { return "TTestInverter"; }
     void Draw(TCanvas& Canvas) override;
@@ -72,7 +72,7 @@ public:
 
 // Passes input 0 to output 0 unchanged; looked through like a node.
 class TTestPass : public TItem {
-public:
+  public:
     TTestPass();
     std::string ItemType() const override { return "TTestPass"; }
     int32_t Layer() const override { return LTNodes; }

@@ -18,7 +18,11 @@ TEST_F(TextTest, DrawsItsTextInColourAndZoomedSize) {
     EXPECT_EQ(C.Calls, (std::vector<std::string>{"Text 20,30 \"Текст\" size=10 color=0"}));
     EXPECT_EQ(C.Brush.Style, TBrushStyle::Clear);
 
-    struct Case { double Scale; bool Selected; std::string Call; };
+    struct Case {
+        double Scale;
+        bool Selected;
+        std::string Call;
+    };
     T.Color = 0x123456;
     T.FontSize = 15;
     const Case Cases[] = {
@@ -93,11 +97,12 @@ TEST_F(TextTest, OlderLayoutsFollowTheFileVersion) {
         {"1.0", "\"\": x=4; y=5; FontSize=12; Value=старый", "Ok", "старый", 12, 0, 4},
         {"0.9", "\"\": x=4; y=5; FontSize=12; Value=hi", "Ok", "Текст", 10, 0, 0},
         {"", "\"\": x=4; y=5; FontSize=12; Value=hi", "Ok", "Текст", 10, 0, 0},
-        {"2.0", "\"\": x=4; y=5; FontSize=big; Color=clRed; Value=hi", "TText.GetFromString 1.1: Unknown error",
-         "Текст", 0, 0, 4},
-        {"1.0", "\"\": x=4; y=five; FontSize=12; Value=hi", "TText.GetFromString 1.0: Unknown Error", "Текст", 10, 0, 4},
-        {"2.0", "\"\": x=4; y=5; FontSize=12; Color=rose; Value=hi", "TText.GetFromString 1.1: Invalid color rose",
-         "Текст", 12, 0, 4},
+        {"2.0", "\"\": x=4; y=5; FontSize=big; Color=clRed; Value=hi",
+         "TText.GetFromString 1.1: Unknown error", "Текст", 0, 0, 4},
+        {"1.0", "\"\": x=4; y=five; FontSize=12; Value=hi", "TText.GetFromString 1.0: Unknown Error", "Текст",
+         10, 0, 4},
+        {"2.0", "\"\": x=4; y=5; FontSize=12; Color=rose; Value=hi",
+         "TText.GetFromString 1.1: Invalid color rose", "Текст", 12, 0, 4},
     };
     for (const Case& K : Cases) {
         FileVersion = K.Version;

@@ -8,7 +8,7 @@ namespace kelvo::test {
 namespace {
 
 class TouchScreenTest : public CoreTest {
-protected:
+  protected:
     // A touchscreen of Rows x Cols at index 0.
     TTouchScreen& Place(int32_t Rows, int32_t Cols) {
         auto T = std::make_unique<TTouchScreen>();
@@ -37,7 +37,8 @@ TEST_F(TouchScreenTest, PressSetsTheCellAndItsOutputFollowsOnThePass) {
     EXPECT_FALSE(SchemeChanged);
     EXPECT_EQ(T.Outputs[10].Value, 0); // not before the pass
     ASSERT_EQ(ProcessItems(), psDone);
-    for (size_t J = 0; J < 64; ++J) EXPECT_EQ(T.Outputs[J].Value, J == 10 ? 1 : 0) << J;
+    for (size_t J = 0; J < 64; ++J)
+        EXPECT_EQ(T.Outputs[J].Value, J == 10 ? 1 : 0) << J;
 }
 
 TEST_F(TouchScreenTest, HeldPressDrawsATraceUntilReleased) {
@@ -120,14 +121,11 @@ TEST_F(TouchScreenTest, PressesNeverLandOutsideTheGrid) {
         int Cell; // -1: nothing drawn
     };
     const Case Cases[] = {
-        {9, 9, 199, 199, 80},          // rounded cell 22: column and row 9 go to the last cell
-        {1, 400, 199.9, 5, 399},       // rounded cell 0: the exact size is used
-        {400, 1, 5, 199.9, 399},
-        {400, 400, 0.2, 0.7, 400 + 0}, // row 1, column 0
-        {8, 8, -1, 30, -1},            // beside the grid
-        {8, 8, 200, 30, -1},
-        {8, 8, 30, -0.5, -1},
-        {3, 7, 199.99, 199.99, 20},
+        {9, 9, 199, 199, 80},    // rounded cell 22: column and row 9 go to the last cell
+        {1, 400, 199.9, 5, 399}, // rounded cell 0: the exact size is used
+        {400, 1, 5, 199.9, 399}, {400, 400, 0.2, 0.7, 400 + 0}, // row 1, column 0
+        {8, 8, -1, 30, -1},                                     // beside the grid
+        {8, 8, 200, 30, -1},     {8, 8, 30, -0.5, -1},          {3, 7, 199.99, 199.99, 20},
     };
     for (const Case& K : Cases) {
         ResetGlobals();
@@ -180,12 +178,14 @@ TEST_F(TouchScreenTest, RecordRoundTripsAndLoadsBlank) {
     T.Build(2, 2);
     T.SetX(20);
     T.SetY(30);
-    const std::string New = "Touchscreen \"\": x=20; y=30; Rows=2; Cols=2; Inputs:; Outputs:(\"\", 0, -1, -1), "
-                            "(\"\", 0, -1, -1), (\"\", 0, -1, -1), (\"\", 0, -1, -1)";
+    const std::string New =
+        "Touchscreen \"\": x=20; y=30; Rows=2; Cols=2; Inputs:; Outputs:(\"\", 0, -1, -1), "
+        "(\"\", 0, -1, -1), (\"\", 0, -1, -1), (\"\", 0, -1, -1)";
     EXPECT_EQ(T.AsString(), New);
 
-    const std::string Rec = "\"ts\": x=5; y=6; Rows=1; Cols=3; Inputs:; Outputs:(\"\", 1, 4, 0), (\"\", 0, -1, -1), "
-                            "(\"\", 1, -1, -1)";
+    const std::string Rec =
+        "\"ts\": x=5; y=6; Rows=1; Cols=3; Inputs:; Outputs:(\"\", 1, 4, 0), (\"\", 0, -1, -1), "
+        "(\"\", 1, -1, -1)";
     TTouchScreen L;
     std::string S = Rec;
     ASSERT_EQ(L.GetFromString(S), "Ok");
@@ -196,7 +196,9 @@ TEST_F(TouchScreenTest, RecordRoundTripsAndLoadsBlank) {
 }
 
 TEST_F(TouchScreenTest, BadRecordsAreRefused) {
-    struct Case { std::string Record, Answer; };
+    struct Case {
+        std::string Record, Answer;
+    };
     const std::string Two = "Outputs:(\"\", 0, -1, -1), (\"\", 0, -1, -1)";
     const Case Cases[] = {
         {"\"\": x=0; y=q; Rows=1; Cols=2; Inputs:; " + Two, "TTouchscreen.GetFromString: Unknown error"},

@@ -17,7 +17,9 @@ using namespace kelvo::test;
 
 namespace {
 
-std::string Fixture(const std::string& Name) { return std::string(KELVO_FIXTURES) + "/" + Name; }
+std::string Fixture(const std::string& Name) {
+    return std::string(KELVO_FIXTURES) + "/" + Name;
+}
 
 std::string TempFile(const std::string& Name) {
     return (std::string(::testing::TempDir()) + "/kelvo_training_" + Name);
@@ -31,7 +33,7 @@ std::string ReadAll(const std::string& FileName) {
 }
 
 class TrainingTest : public CoreTest {
-public:
+  public:
     TNullCanvas C;
     TTraining T;
     std::mt19937_64 Gen{12345};
@@ -54,7 +56,8 @@ public:
     }
     std::vector<std::string> Titles() {
         std::vector<std::string> R;
-        for (const auto& Col : T.Table.Columns) R.push_back(Col.Title);
+        for (const auto& Col : T.Table.Columns)
+            R.push_back(Col.Title);
         return R;
     }
     // A top-level neuron whose output is its bias; feeds input Pin of the net's input socket.
@@ -70,7 +73,8 @@ public:
         std::vector<double> R;
         for (const auto& L : NetAt(NetI).NeuronsLayers)
             for (int32_t I : L)
-                for (const auto& In : NeuronAt(I).Inputs) R.push_back(WireAt(In.FromItem).Value);
+                for (const auto& In : NeuronAt(I).Inputs)
+                    R.push_back(WireAt(In.FromItem).Value);
         return R;
     }
 };
@@ -96,13 +100,15 @@ TEST_F(TrainingTest, ColumnsOfANetFollowItsLayers) {
     T.FormShow();
     EXPECT_EQ(Titles(), (std::vector<std::string>{"1:1", "1:2", "2:1", "2:2", "2:3", "3:1", "3:1"}));
     std::vector<bool> ReadOnly;
-    for (const auto& Col : T.Table.Columns) ReadOnly.push_back(Col.ReadOnly);
+    for (const auto& Col : T.Table.Columns)
+        ReadOnly.push_back(Col.ReadOnly);
     EXPECT_EQ(ReadOnly, (std::vector<bool>{false, false, true, true, true, true, false}));
     EXPECT_EQ(T.Table.Columns[5].Color, ComputedColumnColor);
     EXPECT_EQ(T.Table.Columns[6].Color, -1);
     EXPECT_EQ(T.FirstOutputLayerColumn(), 5);
     ASSERT_EQ(T.NetLayers.size(), 3u);
-    for (size_t L = 0; L < 3; ++L) EXPECT_EQ(T.NetLayers[L], NetAt(N).NeuronsLayers[L]);
+    for (size_t L = 0; L < 3; ++L)
+        EXPECT_EQ(T.NetLayers[L], NetAt(N).NeuronsLayers[L]);
     EXPECT_EQ(T.Table.RowCount(), 1); // no records: title row only
     EXPECT_EQ(T.Caption, "Обучение нейросети");
     NetAt(N).ItemName = "and";
@@ -126,7 +132,8 @@ TEST_F(TrainingTest, WithoutANetTheTopLevelNeuronsGiveColumnsAndOneRowOfTheirOut
     ASSERT_EQ(ProcessItems(), psDone);
     T.Prepare(-1);
     T.FormShow();
-    EXPECT_EQ(Titles(), (std::vector<std::string>{IntToStr(In), "1:" + IntToStr(H), IntToStr(O), IntToStr(O)}));
+    EXPECT_EQ(Titles(),
+              (std::vector<std::string>{IntToStr(In), "1:" + IntToStr(H), IntToStr(O), IntToStr(O)}));
     ASSERT_EQ(T.Table.RowCount(), 2);
     EXPECT_EQ(T.Table.Rows[0], (std::vector<std::string>{"0.25", "0.25", "1.25", "1.25"}));
     // Data-set commands have nothing to work on.
@@ -269,7 +276,8 @@ TEST_F(TrainingTest, TestRowsWithTheLargestTrainingRowCount) {
     const struct {
         int32_t TrainingRows, Row;
         bool Test;
-    } Cases[] = {{INT32_MAX, 5, false}, {INT32_MAX, INT32_MAX, false}, {0, 1, true}, {3, 3, false}, {3, 4, true}};
+    } Cases[] = {
+        {INT32_MAX, 5, false}, {INT32_MAX, INT32_MAX, false}, {0, 1, true}, {3, 3, false}, {3, 4, true}};
     for (const auto& C : Cases) {
         TrainingRows = C.TrainingRows;
         EXPECT_EQ(T.IsTestRow(C.Row), C.Test) << C.TrainingRows << " " << C.Row;
@@ -294,7 +302,8 @@ TEST_F(TrainingTest, BinaryFillComputesEveryInputCombinationWithTheScheme) {
         EXPECT_EQ(T.Table.Cell(5, R), FloatToStr(Out));
         EXPECT_EQ(T.Table.Cell(6, R), FloatToStr(Out));
     }
-    for (int32_t I : T.NetLayers[0]) EXPECT_FALSE(NeuronAt(I).IgnoreInputs);
+    for (int32_t I : T.NetLayers[0])
+        EXPECT_FALSE(NeuronAt(I).IgnoreInputs);
     EXPECT_TRUE(NetAt(N).TrainingDataset.empty()); // the rows are not records
 }
 
@@ -309,14 +318,16 @@ TEST_F(TrainingTest, AFailingPassStopsTheFillAndReleasesTheInputs) {
     T.FillInputsWithBinary();
     EXPECT_EQ(Dlg.D.Errors, (std::vector<std::string>{"Не удается выполнить вычисления"}));
     EXPECT_EQ(T.Table.RowCount(), 1);
-    for (int32_t I : T.NetLayers[0]) EXPECT_FALSE(NeuronAt(I).IgnoreInputs);
+    for (int32_t I : T.NetLayers[0])
+        EXPECT_FALSE(NeuronAt(I).IgnoreInputs);
 
     Add(N, {1, 0}, {1});
     T.FormShow();
     std::string R;
     T.RecalcData(R);
     EXPECT_EQ(R, "Не удается выполнить вычисления");
-    for (int32_t I : T.NetLayers[0]) EXPECT_FALSE(NeuronAt(I).IgnoreInputs);
+    for (int32_t I : T.NetLayers[0])
+        EXPECT_FALSE(NeuronAt(I).IgnoreInputs);
 }
 
 TEST_F(TrainingTest, BinaryFillRefusesTooManyInputs) {
@@ -338,22 +349,26 @@ TEST_F(TrainingTest, WeightAndBiasCommandsRecomputeTheShownRows) {
     const int32_t N = Net({2, 3, 1});
     Add(N, {1, 0}, {1});
     Add(N, {1, 1}, {0});
-    for (int32_t I : NetAt(N).NeuronsLayers[1]) NeuronAt(I).Bias = 2;
+    for (int32_t I : NetAt(N).NeuronsLayers[1])
+        NeuronAt(I).Bias = 2;
     T.Prepare(N);
     T.FormShow();
 
     T.SetConnectorsTo(0);
-    for (double W : NeuronInputWeights(N)) EXPECT_EQ(W, 0);
+    for (double W : NeuronInputWeights(N))
+        EXPECT_EQ(W, 0);
     EXPECT_EQ(T.Table.Cell(5, 1), FloatToStr(Sigmoid(0)));
     EXPECT_EQ(T.Table.Cell(2, 1), ""); // middle columns are not written
 
     T.SetConnectorsTo(1);
-    for (double W : NeuronInputWeights(N)) EXPECT_EQ(W, 1);
+    for (double W : NeuronInputWeights(N))
+        EXPECT_EQ(W, 1);
     EXPECT_EQ(T.Table.Cell(5, 2), FloatToStr(Sigmoid(3 * Sigmoid(2 + 2))));
 
     T.SetBiasesTo0();
     for (const auto& L : NetAt(N).NeuronsLayers)
-        for (int32_t I : L) EXPECT_EQ(NeuronAt(I).Bias, 0);
+        for (int32_t I : L)
+            EXPECT_EQ(NeuronAt(I).Bias, 0);
     EXPECT_EQ(T.Table.Cell(5, 2), FloatToStr(Sigmoid(3 * Sigmoid(2))));
     EXPECT_EQ(Repaints, 3);
     EXPECT_TRUE(Dlg.D.Errors.empty());
@@ -372,8 +387,14 @@ TEST_F(TrainingTest, WeightAndBiasCommandsRecomputeTheShownRows) {
 
 TEST(CsvTest, FieldsRoundTripWithQuotingWhereNeeded) {
     const std::vector<std::pair<std::string, std::string>> Cases{
-        {"0.25", "0.25"},  {"", ""},           {"a b", "\"a b\""},   {"1,5", "\"1,5\""},
-        {"q\"t", "\"q\"\"t\""}, {"tab\t", "\"tab\t\""}, {"two\nlines", "\"two\nlines\""}, {"Ж", "Ж"},
+        {"0.25", "0.25"},
+        {"", ""},
+        {"a b", "\"a b\""},
+        {"1,5", "\"1,5\""},
+        {"q\"t", "\"q\"\"t\""},
+        {"tab\t", "\"tab\t\""},
+        {"two\nlines", "\"two\nlines\""},
+        {"Ж", "Ж"},
     };
     for (const auto& [Field, Text] : Cases) {
         EXPECT_EQ(CsvLine({Field}), Text) << Field;
@@ -477,13 +498,15 @@ TEST_F(TrainingTest, StandardisationUsesAllRecordsAndZeroForAConstantColumn) {
     const auto& D = NetAt(N).TrainingDataset;
     EXPECT_DOUBLE_EQ(D[0].TransformedInputs[0], -3 / Dev);
     EXPECT_DOUBLE_EQ(D[3].TransformedInputs[0], 3 / Dev);
-    for (const auto& Rec : D) EXPECT_EQ(Rec.TransformedInputs[1], 0);
+    for (const auto& Rec : D)
+        EXPECT_EQ(Rec.TransformedInputs[1], 0);
 
     ASSERT_EQ(T.StartTraining(0.5, 3, 1), "Ok");
     const TNeuron& In1 = NeuronAt(NetAt(N).NeuronsLayers[0][1]);
     EXPECT_EQ(In1.Bias, -3);
     ASSERT_EQ(In1.Outputs.size(), 2u);
-    for (const auto& Out : In1.Outputs) EXPECT_EQ(WireAt(Out.ToItem).Value, 0);
+    for (const auto& Out : In1.Outputs)
+        EXPECT_EQ(WireAt(Out.ToItem).Value, 0);
     EXPECT_EQ(NeuronAt(NetAt(N).NeuronsLayers[0][0]).Bias, -4);
 }
 
@@ -497,7 +520,8 @@ TEST_F(TrainingTest, BackPropagationGivesTheGradientOfHalfTheSquaredError) {
     auto Error = [&] {
         T.Feed_Forward(1);
         double E = 0;
-        for (size_t I = 0; I < 2; ++I) E += 0.5 * std::pow(T.Dataset[1].Outputs[I] - T.NeuronsResults[2][I], 2);
+        for (size_t I = 0; I < 2; ++I)
+            E += 0.5 * std::pow(T.Dataset[1].Outputs[I] - T.NeuronsResults[2][I], 2);
         return E;
     };
     const TWeights W0 = T.Weights;
@@ -540,14 +564,17 @@ struct TBatchCase {
     std::vector<std::vector<int32_t>> Batches;
 };
 
-void PrintTo(const TBatchCase& C, std::ostream* OS) { *OS << C.Rows << " rows, batch " << C.Batch; }
+void PrintTo(const TBatchCase& C, std::ostream* OS) {
+    *OS << C.Rows << " rows, batch " << C.Batch;
+}
 
 class BatchTest : public TrainingTest, public ::testing::WithParamInterface<TBatchCase> {};
 
 TEST_P(BatchTest, EveryTrainingRowIsUsedOncePerEpochInOrderedBatches) {
     const TBatchCase& P = GetParam();
     const int32_t N = Net({1, 2, 1});
-    for (int32_t J = 0; J < P.Rows + 2; ++J) Add(N, {static_cast<double>(J * J)}, {J % 3 == 0 ? 1.0 : 0.0});
+    for (int32_t J = 0; J < P.Rows + 2; ++J)
+        Add(N, {static_cast<double>(J * J)}, {J % 3 == 0 ? 1.0 : 0.0});
     TrainingRows = P.Rows; // the two records after them must not take part
     T.Prepare(N);
     PrepareArrays(T);
@@ -559,7 +586,8 @@ TEST_P(BatchTest, EveryTrainingRowIsUsedOncePerEpochInOrderedBatches) {
     double Expected = 0;
     for (const auto& B : P.Batches) {
         double S = 0;
-        for (int32_t J : B) S += Norm[J];
+        for (int32_t J : B)
+            S += Norm[J];
         Expected += S / B.size();
     }
     Expected /= P.Batches.size();
@@ -599,7 +627,8 @@ TEST_F(TrainingTest, TestAccuracyTakesTheFirstLargestOutput) {
 
 TEST_F(TrainingTest, ARunReportsItsStepsAndEpochs) {
     const int32_t N = Net({2, 2, 1});
-    for (int32_t J = 0; J < 4; ++J) Add(N, {double(J / 2), double(J % 2)}, {double(J / 2 | J % 2)});
+    for (int32_t J = 0; J < 4; ++J)
+        Add(N, {double(J / 2), double(J % 2)}, {double(J / 2 | J % 2)});
     TrainingRows = 4;
     std::vector<std::string> Steps;
     std::vector<int32_t> Epochs;
@@ -676,7 +705,9 @@ struct TRefusalCase {
     std::string Text;
 };
 
-void PrintTo(const TRefusalCase& C, std::ostream* OS) { *OS << C.Name; }
+void PrintTo(const TRefusalCase& C, std::ostream* OS) {
+    *OS << C.Name;
+}
 
 class RefusalTest : public TrainingTest, public ::testing::WithParamInterface<TRefusalCase> {};
 
@@ -690,7 +721,8 @@ TEST_P(RefusalTest, TrainingDoesNotStartOnDataItCannotUse) {
     P.Spoil(*this, N);
     const std::string R = T.StartTraining(0.5, P.Epochs, P.Batch);
     EXPECT_EQ(R.rfind(P.Text, 0), 0u) << R;
-    for (double W : NeuronInputWeights(N)) EXPECT_EQ(W, 1);
+    for (double W : NeuronInputWeights(N))
+        EXPECT_EQ(W, 1);
     EXPECT_FALSE(T.Training());
 }
 
@@ -701,18 +733,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "Нет данных для обучения"},
         TRefusalCase{"ZeroBatch", [](TrainingTest&, int32_t) {}, 0, 1, "Размер минипакета"},
         TRefusalCase{"NegativeEpochs", [](TrainingTest&, int32_t) {}, 1, -1, "Количество эпох"},
-        TRefusalCase{"TooManyRows", [](TrainingTest&, int32_t) { TrainingRows = 3; }, 1, 1, "Обучающих строк"},
-        TRefusalCase{"ShortRecord", [](TrainingTest& F, int32_t N) { F.NetAt(N).TrainingDataset[1].Outputs.clear(); },
-                     1, 1, "Данные не соответствуют"},
-        TRefusalCase{"EmptyLayer", [](TrainingTest& F, int32_t N) { F.NetAt(N).NeuronsLayers[1].clear(); }, 1, 1,
-                     "В каждом слое"},
-        TRefusalCase{"NoNet", [](TrainingTest& F, int32_t) { F.T.NeuralNetID = -1; }, 1, 1, "Не выбрана нейросеть"}),
+        TRefusalCase{"TooManyRows", [](TrainingTest&, int32_t) { TrainingRows = 3; }, 1, 1,
+                     "Обучающих строк"},
+        TRefusalCase{"ShortRecord",
+                     [](TrainingTest& F, int32_t N) { F.NetAt(N).TrainingDataset[1].Outputs.clear(); }, 1, 1,
+                     "Данные не соответствуют"},
+        TRefusalCase{"EmptyLayer", [](TrainingTest& F, int32_t N) { F.NetAt(N).NeuronsLayers[1].clear(); }, 1,
+                     1, "В каждом слое"},
+        TRefusalCase{"NoNet", [](TrainingTest& F, int32_t) { F.T.NeuralNetID = -1; }, 1, 1,
+                     "Не выбрана нейросеть"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(TrainingTest, CommandsDuringARunLeaveItsDataAlone) {
     TDialogsScope Dlg;
     const int32_t N = Net({2, 2, 1});
-    for (int32_t J = 0; J < 4; ++J) Add(N, {double(J / 2), double(J % 2)}, {double(J == 3)});
+    for (int32_t J = 0; J < 4; ++J)
+        Add(N, {double(J / 2), double(J % 2)}, {double(J == 3)});
     TrainingRows = 4;
     T.Prepare(N);
     T.FormShow();
@@ -752,9 +788,11 @@ TEST_F(TrainingTest, ANetDeletedDuringARunIsNotWrittenTo) {
         DeleteAllWhatInDeleteList(Canvas);
     };
     EXPECT_EQ(T.StartTraining(0.5, 2, 1).rfind("Нейросеть изменилась", 0), 0u);
-    for (double W : NeuronInputWeights(Other)) EXPECT_EQ(W, 1);
+    for (double W : NeuronInputWeights(Other))
+        EXPECT_EQ(W, 1);
     for (const auto& L : NetAt(Other).NeuronsLayers)
-        for (int32_t I : L) EXPECT_EQ(NeuronAt(I).Bias, 0);
+        for (int32_t I : L)
+            EXPECT_EQ(NeuronAt(I).Bias, 0);
 }
 
 } // namespace

@@ -14,7 +14,8 @@ TEST_F(VoltmeterTest, ShowsFifteenSignificantDigitsCentredVertically) {
     const struct {
         double In;
         const char* Shown;
-    } Cases[] = {{1.0 / 3, "0.333333333333333"}, {-1, "-1"}, {0, "0"}, {2.5e20, "2.5E20"}, {0.1 + 0.2, "0.3"}};
+    } Cases[] = {
+        {1.0 / 3, "0.333333333333333"}, {-1, "-1"}, {0, "0"}, {2.5e20, "2.5E20"}, {0.1 + 0.2, "0.3"}};
     TVoltmeter V;
     V.SetX(10);
     V.SetY(20);

@@ -11,7 +11,7 @@ namespace kelvo {
 namespace {
 
 class WireOperationsTest : public test::CoreTest {
-protected:
+  protected:
     TNullCanvas C;
     // Six AND gates in a row, 100 units apart.
     void SetUp() override {
@@ -27,7 +27,8 @@ protected:
     std::pair<double, double> End(int32_t W) {
         TConnector& Wi = WireAt(W);
         double X = Wi.InputX(C, 0), Y = Wi.InputY(C, 0);
-        for (const TSegment& S : Wi.Segments) X += S.DX, Y += S.DY;
+        for (const TSegment& S : Wi.Segments)
+            X += S.DX, Y += S.DY;
         return {X, Y};
     }
     // The route of wire W ends on input N of element E.
@@ -37,7 +38,8 @@ protected:
         EXPECT_NEAR(Y, Scheme[E]->InputY(C, N), 1e-9);
     }
     bool InConnectorLayer(int32_t W) {
-        return std::find(Layers[LTConnectors].begin(), Layers[LTConnectors].end(), W) != Layers[LTConnectors].end();
+        return std::find(Layers[LTConnectors].begin(), Layers[LTConnectors].end(), W) !=
+               Layers[LTConnectors].end();
     }
 };
 

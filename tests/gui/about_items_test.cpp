@@ -22,7 +22,7 @@ class AboutItemsTest : public QObject {
         F.hide();
     }
 
-private slots:
+  private slots:
     void TitleCarriesTheFourPartVersion() {
         TAboutForm F;
         QCOMPARE(F.windowTitle(), QString("О программе"));
@@ -41,7 +41,8 @@ private slots:
         QCOMPARE(Seen.size(), size_t(WordsCount));
         Open(F);
         QVERIFY(Seen.count(Shown(F)) == 1);
-        for (int32_t C : F.ShowCounters) QVERIFY(C >= 1 && C <= 2);
+        for (int32_t C : F.ShowCounters)
+            QVERIFY(C >= 1 && C <= 2);
     }
 
     void ArrowsWalkTheHistory() {
@@ -52,7 +53,8 @@ private slots:
             QTest::mouseClick(L, Qt::LeftButton);
             Screens.push_back(Shown(F));
         };
-        for (int I = 0; I < 3; ++I) Click(F.Image2);
+        for (int I = 0; I < 3; ++I)
+            Click(F.Image2);
         Click(F.Image1);
         Click(F.Image1);
         Click(F.Image2);
@@ -96,8 +98,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&L));
         QStringList Lines = L.Memo1->toPlainText().split('\n');
         QCOMPARE(Lines.size(), 2);
-        QCOMPARE(Lines[0], QString("0: Not \"\": x=20; y=30; Inputs:(\"\", 0, -1, -1); Outputs:(\"\", 0, -1, -1); "
-                                   "Layer=0; Number=0"));
+        QCOMPARE(Lines[0],
+                 QString("0: Not \"\": x=20; y=30; Inputs:(\"\", 0, -1, -1); Outputs:(\"\", 0, -1, -1); "
+                         "Layer=0; Number=0"));
         QVERIFY(Lines[1].startsWith("1: Connector \"\": "));
         QVERIFY(Lines[1].endsWith("; Layer=1; Number=0"));
         DeleteScheme();

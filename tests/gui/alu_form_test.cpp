@@ -10,7 +10,7 @@ using namespace kelvo::test;
 class AluFormTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void ShowsTheOperationCodes() {
         ClearScheme();
         int32_t I = AddItem(std::make_unique<TALU>(""));

@@ -48,7 +48,8 @@ void Pick(QWidget* W, const QString& Name, const char* Button) {
 
 QStringList Entries(TSelectInputForm& F) {
     QStringList L;
-    for (int I = 0; I < F.InputsBox->count(); ++I) L << F.InputsBox->item(I)->text();
+    for (int I = 0; I < F.InputsBox->count(); ++I)
+        L << F.InputsBox->item(I)->text();
     return L;
 }
 
@@ -62,8 +63,12 @@ class BusLineFormTest : public QObject {
     QWidget* View = nullptr;
 
     TCanvas& Canvas() { return Form->ViewCanvas(); }
-    void Press(QPoint P, Qt::MouseButton B = Qt::LeftButton) { QTest::mousePress(View, B, Qt::NoModifier, P); }
-    void Release(QPoint P, Qt::MouseButton B = Qt::LeftButton) { QTest::mouseRelease(View, B, Qt::NoModifier, P); }
+    void Press(QPoint P, Qt::MouseButton B = Qt::LeftButton) {
+        QTest::mousePress(View, B, Qt::NoModifier, P);
+    }
+    void Release(QPoint P, Qt::MouseButton B = Qt::LeftButton) {
+        QTest::mouseRelease(View, B, Qt::NoModifier, P);
+    }
     void Move(QPoint P) {
         QMouseEvent E(QEvent::MouseMove, P, View->mapToGlobal(P), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(View, &E);
@@ -147,7 +152,8 @@ class BusLineFormTest : public QObject {
 
         QCOMPARE(F.OkBtn->geometry(), QRect(256, 16, 75, 30));
         QCOMPARE(F.CancelBtn->geometry(), QRect(256, 56, 75, 30));
-        QCOMPARE(F.OkBtn->text(), QDialogButtonBox(QDialogButtonBox::Ok).button(QDialogButtonBox::Ok)->text());
+        QCOMPARE(F.OkBtn->text(),
+                 QDialogButtonBox(QDialogButtonBox::Ok).button(QDialogButtonBox::Ok)->text());
         QCOMPARE(F.CancelBtn->text(),
                  QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text());
 

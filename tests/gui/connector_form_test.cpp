@@ -21,7 +21,7 @@ using namespace kelvo;
 namespace {
 // Records the messages the form shows instead of opening boxes.
 class TRecordedDialogs : public TDialogs {
-public:
+  public:
     std::vector<std::string> Errors;
     void ShowError(const std::string& S) override { Errors.push_back(S); }
     int YesNo(const std::string&) override { return mrNo; }
@@ -60,14 +60,16 @@ class ConnectorFormTest : public QObject {
         });
     }
     // Clicks a radio button on its indicator, at its left end.
-    static void ClickRadio(QRadioButton* B) { QTest::mouseClick(B, Qt::LeftButton, {}, QPoint(6, B->height() / 2)); }
+    static void ClickRadio(QRadioButton* B) {
+        QTest::mouseClick(B, Qt::LeftButton, {}, QPoint(6, B->height() / 2));
+    }
     void TypeValue(const QString& Text) {
         Form->ValueEdit->selectAll();
         QTest::keyClick(Form->ValueEdit, Qt::Key_Backspace);
         QTest::keyClicks(Form->ValueEdit, Text);
     }
 
-private slots:
+  private slots:
     void init() {
         Dialogs.Errors.clear();
         SetDialogs(&Dialogs);

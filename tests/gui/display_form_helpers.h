@@ -18,7 +18,7 @@ namespace kelvo::test {
 
 // Records the error boxes instead of showing them; installed for its lifetime.
 class TErrorRecorder : public TDialogs {
-public:
+  public:
     TErrorRecorder() { SetDialogs(this); }
     ~TErrorRecorder() override { SetDialogs(nullptr); }
     void ShowError(const std::string& S) override { Errors.push_back(S); }

@@ -64,7 +64,7 @@ void AnswerQuestion(const QString& Text, QString* Caption = nullptr, QString* Me
 
 // A style that answers the given platform convention for the order of dialog buttons.
 class TButtonLayoutStyle : public QProxyStyle {
-public:
+  public:
     explicit TButtonLayoutStyle(QDialogButtonBox::ButtonLayout Layout) : Layout(Layout) {}
     int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
                   QStyleHintReturn* Return) const override {
@@ -72,7 +72,7 @@ public:
         return QProxyStyle::styleHint(Hint, Option, Widget, Return);
     }
 
-private:
+  private:
     QDialogButtonBox::ButtonLayout Layout;
 };
 
@@ -81,7 +81,7 @@ private:
 class ErrorMessageTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() {
         ResetLogFiles();
         DeleteScheme();
@@ -146,11 +146,14 @@ private slots:
         QTest::addColumn<int>("Layout");
         const QStringList Two{"Да", "Нет"}, Three{"Да", "Нет", "Отмена"};
         QTest::newRow("yes/no, No") << false << int(btnNo) << mrNo << Two << int(QDialogButtonBox::WinLayout);
-        QTest::newRow("yes/no, Yes") << false << int(btnYes) << mrYes << Two << int(QDialogButtonBox::KdeLayout);
-        QTest::newRow("yes/no/cancel, Cancel") << true << int(btnCancel) << mrCancel << Three
-                                               << int(QDialogButtonBox::GnomeLayout);
-        QTest::newRow("yes/no/cancel, No") << true << int(btnNo) << mrNo << Three << int(QDialogButtonBox::MacLayout);
-        QTest::newRow("yes/no, No, Gnome") << false << int(btnNo) << mrNo << Two << int(QDialogButtonBox::GnomeLayout);
+        QTest::newRow("yes/no, Yes") << false << int(btnYes) << mrYes << Two
+                                     << int(QDialogButtonBox::KdeLayout);
+        QTest::newRow("yes/no/cancel, Cancel")
+            << true << int(btnCancel) << mrCancel << Three << int(QDialogButtonBox::GnomeLayout);
+        QTest::newRow("yes/no/cancel, No")
+            << true << int(btnNo) << mrNo << Three << int(QDialogButtonBox::MacLayout);
+        QTest::newRow("yes/no, No, Gnome")
+            << false << int(btnNo) << mrNo << Two << int(QDialogButtonBox::GnomeLayout);
     }
 
     void EnterAnswersTheDefaultButton() {
@@ -176,7 +179,8 @@ private slots:
             std::sort(Left.begin(), Left.end(), [Box](QAbstractButton* A, QAbstractButton* B) {
                 return A->mapTo(Box, QPoint()).x() < B->mapTo(Box, QPoint()).x();
             });
-            for (QAbstractButton* B : Left) Seen << B->text();
+            for (QAbstractButton* B : Left)
+                Seen << B->text();
             QTest::keyClick(Box, Qt::Key_Return);
         });
         const auto D = static_cast<TDefaultButton>(Default);

@@ -14,7 +14,7 @@ using namespace kelvo::test;
 class Indicator7FormTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { ClearScheme(); }
 
     void OkWritesTheNameBack() {
@@ -87,9 +87,9 @@ private slots:
         F.Execute(I);
         QCOMPARE(Caption, QString("Счетчик"));
         QVERIFY(ReadOnly);
-        QCOMPARE(Text.split('\n'), (QStringList{"Назначение выводов счетчика", "C - тактовый вход",
-                                                 "R - вход сброса",
-                                                 "1,2,4,8 - подсчитанное количество импульсов в двоичном виде", ""}));
+        QCOMPARE(Text.split('\n'),
+                 (QStringList{"Назначение выводов счетчика", "C - тактовый вход", "R - вход сброса",
+                              "1,2,4,8 - подсчитанное количество импульсов в двоичном виде", ""}));
         QCOMPARE(Scheme[0]->ItemName, std::string("c"));
     }
 };

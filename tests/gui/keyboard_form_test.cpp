@@ -10,7 +10,7 @@ using namespace kelvo;
 
 class KeyboardFormTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() { DeleteScheme(); }
     void cleanup() { DeleteScheme(); }
 

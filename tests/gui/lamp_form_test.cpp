@@ -13,7 +13,7 @@ using namespace kelvo;
 
 class LampFormTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() { DeleteScheme(); }
     void cleanup() { DeleteScheme(); }
 
@@ -103,8 +103,8 @@ private slots:
             },
             [&] { return Form.Execute(0); });
         QVERIFY(Seen);
-        QCOMPARE(Custom9, QColor(255, 0, 0));      // clRed
-        QCOMPARE(Custom15, QColor(255, 255, 255)); // clWhite
+        QCOMPARE(Custom9, QColor(255, 0, 0));        // clRed
+        QCOMPARE(Custom15, QColor(255, 255, 255));   // clWhite
         QCOMPARE(Standard47, QColor(160, 160, 164)); // clMedGray
         QCOMPARE(static_cast<TLamp&>(*Scheme[0]).Color, clRed);
     }

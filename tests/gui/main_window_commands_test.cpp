@@ -7,9 +7,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QToolBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -18,6 +17,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -25,6 +25,7 @@
 #include <fstream>
 #include <functional>
 
+#include "core/elements/alu.h"
 #include "core/elements/connector.h"
 #include "core/elements/counter.h"
 #include "core/elements/gates.h"
@@ -32,24 +33,23 @@
 #include "core/elements/indicator7.h"
 #include "core/elements/keyboard.h"
 #include "core/elements/lamp.h"
+#include "core/elements/neural_net.h"
 #include "core/elements/node.h"
 #include "core/elements/on_off.h"
 #include "core/elements/switch.h"
 #include "core/elements/text.h"
-#include "core/elements/alu.h"
 #include "core/elements/touchscreen.h"
 #include "core/elements/voltmeter.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "core/wire_operations.h"
 #include "gui/error_message.h"
-#include "gui/forms/lamp_form.h"
-#include "gui/forms/text_form.h"
-#include "gui/forms/generator_form.h"
 #include "gui/forms/connector_form.h"
-#include "gui/forms/touchscreen_form.h"
+#include "gui/forms/generator_form.h"
+#include "gui/forms/lamp_form.h"
 #include "gui/forms/neural_net_form.h"
-#include "core/elements/neural_net.h"
+#include "gui/forms/text_form.h"
+#include "gui/forms/touchscreen_form.h"
 #include "gui/main_window.h"
 #include "gui/scheme_view.h"
 #include "support/log_files.h"
@@ -98,7 +98,8 @@ class TModalScript {
   private:
     static QString Describe(QWidget* W) {
         if (auto* B = qobject_cast<QMessageBox*>(W)) return B->windowTitle() + "|" + B->text();
-        if (auto* E = qobject_cast<TErrorMessage*>(W)) return E->windowTitle() + "|" + E->Memo1->toPlainText();
+        if (auto* E = qobject_cast<TErrorMessage*>(W))
+            return E->windowTitle() + "|" + E->Memo1->toPlainText();
         return W->objectName();
     }
     QTimer Poll;
@@ -195,7 +196,8 @@ class MainWindowCommandsTest : public QObject {
         QVERIFY(F->SimulateAction->isEnabled());
         QVERIFY(!F->StopSimulationAction->isEnabled());
         QStringList Menus;
-        for (QAction* A : F->menuBar()->actions()) Menus << A->text();
+        for (QAction* A : F->menuBar()->actions())
+            Menus << A->text();
         QCOMPARE(Menus, (QStringList{"Файл", "Вид", "Моделирование", "?"}));
         // Tool bar order: start, zoom in, zoom out, stop.
         QList<QAction*> Tools = F->ToolBar1->actions();
@@ -206,9 +208,10 @@ class MainWindowCommandsTest : public QObject {
 
     void NineNotGatesCascadeAndStartAgain() {
         StartWindow();
-        const QList<QPoint> Expected = {{20, 30}, {30, 40}, {40, 50}, {50, 60}, {60, 70},
+        const QList<QPoint> Expected = {{20, 30}, {30, 40}, {40, 50},  {50, 60}, {60, 70},
                                         {70, 80}, {80, 90}, {90, 100}, {20, 30}};
-        for (int I = 0; I < Expected.size(); ++I) Click("NotButton");
+        for (int I = 0; I < Expected.size(); ++I)
+            Click("NotButton");
         QCOMPARE(Scheme.size(), size_t(9));
         for (int I = 0; I < Expected.size(); ++I) {
             QVERIFY(dynamic_cast<TNot*>(Scheme[I].get()));
@@ -327,7 +330,8 @@ class MainWindowCommandsTest : public QObject {
         QCOMPARE(Layers[LTItems], TItemsIndexes{0});
         Script.Then([this](QWidget*) {
             for (int R = 0; R < 3; ++R)
-                F->NeuralNetForm->ConfigurationGrid->setItem(R, 1, new QTableWidgetItem(QString::number(2 + R % 2)));
+                F->NeuralNetForm->ConfigurationGrid->setItem(
+                    R, 1, new QTableWidgetItem(QString::number(2 + R % 2)));
             F->NeuralNetForm->OkBtn->click();
         });
         F->NeuralNetAction->trigger();
@@ -350,7 +354,8 @@ class MainWindowCommandsTest : public QObject {
 
     void DeleteAsksForSeveralAndTakesHangingWires() {
         StartWindow();
-        for (int I = 0; I < 4; ++I) Click("NotButton");
+        for (int I = 0; I < 4; ++I)
+            Click("NotButton");
         Click("NodeButton"); // 4
         TCanvas& C = F->ViewCanvas();
         Scheme[4]->AddInput("");
@@ -369,7 +374,8 @@ class MainWindowCommandsTest : public QObject {
         QCOMPARE(Scheme.size(), size_t(6)); // NOT 0 and the wire 0 -> 1 gone
 
         // Three selected: the question, No keeps everything.
-        for (int I : {0, 1, 2}) Scheme[I]->Selected = true;
+        for (int I : {0, 1, 2})
+            Scheme[I]->Selected = true;
         Script.Answer("Нет");
         F->DeleteAction->trigger();
         QCOMPARE(Script.Seen.value(0), QString("Предупреждение|Удалить 3 элементов?"));
@@ -397,7 +403,8 @@ class MainWindowCommandsTest : public QObject {
         Script.Answer("Отмена");
         QVERIFY(!F->close());
         QVERIFY(F->isVisible());
-        QCOMPARE(Script.Seen.value(0), QString("Предупреждение|В окне программы находится схема. Сохранить ее?"));
+        QCOMPARE(Script.Seen.value(0),
+                 QString("Предупреждение|В окне программы находится схема. Сохранить ее?"));
         // Yes with a failed save (the dialog cancelled) keeps the window open.
         F->FileCommands.ChooseSaveFile = [] { return QString(); };
         Script.Answer("Да");
@@ -492,8 +499,8 @@ class MainWindowCommandsTest : public QObject {
             int64_t Start, End;
             int Interval;
         };
-        const TCase Cases[] = {{1000, 1250, 250}, {2000, 2040, 100}, {3000, 3150, 150}, {4000, 4100, 150},
-                               {5000, 5099, 100}};
+        const TCase Cases[] = {
+            {1000, 1250, 250}, {2000, 2040, 100}, {3000, 3150, 150}, {4000, 4100, 150}, {5000, 5099, 100}};
         for (const TCase& K : Cases) {
             Clock = {K.Start, K.End};
             F->Timer1Timer();
@@ -551,7 +558,8 @@ class MainWindowCommandsTest : public QObject {
 
     void ZoomSteps() {
         StartWindow();
-        for (int I = 0; I < 3; ++I) ClickTool("ZoomInActionButton");
+        for (int I = 0; I < 3; ++I)
+            ClickTool("ZoomInActionButton");
         QCOMPARE(Scale, 1.953125);
         Scale = 1;
         ClickTool("ZoomInActionButton");
@@ -642,13 +650,14 @@ class MainWindowCommandsTest : public QObject {
         NewConnector = std::make_unique<TConnector>("");
         NewConnector->Inputs[0].FromItem = 0;
         NewConnector->Inputs[0].FromOutput = 0;
-        QMouseEvent Move(QEvent::MouseMove, Mouse, F->SchemePanel->mapToGlobal(Mouse), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
+        QMouseEvent Move(QEvent::MouseMove, Mouse, F->SchemePanel->mapToGlobal(Mouse), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(F->SchemePanel, &Move);
         QCOMPARE(F->MouseX, Mouse.x());
         double X = 0, Y = 0;
         QVERIFY(NewConnector->StartPoint(F->ViewCanvas(), X, Y));
-        for (const TSegment& S : NewConnector->Segments) X += S.DX, Y += S.DY;
+        for (const TSegment& S : NewConnector->Segments)
+            X += S.DX, Y += S.DY;
         QVERIFY2(QPointF(X, Y) == End, qPrintable(QString("%1 %2").arg(X, 0, 'f', 1).arg(Y)));
         NewConnector.reset();
     }
@@ -669,7 +678,8 @@ class MainWindowCommandsTest : public QObject {
     // away: its start pin would otherwise name another element after the renumbering.
     void DeleteThrowsAwayTheWireBeingDrawn() {
         StartWindow();
-        for (int I = 0; I < 3; ++I) Click("NotButton");
+        for (int I = 0; I < 3; ++I)
+            Click("NotButton");
         const QPoint Places[] = {{100, 100}, {300, 100}, {100, 300}}; // A, B, C
         for (int I = 0; I < 3; ++I) {
             Scheme[I]->TheX = Places[I].x();
@@ -679,7 +689,8 @@ class MainWindowCommandsTest : public QObject {
         // A wire from B's output, then the menu over A from the keyboard, then Delete.
         QTest::mouseClick(F->SchemePanel, Qt::LeftButton, Qt::NoModifier, QPoint(345, 125));
         QVERIFY(NewConnector);
-        QContextMenuEvent E(QContextMenuEvent::Keyboard, QPoint(120, 120), F->SchemePanel->mapToGlobal(QPoint(120, 120)));
+        QContextMenuEvent E(QContextMenuEvent::Keyboard, QPoint(120, 120),
+                            F->SchemePanel->mapToGlobal(QPoint(120, 120)));
         QApplication::sendEvent(F->SchemePanel, &E);
         QVERIFY(F->DeleteAction->isVisible());
         F->PopupMenu1->hide();
@@ -700,7 +711,8 @@ class MainWindowCommandsTest : public QObject {
         TModalScript Script;
         auto Configure = [this](int Neurons) {
             for (int R = 0; R < 3; ++R)
-                F->NeuralNetForm->ConfigurationGrid->setItem(R, 1, new QTableWidgetItem(QString::number(Neurons)));
+                F->NeuralNetForm->ConfigurationGrid->setItem(R, 1,
+                                                             new QTableWidgetItem(QString::number(Neurons)));
             F->NeuralNetForm->OkBtn->click();
         };
         Script.Then([&](QWidget*) { Configure(3); });

@@ -27,7 +27,7 @@ class MessageBoxesTest : public QObject {
         });
     }
 
-private slots:
+  private slots:
     void YesNoAnswersSixAndSeven() {
         TQtDialogs D;
         QString Caption, Text;

@@ -56,7 +56,8 @@ void OnModal(std::function<void(QWidget*)> Action) {
 QPointF RouteEnd(TConnector& W, TCanvas& Canvas) {
     double X = 0, Y = 0;
     W.StartPoint(Canvas, X, Y);
-    for (const TSegment& S : W.Segments) X += S.DX, Y += S.DY;
+    for (const TSegment& S : W.Segments)
+        X += S.DX, Y += S.DY;
     return {X, Y};
 }
 
@@ -64,7 +65,8 @@ QPointF RouteEnd(TConnector& W, TCanvas& Canvas) {
 QPointF SegmentStart(TConnector& W, TCanvas& Canvas, size_t K) {
     double X = 0, Y = 0;
     W.StartPoint(Canvas, X, Y);
-    for (size_t I = 0; I < K; ++I) X += W.Segments[I].DX, Y += W.Segments[I].DY;
+    for (size_t I = 0; I < K; ++I)
+        X += W.Segments[I].DX, Y += W.Segments[I].DY;
     return {X, Y};
 }
 
@@ -223,7 +225,8 @@ class MouseEditingTest : public QObject {
         auto& W = dynamic_cast<TConnector&>(*Scheme.back());
         // The middle of the route's first vertical segment.
         size_t K = 0;
-        while (K < W.Segments.size() && !(W.Segments[K].DX == 0 && W.Segments[K].DY != 0)) ++K;
+        while (K < W.Segments.size() && !(W.Segments[K].DX == 0 && W.Segments[K].DY != 0))
+            ++K;
         QVERIFY(K < W.Segments.size());
         const QPointF S0 = SegmentStart(W, Canvas(), K);
         const QPoint OnSegment(qRound(S0.x()), qRound(S0.y() + W.Segments[K].DY / 2));
@@ -467,7 +470,8 @@ class MouseEditingTest : public QObject {
     void TextLabelOverAGateTakesTheMouse() {
         const int32_t T = Add(std::make_unique<TText>("T"), 105, 105);
         Move(QPoint(110, 112));
-        QVERIFY2(Form->StatusPanel->text().endsWith("Body: -1 Inp: 0 Outp: 0"), qPrintable(Form->StatusPanel->text()));
+        QVERIFY2(Form->StatusPanel->text().endsWith("Body: -1 Inp: 0 Outp: 0"),
+                 qPrintable(Form->StatusPanel->text()));
         QCOMPARE(View->cursor().shape(), Qt::PointingHandCursor);
         Click(QPoint(110, 112));
         QCOMPARE(SelectedItem, T);
@@ -508,7 +512,8 @@ class MouseEditingTest : public QObject {
     void StatusTextAtScaleTwoOverNothing() {
         Scale = 2;
         Move(QPoint(15, 20));
-        QCOMPARE(Form->StatusPanel->text(), QString("mx: 15 my: 20 SchemeDX: 0 cx: 8 cy:10 Body: 0 Inp: 0 Outp: 0"));
+        QCOMPARE(Form->StatusPanel->text(),
+                 QString("mx: 15 my: 20 SchemeDX: 0 cx: 8 cy:10 Body: 0 Inp: 0 Outp: 0"));
         QCOMPARE(View->cursor().shape(), Qt::ArrowCursor);
     }
 
@@ -516,8 +521,10 @@ class MouseEditingTest : public QObject {
         ConnectAToB();
         auto& W = dynamic_cast<TConnector&>(*Scheme.back());
         size_t H = 0, V = 0;
-        while (H < W.Segments.size() && W.Segments[H].DY != 0) ++H;
-        while (V < W.Segments.size() && !(W.Segments[V].DX == 0 && W.Segments[V].DY != 0)) ++V;
+        while (H < W.Segments.size() && W.Segments[H].DY != 0)
+            ++H;
+        while (V < W.Segments.size() && !(W.Segments[V].DX == 0 && W.Segments[V].DY != 0))
+            ++V;
         QVERIFY(H < W.Segments.size() && V < W.Segments.size());
         const QPointF HS = SegmentStart(W, Canvas(), H), VS = SegmentStart(W, Canvas(), V);
         const struct {

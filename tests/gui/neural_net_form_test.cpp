@@ -28,7 +28,7 @@ class NeuralNetFormTest : public QObject {
         QCoreApplication::processEvents();
     }
 
-private slots:
+  private slots:
     void NewNetOffersThreeRowsAndTakesTheSizes() {
         ClearScheme();
         AddItem(std::make_unique<TNeuralNet>());
@@ -76,9 +76,9 @@ private slots:
             Click(D, "CancelBtn");
         });
         QVERIFY(!F.Execute(0));
-        QCOMPARE(Errors.Errors, (std::vector<std::string>{"Неверное значение x для слоя 1",
-                                                          "Неверное значение -2 для слоя 1",
-                                                          "Сеть должна иметь 3 слоя"}));
+        QCOMPARE(Errors.Errors,
+                 (std::vector<std::string>{"Неверное значение x для слоя 1",
+                                           "Неверное значение -2 для слоя 1", "Сеть должна иметь 3 слоя"}));
         QCOMPARE(F.ConfigurationGrid->item(3, 0)->text(), QString("4"));
     }
 };

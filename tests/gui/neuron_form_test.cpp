@@ -22,7 +22,7 @@ class NeuronFormTest : public QObject {
         return N;
     }
 
-private slots:
+  private slots:
     void ShowsTheNeuronAndWritesItBack() {
         TNeuron& N = Placed();
         TNeuronForm F;
@@ -39,7 +39,8 @@ private slots:
             auto* B = D->findChild<QLineEdit*>("BiasEdit");
             B->selectAll();
             QTest::keyClicks(B, "-1.5");
-            QTest::mouseClick(F.FunctionItems[2], Qt::LeftButton, {}, QPoint(8, F.FunctionItems[2]->height() / 2));
+            QTest::mouseClick(F.FunctionItems[2], Qt::LeftButton, {},
+                              QPoint(8, F.FunctionItems[2]->height() / 2));
             Click(D, "OkBtn");
         });
         QCOMPARE(F.Execute(0), int(QDialog::Accepted));
@@ -71,8 +72,8 @@ private slots:
         });
         QCOMPARE(F.Execute(0), int(QDialog::Rejected));
         QVERIFY(StillOpen);
-        QCOMPARE(Errors.Errors,
-                 (std::vector<std::string>{"Неверное значение порога срабатывания", "Имя не должно содержать кавычек"}));
+        QCOMPARE(Errors.Errors, (std::vector<std::string>{"Неверное значение порога срабатывания",
+                                                          "Имя не должно содержать кавычек"}));
         QCOMPARE(N.Bias, 0.25);
         QCOMPARE(N.ItemName, std::string("n1"));
     }

@@ -9,7 +9,7 @@ using namespace kelvo;
 
 class OnOffFormTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() { DeleteScheme(); }
     void cleanup() { DeleteScheme(); }
 

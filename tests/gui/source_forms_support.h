@@ -17,7 +17,7 @@ namespace kelvo::test {
 
 // Records the error boxes instead of showing them.
 class TRecordedDialogs : public TDialogs {
-public:
+  public:
     std::vector<std::string> Errors;
     TRecordedDialogs() { SetDialogs(this); }
     ~TRecordedDialogs() override { SetDialogs(nullptr); }

@@ -8,7 +8,7 @@ using namespace kelvo;
 
 class SwitchFormTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void NameIsCheckedAndWrittenBack() { test::CheckNameForm<TSwitchForm, TSwitch>("SwitchForm"); }
     void ExecuteOnAnotherKindDoesNotOpen() {
         DeleteScheme();

@@ -12,7 +12,7 @@ using namespace kelvo::test;
 class TextFormTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { ClearScheme(); }
 
     void OkWritesTextAndFontSizeBack() {

@@ -17,7 +17,7 @@ class TouchScreenFormTest : public QObject {
         QTest::keyClicks(E, Text);
     }
 
-private slots:
+  private slots:
     void init() { ClearScheme(); }
 
     void PlacingBuildsTheChosenGrid() {

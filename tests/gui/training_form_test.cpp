@@ -15,10 +15,10 @@
 #include <fstream>
 #include <random>
 
+#include "core/canvas.h"
 #include "core/elements/connector.h"
 #include "core/elements/neural_net.h"
 #include "core/elements/neuron.h"
-#include "core/canvas.h"
 #include "display_form_helpers.h"
 #include "gui/main_window.h"
 #include "gui/training_form.h"
@@ -37,8 +37,12 @@ int32_t BuildNet(const TNeuralNetConfiguration& Config, const std::string& Name 
     Net.Build(Canvas, I, Config);
     return I;
 }
-TNeuralNet& NetAt(int32_t I) { return static_cast<TNeuralNet&>(*Scheme.at(I)); }
-TNeuron& NeuronAt(int32_t I) { return static_cast<TNeuron&>(*Scheme.at(I)); }
+TNeuralNet& NetAt(int32_t I) {
+    return static_cast<TNeuralNet&>(*Scheme.at(I));
+}
+TNeuron& NeuronAt(int32_t I) {
+    return static_cast<TNeuron&>(*Scheme.at(I));
+}
 
 // Output FromOutp of From feeds input ToInp of To directly.
 void LinkItems(int32_t From, int32_t FromOutp, int32_t To, int32_t ToInp) {
@@ -90,7 +94,7 @@ class TrainingFormTest : public QObject {
         F->NeuronsGrid->item(Row, Col)->setText(Text);
     }
 
-private slots:
+  private slots:
     void init() {
         ClearScheme();
         TrainingRows = 10;
@@ -113,9 +117,11 @@ private slots:
             QCOMPARE(F->MiniBatchSizeEdit->toolTip(), QString("Размер минипакета"));
             QCOMPARE(F->LearnRateEdit->value(), 0.25);
             QStringList Menus, Edit;
-            for (QAction* A : F->MainMenu->actions()) Menus << A->text();
+            for (QAction* A : F->MainMenu->actions())
+                Menus << A->text();
             QCOMPARE(Menus, (QStringList{"Файл", "Правка"}));
-            for (QAction* A : F->MainMenu->actions()[1]->menu()->actions()) Edit << A->text();
+            for (QAction* A : F->MainMenu->actions()[1]->menu()->actions())
+                Edit << A->text();
             QCOMPARE(Edit.size(), 5);
             QCOMPARE(Edit.last(), QString("Удалить все данные"));
             QStringList Titles;
@@ -136,7 +142,8 @@ private slots:
 
     void TestRowsAreYellowAndFollowTheEdit() {
         const int32_t Net = BuildNet({2, 3, 1});
-        for (int I = 0; I < 12; ++I) NetAt(Net).TrainingDataset.push_back({{double(I), 1}, {0, 0}, {0.5}});
+        for (int I = 0; I < 12; ++I)
+            NetAt(Net).TrainingDataset.push_back({{double(I), 1}, {0, 0}, {0.5}});
         Open(Net, [&] {
             QCOMPARE(F->NeuronsGrid->rowCount(), 12);
             QCOMPARE(F->NeuronsGrid->item(0, 0)->text(), QString("0"));
@@ -156,7 +163,8 @@ private slots:
 
     void FewRecordsLowerTheTrainingRows() {
         const int32_t Net = BuildNet({2, 3, 1});
-        for (int I = 0; I < 3; ++I) NetAt(Net).TrainingDataset.push_back({{1, 2}, {0, 0}, {1}});
+        for (int I = 0; I < 3; ++I)
+            NetAt(Net).TrainingDataset.push_back({{1, 2}, {0, 0}, {1}});
         Open(Net, [&] {
             QCOMPARE(TrainingRows, 3);
             QCOMPARE(F->FirstTestRowNumEdit->value(), 3);
@@ -200,7 +208,8 @@ private slots:
         Open(Net, [&] {
             QTableWidget* G = F->NeuronsGrid;
             auto Release = [&](int Row, int Col) {
-                QTest::mouseRelease(G->viewport(), Qt::LeftButton, {}, G->visualItemRect(G->item(Row, Col)).center());
+                QTest::mouseRelease(G->viewport(), Qt::LeftButton, {},
+                                    G->visualItemRect(G->item(Row, Col)).center());
             };
             Release(1, 0);
             QVERIFY(!F->FilterAction->isVisible());
@@ -265,7 +274,8 @@ private slots:
             F->SaveAction->trigger();
             QCOMPARE(F->windowTitle(), QString("Обучение нейросети сеть - out.csv"));
         });
-        QCOMPARE(Errors.Errors, (std::vector<std::string>{"Структура нейросети не соответствует содержимому файла"}));
+        QCOMPARE(Errors.Errors,
+                 (std::vector<std::string>{"Структура нейросети не соответствует содержимому файла"}));
         QCOMPARE(NetAt(Net).TrainingDataset.size(), size_t(2));
         QCOMPARE(NetAt(Net).TrainingDataset[1].Inputs, (std::vector<double>{7, 8}));
         QCOMPARE(TrainingRows, 2);
@@ -278,7 +288,8 @@ private slots:
         for (int Pass = 0; Pass < 2; ++Pass)
             for (const auto& R : Rows) {
                 const bool Or = R[0] + R[1] > 0;
-                NetAt(Net).TrainingDataset.push_back({{R[0], R[1]}, {0, 0}, {Or ? 0.0 : 1.0, Or ? 1.0 : 0.0}});
+                NetAt(Net).TrainingDataset.push_back(
+                    {{R[0], R[1]}, {0, 0}, {Or ? 0.0 : 1.0, Or ? 1.0 : 0.0}});
             }
         TrainingRows = 4;
         int Repaints = 0;
@@ -302,7 +313,8 @@ private slots:
             QTimer Sample;
             Sample.setInterval(0);
             connect(&Sample, &QTimer::timeout, [&] {
-                if (Statuses.isEmpty() || Statuses.last() != F->StatusPanel->text()) Statuses << F->StatusPanel->text();
+                if (Statuses.isEmpty() || Statuses.last() != F->StatusPanel->text())
+                    Statuses << F->StatusPanel->text();
             });
             Sample.start();
             QTest::mouseClick(F->StartBtn, Qt::LeftButton);
@@ -318,7 +330,8 @@ private slots:
         Shot.save("/tmp/kelvo_training_form.png");
         QVERIFY(Errors.Errors.empty());
         QCOMPARE(PointsSeen, 300);
-        QVERIFY2(Statuses.contains("Создание весов") && Statuses.contains("Вычисления"), qPrintable(Statuses.join('|')));
+        QVERIFY2(Statuses.contains("Создание весов") && Statuses.contains("Вычисления"),
+                 qPrintable(Statuses.join('|')));
         QVERIFY2(Message.startsWith("Обучение завершено за ") && Message.endsWith("с. Функция потерь: 100"),
                  qPrintable(Message));
         QCOMPARE(Repaints, 1);
@@ -336,10 +349,12 @@ private slots:
         for (const auto& R : Rows) {
             NeuronAt(Sources[0]).Bias = R[0];
             NeuronAt(Sources[1]).Bias = R[1];
-            for (int I = 0; I < 4; ++I) QCOMPARE(ProcessItems(), psDone);
+            for (int I = 0; I < 4; ++I)
+                QCOMPARE(ProcessItems(), psDone);
             const bool Or = R[0] + R[1] > 0;
             const double Zero = NeuronAt(Out[0]).Outputs[0].Value, One = NeuronAt(Out[1]).Outputs[0].Value;
-            QVERIFY2(Or ? One > 0.5 && Zero < 0.5 : Zero > 0.5 && One < 0.5, qPrintable(QString::number(R[0])));
+            QVERIFY2(Or ? One > 0.5 && Zero < 0.5 : Zero > 0.5 && One < 0.5,
+                     qPrintable(QString::number(R[0])));
         }
     }
 

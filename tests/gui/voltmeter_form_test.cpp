@@ -8,7 +8,7 @@ using namespace kelvo;
 
 class VoltmeterFormTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void NameIsCheckedAndWrittenBack() { test::CheckNameForm<TVoltmeterForm, TVoltmeter>("VoltmeterForm"); }
 };
 

@@ -1,15 +1,17 @@
 #include "alu.h"
 
-#include "../record_text.h"
 #include "../record_fields.h"
+#include "../record_text.h"
 #include "barred_body.h"
 
 namespace kelvo {
 
 TALU::TALU(std::string TheItemName) : TItem(std::move(TheItemName)) {
     for (const char* Group : {"A", "B", "S"})
-        for (int I = 0; I < 4; ++I) AddInput(Group + IntToStr(I));
-    for (int I = 0; I < 4; ++I) AddOutput("F" + IntToStr(I));
+        for (int I = 0; I < 4; ++I)
+            AddInput(Group + IntToStr(I));
+    for (int I = 0; I < 4; ++I)
+        AddOutput("F" + IntToStr(I));
     AddOutput("P");
     AddOutput("M");
 }
@@ -24,14 +26,21 @@ TProcessState TALU::Calculate() {
     const int32_t A = Number(0), B = Number(4), S = Number(8);
     int32_t F = 0;
     switch (S) {
-    case 0: F = A + B; break;
-    case 1: F = A - B; break;
-    case 2: F = A * B; break;
+    case 0:
+        F = A + B;
+        break;
+    case 1:
+        F = A - B;
+        break;
+    case 2:
+        F = A * B;
+        break;
     case 3:
         if (B == 0) return psError; // an arithmetic fault of the scheme, not of the program
         F = A / B;
         break;
-    default: F = 0;
+    default:
+        F = 0;
     }
     TOutput& P = Outputs.at(4);
     TOutput& M = Outputs.at(5);
@@ -48,9 +57,13 @@ TProcessState TALU::Calculate() {
     return psDone;
 }
 
-void TALU::Draw(TCanvas& Canvas) { DrawBarredBody(*this, Canvas, 18, 24, "ALU"); }
+void TALU::Draw(TCanvas& Canvas) {
+    DrawBarredBody(*this, Canvas, 18, 24, "ALU");
+}
 
-std::string TALU::AsString() { return "ALU" + TItem::AsString() + PositionAndPins(*this); }
+std::string TALU::AsString() {
+    return "ALU" + TItem::AsString() + PositionAndPins(*this);
+}
 
 std::string TALU::GetFromString(std::string& S) {
     std::string R = TItem::GetFromString(S);

@@ -8,7 +8,7 @@ namespace kelvo {
 constexpr int32_t ALUWidth = 70, ALUHeight = 180;
 
 class TALU : public TItem {
-public:
+  public:
     explicit TALU(std::string TheItemName);
 
     std::string ItemType() const override { return "TALU"; }

@@ -18,8 +18,12 @@ constexpr const char* NoOtherLines = "Сначала нужно подключи
 constexpr const char* AllOutputsQuestion = "Подключить все выходы элемента к шине?";
 constexpr const char* AllInputsQuestion = "Подключить все входы элемента к шине?";
 
-int32_t PixelX(double X) { return Round(X * Scale - SchemeDX); }
-int32_t PixelY(double Y) { return Round(Y * Scale - SchemeDY); }
+int32_t PixelX(double X) {
+    return Round(X * Scale - SchemeDX);
+}
+int32_t PixelY(double Y) {
+    return Round(Y * Scale - SchemeDY);
+}
 
 void SkipSpaces(std::string& S) {
     const size_t P = S.find_first_not_of(' ');
@@ -39,13 +43,16 @@ void RemoveField(std::string& S) {
 }
 
 // The text before the next C; the whole rest when there is none.
-std::string Before(const std::string& S, char C) { return S.substr(0, S.find(C)); }
+std::string Before(const std::string& S, char C) {
+    return S.substr(0, S.find(C));
+}
 
 // The length in bytes of the first UTF-8 character of S (0 for an empty S).
 size_t FirstCharBytes(const std::string& S) {
     if (S.empty()) return 0;
     size_t N = 1;
-    while (N < S.size() && (static_cast<unsigned char>(S[N]) & 0xC0) == 0x80) ++N;
+    while (N < S.size() && (static_cast<unsigned char>(S[N]) & 0xC0) == 0x80)
+        ++N;
     return N;
 }
 
@@ -80,13 +87,15 @@ TBus::~TBus() {
 
 double TBus::CornerX(int32_t S) const {
     double X = GetX();
-    for (int32_t I = 0; I < S && static_cast<size_t>(I) < Segments.size(); ++I) X += Segments[I].DX;
+    for (int32_t I = 0; I < S && static_cast<size_t>(I) < Segments.size(); ++I)
+        X += Segments[I].DX;
     return X;
 }
 
 double TBus::CornerY(int32_t S) const {
     double Y = GetY();
-    for (int32_t I = 0; I < S && static_cast<size_t>(I) < Segments.size(); ++I) Y += Segments[I].DY;
+    for (int32_t I = 0; I < S && static_cast<size_t>(I) < Segments.size(); ++I)
+        Y += Segments[I].DY;
     return Y;
 }
 
@@ -124,30 +133,35 @@ double TBus::OutputY(TCanvas&, int32_t N) {
 
 double TBus::OffsetOnSegment(int32_t Part, double MX, double MY) const {
     if (Part < 0 || static_cast<size_t>(Part) >= Segments.size()) return 0;
-    return Segments[Part].SegType == stHorizontal ? MX - (CornerX(Part) - GetX()) : MY - (CornerY(Part) - GetY());
+    return Segments[Part].SegType == stHorizontal ? MX - (CornerX(Part) - GetX())
+                                                  : MY - (CornerY(Part) - GetY());
 }
 
 double TBus::LeftPoint(TCanvas&) {
     double X = GetX(), R = X;
-    for (const TSegment& S : Segments) R = std::min(R, X += S.DX);
+    for (const TSegment& S : Segments)
+        R = std::min(R, X += S.DX);
     return R;
 }
 
 double TBus::RightPoint(TCanvas&) {
     double X = GetX(), R = X;
-    for (const TSegment& S : Segments) R = std::max(R, X += S.DX);
+    for (const TSegment& S : Segments)
+        R = std::max(R, X += S.DX);
     return R;
 }
 
 double TBus::TopPoint(TCanvas&) {
     double Y = GetY(), R = Y;
-    for (const TSegment& S : Segments) R = std::min(R, Y += S.DY);
+    for (const TSegment& S : Segments)
+        R = std::min(R, Y += S.DY);
     return R;
 }
 
 double TBus::BottomPoint(TCanvas&) {
     double Y = GetY(), R = Y;
-    for (const TSegment& S : Segments) R = std::max(R, Y += S.DY);
+    for (const TSegment& S : Segments)
+        R = std::max(R, Y += S.DY);
     return R;
 }
 
@@ -170,7 +184,8 @@ void TBus::MoveLastSegmentEndTo(int32_t MX, int32_t MY) {
     if (Segments.empty()) return;
     const int32_t Last = static_cast<int32_t>(Segments.size()) - 1;
     const double LX = CornerX(Last), LY = CornerY(Last);
-    const double PX = (MX + static_cast<double>(SchemeDX)) / Scale, PY = (MY + static_cast<double>(SchemeDY)) / Scale;
+    const double PX = (MX + static_cast<double>(SchemeDX)) / Scale,
+                 PY = (MY + static_cast<double>(SchemeDY)) / Scale;
     TSegment& S = Segments.back();
     if (std::fabs(PY - LY) > std::fabs(PX - LX))
         S = TSegment{stVertical, 0, PY - LY};
@@ -204,13 +219,21 @@ void TBus::DeleteSegment(int32_t SegNum) {
     Segments.erase(Segments.begin() + SegNum);
 }
 
-int32_t TBus::FirstHSegment() const { return FirstSegmentOf(Segments, stHorizontal); }
+int32_t TBus::FirstHSegment() const {
+    return FirstSegmentOf(Segments, stHorizontal);
+}
 
-int32_t TBus::FirstVSegment() const { return FirstSegmentOf(Segments, stVertical); }
+int32_t TBus::FirstVSegment() const {
+    return FirstSegmentOf(Segments, stVertical);
+}
 
-int32_t TBus::LastHSegment() const { return LastSegmentOf(Segments, stHorizontal); }
+int32_t TBus::LastHSegment() const {
+    return LastSegmentOf(Segments, stHorizontal);
+}
 
-int32_t TBus::LastVSegment() const { return LastSegmentOf(Segments, stVertical); }
+int32_t TBus::LastVSegment() const {
+    return LastSegmentOf(Segments, stVertical);
+}
 
 // ---- pins -------------------------------------------------------------------------------
 
@@ -267,7 +290,9 @@ TDisconnectResult TBus::DisconnectInput(TCanvas& Canvas, int32_t InpNum) {
     return DeleteInput(Canvas, InpNum) ? drDeleted : drNone;
 }
 
-TDisconnectResult TBus::DisconnectOutput(int32_t OutpNum) { return DeleteOutput(OutpNum) ? drDeleted : drNone; }
+TDisconnectResult TBus::DisconnectOutput(int32_t OutpNum) {
+    return DeleteOutput(OutpNum) ? drDeleted : drNone;
+}
 
 int32_t TBus::ConvertInputToOutput(TCanvas& Canvas, int32_t InputNum, int32_t ToInput) {
     if (InputNum < 0 || static_cast<size_t>(InputNum) >= InputsPositions.size() || InputNum == ToInput ||
@@ -282,10 +307,12 @@ int32_t TBus::ConvertInputToOutput(TCanvas& Canvas, int32_t InputNum, int32_t To
 
 // ---- moving -----------------------------------------------------------------------------
 
-void TBus::PinPositions(std::vector<std::pair<double, double>>& In, std::vector<std::pair<double, double>>& Out) {
+void TBus::PinPositions(std::vector<std::pair<double, double>>& In,
+                        std::vector<std::pair<double, double>>& Out) {
     In.clear();
     Out.clear();
-    for (const TInputData& D : InputsPositions) In.emplace_back(PinX(D.Segment, D.Position), PinY(D.Segment, D.Position));
+    for (const TInputData& D : InputsPositions)
+        In.emplace_back(PinX(D.Segment, D.Position), PinY(D.Segment, D.Position));
     for (const TOutputData& D : OutputsPositions)
         Out.emplace_back(PinX(D.Segment, D.Position), PinY(D.Segment, D.Position));
 }
@@ -375,8 +402,12 @@ bool TBus::MoveOutputBy(int32_t OutNum, double Delta) {
     return MovePinBy(OutputsPositions[OutNum].Segment, OutputsPositions[OutNum].Position, Delta);
 }
 
-bool TBus::MoveOutputPointBy(int32_t Output, double D) { return MoveOutputBy(Output, D); }
-bool TBus::MoveInputPointBy(int32_t Input, double D) { return MoveInputBy(Input, D); }
+bool TBus::MoveOutputPointBy(int32_t Output, double D) {
+    return MoveOutputBy(Output, D);
+}
+bool TBus::MoveInputPointBy(int32_t Input, double D) {
+    return MoveInputBy(Input, D);
+}
 
 // ---- hit test and drawing ---------------------------------------------------------------
 
@@ -622,8 +653,10 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum) {
     }
     const int32_t S = OutputsPositions[OutputNum].Segment;
     double P = OutputsPositions[OutputNum].Position;
-    const bool Horizontal = S >= 0 && static_cast<size_t>(S) < Segments.size() && Segments[S].SegType == stHorizontal;
-    const double Distance = S >= 0 && static_cast<size_t>(S) < Segments.size() ? PinsDistance(Canvas, S, P, PinsCount) : 0;
+    const bool Horizontal =
+        S >= 0 && static_cast<size_t>(S) < Segments.size() && Segments[S].SegType == stHorizontal;
+    const double Distance =
+        S >= 0 && static_cast<size_t>(S) < Segments.size() ? PinsDistance(Canvas, S, P, PinsCount) : 0;
     DeleteOutput(OutputNum);
     // N no longer exists: the drawn wire goes without disconnecting.
     NewConnector.reset();
@@ -661,21 +694,24 @@ std::string TBus::InputToStr(int32_t I) {
         if (K) Taps += ",";
         Taps += IntToStr(D.Outputs[K]);
     }
-    return "(\"" + In.Name + "\"," + FloatToStr(In.Value) + "," + IntToStr(In.FromItem) + "," + IntToStr(In.FromOutput) +
-           "," + IntToStr(D.Segment) + "," + FloatToStr(D.Position) + ",(" + Taps + "))";
+    return "(\"" + In.Name + "\"," + FloatToStr(In.Value) + "," + IntToStr(In.FromItem) + "," +
+           IntToStr(In.FromOutput) + "," + IntToStr(D.Segment) + "," + FloatToStr(D.Position) + ",(" + Taps +
+           "))";
 }
 
 std::string TBus::OutputToStr(int32_t I) {
     const TOutput& Out = Outputs.at(I);
-    const TOutputData D = static_cast<size_t>(I) < OutputsPositions.size() ? OutputsPositions[I] : TOutputData{};
-    return "(\"" + Out.Name + "\"," + FloatToStr(Out.Value) + "," + IntToStr(Out.ToItem) + "," + IntToStr(Out.ToInput) +
-           "," + IntToStr(D.Segment) + "," + FloatToStr(D.Position) + "," + IntToStr(D.Input) + ")";
+    const TOutputData D =
+        static_cast<size_t>(I) < OutputsPositions.size() ? OutputsPositions[I] : TOutputData{};
+    return "(\"" + Out.Name + "\"," + FloatToStr(Out.Value) + "," + IntToStr(Out.ToItem) + "," +
+           IntToStr(Out.ToInput) + "," + IntToStr(D.Segment) + "," + FloatToStr(D.Position) + "," +
+           IntToStr(D.Input) + ")";
 }
 
 std::string TBus::SegmentToStr(int32_t S) const {
     const TSegment& Seg = Segments.at(S);
-    return std::string("(") + (Seg.SegType == stVertical ? "v," : "h,") + FloatToStr(Seg.DX) + "," + FloatToStr(Seg.DY) +
-           ")";
+    return std::string("(") + (Seg.SegType == stVertical ? "v," : "h,") + FloatToStr(Seg.DX) + "," +
+           FloatToStr(Seg.DY) + ")";
 }
 
 std::string TBus::SegmentsToStr() const {
@@ -714,7 +750,8 @@ bool TakeNumber(std::string& S, T& V, TConv Conv, const std::string& Missing, co
 
 std::string TBus::GetInputsFromString(std::string S) {
     SkipSpaces(S);
-    for (TInputData& D : InputsPositions) D.Outputs.clear();
+    for (TInputData& D : InputsPositions)
+        D.Outputs.clear();
     Inputs.clear();
     InputsPositions.clear();
     std::string Answer;
@@ -735,10 +772,14 @@ std::string TBus::GetInputsFromString(std::string S) {
         if (!StartsWith(S, ",")) return "\",\" absent in inputs in " + S;
         RemoveFront(S, 1);
         const std::string Missing = "\",\" not found in inputs in ";
-        if (!TakeNumber(S, In.Value, TryStrToFloat, Missing, "Value param is invalid in inputs in ", Answer) ||
-            !TakeNumber(S, In.FromItem, TryStrToInt, Missing, "FromItem param is invalid in inputs in ", Answer) ||
-            !TakeNumber(S, In.FromOutput, TryStrToInt, Missing, "FromOutput param is invalid in inputs in ", Answer) ||
-            !TakeNumber(S, D.Segment, TryStrToInt, Missing, "Segment number is invalid in inputs in ", Answer) ||
+        if (!TakeNumber(S, In.Value, TryStrToFloat, Missing, "Value param is invalid in inputs in ",
+                        Answer) ||
+            !TakeNumber(S, In.FromItem, TryStrToInt, Missing, "FromItem param is invalid in inputs in ",
+                        Answer) ||
+            !TakeNumber(S, In.FromOutput, TryStrToInt, Missing, "FromOutput param is invalid in inputs in ",
+                        Answer) ||
+            !TakeNumber(S, D.Segment, TryStrToInt, Missing, "Segment number is invalid in inputs in ",
+                        Answer) ||
             !TakeNumber(S, D.Position, TryStrToFloat, Missing, "Position is invalid in inputs in ", Answer))
             return Answer;
         if (!StartsWith(S, "(")) return "\"(\" absent in inputs in " + S;
@@ -785,10 +826,14 @@ std::string TBus::GetOutputsFromString(std::string S) {
         if (!StartsWith(S, ",")) return "\",\" absent in outputs in " + S;
         RemoveFront(S, 1);
         const std::string Missing = "\",\" not found in outputs in ";
-        if (!TakeNumber(S, Out.Value, TryStrToFloat, Missing, "Value param is invalid in outputs in ", Answer) ||
-            !TakeNumber(S, Out.ToItem, TryStrToInt, Missing, "ToItem param is invalid in outputs in ", Answer) ||
-            !TakeNumber(S, Out.ToInput, TryStrToInt, Missing, "ToInput param is invalid in outputs in ", Answer) ||
-            !TakeNumber(S, D.Segment, TryStrToInt, Missing, "Segment number is invalid in outputs in ", Answer) ||
+        if (!TakeNumber(S, Out.Value, TryStrToFloat, Missing, "Value param is invalid in outputs in ",
+                        Answer) ||
+            !TakeNumber(S, Out.ToItem, TryStrToInt, Missing, "ToItem param is invalid in outputs in ",
+                        Answer) ||
+            !TakeNumber(S, Out.ToInput, TryStrToInt, Missing, "ToInput param is invalid in outputs in ",
+                        Answer) ||
+            !TakeNumber(S, D.Segment, TryStrToInt, Missing, "Segment number is invalid in outputs in ",
+                        Answer) ||
             !TakeNumber(S, D.Position, TryStrToFloat, Missing, "Position is invalid in outputs in ", Answer))
             return Answer;
         P = S.find(')');

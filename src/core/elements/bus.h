@@ -27,7 +27,7 @@ struct TOutputData {
 };
 
 class TBus : public TItem {
-public:
+  public:
     explicit TBus(std::string TheItemName);
     ~TBus() override;
 
@@ -102,7 +102,7 @@ public:
     // Offset along segment Part of the point (MX, MY) given relative to the bus position.
     double OffsetOnSegment(int32_t Part, double MX, double MY) const;
 
-private:
+  private:
     using TItem::AddInput;
     using TItem::AddOutput;
     double PinX(int32_t Segment, double Position) const;
@@ -112,7 +112,8 @@ private:
     // Moves the far ends of the attached wires by the shift of their pins since Before.
     void MoveWireEnds(const std::vector<std::pair<double, double>>& InputsBefore,
                       const std::vector<std::pair<double, double>>& OutputsBefore);
-    void PinPositions(std::vector<std::pair<double, double>>& In, std::vector<std::pair<double, double>>& Out);
+    void PinPositions(std::vector<std::pair<double, double>>& In,
+                      std::vector<std::pair<double, double>>& Out);
 };
 
 } // namespace kelvo

@@ -14,8 +14,12 @@ constexpr double WireArea = 3;
 // Colour of the coefficient shown on an unselected linear wire.
 constexpr int32_t ValueTextColor = 0xFF0000; // blue
 
-int32_t PixelX(double X) { return Round(X * Scale - SchemeDX); }
-int32_t PixelY(double Y) { return Round(Y * Scale - SchemeDY); }
+int32_t PixelX(double X) {
+    return Round(X * Scale - SchemeDX);
+}
+int32_t PixelY(double Y) {
+    return Round(Y * Scale - SchemeDY);
+}
 } // namespace
 
 double PointToSegmentDistance(TPoint P, TPoint P1, TPoint P2) {
@@ -74,7 +78,8 @@ double TConnector::OutputX(TCanvas& Canvas, int32_t N) {
     double Base = 0, Y = 0;
     if (!StartPoint(Canvas, Base, Y)) Base = 0;
     if (HasTarget) Base = Dst->InputX(Canvas, Out->ToInput);
-    for (const TSegment& S : Segments) Base += S.DX;
+    for (const TSegment& S : Segments)
+        Base += S.DX;
     return Base;
 }
 
@@ -86,12 +91,17 @@ double TConnector::OutputY(TCanvas& Canvas, int32_t N) {
     double X = 0, Base = 0;
     if (!StartPoint(Canvas, X, Base)) Base = 0;
     if (HasTarget) Base = Dst->InputY(Canvas, Out->ToInput);
-    for (const TSegment& S : Segments) Base += S.DY;
+    for (const TSegment& S : Segments)
+        Base += S.DY;
     return Base;
 }
 
-int32_t TConnector::MouseOnInput(TCanvas&, int32_t, int32_t) { return -1; }
-int32_t TConnector::MouseOnOutput(TCanvas&, int32_t, int32_t) { return -1; }
+int32_t TConnector::MouseOnInput(TCanvas&, int32_t, int32_t) {
+    return -1;
+}
+int32_t TConnector::MouseOnOutput(TCanvas&, int32_t, int32_t) {
+    return -1;
+}
 
 // ---- bounds -----------------------------------------------------------------------------
 
@@ -116,10 +126,18 @@ double RouteBound(TConnector& W, TCanvas& Canvas, TBound B) {
 }
 } // namespace
 
-double TConnector::LeftPoint(TCanvas& Canvas) { return RouteBound(*this, Canvas, TBound::Left); }
-double TConnector::RightPoint(TCanvas& Canvas) { return RouteBound(*this, Canvas, TBound::Right); }
-double TConnector::TopPoint(TCanvas& Canvas) { return RouteBound(*this, Canvas, TBound::Top); }
-double TConnector::BottomPoint(TCanvas& Canvas) { return RouteBound(*this, Canvas, TBound::Bottom); }
+double TConnector::LeftPoint(TCanvas& Canvas) {
+    return RouteBound(*this, Canvas, TBound::Left);
+}
+double TConnector::RightPoint(TCanvas& Canvas) {
+    return RouteBound(*this, Canvas, TBound::Right);
+}
+double TConnector::TopPoint(TCanvas& Canvas) {
+    return RouteBound(*this, Canvas, TBound::Top);
+}
+double TConnector::BottomPoint(TCanvas& Canvas) {
+    return RouteBound(*this, Canvas, TBound::Bottom);
+}
 
 // ---- hit test ---------------------------------------------------------------------------
 
@@ -131,7 +149,8 @@ int32_t TConnector::MouseOnPart(TCanvas& Canvas, int32_t MX, int32_t MY) {
     if (ConnectorType == ctLinear) {
         double EX = PX, EY = PY;
         if (!TargetPoint(Canvas, EX, EY))
-            for (const TSegment& S : Segments) EX += S.DX, EY += S.DY;
+            for (const TSegment& S : Segments)
+                EX += S.DX, EY += S.DY;
         const TPoint P1{Round(PX), Round(PY)}, P2{Round(EX), Round(EY)};
         return PointToSegmentDistance({SchemeMX, SchemeMY}, P1, P2) <= WireArea ? 0 : -1;
     }
@@ -166,16 +185,19 @@ void TConnector::Draw(TCanvas& Canvas) {
     if (ConnectorType == ctLinear) {
         double EX = PX, EY = PY;
         if (!TargetPoint(Canvas, EX, EY))
-            for (const TSegment& S : Segments) EX += S.DX, EY += S.DY;
+            for (const TSegment& S : Segments)
+                EX += S.DX, EY += S.DY;
         const TPoint P1{Round(PX), Round(PY)}, P2{Round(EX), Round(EY)};
         Canvas.Line(LastX, LastY, PixelX(P2.X), PixelY(P2.Y));
         if (ShowValue) {
             Canvas.Brush.Style = TBrushStyle::Clear;
             // Summed in 64 bits: two far-out coordinates must not overflow.
-            const int64_t MidX = (static_cast<int64_t>(P1.X) + P2.X) / 2, MidY = (static_cast<int64_t>(P1.Y) + P2.Y) / 2;
+            const int64_t MidX = (static_cast<int64_t>(P1.X) + P2.X) / 2,
+                          MidY = (static_cast<int64_t>(P1.Y) + P2.Y) / 2;
             const std::string Text = FloatToStr(Value);
             const int32_t W = Canvas.TextWidth(Text), H = Canvas.TextHeight(Text);
-            Canvas.TextOut(PixelX(static_cast<double>(MidX)) - W / 2, PixelY(static_cast<double>(MidY)) - H / 2, Text);
+            Canvas.TextOut(PixelX(static_cast<double>(MidX)) - W / 2,
+                           PixelY(static_cast<double>(MidY)) - H / 2, Text);
         }
         return;
     }
@@ -212,12 +234,22 @@ void TConnector::DrawToPoint(TCanvas& Canvas, double MX, double MY) {
 
 // ---- route edits ------------------------------------------------------------------------
 
-TSegment TConnector::LastSegment() const { return Segments.empty() ? TSegment{} : Segments.back(); }
+TSegment TConnector::LastSegment() const {
+    return Segments.empty() ? TSegment{} : Segments.back();
+}
 
-int32_t TConnector::FirstHSegment() const { return FirstSegmentOf(Segments, stHorizontal); }
-int32_t TConnector::FirstVSegment() const { return FirstSegmentOf(Segments, stVertical); }
-int32_t TConnector::LastHSegment() const { return LastSegmentOf(Segments, stHorizontal); }
-int32_t TConnector::LastVSegment() const { return LastSegmentOf(Segments, stVertical); }
+int32_t TConnector::FirstHSegment() const {
+    return FirstSegmentOf(Segments, stHorizontal);
+}
+int32_t TConnector::FirstVSegment() const {
+    return FirstSegmentOf(Segments, stVertical);
+}
+int32_t TConnector::LastHSegment() const {
+    return LastSegmentOf(Segments, stHorizontal);
+}
+int32_t TConnector::LastVSegment() const {
+    return LastSegmentOf(Segments, stVertical);
+}
 
 void TConnector::InsertSegment(int32_t Before, TSegmentType SegmentType, double DX, double DY) {
     const size_t At = std::clamp<int64_t>(Before, 0, static_cast<int64_t>(Segments.size()));
@@ -375,7 +407,8 @@ TProcessState TConnector::Calculate() {
     const double V = Inputs.at(0).Value;
     for (size_t I = 1; I < Inputs.size(); ++I)
         if (V - Inputs[I].Value > MinKZ) return psError;
-    for (TOutput& Out : Outputs) Out.Value = V * Value;
+    for (TOutput& Out : Outputs)
+        Out.Value = V * Value;
     return psDone;
 }
 
@@ -440,12 +473,14 @@ std::string TConnector::GetFromString(std::string& S) {
     // From here on the fields come in their fixed order, whatever their names say.
     if (!TakeName(S, Name)) return Unknown;
     double Coefficient = 1;
-    if (!FieldText(S, V) || !TryStrToFloat(V, Coefficient)) return "TConnector.GetFromString: Bad connector value " + S;
+    if (!FieldText(S, V) || !TryStrToFloat(V, Coefficient))
+        return "TConnector.GetFromString: Bad connector value " + S;
     Value = Coefficient;
     RemoveFront(S, V.size() + 1);
 
     if (!TakeName(S, Name)) return Unknown;
-    if (!FieldText(S, V) || (V != "0" && V != "1")) return "TConnector.GetFromString: Bad ShowValue value " + S;
+    if (!FieldText(S, V) || (V != "0" && V != "1"))
+        return "TConnector.GetFromString: Bad ShowValue value " + S;
     ShowValue = V == "1";
     RemoveFront(S, V.size() + 1);
 
@@ -489,10 +524,12 @@ std::string TConnector::GetSegmentsFromString(std::string Text) {
         Seg.SegType = Type == "h" ? stHorizontal : stVertical;
         Drop(P + 2);
         P = S.find(", ");
-        if (P == std::string_view::npos || !TryStrToFloat(S.substr(0, P), Seg.DX)) return "Bad dx value in " + Rest();
+        if (P == std::string_view::npos || !TryStrToFloat(S.substr(0, P), Seg.DX))
+            return "Bad dx value in " + Rest();
         Drop(P + 2);
         P = S.find(')');
-        if (P == std::string_view::npos || !TryStrToFloat(S.substr(0, P), Seg.DY)) return "Bad dy value in " + Rest();
+        if (P == std::string_view::npos || !TryStrToFloat(S.substr(0, P), Seg.DY))
+            return "Bad dy value in " + Rest();
         Drop(P + 1);
         if (!S.empty() && S[0] == ',') Drop(2);
         ++K;

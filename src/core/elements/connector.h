@@ -13,7 +13,7 @@ namespace kelvo {
 double PointToSegmentDistance(TPoint P, TPoint P1, TPoint P2);
 
 class TConnector : public TItem {
-public:
+  public:
     explicit TConnector(std::string TheItemName);
 
     TConnectorType ConnectorType = ctSegmented;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "../record_text.h"
 #include "../record_fields.h"
+#include "../record_text.h"
 #include "barred_body.h"
 
 namespace kelvo {
@@ -12,7 +12,8 @@ namespace kelvo {
 TCounter::TCounter(std::string TheItemName) : TItem(std::move(TheItemName)) {
     AddInput("C");
     AddInput("R");
-    for (int32_t K = 1; K <= 8; K *= 2) AddOutput(IntToStr(K));
+    for (int32_t K = 1; K <= 8; K *= 2)
+        AddOutput(IntToStr(K));
 }
 
 void TCounter::StartProcess() {
@@ -27,8 +28,8 @@ TProcessState TCounter::Calculate() {
     } else if (PreviousCState < Logical1Bottom && C >= Logical1Bottom) {
         // The largest count the outputs can show; a record with 31 or more outputs would
         // otherwise overflow the 32-bit count.
-        const int64_t Top = Outputs.size() >= 31 ? std::numeric_limits<int32_t>::max()
-                                                 : (int64_t{1} << Outputs.size()) - 1;
+        const int64_t Top =
+            Outputs.size() >= 31 ? std::numeric_limits<int32_t>::max() : (int64_t{1} << Outputs.size()) - 1;
         Value = Value < Top ? Value + 1 : 0;
     }
     PreviousCState = C;
@@ -40,9 +41,13 @@ TProcessState TCounter::Calculate() {
     return psDone;
 }
 
-void TCounter::Draw(TCanvas& Canvas) { DrawBarredBody(*this, Canvas, 12, 17, "СТ"); }
+void TCounter::Draw(TCanvas& Canvas) {
+    DrawBarredBody(*this, Canvas, 12, 17, "СТ");
+}
 
-std::string TCounter::AsString() { return "Counter" + TItem::AsString() + PositionAndPins(*this); }
+std::string TCounter::AsString() {
+    return "Counter" + TItem::AsString() + PositionAndPins(*this);
+}
 
 std::string TCounter::GetFromString(std::string& S) {
     std::string R = TItem::GetFromString(S);

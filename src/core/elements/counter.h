@@ -8,7 +8,7 @@ namespace kelvo {
 constexpr int32_t CounterWidth = 50, CounterHeight = 80;
 
 class TCounter : public TItem {
-public:
+  public:
     explicit TCounter(std::string TheItemName);
     // Input C as seen in the previous pass: an edge is measured between passes.
     double PreviousCState = 0;

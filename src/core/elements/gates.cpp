@@ -5,7 +5,6 @@
 
 namespace kelvo {
 
-
 TNot::TNot(std::string TheName) : TItem(std::move(TheName)) {
     AddInput("");
     AddOutput("");
@@ -65,7 +64,8 @@ void TTwoInputGate::Draw(TCanvas& Canvas) {
 
 std::string TTwoInputGate::AsString() {
     return Keyword + TItem::AsString() + "x=" + FloatToStr(GetX()) + "; y=" + FloatToStr(GetY()) +
-           "; inversion=" + (Inversion ? "1" : "0") + "; Inputs:" + InputsToStr() + "; Outputs:" + OutputsToStr();
+           "; inversion=" + (Inversion ? "1" : "0") + "; Inputs:" + InputsToStr() +
+           "; Outputs:" + OutputsToStr();
 }
 
 std::string TTwoInputGate::GetFromString(std::string& S) {
@@ -80,14 +80,16 @@ std::string TTwoInputGate::GetFromString(std::string& S) {
 
 TProcessState TAnd::Calculate() {
     bool Res = true;
-    for (const TInput& In : Inputs) Res = Res && In.Value >= Logical1Bottom;
+    for (const TInput& In : Inputs)
+        Res = Res && In.Value >= Logical1Bottom;
     Outputs.at(0).Value = Res ? 1 : 0;
     return psDone;
 }
 
 TProcessState TOr::Calculate() {
     bool Res = false;
-    for (const TInput& In : Inputs) Res = Res || In.Value >= Logical1Bottom;
+    for (const TInput& In : Inputs)
+        Res = Res || In.Value >= Logical1Bottom;
     Outputs.at(0).Value = Res ? 1 : 0;
     return psDone;
 }

@@ -10,7 +10,7 @@ constexpr int32_t AndWidth = 40, AndHeight = 50;
 constexpr int32_t OrWidth = 40, OrHeight = 50;
 
 class TNot : public TItem {
-public:
+  public:
     explicit TNot(std::string TheName);
     std::string ItemType() const override { return "TNot"; }
     void Draw(TCanvas& Canvas) override;
@@ -23,7 +23,7 @@ public:
 
 // AND and OR share their body, record and parser; they differ in keyword, sign and function.
 class TTwoInputGate : public TItem {
-public:
+  public:
     bool Inversion = false;
     void Draw(TCanvas& Canvas) override;
     int32_t Width(TCanvas&) override { return 40; }
@@ -31,21 +31,21 @@ public:
     std::string AsString() override;
     std::string GetFromString(std::string& S) override;
 
-protected:
+  protected:
     TTwoInputGate(std::string TheName, const char* Keyword, const char* Sign);
     const char* Keyword;
     const char* Sign;
 };
 
 class TAnd : public TTwoInputGate {
-public:
+  public:
     explicit TAnd(std::string TheName) : TTwoInputGate(std::move(TheName), "And", "&") {}
     std::string ItemType() const override { return "TAnd"; }
     TProcessState Calculate() override;
 };
 
 class TOr : public TTwoInputGate {
-public:
+  public:
     explicit TOr(std::string TheName) : TTwoInputGate(std::move(TheName), "Or", "1") {}
     std::string ItemType() const override { return "TOr"; }
     TProcessState Calculate() override;

@@ -1,11 +1,13 @@
 #include "generator.h"
 
-#include "../record_text.h"
 #include "../record_fields.h"
+#include "../record_text.h"
 
 namespace kelvo {
 
-TGenerator::TGenerator(std::string TheName) : TItem(std::move(TheName)) { AddOutput(""); }
+TGenerator::TGenerator(std::string TheName) : TItem(std::move(TheName)) {
+    AddOutput("");
+}
 
 void TGenerator::Draw(TCanvas& Canvas) {
     Canvas.Pen.Color = Selected ? clRed : clBlack;

@@ -10,7 +10,7 @@ constexpr int32_t GeneratorWidth = 40, GeneratorHeight = 50;
 constexpr int32_t TimerInterval = 100;
 
 class TGenerator : public TItem {
-public:
+  public:
     explicit TGenerator(std::string TheName);
     std::string ItemType() const override { return "TGenerator"; }
 

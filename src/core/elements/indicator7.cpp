@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "../colour_text.h"
-#include "../record_text.h"
 #include "../record_fields.h"
+#include "../record_text.h"
 
 namespace kelvo {
 

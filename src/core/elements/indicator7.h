@@ -15,7 +15,7 @@ constexpr int32_t Indicator7Width = 40, Indicator7Height = 50;
 extern const std::array<std::array<uint8_t, 7>, 16> IndSegments;
 
 class TIndicator7 : public TItem {
-public:
+  public:
     explicit TIndicator7(std::string TheItemName);
     // Colour of lit segments; clGreen at creation.
     int32_t Color = 0x008000;

@@ -2,15 +2,16 @@
 
 #include <cmath>
 
+#include "../record_fields.h"
 #include "../record_text.h"
 #include "../scheme.h"
-#include "../record_fields.h"
 #include "switch.h"
 
 namespace kelvo {
 
 TKeyb::TKeyb(std::string TheName) : TItem(std::move(TheName)) {
-    for (int32_t I = 0; I < 16; ++I) KeyNames[I] = HexDigit(I);
+    for (int32_t I = 0; I < 16; ++I)
+        KeyNames[I] = HexDigit(I);
     AddOutput("1");
     AddOutput("2");
     AddOutput("4");
@@ -70,7 +71,8 @@ TProcessState TKeyb::Calculate() {
 
 std::string TKeyb::AsString() {
     std::string Names;
-    for (size_t I = 0; I < KeyNames.size(); ++I) Names += (I ? "#" : "") + KeyNames[I];
+    for (size_t I = 0; I < KeyNames.size(); ++I)
+        Names += (I ? "#" : "") + KeyNames[I];
     return "Keyboard" + TItem::AsString() + "x=" + FloatToStr(GetX()) + "; y=" + FloatToStr(GetY()) +
            "; KeyNames: " + Names + "; Value=" + IntToStr(Value) + "; Inputs:" + InputsToStr() +
            "; Outputs:" + OutputsToStr();

@@ -12,7 +12,7 @@ constexpr int32_t KeybWidth = 84, KeybHeight = 80;
 constexpr int32_t KeybPinNameWidth = 8;
 
 class TKeyb : public TItem {
-public:
+  public:
     explicit TKeyb(std::string TheName);
     std::string ItemType() const override { return "TKeyb"; }
 

@@ -1,12 +1,14 @@
 #include "lamp.h"
 
 #include "../colour_text.h"
-#include "../record_text.h"
 #include "../record_fields.h"
+#include "../record_text.h"
 
 namespace kelvo {
 
-TLamp::TLamp(std::string TheName) : TItem(std::move(TheName)) { AddInput(""); }
+TLamp::TLamp(std::string TheName) : TItem(std::move(TheName)) {
+    AddInput("");
+}
 
 void TLamp::Draw(TCanvas& Canvas) {
     Canvas.Pen.Color = Selected ? clRed : clBlack;

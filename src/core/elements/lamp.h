@@ -8,7 +8,7 @@ namespace kelvo {
 constexpr int32_t LampR = 20;
 
 class TLamp : public TItem {
-public:
+  public:
     explicit TLamp(std::string TheName);
     std::string ItemType() const override { return "TLamp"; }
 

@@ -14,8 +14,12 @@ namespace kelvo {
 
 TNeuralNet::TNeuralNet(std::string TheName) : TItem(std::move(TheName)) {}
 
-int32_t TNeuralNet::Width(TCanvas&) { return Round(TheWidth); }
-int32_t TNeuralNet::Height(TCanvas&) { return Round(TheHeight); }
+int32_t TNeuralNet::Width(TCanvas&) {
+    return Round(TheWidth);
+}
+int32_t TNeuralNet::Height(TCanvas&) {
+    return Round(TheHeight);
+}
 
 namespace {
 TSocket* OwnSocket(const TNeuralNet& Net, int32_t ID) {
@@ -23,11 +27,17 @@ TSocket* OwnSocket(const TNeuralNet& Net, int32_t ID) {
     return S && ItemAt(S->ParentItem) == &Net ? S : nullptr;
 }
 
-TNeuron* NeuronAt(int32_t I) { return dynamic_cast<TNeuron*>(ItemAt(I)); }
+TNeuron* NeuronAt(int32_t I) {
+    return dynamic_cast<TNeuron*>(ItemAt(I));
+}
 } // namespace
 
-TSocket* TNeuralNet::InputSocket() const { return OwnSocket(*this, InputSocketID); }
-TSocket* TNeuralNet::OutputSocket() const { return OwnSocket(*this, OutputSocketID); }
+TSocket* TNeuralNet::InputSocket() const {
+    return OwnSocket(*this, InputSocketID);
+}
+TSocket* TNeuralNet::OutputSocket() const {
+    return OwnSocket(*this, OutputSocketID);
+}
 
 void TNeuralNet::Draw(TCanvas& Canvas) {
     Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
@@ -43,8 +53,10 @@ void TNeuralNet::Draw(TCanvas& Canvas) {
 void TNeuralNet::Build(TCanvas& Canvas, int32_t NetID, const TNeuralNetConfiguration& Configuration) {
     // The layout has three columns; a shorter configuration gets empty layers.
     TNeuralNetConfiguration C = Configuration;
-    while (C.size() < 3) C.push_back(0);
-    for (int32_t& N : C) N = std::max(N, 0);
+    while (C.size() < 3)
+        C.push_back(0);
+    for (int32_t& N : C)
+        N = std::max(N, 0);
     const int32_t L = static_cast<int32_t>(Configuration.size());
     const int32_t M = *std::max_element(C.begin(), C.end());
     TheWidth = 80.0 * L + 40;
@@ -80,8 +92,10 @@ void TNeuralNet::Build(TCanvas& Canvas, int32_t NetID, const TNeuralNetConfigura
     const int32_t Out = NewSocket(C[2], TheWidth - 10, OutputSocketID);
     ClearNeuronsLayers();
     NeuronsLayers.assign(std::max(L, 0), {});
-    for (int32_t I = 0; I < L; ++I) NeuronsLayers[I].assign(C[I], -1);
-    while (NeuronsLayers.size() < 3) NeuronsLayers.emplace_back();
+    for (int32_t I = 0; I < L; ++I)
+        NeuronsLayers[I].assign(C[I], -1);
+    while (NeuronsLayers.size() < 3)
+        NeuronsLayers.emplace_back();
 
     for (int32_t N = 0; N < C[0]; ++N) {
         const int32_t I = NewNeuron(1, N, afLine, 35);
@@ -151,14 +165,16 @@ void TNeuralNet::BuildNeuronsLayers() {
 
 int32_t TNeuralNet::NeuronsCount() const {
     size_t N = 0;
-    for (const auto& L : NeuronsLayers) N += L.size();
+    for (const auto& L : NeuronsLayers)
+        N += L.size();
     return static_cast<int32_t>(N);
 }
 
 void TNeuralNet::AddTrainingSets(int32_t Num) {
     const size_t In = NeuronsLayers.empty() ? 0 : NeuronsLayers.front().size();
     const size_t Out = NeuronsLayers.empty() ? 0 : NeuronsLayers.back().size();
-    for (int32_t I = 0; I < Num; ++I) TrainingDataset.push_back({TInputs(In, 0), TInputs(In, 0), TOutputs(Out, 0)});
+    for (int32_t I = 0; I < Num; ++I)
+        TrainingDataset.push_back({TInputs(In, 0), TInputs(In, 0), TOutputs(Out, 0)});
 }
 
 void TNeuralNet::DelTrainingSets(int32_t Num) {
@@ -186,17 +202,17 @@ void TNeuralNet::RenumberIndices(const std::function<int32_t(int32_t)>& NewIndex
     if (InputSocketID >= 0) InputSocketID = NewIndex(InputSocketID);
     if (OutputSocketID >= 0) OutputSocketID = NewIndex(OutputSocketID);
     for (auto& Layer : NeuronsLayers) {
-        for (int32_t& I : Layer) I = I >= 0 ? NewIndex(I) : I;
+        for (int32_t& I : Layer)
+            I = I >= 0 ? NewIndex(I) : I;
         Layer.erase(std::remove(Layer.begin(), Layer.end(), -1), Layer.end());
     }
 }
 
 std::string TNeuralNet::AsString() {
     return "NeuralNet" + TItem::AsString() + "x=" + FloatToStr(GetX()) + "; y=" + FloatToStr(GetY()) +
-           "; w=" + FloatToStr(TheWidth) + "; h=" + FloatToStr(TheHeight) + "; InputSocket=" + IntToStr(InputSocketID) +
-           "; OutputSocket=" + IntToStr(OutputSocketID);
+           "; w=" + FloatToStr(TheWidth) + "; h=" + FloatToStr(TheHeight) +
+           "; InputSocket=" + IntToStr(InputSocketID) + "; OutputSocket=" + IntToStr(OutputSocketID);
 }
-
 
 std::string TNeuralNet::GetFromString(std::string& S) {
     std::string R = TItem::GetFromString(S);

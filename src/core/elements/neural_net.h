@@ -26,7 +26,7 @@ constexpr int32_t NeuronsVDistance = 10;
 constexpr int32_t MinNetLayers = 3;
 
 class TNeuralNet : public TItem {
-public:
+  public:
     explicit TNeuralNet(std::string TheName = "");
     std::string ItemType() const override { return "TNeuralNet"; }
 

@@ -17,14 +17,19 @@ double Sigmoid(double X) {
     return static_cast<double>(1.0L / (E + 1.0L));
 }
 
-TNeuron::TNeuron(std::string TheItemName) : TItem(std::move(TheItemName)) { AddOutput(""); }
+TNeuron::TNeuron(std::string TheItemName) : TItem(std::move(TheItemName)) {
+    AddOutput("");
+}
 
-double TNeuron::OutputY(TCanvas&, int32_t) { return YInScheme() + NeuronRadius; }
+double TNeuron::OutputY(TCanvas&, int32_t) {
+    return YInScheme() + NeuronRadius;
+}
 
 TProcessState TNeuron::Calculate() {
     if (IgnoreInputs) return psDone; // outputs keep the values forced onto them
     Sum = 0;
-    for (const TInput& In : Inputs) Sum += In.Value;
+    for (const TInput& In : Inputs)
+        Sum += In.Value;
     const double S = Bias + Sum;
     double V = S;
     if (ActivationFunction == afStep)
@@ -36,7 +41,8 @@ TProcessState TNeuron::Calculate() {
 }
 
 void TNeuron::SetOutputs(double V) {
-    for (TOutput& Out : Outputs) Out.Value = V;
+    for (TOutput& Out : Outputs)
+        Out.Value = V;
 }
 
 int32_t TNeuron::GetFreeOutput() {
@@ -65,7 +71,8 @@ void TNeuron::Draw(TCanvas& Canvas) {
     Canvas.Ellipse(RX + D / 2, RY + D / 2, D / 2, D / 2);
     const int32_t L = CX - RW / 4, R = CX + RW / 4, T = CY - RH / 4, B = CY + RH / 4;
     auto Polyline = [&](const std::vector<TPoint>& P) {
-        for (size_t I = 1; I < P.size(); ++I) Canvas.Line(P[I - 1].X, P[I - 1].Y, P[I].X, P[I].Y);
+        for (size_t I = 1; I < P.size(); ++I)
+            Canvas.Line(P[I - 1].X, P[I - 1].Y, P[I].X, P[I].Y);
     };
     if (ActivationFunction == afStep)
         Polyline({{L, B}, {CX, B}, {CX, T}, {R, T}});
@@ -112,7 +119,8 @@ TDisconnectResult TNeuron::DisconnectOutput(int32_t OutpNum) {
 void TNeuron::DisconnectInputsConnectedTo(TCanvas& Canvas, int32_t ItemNum) {
     size_t I = 0;
     while (I < Inputs.size()) {
-        if (Inputs[I].FromItem == ItemNum && DisconnectInput(Canvas, static_cast<int32_t>(I)) == drDeleted) continue;
+        if (Inputs[I].FromItem == ItemNum && DisconnectInput(Canvas, static_cast<int32_t>(I)) == drDeleted)
+            continue;
         ++I;
     }
 }
@@ -126,7 +134,9 @@ void TNeuron::DisconnectOutputsConnectedTo(int32_t ItemNum) {
 }
 
 namespace {
-bool IsNeuron(int32_t I) { return dynamic_cast<TNeuron*>(ItemAt(I)) != nullptr; }
+bool IsNeuron(int32_t I) {
+    return dynamic_cast<TNeuron*>(ItemAt(I)) != nullptr;
+}
 } // namespace
 
 TItemsIndexes TNeuron::NextLayerNeurons() {

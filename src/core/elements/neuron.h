@@ -14,7 +14,7 @@ constexpr int32_t NeuronRadius = 20;
 double Sigmoid(double X);
 
 class TNeuron : public TItem {
-public:
+  public:
     explicit TNeuron(std::string TheItemName);
     std::string ItemType() const override { return "TNeuron"; }
 

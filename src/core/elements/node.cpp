@@ -12,8 +12,12 @@ namespace kelvo {
 
 TNode::TNode(std::string TheItemName) : TItem(std::move(TheItemName)) {}
 
-double TNode::InputX(TCanvas&, int32_t) { return XInScheme() + NodeR; }
-double TNode::OutputX(TCanvas&, int32_t) { return XInScheme() + NodeR; }
+double TNode::InputX(TCanvas&, int32_t) {
+    return XInScheme() + NodeR;
+}
+double TNode::OutputX(TCanvas&, int32_t) {
+    return XInScheme() + NodeR;
+}
 
 void TNode::Draw(TCanvas& Canvas) {
     Canvas.Pen.Color = Selected ? clRed : clBlack;
@@ -56,12 +60,14 @@ void TNode::DisconnectOutputsConnectedTo(int32_t ItemNum) {
 bool TNode::RemoveOutputKeepingWires(int32_t OutpNum) {
     TNullCanvas Canvas; // the node's pin positions do not depend on text metrics
     std::vector<double> Before(Outputs.size());
-    for (size_t I = 0; I < Outputs.size(); ++I) Before[I] = OutputY(Canvas, static_cast<int32_t>(I));
+    for (size_t I = 0; I < Outputs.size(); ++I)
+        Before[I] = OutputY(Canvas, static_cast<int32_t>(I));
     if (!DeleteOutput(OutpNum)) return false;
     for (size_t I = 0; I < Outputs.size(); ++I) {
         const size_t Was = I < static_cast<size_t>(OutpNum) ? I : I + 1;
         const double Shift = OutputY(Canvas, static_cast<int32_t>(I)) - Before[Was];
-        if (auto* W = dynamic_cast<TConnector*>(ItemAt(Outputs[I].ToItem)); W && Shift != 0) W->MoveBeginBy(0, Shift);
+        if (auto* W = dynamic_cast<TConnector*>(ItemAt(Outputs[I].ToItem)); W && Shift != 0)
+            W->MoveBeginBy(0, Shift);
     }
     return true;
 }

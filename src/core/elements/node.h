@@ -9,7 +9,7 @@ namespace kelvo {
 constexpr int32_t NodeR = 5;
 
 class TNode : public TItem {
-public:
+  public:
     explicit TNode(std::string TheItemName);
 
     std::string ItemType() const override { return "TNode"; }
@@ -34,7 +34,7 @@ public:
     // Turns output OutputNum into a new last input; answers its index, -1 for no such output.
     int32_t ConvertOutputToInput(TCanvas& Canvas, int32_t OutputNum);
 
-private:
+  private:
     // Removes output OutpNum; the wires on the outputs that move keep their far ends in place.
     bool RemoveOutputKeepingWires(int32_t OutpNum);
 };

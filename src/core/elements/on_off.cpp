@@ -1,12 +1,14 @@
 #include "on_off.h"
 
+#include "../record_fields.h"
 #include "../record_text.h"
 #include "../scheme.h"
-#include "../record_fields.h"
 
 namespace kelvo {
 
-TOnOff::TOnOff(std::string TheName) : TItem(std::move(TheName)) { AddOutput(""); }
+TOnOff::TOnOff(std::string TheName) : TItem(std::move(TheName)) {
+    AddOutput("");
+}
 
 void TOnOff::Draw(TCanvas& Canvas) {
     Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
@@ -37,8 +39,10 @@ void TOnOff::MouseDown(TCanvas&, int32_t, double, double) {
 }
 
 TProcessState TOnOff::Calculate() {
-    if (Position == 0) Outputs.at(0).Value = 0;
-    else if (Position == 1) Outputs.at(0).Value = Value;
+    if (Position == 0)
+        Outputs.at(0).Value = 0;
+    else if (Position == 1)
+        Outputs.at(0).Value = Value;
     return psDone;
 }
 

@@ -8,7 +8,7 @@ namespace kelvo {
 constexpr int32_t OnOffWidth = 40, OnOffHeight = 40;
 
 class TOnOff : public TItem {
-public:
+  public:
     explicit TOnOff(std::string TheName);
     std::string ItemType() const override { return "TOnOff"; }
 

@@ -14,7 +14,9 @@ void TSocket::Build(int32_t PinsCount) {
     }
 }
 
-int32_t TSocket::Height(TCanvas&) { return Round(PinsDistance + static_cast<double>(Inputs.size()) * PinsDistance); }
+int32_t TSocket::Height(TCanvas&) {
+    return Round(PinsDistance + static_cast<double>(Inputs.size()) * PinsDistance);
+}
 
 void TSocket::Draw(TCanvas& Canvas) {
     Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
@@ -30,13 +32,15 @@ void TSocket::Draw(TCanvas& Canvas) {
 TProcessState TSocket::Calculate() {
     // A record may give fewer outputs than inputs; the extra inputs then feed nothing.
     const size_t N = Inputs.size() < Outputs.size() ? Inputs.size() : Outputs.size();
-    for (size_t I = 0; I < N; ++I) Outputs[I].Value = Inputs[I].Value;
+    for (size_t I = 0; I < N; ++I)
+        Outputs[I].Value = Inputs[I].Value;
     return psDone;
 }
 
 std::string TSocket::AsString() {
     return "Socket" + TItem::AsString() + "x=" + FloatToStr(GetX()) + "; y=" + FloatToStr(GetY()) +
-           "; PinsDistance=" + FloatToStr(PinsDistance) + "; Inputs:" + InputsToStr() + "; Outputs:" + OutputsToStr();
+           "; PinsDistance=" + FloatToStr(PinsDistance) + "; Inputs:" + InputsToStr() +
+           "; Outputs:" + OutputsToStr();
 }
 
 std::string TSocket::GetFromString(std::string& S) {

@@ -9,7 +9,7 @@ namespace kelvo {
 constexpr int32_t SocketThickness = 10;
 
 class TSocket : public TItem {
-public:
+  public:
     explicit TSocket(std::string TheName = "");
     std::string ItemType() const override { return "TSocket"; }
 

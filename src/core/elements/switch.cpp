@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "../record_fields.h"
 #include "../record_text.h"
 #include "../scheme.h"
-#include "../record_fields.h"
 
 namespace kelvo {
 
@@ -61,7 +61,8 @@ void TSwitch::Draw(TCanvas& Canvas) {
     std::vector<TPoint> Points;
     for (const auto& P : Shape) {
         double X = Round(P[0] * Scale), Y = Round(P[1] * Scale);
-        Points.push_back({RCX + Round(X * std::cos(PA) - Y * std::sin(PA)), RCY + Round(X * std::sin(PA) + Y * std::cos(PA))});
+        Points.push_back({RCX + Round(X * std::cos(PA) - Y * std::sin(PA)),
+                          RCY + Round(X * std::sin(PA) + Y * std::cos(PA))});
     }
     Canvas.Polygon(Points);
     DrawOutputs(Canvas);
@@ -74,16 +75,23 @@ void TSwitch::MouseDown(TCanvas&, int32_t, double MX, double MY) {
     double MSY = SwitchHeight / 2.0 - MY;
     if (std::sqrt(MSX * MSX + MSY * MSY) < 5) return;
     double MA;
-    if (MSX >= 0 && MSY > 0) MA = std::atan(MSX / MSY);
-    else if (MSX > 0 && MSY <= 0) MA = Pi / 2 + std::atan(-MSY / MSX);
-    else if (MSX <= 0 && MSY < 0) MA = Pi + std::atan(MSX / MSY);
-    else if (MSX < 0 && MSY >= 0) MA = 3 * Pi / 2 + std::atan(MSY / -MSX);
-    else return;
+    if (MSX >= 0 && MSY > 0)
+        MA = std::atan(MSX / MSY);
+    else if (MSX > 0 && MSY <= 0)
+        MA = Pi / 2 + std::atan(-MSY / MSX);
+    else if (MSX <= 0 && MSY < 0)
+        MA = Pi + std::atan(MSX / MSY);
+    else if (MSX < 0 && MSY >= 0)
+        MA = 3 * Pi / 2 + std::atan(MSY / -MSX);
+    else
+        return;
     if (std::fabs(MA - SA) < Pi / 16) return;
     // Wide arithmetic: a record may hold any position, even the ends of the 32-bit range.
     int64_t V = Value;
-    if (MA > SA) V += MA - SA < Pi ? 1 : -1;
-    else if (MA < SA) V += SA - MA < Pi ? -1 : 1;
+    if (MA > SA)
+        V += MA - SA < Pi ? 1 : -1;
+    else if (MA < SA)
+        V += SA - MA < Pi ? -1 : 1;
     if (V > 15) V = 0;
     if (V < 0) V = 15;
     Value = static_cast<int32_t>(V);

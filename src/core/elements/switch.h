@@ -16,7 +16,7 @@ std::string HexDigit(int32_t N);
 void OutputBits(TItem& Item, int32_t Value);
 
 class TSwitch : public TItem {
-public:
+  public:
     explicit TSwitch(std::string TheName);
     std::string ItemType() const override { return "TSwitch"; }
 

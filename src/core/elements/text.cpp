@@ -1,8 +1,8 @@
 #include "text.h"
 
 #include "../colour_text.h"
-#include "../record_text.h"
 #include "../record_fields.h"
+#include "../record_text.h"
 
 namespace kelvo {
 

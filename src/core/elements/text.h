@@ -6,7 +6,7 @@
 namespace kelvo {
 
 class TText : public TItem {
-public:
+  public:
     explicit TText(std::string TheItemName);
     std::string Value = "Текст";
     int32_t FontSize = 10;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "../record_fields.h"
 #include "../record_text.h"
 #include "../scheme.h"
-#include "../record_fields.h"
 
 namespace kelvo {
 
@@ -16,18 +16,21 @@ void TTouchScreen::Build(int32_t TheCols, int32_t TheRows) {
     const size_t R = TheRows > 0 && TheCols > 0 ? static_cast<size_t>(TheRows) : 0;
     const size_t C = R ? static_cast<size_t>(TheCols) : 0;
     Data.assign(R, std::vector<int32_t>(C, 0));
-    for (size_t I = 0; I < R * C; ++I) AddOutput("");
+    for (size_t I = 0; I < R * C; ++I)
+        AddOutput("");
 }
 
 void TTouchScreen::Clear() {
     for (auto& Row : Data)
-        for (int32_t& Cell : Row) Cell = 0;
+        for (int32_t& Cell : Row)
+            Cell = 0;
 }
 
 TProcessState TTouchScreen::Calculate() {
     size_t J = 0;
     for (const auto& Row : Data)
-        for (int32_t Cell : Row) Outputs.at(J++).Value = Cell;
+        for (int32_t Cell : Row)
+            Outputs.at(J++).Value = Cell;
     return psDone;
 }
 

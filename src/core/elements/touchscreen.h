@@ -18,7 +18,7 @@ constexpr int32_t TouchScreenWidth = 200, TouchScreenHeight = 218;
 constexpr int32_t MaxTouchScreenSide = 200;
 
 class TTouchScreen : public TItem {
-public:
+  public:
     // Placed with an empty name; the keyword table passes one too.
     explicit TTouchScreen(std::string TheItemName = "");
     int32_t Rows = 0;
@@ -48,7 +48,7 @@ public:
     void Build(int32_t TheCols, int32_t TheRows);
     void Clear();
 
-private:
+  private:
     // Sets the cell under (MX, MY) to the value of the tool mode; false when the point
     // is not over a cell.
     bool PaintCell(double MX, double MY);

@@ -1,11 +1,13 @@
 #include "voltmeter.h"
 
-#include "../record_text.h"
 #include "../record_fields.h"
+#include "../record_text.h"
 
 namespace kelvo {
 
-TVoltmeter::TVoltmeter() : TItem("") { AddInput(""); }
+TVoltmeter::TVoltmeter() : TItem("") {
+    AddInput("");
+}
 
 void TVoltmeter::Draw(TCanvas& Canvas) {
     Canvas.Pen.Color = Selected ? clRed : clBlack;

@@ -8,7 +8,7 @@ namespace kelvo {
 constexpr int32_t VoltmeterWidth = 130, VoltmeterHeight = 30;
 
 class TVoltmeter : public TItem {
-public:
+  public:
     TVoltmeter();
     // The keyword table creates every element from a name; the voltmeter takes none.
     explicit TVoltmeter(const std::string&) : TVoltmeter() {}

@@ -25,7 +25,9 @@ double ProgramRandom() {
 }
 
 namespace {
-TNeuron* NeuronAt(int32_t I) { return dynamic_cast<TNeuron*>(ItemAt(I)); }
+TNeuron* NeuronAt(int32_t I) {
+    return dynamic_cast<TNeuron*>(ItemAt(I));
+}
 } // namespace
 
 // ---- arrays -------------------------------------------------------------------------------
@@ -34,7 +36,8 @@ void TTraining::CreateNeuronsValues(TNeuronsValues& ValuesArray, TFillType FillT
     ValuesArray.assign(RunLayers.size(), {});
     for (size_t L = 0; L < RunLayers.size(); ++L) {
         ValuesArray[L].resize(RunLayers[L].size());
-        for (double& V : ValuesArray[L]) V = FillType == ftRandom ? Random() : Value;
+        for (double& V : ValuesArray[L])
+            V = FillType == ftRandom ? Random() : Value;
     }
 }
 
@@ -44,20 +47,23 @@ void TTraining::CreateWeights(TWeights& WeightsArray, TFillType FillType, double
         WeightsArray[L].resize(RunLayers[L].size());
         for (auto& Row : WeightsArray[L]) {
             Row.resize(RunLayers[L - 1].size());
-            for (double& V : Row) V = FillType == ftRandom ? Random() : Value;
+            for (double& V : Row)
+                V = FillType == ftRandom ? Random() : Value;
         }
     }
 }
 
 void TTraining::FillNeuronsValues(TNeuronsValues& ValuesArray, double Value) {
     for (auto& L : ValuesArray)
-        for (double& V : L) V = Value;
+        for (double& V : L)
+            V = Value;
 }
 
 void TTraining::FillWeights(TWeights& WeightsArray, double Value) {
     for (auto& L : WeightsArray)
         for (auto& K : L)
-            for (double& V : K) V = Value;
+            for (double& V : K)
+                V = Value;
 }
 
 // ---- standardisation ----------------------------------------------------------------------
@@ -70,16 +76,19 @@ void TTraining::MeanAndDeviation(int32_t NeuronNum, double& Mean, double& Deviat
         return static_cast<size_t>(NeuronNum) < R.Inputs.size() ? R.Inputs[NeuronNum] : 0.0;
     };
     double Sum = 0;
-    for (const auto& R : Dataset) Sum += At(R);
+    for (const auto& R : Dataset)
+        Sum += At(R);
     Mean = Sum / N;
     double Sq = 0;
-    for (const auto& R : Dataset) Sq += (At(R) - Mean) * (At(R) - Mean);
+    for (const auto& R : Dataset)
+        Sq += (At(R) - Mean) * (At(R) - Mean);
     Deviation = std::sqrt(Sq / N);
 }
 
 void TTraining::Fit_Transform_X() {
     const size_t Inputs = RunLayers.empty() ? 0 : RunLayers[0].size();
-    for (auto& R : Dataset) R.TransformedInputs.assign(R.Inputs.size(), 0);
+    for (auto& R : Dataset)
+        R.TransformedInputs.assign(R.Inputs.size(), 0);
     for (size_t I = 0; I < Inputs; ++I) {
         double Mean, Dev;
         MeanAndDeviation(static_cast<int32_t>(I), Mean, Dev);
@@ -88,7 +97,8 @@ void TTraining::Fit_Transform_X() {
     }
     // The net keeps the standardised inputs of the last run.
     if (TNeuralNet* Net = NeuralNet(); Net && Net == RunNet && Net->TrainingDataset.size() == Dataset.size())
-        for (size_t J = 0; J < Dataset.size(); ++J) Net->TrainingDataset[J].TransformedInputs = Dataset[J].TransformedInputs;
+        for (size_t J = 0; J < Dataset.size(); ++J)
+            Net->TrainingDataset[J].TransformedInputs = Dataset[J].TransformedInputs;
 }
 
 // ---- one row ------------------------------------------------------------------------------
@@ -102,7 +112,8 @@ void TTraining::Feed_Forward(int32_t XLineNum) {
             double S = Biases[L][K];
             const auto& W = Weights[L][K];
             const auto& Prev = NeuronsResults[L - 1];
-            for (size_t H = 0; H < W.size(); ++H) S = W[H] * Prev[H] + S;
+            for (size_t H = 0; H < W.size(); ++H)
+                S = W[H] * Prev[H] + S;
             NeuronsSums[L][K] = S;
             NeuronsResults[L][K] = Sigmoid(S);
         }
@@ -120,7 +131,8 @@ void TTraining::Calculate_Hidden_Delta(int32_t LayerNum, std::vector<double>& Th
     const auto& NextDelta = Delta.at(LayerNum + 1);
     for (size_t I = 0; I < TheDelta.size(); ++I) {
         double V = 0;
-        for (size_t K = 0; K < Next.size(); ++K) V = NextDelta[K] * Next[K][I] + V;
+        for (size_t K = 0; K < Next.size(); ++K)
+            V = NextDelta[K] * Next[K][I] + V;
         TheDelta[I] = Deriv_Sigmoid(NeuronsSums[LayerNum][I]) * V;
     }
 }
@@ -130,20 +142,23 @@ void TTraining::CalcTri_W(int32_t LevelNum) {
     const auto& D = Delta.at(LevelNum + 1);
     const auto& H = NeuronsResults.at(LevelNum);
     for (size_t K = 0; K < T.size(); ++K)
-        for (size_t J = 0; J < T[K].size(); ++J) T[K][J] = H[J] * D[K] + T[K][J];
+        for (size_t J = 0; J < T[K].size(); ++J)
+            T[K][J] = H[J] * D[K] + T[K][J];
 }
 
 void TTraining::CalcTri_B(int32_t LevelNum) {
     auto& T = Tri_B.at(LevelNum + 1);
     const auto& D = Delta.at(LevelNum + 1);
-    for (size_t K = 0; K < T.size(); ++K) T[K] = D[K] + T[K];
+    for (size_t K = 0; K < T.size(); ++K)
+        T[K] = D[K] + T[K];
 }
 
 double TTraining::LinalgNorm(int32_t YLineNum) const {
     const TOutputs& Y = Dataset.at(YLineNum).Outputs;
     const auto& H = NeuronsResults.back();
     double S = 0;
-    for (size_t I = 0; I < H.size(); ++I) S += (Y.at(I) - H[I]) * (Y.at(I) - H[I]);
+    for (size_t I = 0; I < H.size(); ++I)
+        S += (Y.at(I) - H[I]) * (Y.at(I) - H[I]);
     return std::sqrt(S);
 }
 
@@ -188,7 +203,8 @@ void TTraining::SGD(std::string& Result) {
     const int32_t C = F + (R > 0 ? 1 : 0);
     for (int32_t E = 0; E < Epochs; ++E) {
         double Cost = 0;
-        for (int32_t J = 0; J < F; ++J) Cost += Update_Mini_Batch_New(J * B, B, Learn_Rate);
+        for (int32_t J = 0; J < F; ++J)
+            Cost += Update_Mini_Batch_New(J * B, B, Learn_Rate);
         if (R > 0) Cost += Update_Mini_Batch_New(F * B, R, Learn_Rate);
         const double Average = C == 0 ? 0 : Cost / C;
         Costs.push_back(Average);
@@ -230,7 +246,8 @@ void TTraining::ApplyWeights(std::string& Result) {
             TNeuron* N = NeuronAt(RunLayers[L][J]);
             if (!N) continue;
             for (size_t K = 0; K < N->Inputs.size() && K < Weights[L][J].size(); ++K)
-                if (auto* W = dynamic_cast<TConnector*>(ItemAt(N->Inputs[K].FromItem))) W->Value = Weights[L][J][K];
+                if (auto* W = dynamic_cast<TConnector*>(ItemAt(N->Inputs[K].FromItem)))
+                    W->Value = Weights[L][J][K];
         }
     Result = "Ok";
 }
@@ -244,7 +261,8 @@ void TTraining::ApplyMeansAndDeviations() {
         MeanAndDeviation(static_cast<int32_t>(I), Mean, Dev);
         N->Bias = -Mean;
         for (const TOutput& Out : N->Outputs)
-            if (auto* W = dynamic_cast<TConnector*>(ItemAt(Out.ToItem))) W->Value = Dev != 0 ? W->Value / Dev : 0;
+            if (auto* W = dynamic_cast<TConnector*>(ItemAt(Out.ToItem)))
+                W->Value = Dev != 0 ? W->Value / Dev : 0;
     }
 }
 

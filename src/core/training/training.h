@@ -78,7 +78,7 @@ std::string CsvLine(const std::vector<std::string>& Fields);
 std::vector<std::vector<std::string>> ParseCsv(std::string_view Text);
 
 class TTraining {
-public:
+  public:
     TTraining();
 
     // ---- window state ----
@@ -204,7 +204,7 @@ public:
     void ApplyWeights(std::string& Result);
     void ApplyMeansAndDeviations();
 
-private:
+  private:
     bool Running = false;
     // The net the run was started for, to check it is still the same at the end.
     const TItem* RunNet = nullptr;

@@ -2,9 +2,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "../dialogs.h"
 #include "../elements/connector.h"
 #include "../elements/neuron.h"
-#include "../dialogs.h"
 #include "../record_text.h"
 #include "../scheme.h"
 #include "training.h"
@@ -19,7 +19,9 @@ const char* const BadValueText = "Неверное значение ";
 const char* const CalcFailedText = "Не удается выполнить вычисления";
 const char* const StructureText = "Структура нейросети не соответствует содержимому файла";
 
-TNeuron* NeuronAt(int32_t I) { return dynamic_cast<TNeuron*>(ItemAt(I)); }
+TNeuron* NeuronAt(int32_t I) {
+    return dynamic_cast<TNeuron*>(ItemAt(I));
+}
 
 // A column title: the neuron's name, or Prefix and its index when it has none.
 std::string NeuronTitle(int32_t I, const std::string& Prefix) {
@@ -35,13 +37,13 @@ std::string OutputText(int32_t I) {
 
 // Forces the input neurons for as long as it lives, so that every way out releases them.
 class TForcedInputs {
-public:
+  public:
     explicit TForcedInputs(TTraining& T) : T(T) { T.DisconnectInputNeurons(); }
     ~TForcedInputs() { T.ConnectInputNeurons(); }
     TForcedInputs(const TForcedInputs&) = delete;
     TForcedInputs& operator=(const TForcedInputs&) = delete;
 
-private:
+  private:
     TTraining& T;
 };
 
@@ -67,11 +69,14 @@ void TDataTable::SetCell(int32_t Col, int32_t Row, std::string Text) {
     if (Col >= 0 && Col < static_cast<int32_t>(R.size())) R[Col] = std::move(Text);
 }
 
-void TDataTable::AddRow() { Rows.emplace_back(Columns.size()); }
+void TDataTable::AddRow() {
+    Rows.emplace_back(Columns.size());
+}
 
 void TDataTable::SetColCount(int32_t N) {
     Columns.resize(std::max(N, 0));
-    for (auto& R : Rows) R.resize(Columns.size());
+    for (auto& R : Rows)
+        R.resize(Columns.size());
 }
 
 // ---- comma-separated text ----------------------------------------------------------------
@@ -148,7 +153,9 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view Text) {
 
 TTraining::TTraining() = default;
 
-TNeuralNet* TTraining::NeuralNet() const { return dynamic_cast<TNeuralNet*>(ItemAt(NeuralNetID)); }
+TNeuralNet* TTraining::NeuralNet() const {
+    return dynamic_cast<TNeuralNet*>(ItemAt(NeuralNetID));
+}
 
 void TTraining::Prepare(int32_t TheNeuralNetID) {
     NeuralNetID = TheNeuralNetID;
@@ -165,8 +172,12 @@ void TTraining::FormShow() {
 
 // ---- layers and columns -------------------------------------------------------------------
 
-void TTraining::ClearNetLayers() { NetLayers.clear(); }
-void TTraining::AddNetLayer() { NetLayers.emplace_back(); }
+void TTraining::ClearNetLayers() {
+    NetLayers.clear();
+}
+void TTraining::AddNetLayer() {
+    NetLayers.emplace_back();
+}
 
 bool TTraining::LayerHasNeuron(int32_t LayerNum, int32_t NeuronNum) const {
     if (LayerNum < 0 || LayerNum >= static_cast<int32_t>(NetLayers.size())) return false;
@@ -222,7 +233,8 @@ void TTraining::BuildNeuronsGridCaption() {
 
 int32_t TTraining::FirstOutputLayerColumn() const {
     size_t N = 0;
-    for (size_t L = 0; L + 1 < NetLayers.size(); ++L) N += NetLayers[L].size();
+    for (size_t L = 0; L + 1 < NetLayers.size(); ++L)
+        N += NetLayers[L].size();
     return static_cast<int32_t>(N);
 }
 
@@ -248,7 +260,8 @@ int32_t TTraining::VisibleRowsNum() const {
     const TNeuralNet* Net = NeuralNet();
     if (!Net) return 0;
     int32_t N = 0;
-    for (const auto& R : Net->TrainingDataset) N += Passes(R, Filter);
+    for (const auto& R : Net->TrainingDataset)
+        N += Passes(R, Filter);
     return N;
 }
 
@@ -393,7 +406,8 @@ void TTraining::RecalcData(std::string& Result) {
 void TTraining::FillInputsWithBinary() {
     int32_t N = 0;
     for (size_t I = 0; I < Scheme.size(); ++I)
-        if (auto* E = dynamic_cast<TNeuron*>(Scheme[I].get()); E && E->ParentItem == NeuralNetID && E->IsInputNeuron())
+        if (auto* E = dynamic_cast<TNeuron*>(Scheme[I].get());
+            E && E->ParentItem == NeuralNetID && E->IsInputNeuron())
             ++N;
     if (N > MaxBinaryInputs) {
         ShowError("Слишком много входов для двоичных данных: " + IntToStr(N) + ", допустимо не более " +
@@ -406,7 +420,8 @@ void TTraining::FillInputsWithBinary() {
     N = InputsCount();
     for (int64_t V = 0; V < (int64_t{1} << N); ++V) {
         std::vector<double> Line(N);
-        for (int32_t K = 0; K < N; ++K) Line[K] = (V >> (N - 1 - K)) & 1;
+        for (int32_t K = 0; K < N; ++K)
+            Line[K] = (V >> (N - 1 - K)) & 1;
         XS.push_back(std::move(Line));
     }
     for (const auto& X : XS) {
@@ -524,7 +539,8 @@ void TTraining::CellEdit(int32_t Col, int32_t Row) {
 
 void TTraining::SaveData(const std::string& FileName, std::string& Result) {
     std::ofstream F(FileName, std::ios::binary | std::ios::trunc);
-    for (const auto& Row : Table.Rows) F << CsvLine(Row) << "\r\n";
+    for (const auto& Row : Table.Rows)
+        F << CsvLine(Row) << "\r\n";
     F.flush();
     Result = F ? "Ok" : "Не удается записать файл " + FileName;
 }
@@ -553,7 +569,8 @@ void TTraining::LoadData(const std::string& FileName, std::string& Result) {
     Table.Rows = ParseCsv(Text.str());
     RowRecords.clear();
     size_t Cols = 0;
-    for (const auto& R : Table.Rows) Cols = std::max(Cols, R.size());
+    for (const auto& R : Table.Rows)
+        Cols = std::max(Cols, R.size());
     Table.SetColCount(static_cast<int32_t>(Cols));
 
     const size_t Layout = static_cast<size_t>(Net->NeuronsCount()) +
@@ -566,7 +583,8 @@ void TTraining::LoadData(const std::string& FileName, std::string& Result) {
     Result = StoreRowsToNeuralNet();
     const int32_t Rows = Table.RowCount() - 1;
     // The data set now holds one record per row, in row order, whatever the filter.
-    for (int32_t J = 0; J < Rows; ++J) RowRecords.push_back(J);
+    for (int32_t J = 0; J < Rows; ++J)
+        RowRecords.push_back(J);
     if (Rows < TrainingRows) TrainingRows = Rows;
     if (Result != "Ok") return;
     Get_X(Result);

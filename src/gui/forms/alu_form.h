@@ -7,7 +7,7 @@ namespace kelvo {
 
 class TALUForm : public THelpTextForm {
     Q_OBJECT
-public:
+  public:
     explicit TALUForm(QWidget* Parent = nullptr);
 };
 

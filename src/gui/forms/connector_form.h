@@ -12,7 +12,7 @@ namespace kelvo {
 
 class TConnectorForm : public TElementForm {
     Q_OBJECT
-public:
+  public:
     explicit TConnectorForm(QWidget* Parent = nullptr);
 
     // Edits wire ItemNum of the scheme modally; answers the dialog's result. An index that names
@@ -29,10 +29,10 @@ public:
     QPushButton* OkBtn;
     QPushButton* BitBtn2;
 
-protected:
+  protected:
     void OkBtnClick() override;
 
-private:
+  private:
     void ValueEditChange(const QString& Text);
 };
 

@@ -7,7 +7,7 @@ namespace kelvo {
 
 class TCounterForm : public THelpTextForm {
     Q_OBJECT
-public:
+  public:
     explicit TCounterForm(QWidget* Parent = nullptr);
 };
 

@@ -9,7 +9,7 @@ namespace kelvo {
 
 class TGeneratorForm : public TElementForm {
     Q_OBJECT
-public:
+  public:
     explicit TGeneratorForm(QWidget* Parent = nullptr);
     // Shows the dialog for the generator at ItemNum; answers the dialog's result.
     int Execute(int32_t ItemNum);
@@ -19,7 +19,7 @@ public:
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
 
-protected:
+  protected:
     void OkBtnClick() override;
 };
 

@@ -17,6 +17,8 @@ THelpTextForm::THelpTextForm(const QString& Caption, const QString& Text, QWidge
     resize(420, 260);
 }
 
-int THelpTextForm::Execute(int32_t) { return exec(); }
+int THelpTextForm::Execute(int32_t) {
+    return exec();
+}
 
 } // namespace kelvo

@@ -9,7 +9,7 @@ namespace kelvo {
 
 class THelpTextForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     THelpTextForm(const QString& Caption, const QString& Text, QWidget* Parent = nullptr);
     // Shows the text; the element is not used and nothing is changed.
     int Execute(int32_t ItemNum);

@@ -4,6 +4,7 @@
 
 namespace kelvo {
 
-TIndicator7Form::TIndicator7Form(QWidget* Parent) : TNameForm("Indicator7Form", IsKind<TIndicator7>, Parent) {}
+TIndicator7Form::TIndicator7Form(QWidget* Parent)
+    : TNameForm("Indicator7Form", IsKind<TIndicator7>, Parent) {}
 
 } // namespace kelvo

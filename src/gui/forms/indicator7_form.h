@@ -7,7 +7,7 @@ namespace kelvo {
 
 class TIndicator7Form : public TNameForm {
     Q_OBJECT
-public:
+  public:
     explicit TIndicator7Form(QWidget* Parent = nullptr);
 };
 

@@ -27,13 +27,16 @@ TKeybForm::TKeybForm(QWidget* Parent) : TElementForm("Клавиатура", Par
     L->addWidget(StringGrid1);
     L->addLayout(ButtonRow(OkBtn, BitBtn2, "OkBtn", "BitBtn2"));
     resize(260, 480);
-    ShowMessage = [this](const QString& S) { QMessageBox::information(this, QApplication::applicationName(), S); };
+    ShowMessage = [this](const QString& S) {
+        QMessageBox::information(this, QApplication::applicationName(), S);
+    };
 }
 
 int TKeybForm::Execute(int32_t ItemNum) {
     auto* K = Open<TKeyb>(ItemNum);
     if (!K) return QDialog::Rejected;
-    for (int I = 0; I < 16; ++I) StringGrid1->item(I, 1)->setText(QString::fromStdString(K->KeyNames[I]));
+    for (int I = 0; I < 16; ++I)
+        StringGrid1->item(I, 1)->setText(QString::fromStdString(K->KeyNames[I]));
     return exec();
 }
 
@@ -41,7 +44,7 @@ void TKeybForm::OkBtnClick() {
     // "#" and ";" delimit the labels in the record.
     for (int I = 0; I < 16; ++I) {
         QString S = StringGrid1->item(I, 1)->text();
-        const char* Refused = S.contains('#') ? "Символ \"#\" зарезервирован!"
+        const char* Refused = S.contains('#')   ? "Символ \"#\" зарезервирован!"
                               : S.contains(';') ? "Символ \";\" зарезервирован!"
                                                 : nullptr;
         if (Refused) {
@@ -50,7 +53,8 @@ void TKeybForm::OkBtnClick() {
         }
     }
     if (auto* K = Element<TKeyb>())
-        for (int I = 0; I < 16; ++I) K->KeyNames[I] = StringGrid1->item(I, 1)->text().toStdString();
+        for (int I = 0; I < 16; ++I)
+            K->KeyNames[I] = StringGrid1->item(I, 1)->text().toStdString();
     accept();
 }
 

@@ -11,7 +11,7 @@ namespace kelvo {
 
 class TKeybForm : public TElementForm {
     Q_OBJECT
-public:
+  public:
     explicit TKeybForm(QWidget* Parent = nullptr);
     int Execute(int32_t ItemNum);
 
@@ -22,7 +22,7 @@ public:
     // The plain message shown for a refused label; replaceable so tests need no message box.
     std::function<void(const QString&)> ShowMessage;
 
-protected:
+  protected:
     void OkBtnClick() override;
 };
 

@@ -18,9 +18,10 @@ namespace kelvo {
 
 namespace {
 // The twenty basic colours of the colour table, clBlack to clMedGray.
-const char* const BasicColors[] = {"clBlack", "clMaroon", "clGreen", "clOlive",   "clNavy",  "clPurple",     "clTeal",
-                                   "clGray",  "clSilver", "clRed",   "clLime",    "clYellow", "clBlue",      "clFuchsia",
-                                   "clAqua",  "clWhite",  "clMoneyGreen", "clSkyBlue", "clCream", "clMedGray"};
+const char* const BasicColors[] = {"clBlack",  "clMaroon",     "clGreen",   "clOlive",   "clNavy",
+                                   "clPurple", "clTeal",       "clGray",    "clSilver",  "clRed",
+                                   "clLime",   "clYellow",     "clBlue",    "clFuchsia", "clAqua",
+                                   "clWhite",  "clMoneyGreen", "clSkyBlue", "clCream",   "clMedGray"};
 
 std::optional<int32_t> RunColorDialog(QWidget* Parent, int32_t Current) {
     // Qt keeps 16 custom colours: the first 16 basic colours go there, the last four take the
@@ -29,8 +30,10 @@ std::optional<int32_t> RunColorDialog(QWidget* Parent, int32_t Current) {
     for (int I = 0; I < 20; ++I) {
         int32_t V = 0;
         TryStringToColor(BasicColors[I], V);
-        if (I < Custom) QColorDialog::setCustomColor(I, ToQColor(V));
-        else QColorDialog::setStandardColor(48 - (20 - I), ToQColor(V));
+        if (I < Custom)
+            QColorDialog::setCustomColor(I, ToQColor(V));
+        else
+            QColorDialog::setStandardColor(48 - (20 - I), ToQColor(V));
     }
     QColor C = QColorDialog::getColor(ToQColor(Current), Parent);
     if (!C.isValid()) return std::nullopt;

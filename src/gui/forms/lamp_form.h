@@ -14,24 +14,24 @@ namespace kelvo {
 // A rectangle filled with one colour; a press on it asks for another.
 class TColorShape : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit TColorShape(QWidget* Parent = nullptr);
     // The colour as the element stores it (0x00BBGGRR, possibly a named system value).
     int32_t FillColor() const { return Color; }
     void SetFillColor(int32_t C);
-signals:
+  signals:
     void Pressed();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* E) override;
 
-private:
+  private:
     int32_t Color = 0;
 };
 
 class TLampForm : public TElementForm {
     Q_OBJECT
-public:
+  public:
     explicit TLampForm(QWidget* Parent = nullptr);
     int Execute(int32_t ItemNum);
 
@@ -47,10 +47,10 @@ public:
     // Answers the chosen colour, or nothing when cancelled. Replaceable for tests.
     std::function<std::optional<int32_t>(int32_t Current)> ColorDialog1;
 
-protected:
+  protected:
     void OkBtnClick() override;
 
-private:
+  private:
     void Shape1MouseDown();
 };
 

@@ -10,7 +10,9 @@
 
 namespace kelvo {
 
-TElementForm::TElementForm(const QString& Caption, QWidget* Parent) : QDialog(Parent) { setWindowTitle(Caption); }
+TElementForm::TElementForm(const QString& Caption, QWidget* Parent) : QDialog(Parent) {
+    setWindowTitle(Caption);
+}
 
 QHBoxLayout* TElementForm::ButtonRow(QPushButton*& Ok, QPushButton*& Cancel, const char* OkName,
                                      const char* CancelName) {

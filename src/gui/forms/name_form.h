@@ -18,13 +18,13 @@ namespace kelvo {
 
 class TElementForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     // The element the dialog edits, as given to Execute.
     int32_t Item = -1;
     // The name field, for the dialogs that have one (AddNameField).
     QLineEdit* NameEdit = nullptr;
 
-protected:
+  protected:
     TElementForm(const QString& Caption, QWidget* Parent);
 
     // A child widget of this dialog with the object name Name; Args go before the parent.
@@ -62,7 +62,7 @@ protected:
 // A dialog that edits only the element's name; IsMine tells the element kind it serves.
 class TNameForm : public TElementForm {
     Q_OBJECT
-public:
+  public:
     using TKindTest = bool (*)(const TItem*);
     template <class T> static bool IsKind(const TItem* E) { return dynamic_cast<const T*>(E) != nullptr; }
 
@@ -75,10 +75,10 @@ public:
     QPushButton* OkBtn;
     QPushButton* CancelBtn;
 
-protected:
+  protected:
     void OkBtnClick() override;
 
-private:
+  private:
     TItem* Mine() const;
     TKindTest IsMine;
 };

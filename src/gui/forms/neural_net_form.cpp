@@ -17,10 +17,10 @@ namespace kelvo {
 namespace {
 // A grid that grows by a row when the user moves down from its last row, as a string grid does.
 class TConfigurationGrid : public QTableWidget {
-public:
+  public:
     using QTableWidget::QTableWidget;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* E) override {
         if (E->key() == Qt::Key_Down && currentRow() == rowCount() - 1) {
             insertRow(rowCount());

@@ -12,7 +12,7 @@ namespace kelvo {
 
 class TNeuralNetForm : public TElementForm {
     Q_OBJECT
-public:
+  public:
     explicit TNeuralNetForm(QWidget* Parent = nullptr);
     // True when OK closed the dialog: Configuration then holds the layer sizes and the new name
     // is stored in the element. False without showing anything when ItemNum is not a net.
@@ -24,10 +24,10 @@ public:
     QPushButton* OkBtn;
     QPushButton* CancelBtn;
 
-protected:
+  protected:
     void OkBtnClick() override;
 
-private:
+  private:
     // Numbers the layer column; a row added by moving below the last one gets its number too.
     void NumberRows();
 };

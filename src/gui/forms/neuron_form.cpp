@@ -56,7 +56,8 @@ int TNeuronForm::Execute(int32_t ItemNum) {
     if (!N) return QDialog::Rejected;
     NameEdit->setText(QString::fromStdString(N->ItemName));
     SumEdit->setText(QString::fromStdString(FloatToStr(N->Sum)));
-    OutEdit->setText(N->Outputs.empty() ? QString() : QString::fromStdString(FloatToStr(N->Outputs[0].Value)));
+    OutEdit->setText(N->Outputs.empty() ? QString()
+                                        : QString::fromStdString(FloatToStr(N->Outputs[0].Value)));
     BiasEdit->setText(QString::fromStdString(FloatToStr(N->Bias)));
     const int F = N->ActivationFunction >= 0 && N->ActivationFunction < 3 ? N->ActivationFunction : 0;
     FunctionItems[F]->setChecked(true);
@@ -74,7 +75,8 @@ void TNeuronForm::OkBtnClick() {
     if (!N) return reject();
     WriteName(N);
     N->Bias = Bias;
-    if (Functions->checkedId() >= 0) N->ActivationFunction = static_cast<TActivationFunction>(Functions->checkedId());
+    if (Functions->checkedId() >= 0)
+        N->ActivationFunction = static_cast<TActivationFunction>(Functions->checkedId());
     accept();
 }
 

@@ -14,7 +14,7 @@ namespace kelvo {
 
 class TNeuronForm : public TElementForm {
     Q_OBJECT
-public:
+  public:
     explicit TNeuronForm(QWidget* Parent = nullptr);
     // Answers Rejected without showing anything when ItemNum is not a neuron.
     int Execute(int32_t ItemNum);
@@ -31,10 +31,10 @@ public:
     QPushButton* OkBtn;
     QPushButton* CancelBtn;
 
-protected:
+  protected:
     void OkBtnClick() override;
 
-private:
+  private:
     QButtonGroup* Functions;
 };
 

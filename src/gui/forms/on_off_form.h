@@ -9,7 +9,7 @@ namespace kelvo {
 
 class TOnOffForm : public TElementForm {
     Q_OBJECT
-public:
+  public:
     explicit TOnOffForm(QWidget* Parent = nullptr);
     int Execute(int32_t ItemNum);
 
@@ -19,7 +19,7 @@ public:
     QPushButton* OkBtn;
     QPushButton* CancelBtn;
 
-protected:
+  protected:
     void OkBtnClick() override;
 };
 

@@ -7,7 +7,7 @@ namespace kelvo {
 
 class TSwitchForm : public TNameForm {
     Q_OBJECT
-public:
+  public:
     explicit TSwitchForm(QWidget* Parent = nullptr);
 };
 

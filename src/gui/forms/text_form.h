@@ -9,7 +9,7 @@ namespace kelvo {
 
 class TTextForm : public TElementForm {
     Q_OBJECT
-public:
+  public:
     explicit TTextForm(QWidget* Parent = nullptr);
     int Execute(int32_t ItemNum);
 
@@ -19,7 +19,7 @@ public:
     QPushButton* OkBtn;
     QPushButton* BitBtn2;
 
-protected:
+  protected:
     void OkBtnClick() override;
 };
 

@@ -9,7 +9,7 @@ namespace kelvo {
 
 class TTouchScreenForm : public TElementForm {
     Q_OBJECT
-public:
+  public:
     explicit TTouchScreenForm(QWidget* Parent = nullptr);
     // Proposes ARows x ACols for element ItemNum; true when closed with OK. The caller
     // builds the grid from RowsEdit and ColsEdit.
@@ -26,7 +26,7 @@ public:
     QPushButton* OkBtn;
     QPushButton* CancelBtn;
 
-protected:
+  protected:
     void OkBtnClick() override;
 };
 

@@ -7,7 +7,7 @@ namespace kelvo {
 
 class TVoltmeterForm : public TNameForm {
     Q_OBJECT
-public:
+  public:
     explicit TVoltmeterForm(QWidget* Parent = nullptr);
 };
 
