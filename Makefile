@@ -43,7 +43,7 @@ install: build
 
 # A Debian package in $(BUILD), installable with `apt install ./$(BUILD)/kelvo_*.deb`.
 package: build
-	@cd $(BUILD) && cpack -G DEB >cpack.log || { cat cpack.log; exit 1; }
+	@cd $(BUILD) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
 	@ls $(BUILD)/kelvo_*.deb
 
 fuzz:
