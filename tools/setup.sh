@@ -7,6 +7,8 @@
 # `setup.sh check` installs nothing and only runs the probe.
 # KELVO_SETUP_DRY_RUN=1 prints what would be installed; KELVO_NO_SETUP=1 skips the step;
 # KELVO_SETUP_CACHE=DIR is where the probe builds and keeps its stamp (default: build/setup-probe).
+# A new dependency: its Debian package in PKGS, its find_package in the build (the probe reads it from there),
+# and, for a clearer message on machines that lack it, a line in CMAKE_HINTS.
 set -euo pipefail
 
 PKGS=(g++ make cmake ninja-build pkg-config git
@@ -15,7 +17,8 @@ PKGS=(g++ make cmake ninja-build pkg-config git
       fonts-dejavu-core clang-format
       desktop-file-utils libxml2-utils dpkg-dev file)
 [ "${1:-}" = fuzz ] && PKGS+=(clang libclang-rt-14-dev)
-# For the probe's own tests: packages taken off the list, and another project folder to probe.
+# For the probe's own tests (tools/test_setup.sh): KELVO_SETUP_OMIT takes packages off the list,
+# KELVO_SETUP_SOURCE names another project folder to probe.
 for p in ${KELVO_SETUP_OMIT:-}; do
     for i in "${!PKGS[@]}"; do [ "${PKGS[$i]}" = "$p" ] && unset 'PKGS[i]'; done
 done
@@ -68,7 +71,9 @@ key=$( { printf '%s\n' "${PKGS[@]}"; cat "$0" "$ROOT/tools/probe/CMakeLists.txt"
 rm -f "$CACHE/stamp"
 
 fail=0
-if ! cmake -S "$ROOT/tools/probe" -B "$CACHE/build" -DKELVO_SOURCE="$SOURCE" >"$CACHE/probe.log" 2>&1; then
+# A fresh probe each time: a cache would remember where a package was found before it went away.
+rm -rf "$CACHE/build"
+if ! cmake -S "$ROOT/tools/probe" -B "$CACHE/build" -G Ninja -DKELVO_SOURCE="$SOURCE" >"$CACHE/probe.log" 2>&1; then
     echo "setup: the CMake probe failed to configure; its output:" >&2
     cat "$CACHE/probe.log" >&2
     exit 1
