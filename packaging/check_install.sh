@@ -62,6 +62,21 @@ type=$(xmllint --xpath "string($ns/@type)" "$X")
 xmllint --xpath "$ns/*[local-name()='magic']/*[local-name()='match']/@value" "$X" | grep -q 'value="Kelvo' ||
     bad "no magic on the first line Kelvo"
 
+# The MIME database as a desktop builds it (update-mime-database comes with Qt's shared-mime-info): the
+# glob and the magic of the first line, in both line endings, survive its parser.
+mkdir -p "$T/mime/packages" && cp "$X" "$T/mime/packages/"
+if update-mime-database "$T/mime" >/dev/null 2>"$T/mime.err"; then
+    grep -qxF "50:$type:*.kvo" "$T/mime/globs2" || bad "update-mime-database did not take the *.kvo glob"
+    LC_ALL=C grep -aq "$(printf '\\[60:%s\\]' "$type")" "$T/mime/magic" || bad "no magic section for $type"
+    # Each value is stored after its length in two bytes: 7 for "Kelvo" CR LF, 6 for "Kelvo" LF.
+    magic=$(od -An -tx1 -v "$T/mime/magic" | tr -d ' \n')
+    for value in 00074b656c766f0d0a 00064b656c766f0a; do
+        [[ $magic == *"$value"* ]] || bad "the magic lacks the first line Kelvo (bytes $value)"
+    done
+else
+    bad "update-mime-database refused kelvo.xml: $(cat "$T/mime.err")"
+fi
+
 # Each PNG is a PNG of the size its folder names (width and height are bytes 16 to 23).
 for s in 16 22 24 32 48 64 128 256; do
     f=$S/icons/hicolor/${s}x${s}/apps/kelvo.png
@@ -75,7 +90,7 @@ xmllint --noout "$S/icons/hicolor/scalable/apps/kelvo.svg" || bad "kelvo.svg is 
 # whose log path shows that it was read; the scheme on the command line opens without an error.
 mkdir -p "$T/config/kelvo"
 printf '[Logging]\nLogLevel=3\nLogFilePath=%s/logs/kelvo.log\n' "$T" >"$T/config/kelvo/kelvo.ini"
-if ! XDG_CONFIG_HOME=$T/config HOME=$T "$D/usr/bin/kelvo" "$S/kelvo/examples/half_adder.kvo" \
+if ! QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=$T/config HOME=$T "$D/usr/bin/kelvo" "$S/kelvo/examples/half_adder.kvo" \
         --screenshot "$T/shot.png" >"$T/gui.out" 2>&1; then
     bad "the installed kelvo failed: $(cat "$T/gui.out")"
 fi
