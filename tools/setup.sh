@@ -153,5 +153,8 @@ for f in "${files[@]}"; do
     fi
 done
 
-[ $fail = 0 ] || { echo "setup: the probe's CMake output is in $CACHE/probe.log" >&2; exit 1; }
+if [ $fail != 0 ]; then
+    echo "setup: the probe's CMake output is in $CACHE/probe.log; KELVO_NO_SETUP=1 skips the set-up" >&2
+    exit 1
+fi
 echo "$key" >"$CACHE/stamp"
