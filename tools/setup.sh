@@ -79,6 +79,7 @@ if ! cmake -S "$ROOT/tools/probe" -B "$CACHE/build" -G Ninja -DKELVO_SOURCE="$SO
     exit 1
 fi
 
+sed -n 's/^-- not probed/setup: warning: not probed/p' "$CACHE/probe.log" >&2
 # 1. Every CMake package the build asks for is found.
 while read -r state name; do
     [ "$state" = missing ] || continue

@@ -14,7 +14,7 @@ probe() { # CACHE_NAME [VAR=VALUE...]: runs the probe, stderr to $W/CACHE_NAME.e
 
 S=$W/tree
 mkdir -p "$S/src/a"
-printf 'find_package(Qt6 REQUIRED COMPONENTS Widgets NoSuchPart)\n' >"$S/CMakeLists.txt"
+printf 'find_package(Qt6 6.2 REQUIRED Widgets NoSuchPart OPTIONAL_COMPONENTS NoSuchOptional)\n' >"$S/CMakeLists.txt"
 printf '# find_package(CommentedOut REQUIRED)\nfind_package(\n  NoSuchKelvoPackage\n  REQUIRED)\n' \
     >"$S/src/a/CMakeLists.txt"
 # The three first probes at once; each has a folder of its own.
@@ -37,13 +37,14 @@ grep -q "Qt6OpenGLConfig.cmake from libqt6opengl6-dev.*add libqt6opengl6-dev to 
     bad "the probe does not name libqt6opengl6-dev: $(cat "$W/no-opengl.err")"
 [ ! -e "$W/no-opengl/stamp" ] || bad "a failing probe left a stamp"
 
-# A scratch tree asking for packages no machine has: each is named, with the hint where one is known;
-# a commented-out call is not probed; a change to the tree's CMake files runs the probe again.
+# A scratch tree asking for packages no machine has: each is named; a commented-out call and an optional
+# component are not asked for; a change to the tree's CMake files runs the probe again.
 if wait $tree; then bad "the probe passes a tree that asks for missing packages"; fi
 grep -q "CMake package Qt6NoSuchPart not found" "$W/tree.err" || bad "Qt6NoSuchPart is not named"
 grep -q "CMake package NoSuchKelvoPackage not found: add the Debian package that holds NoSuchKelvoPackageConfig.cmake" \
     "$W/tree.err" || bad "NoSuchKelvoPackage is not named: $(cat "$W/tree.err")"
-grep -q "Qt6Widgets\|CommentedOut" "$W/tree.err" && bad "the probe names a package it found or a comment"
+grep -q "Qt6Widgets\|CommentedOut\|NoSuchOptional" "$W/tree.err" &&
+    bad "the probe names a package it found, a comment or an optional component"
 printf 'find_package(Qt6 REQUIRED COMPONENTS Widgets)\n' >"$S/CMakeLists.txt"
 printf 'find_package(GTest REQUIRED)\n' >"$S/src/a/CMakeLists.txt"
 probe tree KELVO_SETUP_SOURCE="$S" || bad "the probe fails on the mended tree: $(cat "$W/tree.err")"
