@@ -6,11 +6,15 @@ CMAKE_ARGS ?=
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # Extra arguments for ctest, e.g. `make test CTEST_ARGS="-R support"`.
 CTEST_ARGS ?=
+# `make install` puts the programs, the desktop entry, the icon and the examples under PREFIX,
+# inside DESTDIR when that is given (`make install DESTDIR=/tmp/stage PREFIX=/usr`).
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 
-.PHONY: setup configure build run test bench fuzz clean
+.PHONY: setup configure build run test bench fuzz install package clean
 
 setup:
-	@bash tools/setup.sh
+	@KELVO_SETUP_CACHE=$(abspath $(BUILD))/setup-probe bash tools/setup.sh
 
 configure: setup
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS) >/dev/null
@@ -21,8 +25,9 @@ build: configure
 run: build
 	$(BUILD)/src/app/kelvo
 
+# The tests see a configuration folder of their own, never the user's settings.
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 -j $(JOBS) $(CTEST_ARGS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=$(abspath $(BUILD))/test-config ctest --output-on-failure --timeout 300 -j $(JOBS) $(CTEST_ARGS)
 
 bench: BUILD = build-bench
 bench: BUILD_TYPE = Release
@@ -33,8 +38,16 @@ bench: build
 	  for t in $$($$b --benchmark_list_tests); do \
 	    $$b --benchmark_filter="^$$t\$$" 2>/dev/null | grep -E '^BM_' || exit 1; done; done
 
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package in $(BUILD), installable with `apt install ./$(BUILD)/kelvo_*.deb`.
+package: build
+	@cd $(BUILD) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
+	@ls $(BUILD)/kelvo_*.deb
+
 fuzz:
-	@bash tools/setup.sh fuzz
+	@KELVO_SETUP_CACHE=$(abspath build-fuzz)/setup-probe bash tools/setup.sh fuzz
 	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 	  -DKELVO_FUZZ=ON -DKELVO_GUI=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)

@@ -1,5 +1,6 @@
 // The Kelvo editor.
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QPixmap>
 #include <QStringList>
@@ -13,6 +14,7 @@
 int main(int argc, char* argv[]) {
     QApplication App(argc, argv);
     QLocale::setDefault(QLocale::c());
+    App.setWindowIcon(QIcon(QStringLiteral(":/icons/kelvo-256.png")));
 
     // --screenshot FILE: start up, save an image of the window to FILE and quit (for checks without a
     // screen). A scheme file named on the command line is opened once the window is up.

@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -183,6 +185,11 @@ void TMemIni::UpdateFile() {
     }
     const std::string Text = Out.str();
     TFileLockGuard Lock;
+    // The user's configuration folder may not exist yet.
+    if (const std::string Dir = ExtractFileDir(FFileName); !Dir.empty()) {
+        std::error_code Ec;
+        std::filesystem::create_directories(Dir, Ec);
+    }
     std::FILE* F = std::fopen(FFileName.c_str(), "wb");
     if (!F) throw std::runtime_error("Cannot create file \"" + FFileName + "\". " + std::strerror(errno));
     const bool Written = std::fwrite(Text.data(), 1, Text.size(), F) == Text.size();
@@ -190,8 +197,26 @@ void TMemIni::UpdateFile() {
     NeedUpdate = false;
 }
 
+std::string UserIniFilePath() {
+    std::string Base;
+    // A relative XDG_CONFIG_HOME is to be ignored, as the base directory convention says.
+    if (const char* X = std::getenv("XDG_CONFIG_HOME"); X && *X == '/')
+        Base = X;
+    else if (const char* H = std::getenv("HOME"); H && *H)
+        Base = std::string(H) + "/.config";
+    else
+        return "";
+    return Base + "/kelvo/kelvo.ini";
+}
+
 std::string GetIniFilePath() {
-    return ChangeFileExt(ExecutablePath(), ".ini");
+    // A settings file beside the executable wins (a copy that travels with its folder); an installed
+    // copy, whose folder holds none and may not be written, uses the user's configuration folder.
+    const std::string Beside = ChangeFileExt(ExecutablePath(), ".ini");
+    std::error_code Ec;
+    if (std::filesystem::exists(Beside, Ec)) return Beside;
+    const std::string User = UserIniFilePath();
+    return User.empty() ? Beside : User;
 }
 
 std::string OpenIniFile() {

@@ -52,8 +52,11 @@ class TMemIni {
 // The one open settings file.
 extern std::unique_ptr<TMemIni> IniFile;
 
-// The executable's path with ".ini" as its extension.
+// The executable's path with ".ini" as its extension when that file exists; otherwise the user's
+// settings file, UserIniFilePath(), when there is a home folder to put it in.
 std::string GetIniFilePath();
+// $XDG_CONFIG_HOME/kelvo/kelvo.ini, else ~/.config/kelvo/kelvo.ini; empty without either variable.
+std::string UserIniFilePath();
 // "Ok", or "Ini-file already opened".
 std::string OpenIniFile();
 // "Ok", or "Ini-file is not opened"; writes the file back first when a value was written.

@@ -7,10 +7,66 @@ namespace fs = std::filesystem;
 
 using Ini = SupportTest;
 
-TEST_F(Ini, PathIsBesideTheExecutable) {
-    EXPECT_EQ(GetIniFilePath(), (Dir / "prog.ini").string());
-    SetExecutablePath("/opt/app/prog.exe");
-    EXPECT_EQ(GetIniFilePath(), "/opt/app/prog.ini");
+TEST_F(Ini, PathIsBesideTheExecutableWhenThatFileExistsElseInTheUserConfigurationFolder) {
+    struct TCase {
+        const char* What;
+        bool Beside;                       // a settings file beside the executable
+        std::optional<std::string> Config; // XDG_CONFIG_HOME, relative to Dir when it does not start with "/"
+        std::optional<std::string> Home;   // HOME, relative to Dir
+        std::string Expected;              // relative to Dir
+    };
+    const TCase Cases[] = {
+        {"the file beside wins", true, "cfg", "home", "prog.ini"},
+        {"XDG_CONFIG_HOME", false, "cfg", "home", "cfg/kelvo/kelvo.ini"},
+        {"no XDG_CONFIG_HOME: ~/.config", false, std::nullopt, "home", "home/.config/kelvo/kelvo.ini"},
+        {"an empty XDG_CONFIG_HOME is unset", false, "", "home", "home/.config/kelvo/kelvo.ini"},
+        {"a relative XDG_CONFIG_HOME is ignored", false, "./rel", "home", "home/.config/kelvo/kelvo.ini"},
+        {"no folder at all: beside", false, std::nullopt, std::nullopt, "prog.ini"},
+        {"an empty HOME is no folder", false, std::nullopt, "", "prog.ini"},
+    };
+    auto Abs = [&](const std::optional<std::string>& V) -> std::optional<std::string> {
+        if (!V || V->empty() || (*V)[0] == '.') return V;
+        return (Dir / *V).string();
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.What);
+        fs::remove(Dir / "prog.ini");
+        if (C.Beside) WriteFile(Dir / "prog.ini", "");
+        TEnvGuard Config("XDG_CONFIG_HOME", Abs(C.Config));
+        TEnvGuard Home("HOME", Abs(C.Home));
+        EXPECT_EQ(GetIniFilePath(), (Dir / C.Expected).string());
+    }
+    WriteFile(Dir / "app" / "prog.ini", "");
+    SetExecutablePath((Dir / "app" / "prog.exe").string());
+    EXPECT_EQ(GetIniFilePath(), (Dir / "app" / "prog.ini").string()); // the extension is replaced
+}
+
+TEST_F(Ini, UserSettingsAreReadAndTheFileBesideTakesPrecedence) {
+    WriteFile(Dir / "config" / "kelvo" / "kelvo.ini",
+              "[Logging]\nLogLevel=3\n[Interface]\nAutoloadFile=u.kvo\n");
+    ASSERT_EQ(InitLogFile(), "Ok");
+    EXPECT_EQ(LogLevel, 3);
+    EXPECT_EQ(IniFile->FileName(), (Dir / "config" / "kelvo" / "kelvo.ini").string());
+    EXPECT_EQ(IniFile->ReadString("Interface", "AutoloadFile", ""), "u.kvo");
+    ASSERT_EQ(CloseIniFile(), "Ok");
+
+    ResetLogFiles();
+    SetExecutablePath((Dir / "prog").string());
+    WriteFile(Dir / "prog.ini", "[Interface]\nAutoloadFile=beside.kvo\n");
+    ASSERT_EQ(OpenIniFile(), "Ok");
+    EXPECT_EQ(IniFile->ReadString("Interface", "AutoloadFile", ""), "beside.kvo");
+    EXPECT_EQ(IniFile->ReadInteger("Logging", "LogLevel", 1), 1); // nothing of the user's file
+    ASSERT_EQ(CloseIniFile(), "Ok");
+}
+
+TEST_F(Ini, WritingTheUserSettingsCreatesTheirFolders) {
+    TEnvGuard Config("XDG_CONFIG_HOME", (Dir / "new" / "deeper").string());
+    ASSERT_EQ(OpenIniFile(), "Ok");
+    EXPECT_FALSE(fs::exists(Dir / "new")); // opening alone creates nothing
+    IniFile->WriteString("Interface", "AutoloadFile", "a.kvo");
+    ASSERT_EQ(CloseIniFile(), "Ok");
+    EXPECT_EQ(ReadFile(Dir / "new" / "deeper" / "kelvo" / "kelvo.ini"), "[Interface]\nAutoloadFile=a.kvo\n");
+    EXPECT_FALSE(fs::exists(Dir / "prog.ini"));
 }
 
 TEST_F(Ini, MissingFileReadsDefaultsAndCreatesNothing) {
@@ -23,6 +79,7 @@ TEST_F(Ini, MissingFileReadsDefaultsAndCreatesNothing) {
     EXPECT_EQ(MaxLogFiles, 15);
     ASSERT_EQ(CloseIniFile(), "Ok");
     EXPECT_FALSE(fs::exists(Dir / "prog.ini"));
+    EXPECT_FALSE(fs::exists(Dir / "config"));
 }
 
 TEST_F(Ini, OpenAndCloseTwice) {

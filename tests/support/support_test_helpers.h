@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,9 +19,32 @@
 
 namespace kelvo::test {
 
+// Sets or unsets an environment variable for the life of the guard.
+class TEnvGuard {
+  public:
+    TEnvGuard(const char* Name, const std::optional<std::string>& Value) : FName(Name) {
+        if (const char* Old = std::getenv(Name)) FOld = Old;
+        Set(Value);
+    }
+    ~TEnvGuard() { Set(FOld); }
+    TEnvGuard(const TEnvGuard&) = delete;
+    TEnvGuard& operator=(const TEnvGuard&) = delete;
+    void Set(const std::optional<std::string>& Value) {
+        if (Value)
+            ::setenv(FName, Value->c_str(), 1);
+        else
+            ::unsetenv(FName);
+    }
+
+  private:
+    const char* FName;
+    std::optional<std::string> FOld;
+};
+
 class SupportTest : public ::testing::Test {
   protected:
     std::filesystem::path Dir;
+    std::optional<TEnvGuard> ConfigHome;
     TDateTime Clock = EncodeDateTime(2025, 12, 14, 13, 20, 1, 123);
 
     void SetUp() override {
@@ -31,9 +56,12 @@ class SupportTest : public ::testing::Test {
         std::filesystem::create_directories(Dir);
         SetExecutablePath((Dir / "prog").string());
         SetNowFunction([this] { return Clock; });
+        // The user's own settings never reach a test.
+        ConfigHome.emplace("XDG_CONFIG_HOME", (Dir / "config").string());
     }
     void TearDown() override {
         ResetLogFiles();
+        ConfigHome.reset();
         std::error_code Ec;
         std::filesystem::remove_all(Dir, Ec);
     }

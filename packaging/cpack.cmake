@@ -1,0 +1,20 @@
+# `make package`: a Debian package whose dependencies dpkg-shlibdeps reads from the binaries.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kelvo)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Kelvo developers")
+set(CPACK_PACKAGE_CONTACT "Kelvo developers <kelvo@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor and real-time simulator for digital circuits")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Kelvo draws digital circuits from gates, sources, displays, wires, nodes and\n"
+  "buses and simulates them in real time. It also has neurons and neural nets\n"
+  "that can be trained on a data set. kelvo-cli runs schemes without a screen.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window system plug-ins are loaded at run time, so no shared-library dependency names them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
+include(CPack)
