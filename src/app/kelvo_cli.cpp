@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_test.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "core/scheme_file.h"
@@ -102,6 +103,10 @@ const std::vector<TCommand>& Commands() {
          "Load FILE, reset every element, run N simulation passes (default 1; 0 just loads) and write\n"
          "      the scheme with every pin value to OUT, or to standard output.",
          Run},
+        {"test", "test FILE.kvo VECTORS.csv [--limit N] [--tolerance T]",
+         "Check FILE against a table of test vectors; print every failing row and a summary. Exit 0\n"
+         "      when all rows pass, 4 when any fails (1 for a table that cannot be used).",
+         TestVectorsCommand},
     };
     return Table;
 }
