@@ -15,7 +15,8 @@ constexpr int ExitSimulation = 3;
 constexpr int ExitFailed = 4;
 
 int Usage(const std::string& Message) {
-    std::fprintf(stderr, "kelvo-cli: %s\nUsage: kelvo-cli test FILE.kvo VECTORS.csv [--limit N] [--tolerance T]\n",
+    std::fprintf(stderr,
+                 "kelvo-cli: %s\nUsage: kelvo-cli test FILE.kvo VECTORS.csv [--limit N] [--tolerance T]\n",
                  Message.c_str());
     return ExitUsage;
 }

@@ -34,8 +34,10 @@ TCellKind KindOf(const TItem* Item) {
 
 std::string Trim(const std::string& S) {
     size_t B = 0, E = S.size();
-    while (B < E && (S[B] == ' ' || S[B] == '\t' || S[B] == '\r')) ++B;
-    while (E > B && (S[E - 1] == ' ' || S[E - 1] == '\t' || S[E - 1] == '\r')) --E;
+    while (B < E && (S[B] == ' ' || S[B] == '\t' || S[B] == '\r'))
+        ++B;
+    while (E > B && (S[E - 1] == ' ' || S[E - 1] == '\t' || S[E - 1] == '\r'))
+        --E;
     return S.substr(B, E - B);
 }
 
@@ -45,7 +47,9 @@ std::string Lower(std::string S) {
     return S;
 }
 
-bool DontCare(const std::string& Cell) { return Cell.empty() || Cell == "x" || Cell == "X"; }
+bool DontCare(const std::string& Cell) {
+    return Cell.empty() || Cell == "x" || Cell == "X";
+}
 
 // 0..15 written in decimal or as one hexadecimal digit.
 bool ParseDigit(const std::string& S, int32_t& V) {
@@ -87,7 +91,9 @@ std::vector<std::string> SplitLine(const std::string& Line, char Separator) {
     return Cells;
 }
 
-std::string LineRef(int32_t Line) { return "строка " + IntToStr(Line); }
+std::string LineRef(int32_t Line) {
+    return "строка " + IntToStr(Line);
+}
 
 // Every output value of the scheme and the state a pass changes inside elements (a generator's
 // time, a counter's count and clock), to see whether a pass changed anything. With the generator's
@@ -96,7 +102,8 @@ void Snapshot(std::vector<double>& Values) {
     Values.clear();
     for (const auto& E : Scheme) {
         if (!E) continue;
-        for (const TOutput& O : E->Outputs) Values.push_back(O.Value);
+        for (const TOutput& O : E->Outputs)
+            Values.push_back(O.Value);
         if (auto* G = dynamic_cast<const TGenerator*>(E.get())) Values.push_back(G->T);
         if (auto* C = dynamic_cast<const TCounter*>(E.get())) {
             Values.push_back(C->Value);
@@ -222,7 +229,8 @@ std::string ParseVectorTable(const std::string& Text, TVectorTable& Table) {
         std::vector<std::string> Cells = SplitLine(T, Separator);
         if (Cells.size() != Table.Columns.size())
             return "В строке " + IntToStr(LineNo) + " " + IntToStr(static_cast<int64_t>(Cells.size())) +
-                   " знач., а в заголовке " + IntToStr(static_cast<int64_t>(Table.Columns.size())) + " столбц.";
+                   " знач., а в заголовке " + IntToStr(static_cast<int64_t>(Table.Columns.size())) +
+                   " столбц.";
         Table.Rows.push_back(std::move(Cells));
         Table.RowLines.push_back(LineNo);
     }
@@ -286,13 +294,15 @@ std::string BindVectorTable(TVectorTable& Table) {
                 break;
             case ckDigitInput:
             case ckDigitOutput:
-                if (!ParseDigit(Cell, I)) return Where + "ожидается число от 0 до 15 (или 0..F), а не «" + Cell + "»";
+                if (!ParseDigit(Cell, I))
+                    return Where + "ожидается число от 0 до 15 (или 0..F), а не «" + Cell + "»";
                 break;
             case ckLamp:
                 if (Cell != "0" && Cell != "1") return Where + "ожидается 0, 1 или x, а не «" + Cell + "»";
                 break;
             case ckCount:
-                if (!TryStrToInt(Cell, I) || I < 0) return Where + "ожидается целое число, а не «" + Cell + "»";
+                if (!TryStrToInt(Cell, I) || I < 0)
+                    return Where + "ожидается целое число, а не «" + Cell + "»";
                 break;
             case ckNone:
                 break;
@@ -348,7 +358,8 @@ TVectorReport RunVectorTable(const TVectorTable& Table, const TVectorOptions& Op
         for (size_t Col = 0; Col < Table.Columns.size(); ++Col) {
             const TVectorColumn& C = Table.Columns[Col];
             if (C.Kind != vcOutput || DontCare(Row[Col])) continue;
-            if (const TItem* E = ItemAt(C.Item)) Result.Checks.push_back(Compare(*E, C, Row[Col], Options.Tolerance));
+            if (const TItem* E = ItemAt(C.Item))
+                Result.Checks.push_back(Compare(*E, C, Row[Col], Options.Tolerance));
         }
         if (!Result.Passed()) ++Report.Failed;
         Report.Rows.push_back(std::move(Result));
@@ -369,7 +380,8 @@ std::string DescribeFailedRow(const TVectorRowResult& Row) {
     bool First = true;
     for (const TVectorCheck& C : Row.Checks) {
         if (C.Ok) continue;
-        S += std::string(First ? " " : "; ") + C.Column + ": ожидалось " + C.Expected + ", получено " + C.Actual;
+        S += std::string(First ? " " : "; ") + C.Column + ": ожидалось " + C.Expected + ", получено " +
+             C.Actual;
         First = false;
     }
     if (!S.empty() && S.back() == ';') S.pop_back();

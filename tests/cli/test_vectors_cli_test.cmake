@@ -71,3 +71,15 @@ file(WRITE ${VEC_DIR}/fails.kvo "Kelvo\r\n2.0\r\n2\r\n"
 file(WRITE ${VEC_DIR}/fails.csv "L\n0\n")
 kelvo_cli_test(vectors_pass_error 3 ARGS test ${VEC_DIR}/fails.kvo ${VEC_DIR}/fails.csv
   STDERR "^Ошибка моделирования: строка 2, проход 1\n$")
+
+# Value change dumps of a run: every named element by default, or the probed ones.
+kelvo_cli_test(vcd_named_elements 0 ARGS run ${EX}/counter.kvo --passes 20 --vcd ${VEC_DIR}/counter.vcd --out ${VEC_DIR}/counter_out.kvo
+  OUT_FILE ${VEC_DIR}/counter.vcd
+  OUT_MATCH "^\\$version Kelvo \\$end\n.*\\$timescale 100 ms \\$end\n\\$scope module scheme \\$end\n\\$var wire 1 ! clk \\$end\n\\$scope module cnt \\$end\n\\$var wire 1 \" 1 \\$end\n.*\\$scope module digit \\$end\n.*\\$enddefinitions \\$end\n#0\n\\$dumpvars\n0!\n.*\\$end\n#3\n1!\n1\"\n.*#20\n$")
+kelvo_cli_test(vcd_probe 0 ARGS run ${F}/sources_all.kvo --passes 3 --vcd ${VEC_DIR}/probe.vcd --probe V --probe sel --out ${VEC_DIR}/probe_out.kvo
+  OUT_FILE ${VEC_DIR}/probe.vcd
+  OUT_MATCH "\\$scope module scheme \\$end\n\\$var wire 1 ! V \\$end\n\\$scope module sel \\$end\n\\$var wire 1 \" 1 \\$end\n\\$var wire 1 # 2 \\$end\n\\$var wire 1 \\$ 4 \\$end\n\\$var wire 1 % 8 \\$end\n\\$upscope \\$end\n\\$upscope \\$end\n\\$enddefinitions \\$end\n#0\n\\$dumpvars\n0!\n0\"\n0#\n0\\$\n0%\n\\$end\n#1\n1\"\n1\\$\n#3\n$")
+kelvo_cli_test(vcd_unknown_probe 1 ARGS run ${EX}/counter.kvo --vcd ${VEC_DIR}/x.vcd --probe nobody
+  STDERR "В схеме нет элемента с именем «nobody»")
+kelvo_cli_test(vcd_unwritable 1 ARGS run ${EX}/counter.kvo --vcd ${VEC_DIR}/no/such/dir/x.vcd --out ${VEC_DIR}/x.kvo
+  STDERR "Не удалось записать файл")
