@@ -30,8 +30,9 @@ void BM_HistoryOfCounters(benchmark::State& State) {
         Bytes = History.MemoryBytes();
     }
     State.counters["bytes_per_element"] = static_cast<double>(Bytes) / static_cast<double>(Scheme.size());
-    State.counters["ns_per_pass"] = benchmark::Counter(static_cast<double>(State.iterations() * Passes) * 1e-9,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    State.counters["ns_per_pass"] =
+        benchmark::Counter(static_cast<double>(State.iterations() * Passes) * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     History.Reset();
     DeleteScheme();
 }
@@ -45,8 +46,9 @@ void BM_PassesWithoutHistory(benchmark::State& State) {
         StartProcess();
         RunPasses(1000);
     }
-    State.counters["ns_per_pass"] = benchmark::Counter(static_cast<double>(State.iterations() * 1000) * 1e-9,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    State.counters["ns_per_pass"] =
+        benchmark::Counter(static_cast<double>(State.iterations() * 1000) * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     History.Reset();
     DeleteScheme();
 }

@@ -48,7 +48,8 @@ inline void BuildCounterScheme(int64_t Count) {
         D->SetY(Y + 10);
         const int32_t Ind = AddItem(std::move(D));
         WireUp(Gen, 0, Cnt, 0, -8);
-        for (int32_t K = 0; K < 4; ++K) WireUp(Cnt, K, Ind, K, 4 - 6 * K);
+        for (int32_t K = 0; K < 4; ++K)
+            WireUp(Cnt, K, Ind, K, 4 - 6 * K);
     }
 }
 

@@ -11,8 +11,12 @@ namespace kelvo {
 THistory History;
 
 namespace {
-bool Same(double A, double B) { return A == B || (std::isnan(A) && std::isnan(B)); }
-bool IsLogic(double V) { return V == 0.0 || V == 1.0; }
+bool Same(double A, double B) {
+    return A == B || (std::isnan(A) && std::isnan(B));
+}
+bool IsLogic(double V) {
+    return V == 0.0 || V == 1.0;
+}
 // Folded entries are dropped from the front of a track once they are this many and a quarter of it.
 constexpr uint32_t CompactAt = 16;
 // Grows by a quarter rather than the library's doubling: the history is most of the memory a long
@@ -58,7 +62,8 @@ void THistory::Sync(uint32_t Since) {
 
     // Elements were added, removed or changed their pins: the tracks follow their elements.
     std::unordered_map<uint64_t, size_t> Old;
-    for (size_t I = 0; I < FItems.size(); ++I) Old.emplace(FItems[I].Serial, I);
+    for (size_t I = 0; I < FItems.size(); ++I)
+        Old.emplace(FItems[I].Serial, I);
     std::vector<TItemTracks> Items;
     std::vector<TTrack> Tracks;
     Items.reserve(Scheme.size());
@@ -88,7 +93,8 @@ void THistory::Sync(uint32_t Since) {
 void THistory::Append(TTrack& T, double V) {
     if (T.Logic && !IsLogic(V)) {
         T.Values.resize(T.Passes.size());
-        for (size_t I = T.Head; I < T.Passes.size(); ++I) T.Values[I] = T.EntryValue(I);
+        for (size_t I = T.Head; I < T.Passes.size(); ++I)
+            T.Values[I] = T.EntryValue(I);
         T.Logic = false;
     }
     Push(T.Passes, FNow);
@@ -129,7 +135,8 @@ const THistory::TTrack* THistory::Track(int32_t Item, int32_t Output) {
     const TItem* E = ItemAt(Item);
     if (!E || FLength == 0) return nullptr;
     auto Fits = [&] {
-        return static_cast<size_t>(Item) < FItems.size() && FItems[static_cast<size_t>(Item)].Serial == E->Serial &&
+        return static_cast<size_t>(Item) < FItems.size() &&
+               FItems[static_cast<size_t>(Item)].Serial == E->Serial &&
                FItems[static_cast<size_t>(Item)].Count == E->Outputs.size();
     };
     // Elements added since the last pass have values from the next one on.
@@ -177,9 +184,13 @@ size_t THistory::MemoryBytes() const {
     return B;
 }
 
-void StartHistory() { History.Clear(); }
+void StartHistory() {
+    History.Clear();
+}
 
-void RecordPassInHistory() { History.Record(); }
+void RecordPassInHistory() {
+    History.Record();
+}
 
 // ---- signals ----------------------------------------------------------------------------
 

@@ -62,7 +62,8 @@ void WriteVcd(std::ostream& Out, const std::vector<TSignal>& Signals, uint32_t F
     for (size_t I = 0; I < Signals.size();) {
         const TSignal& S = Signals[I];
         size_t End = I + 1;
-        while (End < Signals.size() && Signals[End].Owner == S.Owner && !S.Pin.empty()) ++End;
+        while (End < Signals.size() && Signals[End].Owner == S.Owner && !S.Pin.empty())
+            ++End;
         const bool Scoped = !S.Pin.empty();
         if (Scoped) Out << "$scope module " << Reference(S.Element) << " $end\n";
         for (size_t K = I; K < End; ++K)
@@ -81,22 +82,25 @@ void WriteVcd(std::ostream& Out, const std::vector<TSignal>& Signals, uint32_t F
     };
     size_t I = 0;
     Out << '#' << From << "\n$dumpvars\n";
-    for (; I < Changes.size() && Changes[I].Pass == From; ++I) Value(Changes[I]);
+    for (; I < Changes.size() && Changes[I].Pass == From; ++I)
+        Value(Changes[I]);
     Out << "$end\n";
     uint32_t Last = From;
     while (I < Changes.size()) {
         Last = Changes[I].Pass;
         Out << '#' << Last << '\n';
-        for (; I < Changes.size() && Changes[I].Pass == Last; ++I) Value(Changes[I]);
+        for (; I < Changes.size() && Changes[I].Pass == Last; ++I)
+            Value(Changes[I]);
     }
     // The dump lasts to the last pass even when nothing changed at its end.
     if (To > Last) Out << '#' << To << '\n';
 }
 
-bool WriteVcdFile(const std::string& FileName, const std::vector<TSignal>& Signals, uint32_t From, uint32_t To,
-                  std::string& Error) {
+bool WriteVcdFile(const std::string& FileName, const std::vector<TSignal>& Signals, uint32_t From,
+                  uint32_t To, std::string& Error) {
     return WriteFileAtomically(
-        FileName, "Не удалось записать файл ", [&](std::ostream& F) { WriteVcd(F, Signals, From, To); }, Error);
+        FileName, "Не удалось записать файл ", [&](std::ostream& F) { WriteVcd(F, Signals, From, To); },
+        Error);
 }
 
 } // namespace kelvo

@@ -156,8 +156,8 @@ struct TVcdVar {
 
 struct TVcd {
     std::string Timescale;
-    std::map<std::string, TVcdVar> Vars;                            // by identifier code
-    std::map<std::string, std::map<uint64_t, double>> Changes;      // by path: time -> value
+    std::map<std::string, TVcdVar> Vars;                       // by identifier code
+    std::map<std::string, std::map<uint64_t, double>> Changes; // by path: time -> value
     uint64_t EndTime = 0;
 
     // Value of Path at time T: the last change at or before T.
@@ -205,7 +205,8 @@ TVcd ReadVcd(const std::string& Text) {
                 TVcdVar V;
                 std::string Code, Ref;
                 In >> V.Type >> V.Size >> Code >> Ref;
-                for (const std::string& S : Scopes) V.Path += S + "/";
+                for (const std::string& S : Scopes)
+                    V.Path += S + "/";
                 V.Path += Ref;
                 R.Vars[Code] = V;
                 SkipToEnd(nullptr);

@@ -80,7 +80,8 @@ TEST_F(TestVectorsTest, FailedRowText) {
     R.Settled = false;
     R.Checks = {{"S", "1", "0", false}, {"C", "0", "0", true}};
     EXPECT_FALSE(R.Passed());
-    EXPECT_EQ(DescribeFailedRow(R), "Строка 7: выходы не установились за 100 проходов; S: ожидалось 1, получено 0");
+    EXPECT_EQ(DescribeFailedRow(R),
+              "Строка 7: выходы не установились за 100 проходов; S: ожидалось 1, получено 0");
 }
 
 } // namespace
