@@ -26,9 +26,12 @@ class TBoundsCanvas : public TCanvas {
     explicit TBoundsCanvas(TQtCanvas& Measure) : FMeasure(Measure) {}
     void Line(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override { Add(X1, Y1, X2, Y2); }
     void Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override { Add(X1, Y1, X2, Y2); }
-    void Ellipse(int32_t CX, int32_t CY, int32_t RX, int32_t RY) override { Add(CX - RX, CY - RY, CX + RX, CY + RY); }
+    void Ellipse(int32_t CX, int32_t CY, int32_t RX, int32_t RY) override {
+        Add(CX - RX, CY - RY, CX + RX, CY + RY);
+    }
     void Polygon(const std::vector<TPoint>& Points) override {
-        for (const TPoint& P : Points) Add(P.X, P.Y, P.X, P.Y);
+        for (const TPoint& P : Points)
+            Add(P.X, P.Y, P.X, P.Y);
     }
     void TextOut(int32_t X, int32_t Y, const std::string& Text) override {
         Add(X, Y, X + TextWidth(Text), Y + TextHeight(Text));
@@ -41,9 +44,7 @@ class TBoundsCanvas : public TCanvas {
         FMeasure.Font = Font;
         return FMeasure.TextHeight(Text);
     }
-    QRect Bounds() const {
-        return Left > Right ? QRect() : QRect(QPoint(Left, Top), QPoint(Right, Bottom));
-    }
+    QRect Bounds() const { return Left > Right ? QRect() : QRect(QPoint(Left, Top), QPoint(Right, Bottom)); }
 
   private:
     void Add(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
@@ -61,9 +62,9 @@ class TBoundsCanvas : public TCanvas {
 // Sets the view's scale and scrolling for a picture and puts them back, with the selection marks.
 class TViewState {
   public:
-    TViewState(double ViewScale, int32_t DX, int32_t DY)
-        : FScale(Scale), FDX(SchemeDX), FDY(SchemeDY) {
-        for (auto& E : Scheme) FSelected.push_back(E->Selected);
+    TViewState(double ViewScale, int32_t DX, int32_t DY) : FScale(Scale), FDX(SchemeDX), FDY(SchemeDY) {
+        for (auto& E : Scheme)
+            FSelected.push_back(E->Selected);
         Scale = ViewScale;
         SchemeDX = DX;
         SchemeDY = DY;
@@ -72,7 +73,8 @@ class TViewState {
         Scale = FScale;
         SchemeDX = FDX;
         SchemeDY = FDY;
-        for (size_t I = 0; I < Scheme.size() && I < FSelected.size(); ++I) Scheme[I]->Selected = FSelected[I];
+        for (size_t I = 0; I < Scheme.size() && I < FSelected.size(); ++I)
+            Scheme[I]->Selected = FSelected[I];
     }
     TViewState(const TViewState&) = delete;
     TViewState& operator=(const TViewState&) = delete;
@@ -85,7 +87,8 @@ class TViewState {
                 if (!E || (SelectionOnly && !FSelected[static_cast<size_t>(Index)])) continue;
                 R.push_back(E);
             }
-        for (auto& E : Scheme) E->Selected = false;
+        for (auto& E : Scheme)
+            E->Selected = false;
         return R;
     }
 
@@ -132,14 +135,16 @@ QRect SchemeDrawingBounds(double ViewScale, bool SelectionOnly) {
     TMeasure M;
     TBoundsCanvas Canvas(M.Canvas);
     TViewState State(ViewScale, 0, 0);
-    for (TItem* E : State.Items(SelectionOnly)) E->Draw(Canvas);
+    for (TItem* E : State.Items(SelectionOnly))
+        E->Draw(Canvas);
     return Canvas.Bounds();
 }
 
 void PaintScheme(QPainter& Painter, double ViewScale, bool SelectionOnly, const QRect& Bounds, int Margin) {
     TViewState State(ViewScale, Bounds.left() - Margin, Bounds.top() - Margin);
     TQtCanvas Canvas(Painter);
-    for (TItem* E : State.Items(SelectionOnly)) E->Draw(Canvas);
+    for (TItem* E : State.Items(SelectionOnly))
+        E->Draw(Canvas);
 }
 
 QString ExportSchemeImage(const QString& File, bool SelectionOnly, double ViewScale) {
@@ -148,7 +153,8 @@ QString ExportSchemeImage(const QString& File, bool SelectionOnly, double ViewSc
         return "Неизвестный формат изображения «" + Suffix + "»: выберите svg, png или pdf";
     if (Suffix != "png") ViewScale = 1.0;
     const QRect Bounds = SchemeDrawingBounds(ViewScale, SelectionOnly);
-    if (Bounds.isEmpty()) return SelectionOnly ? "Нет выделенных элементов" : "Схема пуста: нечего изображать";
+    if (Bounds.isEmpty())
+        return SelectionOnly ? "Нет выделенных элементов" : "Схема пуста: нечего изображать";
     const QSize Size(Bounds.width() + 2 * ExportMargin, Bounds.height() + 2 * ExportMargin);
     const QString Failed = "Не удалось записать файл " + File;
 

@@ -106,8 +106,9 @@ QString TTestVectorsForm::RunFile(const QString& File) {
             for (const TVectorCheck& C : Result.Checks)
                 if (C.Column == Name) {
                     Good = C.Ok;
-                    Text = C.Ok ? QString::fromStdString(C.Actual)
-                                : QString::fromStdString("ожидалось " + C.Expected + ", получено " + C.Actual);
+                    Text = C.Ok
+                               ? QString::fromStdString(C.Actual)
+                               : QString::fromStdString("ожидалось " + C.Expected + ", получено " + C.Actual);
                 }
             Put(Col++, Text, Good);
         }

@@ -37,10 +37,13 @@ namespace kelvo {
 
 namespace {
 
-QString ValueText(double V) { return QString::fromStdString(FloatToStr(V)); }
+QString ValueText(double V) {
+    return QString::fromStdString(FloatToStr(V));
+}
 
 QString PassText(uint32_t P) {
-    return "проход " + QString::number(P) + " (" + ValueText(std::round(P * SecondsPerPass * 10) / 10) + " с)";
+    return "проход " + QString::number(P) + " (" + ValueText(std::round(P * SecondsPerPass * 10) / 10) +
+           " с)";
 }
 
 // The signal's changes over From..To, and whether they are all 0 or 1.
@@ -121,16 +124,19 @@ void TTimingTracks::paintEvent(QPaintEvent*) {
         const int Top = AxisHeight + static_cast<int>(I) * TrackHeight;
         if (Top > height()) break;
         const int Bottom = Top + TrackHeight;
-        if (static_cast<int>(I) == FDiagram->CurrentTrack) P.fillRect(0, Top, NameWidth, TrackHeight, QColor(220, 230, 250));
+        if (static_cast<int>(I) == FDiagram->CurrentTrack)
+            P.fillRect(0, Top, NameWidth, TrackHeight, QColor(220, 230, 250));
         P.setPen(QColor(225, 225, 225));
         P.drawLine(0, Bottom - 1, Right, Bottom - 1);
         // The name and the value at the cursor.
         P.setFont(Names);
         P.setPen(Qt::black);
         double AtCursor = 0;
-        const QString Value = SignalValueAt(S, FDiagram->CursorPass, AtCursor) ? " = " + ValueText(AtCursor) : "";
+        const QString Value =
+            SignalValueAt(S, FDiagram->CursorPass, AtCursor) ? " = " + ValueText(AtCursor) : "";
         P.drawText(QRect(4, Top, NameWidth - 8, TrackHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                   P.fontMetrics().elidedText(QString::fromStdString(S.Name) + Value, Qt::ElideMiddle, NameWidth - 8));
+                   P.fontMetrics().elidedText(QString::fromStdString(S.Name) + Value, Qt::ElideMiddle,
+                                              NameWidth - 8));
 
         const TTrackData D = TrackData(S, From, To);
         if (D.Changes.empty()) continue;
@@ -176,7 +182,8 @@ void TTimingTracks::mousePressEvent(QMouseEvent* Event) {
     const QPoint Pos = Event->position().toPoint();
     if (Pos.x() < NameWidth) {
         const int Track = (Pos.y() - AxisHeight) / TrackHeight;
-        if (Pos.y() >= AxisHeight && Track < static_cast<int>(FDiagram->Signals.size())) FDiagram->CurrentTrack = Track;
+        if (Pos.y() >= AxisHeight && Track < static_cast<int>(FDiagram->Signals.size()))
+            FDiagram->CurrentTrack = Track;
         update();
         return;
     }
@@ -268,8 +275,9 @@ TTimingDiagram::TTimingDiagram(TMainForm* Main) : QWidget(Main, Qt::Window), FMa
         for (size_t I = 0; I < Scheme.size(); ++I) {
             const TItem* E = Scheme[I].get();
             if (!E || (E->Inputs.empty() && E->Outputs.empty())) continue;
-            auto* Item = new QListWidgetItem(QString::number(I) + ": " + QString::fromStdString(E->ItemType()) + " " +
-                                             QString::fromStdString(E->ItemName));
+            auto* Item =
+                new QListWidgetItem(QString::number(I) + ": " + QString::fromStdString(E->ItemType()) + " " +
+                                    QString::fromStdString(E->ItemName));
             Item->setData(Qt::UserRole, static_cast<int>(I));
             List->addItem(Item);
         }
@@ -280,7 +288,8 @@ TTimingDiagram::TTimingDiagram(TMainForm* Main) : QWidget(Main, Qt::Window), FMa
         L->addWidget(Box);
         std::vector<int32_t> Picked;
         if (D.exec() == QDialog::Accepted)
-            for (QListWidgetItem* Item : List->selectedItems()) Picked.push_back(Item->data(Qt::UserRole).toInt());
+            for (QListWidgetItem* Item : List->selectedItems())
+                Picked.push_back(Item->data(Qt::UserRole).toInt());
         return Picked;
     };
 
@@ -288,11 +297,26 @@ TTimingDiagram::TTimingDiagram(TMainForm* Main) : QWidget(Main, Qt::Window), FMa
     FPoll->setInterval(100);
     connect(FPoll, &QTimer::timeout, this, [this] { Refresh(); });
     FEscape = new QShortcut(QKeySequence(Qt::Key_Escape), Main);
+    // Escape in any window of the program ends the look back (enabled only while it is on).
+    FEscape->setContext(Qt::ApplicationShortcut);
     FEscape->setEnabled(false);
     connect(FEscape, &QShortcut::activated, this, [this] { SetLookBack(false); });
 }
 
-TTimingDiagram::~TTimingDiagram() { SetLookBack(false); }
+// The main window is going too: its actions may be gone already, only the pins are put back.
+TTimingDiagram::~TTimingDiagram() {
+    if (FLookBack) RestorePins();
+}
+
+void TTimingDiagram::RestorePins() {
+    size_t K = 0;
+    for (const auto& E : Scheme) {
+        for (TInput& In : E->Inputs)
+            if (K < FSaved.Pins.size()) In.Value = FSaved.Pins[K++];
+        for (TOutput& Out : E->Outputs)
+            if (K < FSaved.Pins.size()) Out.Value = FSaved.Pins[K++];
+    }
+}
 
 void TTimingDiagram::AddSignals(const std::vector<TSignal>& More) {
     for (const TSignal& S : More) {
@@ -306,7 +330,8 @@ void TTimingDiagram::AddSignals(const std::vector<TSignal>& More) {
         FSerials.push_back(E->Serial);
     }
     FDefaultsTaken = true;
-    Tracks->setMinimumHeight(TTimingTracks::AxisHeight + static_cast<int>(Signals.size()) * TTimingTracks::TrackHeight);
+    Tracks->setMinimumHeight(TTimingTracks::AxisHeight +
+                             static_cast<int>(Signals.size()) * TTimingTracks::TrackHeight);
     Tracks->update();
 }
 
@@ -352,7 +377,9 @@ uint32_t TTimingDiagram::VisiblePasses() const {
     return std::max<uint32_t>(1, static_cast<uint32_t>(W / PixelsPerPass));
 }
 
-uint32_t TTimingDiagram::ViewLast() const { return ViewFirst + VisiblePasses() - 1; }
+uint32_t TTimingDiagram::ViewLast() const {
+    return ViewFirst + VisiblePasses() - 1;
+}
 
 void TTimingDiagram::UpdateScroll() {
     const bool AtEnd = TimeScroll->value() >= TimeScroll->maximum();
@@ -379,7 +406,8 @@ void TTimingDiagram::FollowElements() {
     }
     if (!Moved) return;
     std::unordered_map<uint64_t, int32_t> Index;
-    for (size_t I = 0; I < Scheme.size(); ++I) Index.emplace(Scheme[I]->Serial, static_cast<int32_t>(I));
+    for (size_t I = 0; I < Scheme.size(); ++I)
+        Index.emplace(Scheme[I]->Serial, static_cast<int32_t>(I));
     std::vector<TSignal> Kept;
     std::vector<uint64_t> Serials;
     for (size_t I = 0; I < Signals.size(); ++I) {
@@ -421,8 +449,8 @@ void TTimingDiagram::SetCursorPass(uint32_t Pass) {
 }
 
 void TTimingDiagram::UpdateCursorLabel() {
-    QString S = "Курсор: " + PassText(CursorPass) + ";  история: проходы " + QString::number(History.FirstPass()) +
-                "–" + QString::number(History.LastPass());
+    QString S = "Курсор: " + PassText(CursorPass) + ";  история: проходы " +
+                QString::number(History.FirstPass()) + "–" + QString::number(History.LastPass());
     if (FLookBack) S += ";  просмотр прошлого (Esc — выход)";
     CursorLabel->setText(S);
 }
@@ -433,8 +461,10 @@ void TTimingDiagram::SetLookBack(bool On) {
         FollowElements();
         FSaved = TSaved();
         for (const auto& E : Scheme) {
-            for (const TInput& In : E->Inputs) FSaved.Pins.push_back(In.Value);
-            for (const TOutput& Out : E->Outputs) FSaved.Pins.push_back(Out.Value);
+            for (const TInput& In : E->Inputs)
+                FSaved.Pins.push_back(In.Value);
+            for (const TOutput& Out : E->Outputs)
+                FSaved.Pins.push_back(Out.Value);
         }
         FSaved.TimerWasActive = FMain->Timer1->isActive();
         FMain->Timer1->stop();
@@ -449,14 +479,9 @@ void TTimingDiagram::SetLookBack(bool On) {
     } else {
         FLookBack = false;
         FEscape->setEnabled(false);
-        size_t K = 0;
-        for (const auto& E : Scheme) {
-            for (TInput& In : E->Inputs)
-                if (K < FSaved.Pins.size()) In.Value = FSaved.Pins[K++];
-            for (TOutput& Out : E->Outputs)
-                if (K < FSaved.Pins.size()) Out.Value = FSaved.Pins[K++];
-        }
-        for (const auto& [A, Enabled] : FSaved.Actions) A->setEnabled(Enabled);
+        RestorePins();
+        for (const auto& [A, Enabled] : FSaved.Actions)
+            A->setEnabled(Enabled);
         if (FMain->centralWidget()) FMain->centralWidget()->setEnabled(true);
         if (FSaved.TimerWasActive) FMain->Timer1->start();
         FSaved = TSaved();
@@ -474,7 +499,8 @@ void TTimingDiagram::ShowPast() {
         TItem& E = *Scheme[I];
         double V = 0;
         for (size_t K = 0; K < E.Outputs.size(); ++K)
-            if (History.ValueAt(static_cast<int32_t>(I), static_cast<int32_t>(K), CursorPass, V)) E.Outputs[K].Value = V;
+            if (History.ValueAt(static_cast<int32_t>(I), static_cast<int32_t>(K), CursorPass, V))
+                E.Outputs[K].Value = V;
         for (TInput& In : E.Inputs)
             if (In.FromItem >= 0 && History.ValueAt(In.FromItem, In.FromOutput, CursorPass, V)) In.Value = V;
     }
@@ -531,13 +557,15 @@ void TTimingDiagram::Export(const QString& Caption, const QString& Filter,
 
 QString TTimingDiagram::ExportCsv(const QString& File) {
     if (Signals.empty()) return "Нет дорожек для экспорта";
-    const uint32_t From = std::max(ViewFirst, History.FirstPass()), To = std::min(ViewLast(), History.LastPass());
+    const uint32_t From = std::max(ViewFirst, History.FirstPass()),
+                   To = std::min(ViewLast(), History.LastPass());
     std::string Text = "pass,seconds";
     for (const TSignal& S : Signals) {
         std::string N = S.Name;
         if (N.find_first_of(",\"") != std::string::npos) {
             std::string Q = "\"";
-            for (char C : N) Q += C == '"' ? std::string("\"\"") : std::string(1, C);
+            for (char C : N)
+                Q += C == '"' ? std::string("\"\"") : std::string(1, C);
             N = Q + "\"";
         }
         Text += "," + N;

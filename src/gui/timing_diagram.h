@@ -95,7 +95,8 @@ class TTimingDiagram : public QWidget {
     QScrollBar* TimeScroll;
     QLabel* CursorLabel;
     QCheckBox* LookBackBox;
-    QPushButton *AddSelectedBtn, *AddListBtn, *RemoveBtn, *ZoomInBtn, *ZoomOutBtn, *CsvBtn, *ImageBtn, *VcdBtn;
+    QPushButton *AddSelectedBtn, *AddListBtn, *RemoveBtn, *ZoomInBtn, *ZoomOutBtn, *CsvBtn, *ImageBtn,
+        *VcdBtn;
 
   protected:
     void showEvent(QShowEvent* Event) override;
@@ -109,6 +110,7 @@ class TTimingDiagram : public QWidget {
         bool TimerWasActive = false;
     };
     void ShowPast();
+    void RestorePins();
     void UpdateScroll();
     void UpdateCursorLabel();
     void FollowElements();

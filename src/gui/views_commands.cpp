@@ -20,7 +20,8 @@ namespace kelvo {
 TViewsCommands::TViewsCommands(TMainForm* Main, QMenu* FileMenu, QMenu* SimulationMenu)
     : QObject(Main), FMain(Main) {
     setObjectName("ViewsCommands");
-    auto Make = [&](const char* Name, const QString& Caption, const QString& Hint, void (TViewsCommands::*Do)()) {
+    auto Make = [&](const char* Name, const QString& Caption, const QString& Hint,
+                    void (TViewsCommands::*Do)()) {
         auto* A = new QAction(Caption, Main);
         A->setObjectName(Name);
         A->setProperty("Hint", Hint);
@@ -50,8 +51,9 @@ TViewsCommands::TViewsCommands(TMainForm* Main, QMenu* FileMenu, QMenu* Simulati
     TestVectorsForm->OnRun = [Main] { Main->RepaintView(); };
 
     ChooseImageFile = [Main] {
-        return QFileDialog::getSaveFileName(Main, "Экспорт изображения", QString(),
-                                            "Изображение SVG (*.svg);;Изображение PNG (*.png);;Документ PDF (*.pdf)");
+        return QFileDialog::getSaveFileName(
+            Main, "Экспорт изображения", QString(),
+            "Изображение SVG (*.svg);;Изображение PNG (*.png);;Документ PDF (*.pdf)");
     };
     ChoosePngScale = [Main](double& S) {
         bool Ok = false;
@@ -67,8 +69,10 @@ void TViewsCommands::ExportImageActionExecute() {
     double S = 1.0;
     if (QFileInfo(File).suffix().toLower() == "png" && !(ChoosePngScale && ChoosePngScale(S))) return;
     const QString R = ExportSchemeImage(File, AnySelected(), S);
-    if (!R.isEmpty()) ShowError(R, emModal, emNoStopTimers);
-    else FMain->ShowStatusText("Изображение сохранено: " + File.toStdString());
+    if (!R.isEmpty())
+        ShowError(R, emModal, emNoStopTimers);
+    else
+        FMain->ShowStatusText("Изображение сохранено: " + File.toStdString());
 }
 
 void TViewsCommands::PrintActionExecute() {
