@@ -31,10 +31,14 @@ void ExportTo(benchmark::State& State, const QString& Suffix) {
     DeleteScheme();
 }
 
-void BM_ExportSvg(benchmark::State& State) { ExportTo(State, "svg"); }
+void BM_ExportSvg(benchmark::State& State) {
+    ExportTo(State, "svg");
+}
 BENCHMARK(BM_ExportSvg)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_ExportPdf(benchmark::State& State) { ExportTo(State, "pdf"); }
+void BM_ExportPdf(benchmark::State& State) {
+    ExportTo(State, "pdf");
+}
 BENCHMARK(BM_ExportPdf)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

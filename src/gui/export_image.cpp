@@ -98,6 +98,17 @@ class TViewState {
     std::vector<bool> FSelected;
 };
 
+// Draws the elements in order, telling Progress now and then; a drawing is counted as two halves
+// (measuring, then painting).
+void DrawAll(const std::vector<TItem*>& Items, TCanvas& Canvas, const TExportProgress& Progress,
+             bool Second) {
+    const int64_t N = static_cast<int64_t>(Items.size());
+    for (int64_t I = 0; I < N; ++I) {
+        if (Progress && I % 2000 == 0) Progress(I + (Second ? N : 0), 2 * N);
+        Items[static_cast<size_t>(I)]->Draw(Canvas);
+    }
+}
+
 // A font for measuring outside any painting.
 struct TMeasure {
     QImage Image{1, 1, QImage::Format_ARGB32_Premultiplied};
@@ -131,28 +142,28 @@ bool AnySelected() {
     return false;
 }
 
-QRect SchemeDrawingBounds(double ViewScale, bool SelectionOnly) {
+QRect SchemeDrawingBounds(double ViewScale, bool SelectionOnly, const TExportProgress& Progress) {
     TMeasure M;
     TBoundsCanvas Canvas(M.Canvas);
     TViewState State(ViewScale, 0, 0);
-    for (TItem* E : State.Items(SelectionOnly))
-        E->Draw(Canvas);
+    DrawAll(State.Items(SelectionOnly), Canvas, Progress, false);
     return Canvas.Bounds();
 }
 
-void PaintScheme(QPainter& Painter, double ViewScale, bool SelectionOnly, const QRect& Bounds, int Margin) {
+void PaintScheme(QPainter& Painter, double ViewScale, bool SelectionOnly, const QRect& Bounds, int Margin,
+                 const TExportProgress& Progress) {
     TViewState State(ViewScale, Bounds.left() - Margin, Bounds.top() - Margin);
     TQtCanvas Canvas(Painter);
-    for (TItem* E : State.Items(SelectionOnly))
-        E->Draw(Canvas);
+    DrawAll(State.Items(SelectionOnly), Canvas, Progress, true);
 }
 
-QString ExportSchemeImage(const QString& File, bool SelectionOnly, double ViewScale) {
+QString ExportSchemeImage(const QString& File, bool SelectionOnly, double ViewScale,
+                          const TExportProgress& Progress) {
     const QString Suffix = QFileInfo(File).suffix().toLower();
     if (Suffix != "svg" && Suffix != "png" && Suffix != "pdf")
         return "Неизвестный формат изображения «" + Suffix + "»: выберите svg, png или pdf";
     if (Suffix != "png") ViewScale = 1.0;
-    const QRect Bounds = SchemeDrawingBounds(ViewScale, SelectionOnly);
+    const QRect Bounds = SchemeDrawingBounds(ViewScale, SelectionOnly, Progress);
     if (Bounds.isEmpty())
         return SelectionOnly ? "Нет выделенных элементов" : "Схема пуста: нечего изображать";
     const QSize Size(Bounds.width() + 2 * ExportMargin, Bounds.height() + 2 * ExportMargin);
@@ -168,7 +179,7 @@ QString ExportSchemeImage(const QString& File, bool SelectionOnly, double ViewSc
         {
             QPainter P(&Image);
             P.setRenderHint(QPainter::Antialiasing, false);
-            PaintScheme(P, ViewScale, SelectionOnly, Bounds, ExportMargin);
+            PaintScheme(P, ViewScale, SelectionOnly, Bounds, ExportMargin, Progress);
         }
         return Image.save(File, "PNG") ? QString() : Failed;
     }
@@ -181,7 +192,7 @@ QString ExportSchemeImage(const QString& File, bool SelectionOnly, double ViewSc
         QPainter P;
         if (!P.begin(&Svg)) return Failed;
         P.fillRect(QRect(QPoint(0, 0), Size), Qt::white);
-        PaintScheme(P, ViewScale, SelectionOnly, Bounds, ExportMargin);
+        PaintScheme(P, ViewScale, SelectionOnly, Bounds, ExportMargin, Progress);
         return P.end() ? QString() : Failed;
     }
     QPdfWriter Pdf(File);
@@ -191,12 +202,12 @@ QString ExportSchemeImage(const QString& File, bool SelectionOnly, double ViewSc
     Pdf.setTitle("Kelvo");
     QPainter P;
     if (!P.begin(&Pdf)) return Failed;
-    PaintScheme(P, 1.0, SelectionOnly, Bounds, ExportMargin);
+    PaintScheme(P, 1.0, SelectionOnly, Bounds, ExportMargin, Progress);
     return P.end() ? QString() : Failed;
 }
 
-QString PrintScheme(QPrinter& Printer, bool SelectionOnly) {
-    const QRect Bounds = SchemeDrawingBounds(1.0, SelectionOnly);
+QString PrintScheme(QPrinter& Printer, bool SelectionOnly, const TExportProgress& Progress) {
+    const QRect Bounds = SchemeDrawingBounds(1.0, SelectionOnly, Progress);
     if (Bounds.isEmpty()) return SelectionOnly ? "Нет выделенных элементов" : "Схема пуста: нечего печатать";
     QPainter P;
     if (!P.begin(&Printer)) return "Не удалось начать печать";
@@ -204,7 +215,7 @@ QString PrintScheme(QPrinter& Printer, bool SelectionOnly) {
     const double W = Bounds.width() + 2.0 * ExportMargin, H = Bounds.height() + 2.0 * ExportMargin;
     const double Fit = std::min(Page.width() / W, Page.height() / H);
     P.scale(Fit, Fit);
-    PaintScheme(P, 1.0, SelectionOnly, Bounds, ExportMargin);
+    PaintScheme(P, 1.0, SelectionOnly, Bounds, ExportMargin, Progress);
     P.end();
     return QString();
 }

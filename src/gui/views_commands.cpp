@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <memory>
 
 #include "core/scheme.h"
 #include "gui/error_message.h"
@@ -16,6 +18,25 @@
 #include "gui/timing_diagram.h"
 
 namespace kelvo {
+
+namespace {
+// A progress window for drawing a large scheme; it shows only when the work lasts.
+struct TDrawingProgress {
+    explicit TDrawingProgress(QWidget* Parent, const QString& Text)
+        : Dialog(Text, QString(), 0, 100, Parent) {
+        Dialog.setWindowModality(Qt::WindowModal);
+        Dialog.setCancelButton(nullptr);
+        Dialog.setMinimumDuration(500);
+        Dialog.setWindowTitle("Kelvo");
+    }
+    TExportProgress Callback() {
+        return [this](int64_t Done, int64_t Total) {
+            Dialog.setValue(Total > 0 ? static_cast<int>(Done * 100 / Total) : 0);
+        };
+    }
+    QProgressDialog Dialog;
+};
+} // namespace
 
 TViewsCommands::TViewsCommands(TMainForm* Main, QMenu* FileMenu, QMenu* SimulationMenu)
     : QObject(Main), FMain(Main) {
@@ -68,7 +89,9 @@ void TViewsCommands::ExportImageActionExecute() {
     if (QFileInfo(File).suffix().isEmpty()) File += ".svg";
     double S = 1.0;
     if (QFileInfo(File).suffix().toLower() == "png" && !(ChoosePngScale && ChoosePngScale(S))) return;
-    const QString R = ExportSchemeImage(File, AnySelected(), S);
+    TDrawingProgress Progress(FMain, "Экспорт изображения…");
+    const QString R = ExportSchemeImage(File, AnySelected(), S, Progress.Callback());
+    Progress.Dialog.reset();
     if (!R.isEmpty())
         ShowError(R, emModal, emNoStopTimers);
     else
@@ -80,7 +103,9 @@ void TViewsCommands::PrintActionExecute() {
     QPrintDialog Dialog(&Printer, FMain);
     Dialog.setWindowTitle("Печать схемы");
     if (Dialog.exec() != QDialog::Accepted) return;
-    const QString R = PrintScheme(Printer, AnySelected());
+    TDrawingProgress Progress(FMain, "Печать…");
+    const QString R = PrintScheme(Printer, AnySelected(), Progress.Callback());
+    Progress.Dialog.reset();
     if (!R.isEmpty()) ShowError(R, emModal, emNoStopTimers);
 }
 

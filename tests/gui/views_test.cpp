@@ -22,6 +22,7 @@
 
 #include "core/elements/connector.h"
 #include "core/elements/counter.h"
+#include "core/elements/gates.h"
 #include "core/history.h"
 #include "core/scheme.h"
 #include "gui/error_message.h"
@@ -81,7 +82,8 @@ QString ReadAll(const QString& File) {
 int CountColour(const QImage& Image, QRgb Colour) {
     int N = 0;
     for (int Y = 0; Y < Image.height(); ++Y)
-        for (int X = 0; X < Image.width(); ++X) N += Image.pixel(X, Y) == Colour;
+        for (int X = 0; X < Image.width(); ++X)
+            N += Image.pixel(X, Y) == Colour;
     return N;
 }
 
@@ -103,7 +105,8 @@ class ViewsTest : public QObject {
     }
     TTimingDiagram* Diagram() const { return F->ViewsCommands->TimingDiagram; }
     void Ticks(int N) {
-        for (int I = 0; I < N; ++I) F->Timer1Timer();
+        for (int I = 0; I < N; ++I)
+            F->Timer1Timer();
     }
 
   private slots:
@@ -153,7 +156,8 @@ class ViewsTest : public QObject {
             Summary = T->SummaryLabel->text();
             for (int R = 0; R < T->ResultGrid->rowCount(); ++R) {
                 QStringList Cells;
-                for (int C = 0; C < T->ResultGrid->columnCount(); ++C) Cells << T->ResultGrid->item(R, C)->text();
+                for (int C = 0; C < T->ResultGrid->columnCount(); ++C)
+                    Cells << T->ResultGrid->item(R, C)->text();
                 Grid << Cells.join("|");
             }
             QCOMPARE(T->ResultGrid->item(1, 3)->background().color(), QColor(255, 205, 205));
@@ -238,7 +242,8 @@ class ViewsTest : public QObject {
         // Looking back: the counter's pins show pass 9 (count 2), the run waits, commands are off.
         auto* Cnt = dynamic_cast<TCounter*>(Scheme[2].get());
         QVERIFY(Cnt);
-        const std::vector<double> Now{Cnt->Outputs[0].Value, Cnt->Outputs[1].Value, Scheme[3]->Inputs[1].Value};
+        const std::vector<double> Now{Cnt->Outputs[0].Value, Cnt->Outputs[1].Value,
+                                      Scheme[3]->Inputs[1].Value};
         QTest::mouseClick(D->LookBackBox, Qt::LeftButton);
         QVERIFY(D->LookingBack());
         QVERIFY(!F->Timer1->isActive());
@@ -259,7 +264,9 @@ class ViewsTest : public QObject {
         QTest::keyClick(F, Qt::Key_Escape);
         QVERIFY(!D->LookingBack());
         QVERIFY(!D->LookBackBox->isChecked());
-        QCOMPARE((std::vector<double>{Cnt->Outputs[0].Value, Cnt->Outputs[1].Value, Scheme[3]->Inputs[1].Value}), Now);
+        QCOMPARE(
+            (std::vector<double>{Cnt->Outputs[0].Value, Cnt->Outputs[1].Value, Scheme[3]->Inputs[1].Value}),
+            Now);
         QVERIFY(F->Timer1->isActive());
         QVERIFY(F->StopSimulationAction->isEnabled());
         QVERIFY(F->centralWidget()->isEnabled());
@@ -327,7 +334,8 @@ class ViewsTest : public QObject {
         QTest::mouseClick(D->CsvBtn, Qt::LeftButton);
         const QStringList Lines = ReadAll(Csv).split('\n', Qt::SkipEmptyParts);
         QVERIFY(Lines.size() >= 11);
-        QCOMPARE(Lines[0], QString("pass,seconds,clk,cnt.1,cnt.2,cnt.4,cnt.8,digit.1,digit.2,digit.4,digit.8"));
+        QCOMPARE(Lines[0],
+                 QString("pass,seconds,clk,cnt.1,cnt.2,cnt.4,cnt.8,digit.1,digit.2,digit.4,digit.8"));
         QCOMPARE(Lines[1], QString("0,0,0,0,0,0,0,0,0,0,0"));
         QCOMPARE(Lines[3], QString("2,0.2,0,0,0,0,0,0,0,0,0"));
         QCOMPARE(Lines[4], QString("3,0.3,1,1,0,0,0,1,0,0,0"));
@@ -400,6 +408,25 @@ class ViewsTest : public QObject {
         Printer.setOutputFileName(Path("printed.pdf"));
         QCOMPARE(PrintScheme(Printer, false), QString());
         QVERIFY(ReadAll(Path("printed.pdf")).startsWith("%PDF"));
+    }
+
+    // Long drawings tell their progress: measuring, then painting, every 2000 elements.
+    void ExportTellsItsProgress() {
+        for (int I = 0; I < 4100; ++I) {
+            auto E = std::make_unique<TNot>("");
+            E->SetX(I % 100 * 50);
+            E->SetY(I / 100 * 60);
+            AddItem(std::move(E));
+        }
+        std::vector<int64_t> Done;
+        int64_t Total = 0;
+        const QString R = ExportSchemeImage(Path("big.svg"), false, 1.0, [&](int64_t D, int64_t T) {
+            Done.push_back(D);
+            Total = T;
+        });
+        QCOMPARE(R, QString());
+        QCOMPARE(Total, int64_t{8200});
+        QCOMPARE(Done, (std::vector<int64_t>{0, 2000, 4000, 4100, 6100, 8100}));
     }
 
     void EmptySchemeExportIsRefused() {
