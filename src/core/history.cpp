@@ -42,6 +42,7 @@ void THistory::Clear() {
     FNow = 0;
     FItems.clear();
     FTracks.clear();
+    FLast.clear();
     if (FLength > 0) Sync(0);
 }
 
@@ -50,6 +51,7 @@ void THistory::Reset() {
     FNow = 0;
     FItems.clear();
     FTracks.clear();
+    FLast.clear();
 }
 
 void THistory::Sync(uint32_t Since) {
@@ -66,6 +68,7 @@ void THistory::Sync(uint32_t Since) {
         Old.emplace(FItems[I].Serial, I);
     std::vector<TItemTracks> Items;
     std::vector<TTrack> Tracks;
+    std::vector<double> Lasts;
     Items.reserve(Scheme.size());
     for (const auto& E : Scheme) {
         TItemTracks IT;
@@ -76,18 +79,21 @@ void THistory::Sync(uint32_t Since) {
         for (uint32_t K = 0; K < IT.Count; ++K) {
             if (Was != Old.end() && K < FItems[Was->second].Count) {
                 Tracks.push_back(std::move(FTracks[FItems[Was->second].First + K]));
+                Lasts.push_back(FLast[FItems[Was->second].First + K]);
                 continue;
             }
             TTrack T;
             T.Since = T.BasePass = Since;
-            T.Base = T.Last = E->Outputs[K].Value;
+            T.Base = E->Outputs[K].Value;
             T.Logic = IsLogic(T.Base);
+            Lasts.push_back(T.Base);
             Tracks.push_back(std::move(T));
         }
         Items.push_back(IT);
     }
     FItems = std::move(Items);
     FTracks = std::move(Tracks);
+    FLast = std::move(Lasts);
 }
 
 void THistory::Append(TTrack& T, double V) {
@@ -99,7 +105,6 @@ void THistory::Append(TTrack& T, double V) {
     }
     Push(T.Passes, FNow);
     if (!T.Logic) Push(T.Values, V);
-    T.Last = V;
     const uint32_t Cutoff = FirstPass();
     while (T.Head < T.Passes.size() && T.Passes[T.Head] <= Cutoff) {
         T.Base = T.EntryValue(T.Head);
@@ -122,11 +127,14 @@ void THistory::Record() {
         // One look at each element both checks that the tracks still fit it and records it.
         if (!E0 || FItems[I].Serial != E0->Serial || FItems[I].Count != E0->Outputs.size()) Sync(FNow);
         if (FItems[I].Count == 0) continue;
-        const TItem& E = *E0;
-        TTrack* T = FTracks.data() + FItems[I].First;
-        for (uint32_t K = 0; K < FItems[I].Count; ++K, ++T) {
-            const double V = E.Outputs[K].Value;
-            if (!Same(V, T->Last)) Append(*T, V);
+        const TOutput* Out = E0->Outputs.data();
+        const uint32_t First = FItems[I].First;
+        double* Last = FLast.data() + First;
+        for (uint32_t K = 0; K < FItems[I].Count; ++K) {
+            const double V = Out[K].Value;
+            if (Same(V, Last[K])) continue;
+            Last[K] = V;
+            Append(FTracks[First + K], V);
         }
     }
 }
@@ -178,7 +186,8 @@ void THistory::ForEachChange(int32_t Item, int32_t Output, uint32_t From, uint32
 }
 
 size_t THistory::MemoryBytes() const {
-    size_t B = sizeof(*this) + FItems.capacity() * sizeof(TItemTracks) + FTracks.capacity() * sizeof(TTrack);
+    size_t B = sizeof(*this) + FItems.capacity() * sizeof(TItemTracks) + FTracks.capacity() * sizeof(TTrack) +
+               FLast.capacity() * sizeof(double);
     for (const TTrack& T : FTracks)
         B += T.Passes.capacity() * sizeof(uint32_t) + T.Values.capacity() * sizeof(double);
     return B;

@@ -47,7 +47,6 @@ class THistory {
         uint32_t Head = 0;     // entries of Passes before Head are folded into Base
         bool Logic = true;     // every value 0 or 1: values are implied, each change toggles
         double Base = 0;
-        double Last = 0;
         std::vector<uint32_t> Passes; // passes of the changes, ascending
         std::vector<double> Values;   // the values of the changes, only when not Logic
         double EntryValue(size_t I) const;
@@ -67,6 +66,8 @@ class THistory {
     uint32_t FNow = 0;
     std::vector<TItemTracks> FItems;
     std::vector<TTrack> FTracks;
+    // The last value of every track, apart from the tracks: the loop over the pins reads only these.
+    std::vector<double> FLast;
 };
 
 extern THistory History;

@@ -144,6 +144,25 @@ class ViewsTest : public QObject {
         QVERIFY(Run->actions().contains(V->TestVectorsAction));
     }
 
+    // The settings file names how many passes the history keeps; 1000 without it.
+    void HistoryLengthFromTheSettings() {
+        StartWindow(QString());
+        QCOMPARE(History.Length(), 1000u);
+        delete F;
+        F = nullptr;
+        QFile Ini(Path("kelvo.ini"));
+        QVERIFY(Ini.open(QIODevice::WriteOnly));
+        Ini.write("[Simulation]\nHistoryLength=5\n");
+        Ini.close();
+        StartWindow(QString(KELVO_EXAMPLES) + "/counter.kvo");
+        QCOMPARE(History.Length(), 5u);
+        F->SimulateAction->trigger();
+        Ticks(12);
+        F->StopSimulationAction->trigger();
+        QCOMPARE(History.FirstPass(), 7u);
+        QCOMPARE(History.LastPass(), 12u);
+    }
+
     void TestVectorsShowEveryRow() {
         StartWindow(QString(KELVO_EXAMPLES) + "/half_adder.kvo");
         TTestVectorsForm* T = F->ViewsCommands->TestVectorsForm;
