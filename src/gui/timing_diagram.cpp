@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSvgGenerator>
@@ -195,6 +196,11 @@ void TTimingTracks::mouseMoveEvent(QMouseEvent* Event) {
     if ((Event->buttons() & Qt::LeftButton) && Pos.x() >= NameWidth) FDiagram->SetCursorPass(PassAt(Pos.x()));
 }
 
+void TTimingTracks::keyPressEvent(QKeyEvent* Event) {
+    // The scroll area around the tracks would take the arrows for itself.
+    if (!FDiagram->HandleKey(Event->key())) QWidget::keyPressEvent(Event);
+}
+
 void TTimingTracks::wheelEvent(QWheelEvent* Event) {
     const int D = Event->angleDelta().y();
     if (Event->modifiers() & Qt::ControlModifier) {
@@ -235,8 +241,14 @@ TTimingDiagram::TTimingDiagram(TMainForm* Main) : QWidget(Main, Qt::Window), FMa
     Buttons->addWidget(LookBackBox);
     Buttons->addStretch(1);
     Column->addLayout(Buttons);
+    // Many tracks scroll vertically; time scrolls with the bar below.
+    auto* Area = new QScrollArea(this);
+    Area->setObjectName("TracksArea");
+    Area->setWidgetResizable(true);
+    Area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Tracks = new TTimingTracks(this);
-    Column->addWidget(Tracks, 1);
+    Area->setWidget(Tracks);
+    Column->addWidget(Area, 1);
     TimeScroll = new QScrollBar(Qt::Horizontal, this);
     TimeScroll->setObjectName("TimeScroll");
     Column->addWidget(TimeScroll);
@@ -522,29 +534,33 @@ void TTimingDiagram::closeEvent(QCloseEvent* Event) {
     QWidget::closeEvent(Event);
 }
 
-void TTimingDiagram::keyPressEvent(QKeyEvent* Event) {
-    switch (Event->key()) {
+bool TTimingDiagram::HandleKey(int Key) {
+    switch (Key) {
     case Qt::Key_Escape:
-        if (FLookBack) SetLookBack(false);
-        return;
+        SetLookBack(false);
+        return true;
     case Qt::Key_Left:
         if (CursorPass > 0) SetCursorPass(CursorPass - 1);
-        return;
+        return true;
     case Qt::Key_Right:
         SetCursorPass(CursorPass + 1);
-        return;
+        return true;
     case Qt::Key_Plus:
         ZoomIn();
-        return;
+        return true;
     case Qt::Key_Minus:
         ZoomOut();
-        return;
+        return true;
     case Qt::Key_Delete:
         RemoveCurrentTrack();
-        return;
+        return true;
     default:
-        QWidget::keyPressEvent(Event);
+        return false;
     }
+}
+
+void TTimingDiagram::keyPressEvent(QKeyEvent* Event) {
+    if (!HandleKey(Event->key())) QWidget::keyPressEvent(Event);
 }
 
 void TTimingDiagram::Export(const QString& Caption, const QString& Filter,

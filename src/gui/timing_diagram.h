@@ -43,6 +43,7 @@ class TTimingTracks : public QWidget {
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
     void wheelEvent(QWheelEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
 
   private:
     TTimingDiagram* FDiagram;
@@ -75,6 +76,9 @@ class TTimingDiagram : public QWidget {
     uint32_t ViewLast() const;
     // Follows the history: new passes, a new run, edits of the scheme.
     void Refresh();
+    // The keys of the diagram: arrows move the cursor, + and - zoom, Delete removes the current
+    // track, Escape ends the look back. False for any other key.
+    bool HandleKey(int Key);
 
     // The look back: while on, the scheme shows the values of the cursor's pass, the run timer
     // waits and every command and mouse editing of the main window are disabled.

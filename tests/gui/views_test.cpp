@@ -273,7 +273,7 @@ class ViewsTest : public QObject {
         QCOMPARE(Cnt->Outputs[1].Value, 1.0);
         QCOMPARE(Scheme[3]->Inputs[1].Value, 1.0); // the indicator shows 2 as well
         // Moving the cursor repaints the past of another pass: pass 3 holds count 1.
-        QTest::keyClick(D, Qt::Key_Left);
+        QTest::keyClick(D->Tracks, Qt::Key_Left);
         QCOMPARE(D->CursorPass, 8u);
         D->SetCursorPass(3);
         QCOMPARE(Cnt->Outputs[0].Value, 1.0);
