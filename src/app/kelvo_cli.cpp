@@ -73,6 +73,7 @@ int Run(const std::vector<std::string>& Args) {
         }
     }
     if (File.empty()) return Usage("run needs a scheme file");
+    if (Vcd.empty() && !Probes.empty()) return Usage("--probe needs --vcd");
 
     std::string R = LoadScheme(File);
     if (R != "Ok") {

@@ -83,3 +83,4 @@ kelvo_cli_test(vcd_unknown_probe 1 ARGS run ${EX}/counter.kvo --vcd ${VEC_DIR}/x
   STDERR "В схеме нет элемента с именем «nobody»")
 kelvo_cli_test(vcd_unwritable 1 ARGS run ${EX}/counter.kvo --vcd ${VEC_DIR}/no/such/dir/x.vcd --out ${VEC_DIR}/x.kvo
   STDERR "Не удалось записать файл")
+kelvo_cli_test(vcd_probe_without_vcd 1 ARGS run ${EX}/counter.kvo --probe cnt STDERR "--probe needs --vcd")
