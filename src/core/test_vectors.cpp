@@ -326,6 +326,10 @@ TVectorReport RunVectorTable(const TVectorTable& Table, const TVectorOptions& Op
     StartProcess();
     std::vector<double> Before, After;
     for (size_t R = 0; R < Table.Rows.size() && Report.Error.empty(); ++R) {
+        if (Options.Progress && !Options.Progress(R, Table.Rows.size())) {
+            Report.Error = "Проверка прервана";
+            break;
+        }
         const std::vector<std::string>& Row = Table.Rows[R];
         TVectorRowResult Result;
         Result.Line = Table.RowLines[R];
@@ -340,6 +344,10 @@ TVectorReport RunVectorTable(const TVectorTable& Table, const TVectorOptions& Op
         const int32_t Limit = Fixed >= 0 ? Fixed : Options.PassLimit;
         Result.Settled = Fixed >= 0;
         for (int32_t P = 1; P <= Limit; ++P) {
+            if (P % 4096 == 0 && Options.Progress && !Options.Progress(R, Table.Rows.size())) {
+                Report.Error = "Проверка прервана";
+                break;
+            }
             ClearProcessedFlags();
             if (ProcessItems() == psError) {
                 Report.Error = "Ошибка моделирования: " + LineRef(Result.Line) + ", проход " + IntToStr(P);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ struct TVectorOptions {
     int32_t PassLimit = 100;
     // Largest difference accepted between a real output and its expected value.
     double Tolerance = 1e-6;
+    // Told the rows done so far before each row and every few thousand passes; answering false
+    // stops the run (the report's Error says so).
+    std::function<bool(size_t Done, size_t Rows)> Progress;
 };
 
 struct TVectorReport {

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -77,7 +78,18 @@ QString TTestVectorsForm::RunFile(const QString& File) {
     }
     FFile = File;
     AgainBtn->setEnabled(true);
-    const TVectorReport Report = RunVectorTable(Table, TVectorOptions());
+    // Rows with many passes take time: a progress window that can stop the run.
+    QProgressDialog Progress("Проверка по таблице…", "Прервать", 0, static_cast<int>(Table.Rows.size()),
+                             this);
+    Progress.setWindowModality(Qt::WindowModal);
+    Progress.setMinimumDuration(500);
+    TVectorOptions Options;
+    Options.Progress = [&](size_t Done, size_t) {
+        Progress.setValue(static_cast<int>(Done));
+        return !Progress.wasCanceled();
+    };
+    const TVectorReport Report = RunVectorTable(Table, Options);
+    Progress.reset();
     if (OnRun) OnRun();
 
     QStringList Headers{"Строка", "Проходов", "Итог"};

@@ -55,6 +55,22 @@ TEST_F(TestVectorsTest, DontCaresAreNotCompared) {
     EXPECT_EQ(R.Rows[1].Checks[0].Column, "S");
 }
 
+TEST_F(TestVectorsTest, ProgressCanStopTheRun) {
+    ASSERT_EQ(LoadScheme(KELVO_EXAMPLES "/counter.kvo"), "Ok");
+    std::vector<size_t> Told;
+    TVectorOptions O;
+    // Row 2 runs 10000 passes: progress comes before each row and every 4096 passes.
+    O.Progress = [&](size_t Done, size_t Rows) {
+        EXPECT_EQ(Rows, 3u);
+        Told.push_back(Done);
+        return Told.size() < 4;
+    };
+    const TVectorReport R = RunVectorTable(Bound("passes,cnt\n1,0\n10000,x\n1,x\n"), O);
+    EXPECT_EQ(Told, (std::vector<size_t>{0, 1, 1, 1}));
+    EXPECT_EQ(R.Error, "Проверка прервана");
+    EXPECT_EQ(R.Rows.size(), 1u);
+}
+
 TEST_F(TestVectorsTest, ParseErrors) {
     const std::vector<std::pair<std::string, std::string>> Cases{
         {"", "Таблица пуста: нет строки заголовка"},
