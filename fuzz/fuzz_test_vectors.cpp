@@ -31,19 +31,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     using namespace kelvo;
     History.SetLength(0);
     DeleteScheme();
-    AddItem(std::make_unique<TOnOff>("a"));      // 0
-    AddItem(std::make_unique<TSwitch>("s"));     // 1
-    AddItem(std::make_unique<TKeyb>("k"));       // 2
-    AddItem(std::make_unique<TNot>("n"));        // 3
-    AddItem(std::make_unique<TLamp>("l"));       // 4
-    AddItem(std::make_unique<TVoltmeter>());     // 5
+    AddItem(std::make_unique<TOnOff>("a"));  // 0
+    AddItem(std::make_unique<TSwitch>("s")); // 1
+    AddItem(std::make_unique<TKeyb>("k"));   // 2
+    AddItem(std::make_unique<TNot>("n"));    // 3
+    AddItem(std::make_unique<TLamp>("l"));   // 4
+    AddItem(std::make_unique<TVoltmeter>()); // 5
     Scheme[5]->ItemName = "v";
     AddItem(std::make_unique<TIndicator7>("d")); // 6
     AddItem(std::make_unique<TCounter>("c"));    // 7
     Link(0, 0, 3, 0);
     Link(3, 0, 4, 0);
     Link(1, 0, 5, 0);
-    for (int32_t K = 0; K < 4; ++K) Link(2, K, 6, K);
+    for (int32_t K = 0; K < 4; ++K)
+        Link(2, K, 6, K);
     Link(1, 1, 7, 0);
 
     TVectorTable Table;

@@ -431,6 +431,13 @@ void TTimingDiagram::FollowElements() {
                 Serials.push_back(FSerials[I]);
             }
     }
+    // None of the elements is left (another scheme was opened): show its named elements.
+    if (Kept.empty() && !Signals.empty()) {
+        Signals.clear();
+        FSerials.clear();
+        AddSignals(NamedSignals());
+        return;
+    }
     Signals = std::move(Kept);
     FSerials = std::move(Serials);
     CurrentTrack = std::min(CurrentTrack, static_cast<int>(Signals.size()) - 1);

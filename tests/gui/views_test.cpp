@@ -335,6 +335,13 @@ class ViewsTest : public QObject {
         DeleteItem(Canvas, 0); // the generator
         D->Refresh();
         QCOMPARE(static_cast<int>(D->Signals.size()), 4);
+        // Another scheme opened: its named elements are shown.
+        F->OpenSchemeFile(QString(KELVO_EXAMPLES).toStdString() + "/half_adder.kvo");
+        D->Refresh();
+        QStringList Names;
+        for (const TSignal& S : D->Signals)
+            Names << QString::fromStdString(S.Name);
+        QCOMPARE(Names, (QStringList{"A", "B", "S", "C"}));
     }
 
     void TimingDiagramExports() {
