@@ -1,6 +1,7 @@
 #include "history.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <unordered_map>
 
@@ -105,6 +106,9 @@ void THistory::Append(TTrack& T, double V) {
     }
     Push(T.Passes, FNow);
     if (!T.Logic) Push(T.Values, V);
+    // Entries that left the window are folded in batches, an eighth of the window late, so that an
+    // append rarely reads the far end of the track.
+    if (FNow < T.FoldAt) return;
     const uint32_t Cutoff = FirstPass();
     while (T.Head < T.Passes.size() && T.Passes[T.Head] <= Cutoff) {
         T.Base = T.EntryValue(T.Head);
@@ -116,6 +120,8 @@ void THistory::Append(TTrack& T, double V) {
         if (!T.Logic) T.Values.erase(T.Values.begin(), T.Values.begin() + T.Head);
         T.Head = 0;
     }
+    const uint64_t Next = uint64_t{T.Passes[T.Head]} + FLength + FLength / 8;
+    T.FoldAt = static_cast<uint32_t>(std::min<uint64_t>(Next, UINT32_MAX));
 }
 
 void THistory::Record() {

@@ -46,6 +46,7 @@ class THistory {
         uint32_t BasePass = 0; // the pass at which Base held
         uint32_t Head = 0;     // entries of Passes before Head are folded into Base
         bool Logic = true;     // every value 0 or 1: values are implied, each change toggles
+        uint32_t FoldAt = 0;   // the pass from which old entries are folded next, in a batch
         double Base = 0;
         std::vector<uint32_t> Passes; // passes of the changes, ascending
         std::vector<double> Values;   // the values of the changes, only when not Logic
