@@ -84,3 +84,7 @@ kelvo_cli_test(vcd_unknown_probe 1 ARGS run ${EX}/counter.kvo --vcd ${VEC_DIR}/x
 kelvo_cli_test(vcd_unwritable 1 ARGS run ${EX}/counter.kvo --vcd ${VEC_DIR}/no/such/dir/x.vcd --out ${VEC_DIR}/x.kvo
   STDERR "Не удалось записать файл")
 kelvo_cli_test(vcd_probe_without_vcd 1 ARGS run ${EX}/counter.kvo --probe cnt STDERR "--probe needs --vcd")
+# No passes: the dump holds the loaded values at time 0 only.
+kelvo_cli_test(vcd_zero_passes 0 ARGS run ${EX}/half_adder.kvo --passes 0 --vcd ${VEC_DIR}/zero.vcd --probe S --out ${VEC_DIR}/zero.kvo
+  OUT_FILE ${VEC_DIR}/zero.vcd
+  OUT_MATCH "\\$var wire 1 ! S \\$end\n\\$upscope \\$end\n\\$enddefinitions \\$end\n#0\n\\$dumpvars\n0!\n\\$end\n$")
