@@ -6,7 +6,7 @@ BUILD=${1:?usage: fuzz/run.sh BUILD_DIR [TOTAL_SECONDS]}
 TOTAL=${2:-120}
 BUILD=$(cd "$BUILD" && pwd)
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-TARGETS=(fuzz_load_scheme fuzz_records)
+TARGETS=(fuzz_load_scheme fuzz_records fuzz_test_vectors)
 PER=$(( TOTAL / ${#TARGETS[@]} ))
 [ "$PER" -ge 1 ] || PER=1
 WORK="$BUILD/fuzz-work"
@@ -16,8 +16,12 @@ mkdir -p "$WORK"
 # keyword, prefixed with a few of the bytes that select a table row.
 SEED_LOAD="$WORK/seed_load_scheme"
 SEED_REC="$WORK/seed_records"
-rm -rf "$SEED_LOAD" "$SEED_REC"
-mkdir -p "$SEED_LOAD" "$SEED_REC"
+SEED_VEC="$WORK/seed_test_vectors"
+rm -rf "$SEED_LOAD" "$SEED_REC" "$SEED_VEC"
+mkdir -p "$SEED_LOAD" "$SEED_REC" "$SEED_VEC"
+# Tables of test vectors: the shipped ones and one naming every column the fuzz scheme has.
+cp "$ROOT"/examples/*.csv "$ROOT"/tests/fixtures/*.csv "$SEED_VEC"/ 2>/dev/null || true
+printf 'passes,a,s,k,l,v,d,c\n1,1,5,B,0,1,B,0\n,0,x,,1,0.5,0,1\n' > "$SEED_VEC/all_columns.csv"
 cp "$ROOT"/tests/fixtures/*.kvo "$SEED_LOAD"/ 2>/dev/null || true
 
 for f in "$ROOT"/tests/fixtures/*.kvo; do
@@ -38,7 +42,7 @@ for t in "${TARGETS[@]}"; do
   [ -x "$exe" ] || { echo "fuzz: $exe not built" >&2; exit 1; }
   corpus="$WORK/corpus_$t"
   mkdir -p "$corpus"
-  seed="$SEED_LOAD"; [ "$t" = fuzz_records ] && seed="$SEED_REC"
+  seed="$SEED_LOAD"; [ "$t" = fuzz_records ] && seed="$SEED_REC"; [ "$t" = fuzz_test_vectors ] && seed="$SEED_VEC"
   echo "== $t for ${PER}s"
   if ! (cd "$WORK" && "$exe" -max_total_time="$PER" -max_len=8192 -rss_limit_mb=2048 -timeout=10 \
         -print_final_stats=1 "$corpus" "$seed" 2>&1 | tail -n 15); then

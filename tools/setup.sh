@@ -12,7 +12,7 @@
 set -euo pipefail
 
 PKGS=(g++ make cmake ninja-build pkg-config git
-      qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev
+      qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
       fonts-dejavu-core clang-format
       desktop-file-utils libxml2-utils dpkg-dev file)

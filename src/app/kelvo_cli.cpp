@@ -1,4 +1,5 @@
 // kelvo-cli: the simulator without a screen, for batch checks, scripts and tests.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -6,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "cli_test.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "core/scheme_file.h"
+#include "core/vcd.h"
 
 using namespace kelvo;
 
@@ -44,14 +47,19 @@ int Usage(const std::string& Message) {
 }
 
 int Run(const std::vector<std::string>& Args) {
-    std::string File, Out;
+    std::string File, Out, Vcd;
+    std::vector<std::string> Probes;
     int32_t Passes = 1;
     for (size_t I = 0; I < Args.size(); ++I) {
         const std::string& A = Args[I];
-        if (A == "--passes" || A == "--out") {
+        if (A == "--passes" || A == "--out" || A == "--vcd" || A == "--probe") {
             if (I + 1 >= Args.size()) return Usage(A + " needs a value");
             const std::string& V = Args[++I];
-            if (A == "--out") {
+            if (A == "--vcd") {
+                Vcd = V;
+            } else if (A == "--probe") {
+                Probes.push_back(V);
+            } else if (A == "--out") {
                 Out = V;
             } else if (!TryStrToInt(V, Passes) || Passes < 0) {
                 return Usage("--passes needs a whole number of 0 or more, not \"" + V + "\"");
@@ -65,11 +73,21 @@ int Run(const std::vector<std::string>& Args) {
         }
     }
     if (File.empty()) return Usage("run needs a scheme file");
+    if (Vcd.empty() && !Probes.empty()) return Usage("--probe needs --vcd");
 
     std::string R = LoadScheme(File);
     if (R != "Ok") {
         std::fprintf(stderr, "%s\n", R.c_str());
         return ExitLoad;
+    }
+    std::vector<TSignal> Signals;
+    if (!Vcd.empty()) {
+        if (R = FindSignals(Probes, Signals); R != "Ok") return Usage(R);
+        History.SetLength(
+            static_cast<uint32_t>(std::max<int32_t>(Passes, 1))); // the whole run goes into the dump
+        History.Clear();
+    } else {
+        History.SetLength(0);
     }
     if (Passes > 0) StartProcess(); // 0 passes writes back exactly what was loaded
     for (int32_t Pass = 1; Pass <= Passes; ++Pass) {
@@ -78,6 +96,11 @@ int Run(const std::vector<std::string>& Args) {
             std::fprintf(stderr, "Ошибка моделирования: проход %d\n", Pass);
             return ExitSimulation;
         }
+    }
+    if (std::string Error;
+        !Vcd.empty() && !WriteVcdFile(Vcd, Signals, 0, static_cast<uint32_t>(Passes), Error)) {
+        std::fprintf(stderr, "%s\n", Error.c_str());
+        return ExitUsage;
     }
     if (Out.empty()) {
         WriteScheme(std::cout);
@@ -98,10 +121,15 @@ int Run(const std::vector<std::string>& Args) {
 
 const std::vector<TCommand>& Commands() {
     static const std::vector<TCommand> Table{
-        {"run", "run FILE.kvo [--passes N] [--out OUT.kvo]",
+        {"run", "run FILE.kvo [--passes N] [--out OUT.kvo] [--vcd OUT.vcd [--probe NAME]...]",
          "Load FILE, reset every element, run N simulation passes (default 1; 0 just loads) and write\n"
-         "      the scheme with every pin value to OUT, or to standard output.",
+         "      the scheme with every pin value to OUT, or to standard output. --vcd also writes the\n"
+         "      value change dump of the probed elements (every named element by default), a step a pass.",
          Run},
+        {"test", "test FILE.kvo VECTORS.csv [--limit N] [--tolerance T]",
+         "Check FILE against a table of test vectors; print every failing row and a summary. Exit 0\n"
+         "      when all rows pass, 4 when any fails (1 for a table that cannot be used).",
+         TestVectorsCommand},
     };
     return Table;
 }

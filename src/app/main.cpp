@@ -8,7 +8,9 @@
 
 #include <cstdio>
 
+#include "core/scheme_file.h"
 #include "gui/error_message.h"
+#include "gui/export_image.h"
 #include "gui/main_window.h"
 
 int main(int argc, char* argv[]) {
@@ -18,18 +20,23 @@ int main(int argc, char* argv[]) {
 
     // --screenshot FILE: start up, save an image of the window to FILE and quit (for checks without a
     // screen). A scheme file named on the command line is opened once the window is up.
-    QString ScreenshotFile, SchemeFile;
+    QString ScreenshotFile, SchemeFile, ExportFile;
     const QStringList Args = App.arguments();
     for (qsizetype I = 1; I < Args.size(); ++I) {
         if (Args[I] == QStringLiteral("--screenshot") && I + 1 < Args.size()) {
             ScreenshotFile = Args[++I];
+        } else if (Args[I] == QStringLiteral("--export") && I + 1 < Args.size()) {
+            ExportFile = Args[++I];
         } else if (!Args[I].startsWith(QStringLiteral("-")) && SchemeFile.isEmpty()) {
             SchemeFile = Args[I];
         } else {
-            std::fprintf(stderr, "Usage: kelvo [--screenshot IMAGE.png] [FILE.kvo]\n");
+            std::fprintf(stderr, "Usage: kelvo [--screenshot IMAGE.png] [FILE.kvo]\n"
+                                 "       kelvo FILE.kvo --export OUT.svg|OUT.png|OUT.pdf\n");
             return 2;
         }
     }
+    // --export OUT: the picture of FILE without any window.
+    if (!ExportFile.isEmpty()) return kelvo::ExportFromCommandLine(SchemeFile, ExportFile);
 
     kelvo::TMainForm MainForm;
     QObject::connect(&MainForm, &kelvo::TMainForm::StartedUp, &MainForm, [&] {

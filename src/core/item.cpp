@@ -32,7 +32,11 @@ TOutput* OutputAt(TItem* Item, int32_t N) {
     return &Item->Outputs[N];
 }
 
-TItem::TItem(std::string TheName) : ItemName(std::move(TheName)) {}
+namespace {
+uint64_t LastSerial = 0;
+}
+
+TItem::TItem(std::string TheName) : ItemName(std::move(TheName)), Serial(++LastSerial) {}
 
 TItem::~TItem() = default;
 

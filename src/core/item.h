@@ -73,6 +73,9 @@ class TItem {
     bool Selected = false;
     TConnectAllToBus ConnectAllInputsToBus = caUnknown;
     TConnectAllToBus ConnectAllOutputsToBus = caUnknown;
+    // Unique for every element created in this run: tells an element from one that took its index
+    // or its memory (the pass history follows elements by it).
+    const uint64_t Serial;
 
     // The class name, e.g. "TNot".
     virtual std::string ItemType() const = 0;

@@ -5,6 +5,7 @@
 
 #include "elements/bus.h"
 #include "elements/connector.h"
+#include "history.h"
 #include "pass.h"
 #include "record_text.h"
 
@@ -253,10 +254,13 @@ void ClearProcessedFlags() {
 void StartProcess() {
     for (auto& Item : Scheme)
         Item->StartProcess();
+    StartHistory();
 }
 
 TProcessState ProcessItems() {
-    return PassOverScheme();
+    const TProcessState R = PassOverScheme();
+    RecordPassInHistory();
+    return R;
 }
 
 } // namespace kelvo

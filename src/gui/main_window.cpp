@@ -41,6 +41,7 @@
 #include "core/elements/text.h"
 #include "core/elements/touchscreen.h"
 #include "core/elements/voltmeter.h"
+#include "core/history.h"
 #include "core/item.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
@@ -63,6 +64,7 @@
 #include "gui/items_list.h"
 #include "gui/scheme_view.h"
 #include "gui/training_form.h"
+#include "gui/views_commands.h"
 #include "support/ini.h"
 #include "support/log_files.h"
 
@@ -302,6 +304,7 @@ void TMainForm::CreateMenus() {
     QMenu* Run = menuBar()->addMenu("Моделирование");
     Run->setObjectName("SimulationMenu");
     Run->addActions({SimulateAction, StopSimulationAction, TrainingAction});
+    ViewsCommands = new TViewsCommands(this, File, Run);
     QMenu* Help = menuBar()->addMenu("?");
     Help->setObjectName("HelpMenu");
     Help->addAction(AboutAction);
@@ -450,6 +453,8 @@ void TMainForm::FormShow() {
     Selection.Clear();
 
     AutoloadFile = IniFile->ReadString("Interface", "AutoloadFile", "");
+    History.SetLength(static_cast<uint32_t>(
+        std::max<int32_t>(0, IniFile->ReadInteger("Simulation", "HistoryLength", DefaultHistoryLength))));
     CloseIniFile();
 
     SchemeChanged = false;

@@ -45,6 +45,7 @@ class TNeuralNetForm;
 class TTrainingForm;
 class TItemsList;
 class TAboutForm;
+class TViewsCommands;
 
 // View pixel where the next palette element goes; cascades by 10 up to (90, 100).
 extern int32_t NewItemX, NewItemY;
@@ -182,6 +183,8 @@ class TMainForm : public QMainWindow {
     TItemsList* ItemsList;
     TAboutForm* AboutForm;
     TSelectInputForm* SelectInputForm;
+    // Image export, printing, the timing diagram and test vectors.
+    TViewsCommands* ViewsCommands;
 
   signals:
     // Emitted once the start-up steps of the first show have run successfully.

@@ -1,6 +1,7 @@
 #include "test_helpers.h"
 
 #include "core/elements/connector.h"
+#include "core/history.h"
 #include "core/record_text.h"
 #include "core/training/training.h"
 
@@ -23,6 +24,7 @@ void ResetGlobals() {
     SetDialogs(nullptr);
     TrainingRows = 10;
     Learn_Rate = 0.25;
+    History.Reset();
 }
 
 namespace {

@@ -1,0 +1,59 @@
+// The pass history on a 100 000-element scheme of counters: memory per element after 1000 passes
+// and the time a pass takes with and without recording.
+#include <benchmark/benchmark.h>
+
+#include "core/history.h"
+#include "core/scheme.h"
+#include "counter_scheme.h"
+
+using namespace kelvo;
+
+namespace {
+
+void RunPasses(int N) {
+    for (int I = 0; I < N; ++I) {
+        ClearProcessedFlags();
+        ProcessItems();
+    }
+}
+
+// Memory of the history once it holds 1000 passes (and, with the longer run, once older passes
+// are being dropped); the time is per pass.
+void BM_HistoryOfCounters(benchmark::State& State) {
+    const int64_t Passes = State.range(0);
+    bench::BuildCounterScheme(100000);
+    History.SetLength(1000);
+    size_t Bytes = 0;
+    for (auto _ : State) {
+        StartProcess();
+        RunPasses(static_cast<int>(Passes));
+        Bytes = History.MemoryBytes();
+    }
+    State.counters["bytes_per_element"] = static_cast<double>(Bytes) / static_cast<double>(Scheme.size());
+    State.counters["ns_per_pass"] =
+        benchmark::Counter(static_cast<double>(State.iterations() * Passes) * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    History.Reset();
+    DeleteScheme();
+}
+BENCHMARK(BM_HistoryOfCounters)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same passes with the history off: what recording costs.
+void BM_PassesWithoutHistory(benchmark::State& State) {
+    bench::BuildCounterScheme(100000);
+    History.SetLength(0);
+    for (auto _ : State) {
+        StartProcess();
+        RunPasses(1000);
+    }
+    State.counters["ns_per_pass"] =
+        benchmark::Counter(static_cast<double>(State.iterations() * 1000) * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    History.Reset();
+    DeleteScheme();
+}
+BENCHMARK(BM_PassesWithoutHistory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,85 @@
+// Checking a scheme against a table of input values and expected outputs (test vectors, a
+// comma-separated file): each row sets the inputs, runs passes, and compares the outputs.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kelvo {
+
+enum TVectorColumnKind : int32_t { vcInput = 0, vcOutput = 1, vcPasses = 2 };
+
+struct TVectorColumn {
+    std::string Name;
+    TVectorColumnKind Kind = vcInput;
+    // The element's index in Scheme (inputs and outputs); -1 for the passes column.
+    int32_t Item = -1;
+};
+
+struct TVectorTable {
+    std::vector<TVectorColumn> Columns;
+    // One entry per row, one cell per column, spaces trimmed.
+    std::vector<std::vector<std::string>> Rows;
+    // The file's line number (from 1) of every row.
+    std::vector<int32_t> RowLines;
+};
+
+// One compared output of one row.
+struct TVectorCheck {
+    std::string Column;
+    std::string Expected;
+    std::string Actual;
+    bool Ok = true;
+};
+
+struct TVectorRowResult {
+    int32_t Line = 0;
+    // Passes run for the row.
+    int32_t Passes = 0;
+    // False when the outputs were still changing after the pass limit.
+    bool Settled = true;
+    // Every output the row names (cells other than x), in column order.
+    std::vector<TVectorCheck> Checks;
+    bool Passed() const;
+};
+
+struct TVectorOptions {
+    // Passes at most while waiting for the outputs to settle.
+    int32_t PassLimit = 100;
+    // Largest difference accepted between a real output and its expected value.
+    double Tolerance = 1e-6;
+    // Told the rows done so far before each row and every few thousand passes; answering false
+    // stops the run (the report's Error says so).
+    std::function<bool(size_t Done, size_t Rows)> Progress;
+};
+
+struct TVectorReport {
+    std::vector<TVectorRowResult> Rows;
+    int32_t Failed = 0;
+    // Empty, or the message of a simulation pass that failed (the run stops there).
+    std::string Error;
+};
+
+// Splits the text into rows of cells (commas, or semicolons when the header has no comma; cells may
+// be quoted; blank lines and lines starting with "#" are skipped) and checks that every row has as
+// many cells as the header. Answers "Ok" or an error text.
+std::string ParseVectorTable(const std::string& Text, TVectorTable& Table);
+std::string ReadVectorFile(const std::string& FileName, TVectorTable& Table);
+// Finds the element of every column in the current Scheme and checks every cell against its kind.
+// Inputs: on/off sources (0 is off, any other level is on at that level), switches and keyboards
+// (0..15, decimal or one hexadecimal digit). Outputs: lamps (0 or 1), voltmeters (reals),
+// seven-segment indicators (the digit shown) and counters (the count). "passes" is a whole number
+// of passes for the row; empty cells keep an input and make an output a don't-care, as "x" does.
+std::string BindVectorTable(TVectorTable& Table);
+// Starts the simulation (StartProcess) and runs every row in order: sets its inputs, then runs its
+// number of passes, or passes until a pass changes no output pin of the scheme (at most
+// PassLimit), and compares. The input elements' own settings are restored afterwards.
+TVectorReport RunVectorTable(const TVectorTable& Table, const TVectorOptions& Options);
+
+// "Строка 3: S: ожидалось 1, получено 0" for a failing row.
+std::string DescribeFailedRow(const TVectorRowResult& Row);
+std::string VectorSummary(const TVectorReport& Report);
+
+} // namespace kelvo

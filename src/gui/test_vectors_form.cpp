@@ -1,0 +1,135 @@
+#include "test_vectors_form.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/test_vectors.h"
+#include "gui/error_message.h"
+
+namespace kelvo {
+
+namespace {
+const QColor FailColour(255, 205, 205);
+const QColor PassColour(215, 245, 215);
+} // namespace
+
+TTestVectorsForm::TTestVectorsForm(QWidget* Parent) : QDialog(Parent) {
+    setObjectName("TestVectorsForm");
+    setWindowTitle("Проверка по таблице");
+    resize(640, 400);
+    auto* Column = new QVBoxLayout(this);
+    SummaryLabel = new QLabel(this);
+    SummaryLabel->setObjectName("SummaryLabel");
+    SummaryLabel->setWordWrap(true);
+    Column->addWidget(SummaryLabel);
+    ResultGrid = new QTableWidget(this);
+    ResultGrid->setObjectName("ResultGrid");
+    ResultGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ResultGrid->verticalHeader()->setVisible(false);
+    Column->addWidget(ResultGrid, 1);
+    auto* Buttons = new QHBoxLayout;
+    OpenBtn = new QPushButton("Открыть таблицу…", this);
+    OpenBtn->setObjectName("OpenBtn");
+    AgainBtn = new QPushButton("Проверить снова", this);
+    AgainBtn->setObjectName("AgainBtn");
+    AgainBtn->setEnabled(false);
+    CloseBtn = new QPushButton("Закрыть", this);
+    CloseBtn->setObjectName("CloseBtn");
+    Buttons->addWidget(OpenBtn);
+    Buttons->addWidget(AgainBtn);
+    Buttons->addStretch(1);
+    Buttons->addWidget(CloseBtn);
+    Column->addLayout(Buttons);
+    connect(OpenBtn, &QPushButton::clicked, this, [this] { OpenTable(); });
+    connect(AgainBtn, &QPushButton::clicked, this, [this] {
+        const QString R = RunFile(FFile);
+        if (R != "Ok") ShowError(R, emModal, emNoStopTimers);
+    });
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
+    ChooseFile = [this] {
+        return QFileDialog::getOpenFileName(this, "Таблица проверки", QString(),
+                                            "Таблица проверки (*.csv);;Все файлы (*)");
+    };
+}
+
+void TTestVectorsForm::OpenTable() {
+    const QString File = ChooseFile ? ChooseFile() : QString();
+    if (File.isEmpty()) return;
+    const QString R = RunFile(File);
+    if (R != "Ok") ShowError(R, emModal, emNoStopTimers);
+}
+
+QString TTestVectorsForm::RunFile(const QString& File) {
+    ResultGrid->clear();
+    ResultGrid->setRowCount(0);
+    ResultGrid->setColumnCount(0);
+    TVectorTable Table;
+    std::string R = ReadVectorFile(File.toStdString(), Table);
+    if (R == "Ok") R = BindVectorTable(Table);
+    if (R != "Ok") {
+        SummaryLabel->setText(QString::fromStdString(R));
+        return QString::fromStdString(R);
+    }
+    FFile = File;
+    AgainBtn->setEnabled(true);
+    // Rows with many passes take time: a progress window that can stop the run.
+    QProgressDialog Progress("Проверка по таблице…", "Прервать", 0, static_cast<int>(Table.Rows.size()),
+                             this);
+    Progress.setWindowModality(Qt::WindowModal);
+    Progress.setMinimumDuration(500);
+    TVectorOptions Options;
+    Options.Progress = [&](size_t Done, size_t) {
+        Progress.setValue(static_cast<int>(Done));
+        return !Progress.wasCanceled();
+    };
+    const TVectorReport Report = RunVectorTable(Table, Options);
+    Progress.reset();
+    if (OnRun) OnRun();
+
+    QStringList Headers{"Строка", "Проходов", "Итог"};
+    for (const TVectorColumn& C : Table.Columns)
+        if (C.Kind == vcOutput) Headers << QString::fromStdString(C.Name);
+    ResultGrid->setColumnCount(static_cast<int>(Headers.size()));
+    ResultGrid->setHorizontalHeaderLabels(Headers);
+    ResultGrid->setRowCount(static_cast<int>(Report.Rows.size()));
+    for (int Row = 0; Row < static_cast<int>(Report.Rows.size()); ++Row) {
+        const TVectorRowResult& Result = Report.Rows[static_cast<size_t>(Row)];
+        const bool Ok = Result.Passed();
+        auto Put = [&](int Col, const QString& Text, bool Good) {
+            auto* Item = new QTableWidgetItem(Text);
+            Item->setBackground(Good ? PassColour : FailColour);
+            ResultGrid->setItem(Row, Col, Item);
+        };
+        Put(0, QString::number(Result.Line), Ok);
+        Put(1, QString::number(Result.Passes), Result.Settled);
+        Put(2, Ok ? "верно" : (Result.Settled ? "ошибка" : "не установилось"), Ok);
+        int Col = 3;
+        for (size_t K = 0; K < Table.Columns.size(); ++K) {
+            if (Table.Columns[K].Kind != vcOutput) continue;
+            const std::string& Name = Table.Columns[K].Name;
+            QString Text = "x";
+            bool Good = true;
+            for (const TVectorCheck& C : Result.Checks)
+                if (C.Column == Name) {
+                    Good = C.Ok;
+                    Text = C.Ok
+                               ? QString::fromStdString(C.Actual)
+                               : QString::fromStdString("ожидалось " + C.Expected + ", получено " + C.Actual);
+                }
+            Put(Col++, Text, Good);
+        }
+    }
+    ResultGrid->resizeColumnsToContents();
+    QString Summary = QString::fromStdString(VectorSummary(Report));
+    if (!Report.Error.empty()) Summary += "\n" + QString::fromStdString(Report.Error);
+    SummaryLabel->setText(Summary);
+    return "Ok";
+}
+
+} // namespace kelvo

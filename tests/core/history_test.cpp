@@ -1,0 +1,299 @@
+// The pass history (changes only, bounded), the signals of elements, and value change dumps read
+// back with a reader written here independently of the writer.
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "core/elements/gates.h"
+#include "core/elements/on_off.h"
+#include "core/history.h"
+#include "core/scheme_file.h"
+#include "core/vcd.h"
+#include "test_helpers.h"
+
+namespace kelvo::test {
+namespace {
+
+using HistoryTest = CoreTest;
+
+void RunPasses(int N) {
+    for (int I = 0; I < N; ++I) {
+        ClearProcessedFlags();
+        ASSERT_NE(ProcessItems(), psError);
+    }
+}
+
+// A NOT gate feeding itself: its output toggles every pass.
+int32_t Oscillator() {
+    const int32_t I = AddItem(std::make_unique<TNot>("osc"));
+    Link(I, 0, I, 0);
+    return I;
+}
+
+TEST_F(HistoryTest, KeepsEveryPassOfTheWindowAndForgetsOlderOnes) {
+    History.SetLength(10);
+    const int32_t Osc = Oscillator();
+    StartProcess();
+    std::vector<double> Seen{Scheme[0]->Outputs[0].Value};
+    for (int P = 1; P <= 25; ++P) {
+        RunPasses(1);
+        Seen.push_back(Scheme[0]->Outputs[0].Value);
+    }
+    EXPECT_EQ(History.LastPass(), 25u);
+    EXPECT_EQ(History.FirstPass(), 15u);
+    for (uint32_t P = 0; P <= 25; ++P) {
+        double V = -1;
+        const bool Known = History.ValueAt(Osc, 0, P, V);
+        EXPECT_EQ(Known, P >= 15) << P;
+        if (Known) {
+            EXPECT_EQ(V, Seen[P]) << P;
+        }
+    }
+    double V = 0;
+    EXPECT_FALSE(History.ValueAt(Osc, 0, 26, V));
+    EXPECT_FALSE(History.ValueAt(Osc, 1, 20, V));
+    EXPECT_FALSE(History.ValueAt(Osc + 1, 0, 20, V));
+}
+
+TEST_F(HistoryTest, MemoryStaysBoundedWhateverTheRunLength) {
+    History.SetLength(100);
+    Oscillator();
+    StartProcess();
+    RunPasses(1000);
+    const size_t After1000 = History.MemoryBytes();
+    RunPasses(20000);
+    EXPECT_LE(History.MemoryBytes(), After1000);
+    // A 0/1 signal that changes every pass keeps about four bytes a change.
+    EXPECT_LT(History.MemoryBytes(), 2000u);
+}
+
+TEST_F(HistoryTest, ChangesOnlyAndRealValuesAfterLogicOnes) {
+    const int32_t S = AddItem(std::make_unique<TOnOff>("s"));
+    auto& Src = static_cast<TOnOff&>(*Scheme[static_cast<size_t>(S)]);
+    StartProcess();
+    // Pass: 1..3 off, 4..5 on at 1, 6..8 on at 2.5, 9 off.
+    const std::vector<std::pair<int, double>> Plan{{3, 0}, {2, 1}, {3, 2.5}, {1, 0}};
+    std::vector<double> Expected{0};
+    for (auto [N, Level] : Plan) {
+        Src.Position = Level != 0;
+        if (Level != 0) Src.Value = Level;
+        for (int I = 0; I < N; ++I) {
+            RunPasses(1);
+            Expected.push_back(Level);
+        }
+    }
+    for (uint32_t P = 0; P < Expected.size(); ++P) {
+        double V = -1;
+        ASSERT_TRUE(History.ValueAt(S, 0, P, V));
+        EXPECT_EQ(V, Expected[P]) << P;
+    }
+    std::vector<std::pair<uint32_t, double>> Changes;
+    History.ForEachChange(S, 0, 2, 9, [&](uint32_t P, double V) { Changes.emplace_back(P, V); });
+    const std::vector<std::pair<uint32_t, double>> Want{{2, 0}, {4, 1}, {6, 2.5}, {9, 0}};
+    EXPECT_EQ(Changes, Want);
+}
+
+TEST_F(HistoryTest, FollowsElementsAcrossAdditionsAndRemovals) {
+    const int32_t A = AddItem(std::make_unique<TOnOff>("a"));
+    Oscillator();
+    StartProcess();
+    RunPasses(4);
+    // A new element's history starts at the pass after which it first existed.
+    const int32_t C = AddItem(std::make_unique<TOnOff>("c"));
+    RunPasses(3);
+    uint32_t Since = 0;
+    ASSERT_TRUE(History.KnownSince(C, 0, Since));
+    EXPECT_EQ(Since, 5u);
+    double V = 0;
+    EXPECT_FALSE(History.ValueAt(C, 0, 4, V));
+    // Removing the first element moves the oscillator to index 0; its past moves with it.
+    TNullCanvas Canvas;
+    DeleteItem(Canvas, A);
+    for (uint32_t P = 1; P <= 7; ++P) {
+        ASSERT_TRUE(History.ValueAt(0, 0, P, V)) << P;
+        EXPECT_EQ(V, P % 2 == 1 ? 1.0 : 0.0) << P;
+    }
+    // Index 1 is now "c", which has no past at pass 2.
+    EXPECT_FALSE(History.ValueAt(1, 0, 2, V));
+    // A new start begins again at pass 0.
+    StartProcess();
+    EXPECT_EQ(History.LastPass(), 0u);
+}
+
+TEST_F(HistoryTest, LengthZeroRecordsNothing) {
+    History.SetLength(0);
+    Oscillator();
+    StartProcess();
+    RunPasses(5);
+    double V = 0;
+    EXPECT_EQ(History.LastPass(), 0u);
+    EXPECT_FALSE(History.ValueAt(0, 0, 0, V));
+}
+
+TEST_F(HistoryTest, SignalsOfElements) {
+    ASSERT_EQ(LoadScheme(KELVO_EXAMPLES "/counter.kvo"), "Ok");
+    std::vector<TSignal> S;
+    ASSERT_EQ(FindSignals({"cnt", "digit"}, S), "Ok");
+    ASSERT_EQ(S.size(), 8u);
+    EXPECT_EQ(S[0].Name, "cnt.1");
+    EXPECT_EQ(S[3].Name, "cnt.8");
+    // The indicator has no outputs: its signals are the outputs that feed its inputs (the wires).
+    EXPECT_EQ(S[4].Name, "digit.1");
+    EXPECT_EQ(S[4].Item, Scheme[3]->Inputs[0].FromItem);
+    EXPECT_EQ(FindSignals({"nobody"}, S), "В схеме нет элемента с именем «nobody»");
+    ASSERT_EQ(FindSignals({}, S), "Ok");
+    EXPECT_EQ(S.size(), 9u); // clk, cnt's four, digit's four; the title has no pins
+}
+
+// ---- an independent reader of value change dumps ------------------------------------------
+
+struct TVcdVar {
+    std::string Type;
+    int Size = 0;
+    std::string Path; // scopes and reference joined with "/"
+};
+
+struct TVcd {
+    std::string Timescale;
+    std::map<std::string, TVcdVar> Vars;                       // by identifier code
+    std::map<std::string, std::map<uint64_t, double>> Changes; // by path: time -> value
+    uint64_t EndTime = 0;
+
+    // Value of Path at time T: the last change at or before T.
+    bool At(const std::string& Path, uint64_t T, double& V) const {
+        auto It = Changes.find(Path);
+        if (It == Changes.end()) return false;
+        auto C = It->second.upper_bound(T);
+        if (C == It->second.begin()) return false;
+        V = std::prev(C)->second;
+        return true;
+    }
+};
+
+// Reads the token stream: declarations up to $enddefinitions, then times and value changes.
+TVcd ReadVcd(const std::string& Text) {
+    TVcd R;
+    std::istringstream In(Text);
+    std::vector<std::string> Scopes;
+    std::string Tok;
+    uint64_t Time = 0;
+    bool Body = false;
+    auto SkipToEnd = [&](std::string* Collect) {
+        std::string W;
+        while (In >> W && W != "$end")
+            if (Collect) *Collect += (Collect->empty() ? "" : " ") + W;
+    };
+    auto Set = [&](const std::string& Code, double V) {
+        auto Var = R.Vars.find(Code);
+        if (Var == R.Vars.end()) throw std::runtime_error("unknown code " + Code);
+        R.Changes[Var->second.Path][Time] = V;
+    };
+    while (In >> Tok) {
+        if (!Body) {
+            if (Tok == "$timescale") {
+                SkipToEnd(&R.Timescale);
+            } else if (Tok == "$scope") {
+                std::string Kind, Name;
+                In >> Kind >> Name;
+                Scopes.push_back(Name);
+                SkipToEnd(nullptr);
+            } else if (Tok == "$upscope") {
+                Scopes.pop_back();
+                SkipToEnd(nullptr);
+            } else if (Tok == "$var") {
+                TVcdVar V;
+                std::string Code, Ref;
+                In >> V.Type >> V.Size >> Code >> Ref;
+                for (const std::string& S : Scopes)
+                    V.Path += S + "/";
+                V.Path += Ref;
+                R.Vars[Code] = V;
+                SkipToEnd(nullptr);
+            } else if (Tok == "$enddefinitions") {
+                SkipToEnd(nullptr);
+                Body = true;
+            } else if (Tok[0] == '$') {
+                SkipToEnd(nullptr);
+            }
+            continue;
+        }
+        if (Tok == "$dumpvars" || Tok == "$end") continue;
+        if (Tok[0] == '#') {
+            Time = std::stoull(Tok.substr(1));
+            R.EndTime = std::max(R.EndTime, Time);
+        } else if (Tok[0] == 'r' || Tok[0] == 'R') {
+            std::string Code;
+            In >> Code;
+            Set(Code, std::stod(Tok.substr(1)));
+        } else if (Tok[0] == '0' || Tok[0] == '1') {
+            Set(Tok.substr(1), Tok[0] - '0');
+        } else {
+            throw std::runtime_error("unexpected token " + Tok);
+        }
+    }
+    return R;
+}
+
+TEST_F(HistoryTest, ValueChangeDumpRoundTrips) {
+    ASSERT_EQ(LoadScheme(KELVO_FIXTURES "/sources_all.kvo"), "Ok");
+    std::vector<TSignal> Signals;
+    ASSERT_EQ(FindSignals({"clk", "V", "sel", "en"}, Signals), "Ok");
+    auto* En = dynamic_cast<TOnOff*>(Scheme[2].get());
+    ASSERT_NE(En, nullptr);
+    // Reference values taken from the pins after every pass: clk's output, V's input (fed by the
+    // on/off source, level 3.5 once switched on at pass 4), the switch's four outputs.
+    std::map<std::string, std::vector<double>> Want;
+    auto Take = [&] {
+        Want["scheme/clk"].push_back(Scheme[0]->Outputs[0].Value);
+        Want["scheme/V"].push_back(Scheme[3]->Inputs[0].Value);
+        Want["scheme/en"].push_back(Scheme[2]->Outputs[0].Value);
+        for (int K = 0; K < 4; ++K)
+            Want["scheme/sel/" + Scheme[4]->Outputs[static_cast<size_t>(K)].Name].push_back(
+                Scheme[4]->Outputs[static_cast<size_t>(K)].Value);
+    };
+    StartProcess();
+    Take();
+    Want["scheme/V"].back() = Scheme[2]->Outputs[0].Value; // before the first pass V shows its source
+    for (int P = 1; P <= 12; ++P) {
+        if (P == 4) En->Position = 1;
+        if (P == 9) En->Position = 0;
+        RunPasses(1);
+        Take();
+    }
+    std::ostringstream Out;
+    WriteVcd(Out, Signals, 0, 12);
+    const TVcd R = ReadVcd(Out.str());
+    EXPECT_EQ(R.Timescale, "100 ms");
+    EXPECT_EQ(R.EndTime, 12u);
+    ASSERT_EQ(R.Vars.size(), 7u);
+    for (const auto& [Code, Var] : R.Vars) {
+        // The on/off source's level 3.5 makes it and V reals.
+        EXPECT_EQ(Var.Type, Var.Path == "scheme/V" || Var.Path == "scheme/en" ? "real" : "wire") << Var.Path;
+        ASSERT_TRUE(Want.count(Var.Path)) << Var.Path;
+        for (uint64_t T = 0; T <= 12; ++T) {
+            double V = -1;
+            ASSERT_TRUE(R.At(Var.Path, T, V)) << Var.Path << " at " << T;
+            EXPECT_EQ(V, Want[Var.Path][T]) << Var.Path << " at " << T;
+        }
+    }
+}
+
+TEST_F(HistoryTest, ValueChangeDumpOfAWindow) {
+    const int32_t Osc = Oscillator();
+    StartProcess();
+    RunPasses(20);
+    std::ostringstream Out;
+    WriteVcd(Out, ElementSignals(Osc), 5, 9);
+    const TVcd R = ReadVcd(Out.str());
+    double V = -1;
+    EXPECT_FALSE(R.At("scheme/osc", 4, V));
+    for (uint64_t T = 5; T <= 9; ++T) {
+        ASSERT_TRUE(R.At("scheme/osc", T, V));
+        EXPECT_EQ(V, T % 2 == 1 ? 1.0 : 0.0) << T;
+    }
+    EXPECT_EQ(R.EndTime, 9u);
+}
+
+} // namespace
+} // namespace kelvo::test
