@@ -9,6 +9,7 @@
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "core/scheme_file.h"
+#include "support/file_write.h"
 
 using namespace kelvo;
 
@@ -52,6 +53,8 @@ int Run(const std::vector<std::string>& Args) {
             if (I + 1 >= Args.size()) return Usage(A + " needs a value");
             const std::string& V = Args[++I];
             if (A == "--out") {
+                // An empty name is a mistake, not a request for standard output.
+                if (V.empty()) return Usage("--out needs a file name");
                 Out = V;
             } else if (!TryStrToInt(V, Passes) || Passes < 0) {
                 return Usage("--passes needs a whole number of 0 or more, not \"" + V + "\"");
@@ -109,6 +112,7 @@ const std::vector<TCommand>& Commands() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    IgnoreFileSizeSignal(); // a write cut by the file-size limit ends with a message
     std::vector<std::string> Args(argv + 1, argv + argc);
     if (Args.empty()) return Usage("no command given");
     if (Args[0] == "--help" || Args[0] == "-h" || Args[0] == "help") {

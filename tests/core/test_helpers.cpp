@@ -3,6 +3,7 @@
 #include "core/elements/connector.h"
 #include "core/record_text.h"
 #include "core/training/training.h"
+#include "support/log_files.h"
 
 namespace kelvo::test {
 
@@ -23,6 +24,8 @@ void ResetGlobals() {
     SetDialogs(nullptr);
     TrainingRows = 10;
     Learn_Rate = 0.25;
+    LogLevel = 1;
+    ElementLogMaxSize = 10 << 20;
 }
 
 namespace {
