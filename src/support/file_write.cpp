@@ -232,7 +232,7 @@ void RemoveStaleTemporaries(const std::string& Dir, const std::string& Base) {
         const std::string Path = Join(Dir, Name);
         const int Fd = ::open(Path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (Fd < 0) continue;
-        struct stat St{};
+        struct stat St {};
         if (::fstat(Fd, &St) == 0 && S_ISREG(St.st_mode) && ::flock(Fd, LOCK_EX | LOCK_NB) == 0)
             ::unlink(Path.c_str());
         ::close(Fd);
@@ -279,8 +279,8 @@ bool FinalTarget(std::string P, std::string& Final, struct stat& St, bool& Exist
     }
 }
 
-bool Replace(const std::string& Target, const struct stat* Old, const std::function<void(std::ostream&)>& Write,
-             std::string& Why) {
+bool Replace(const std::string& Target, const struct stat* Old,
+             const std::function<void(std::ostream&)>& Write, std::string& Why) {
     const std::string Dir = DirName(Target), Base = BaseName(Target);
     RemoveStaleTemporaries(Dir, Base);
     TTemp T;
@@ -306,7 +306,8 @@ bool Replace(const std::string& Target, const struct stat* Old, const std::funct
 }
 
 // A file with several names: replacing it would split them, so its content is rewritten in place.
-bool WriteInPlace(const std::string& Target, const std::function<void(std::ostream&)>& Write, std::string& Why) {
+bool WriteInPlace(const std::string& Target, const std::function<void(std::ostream&)>& Write,
+                  std::string& Why) {
     const std::string Dir = DirName(Target), Base = BaseName(Target);
     RemoveStaleTemporaries(Dir, Base);
     // The new content first, so that a failing writer changes nothing.
@@ -341,7 +342,8 @@ bool WriteInPlace(const std::string& Target, const std::function<void(std::ostre
 }
 
 // A FIFO or a device: there is nothing to replace, the data goes through.
-bool WriteThrough(const std::string& Target, const std::function<void(std::ostream&)>& Write, std::string& Why) {
+bool WriteThrough(const std::string& Target, const std::function<void(std::ostream&)>& Write,
+                  std::string& Why) {
     const int Fd = ::open(Target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (Fd < 0) {
         Why = errno == ENXIO ? std::string("из канала никто не читает")
@@ -351,7 +353,8 @@ bool WriteThrough(const std::string& Target, const std::function<void(std::ostre
     const int Flags = ::fcntl(Fd, F_GETFL);
     if (Flags >= 0) ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK);
     // A reader that goes away must fail the write, not end the program.
-    struct sigaction Ignore{}, Old{};
+    struct sigaction Ignore {
+    }, Old{};
     Ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &Ignore, &Old);
     const bool Ok = RunWriter(Fd, Write, Why);
@@ -391,7 +394,7 @@ bool WriteFileAtomically(const std::string& FileName, const std::string& Failure
             return Fail();
         }
         std::string Target;
-        struct stat St{};
+        struct stat St {};
         bool Exists = false;
         if (!FinalTarget(FileName, Target, St, Exists, Why)) return Fail();
         if (Exists && S_ISDIR(St.st_mode)) {
@@ -419,12 +422,12 @@ bool WriteFileAtomically(const std::string& FileName, const std::string& Failure
 }
 
 std::string AppendToRegularFile(const std::string& FileName, const std::string& Text, bool Truncate) {
-    struct stat St{};
+    struct stat St {};
     if (::stat(FileName.c_str(), &St) == 0 && !S_ISREG(St.st_mode))
         return "\"" + FileName + "\" is not a regular file";
-    const int Fd = ::open(FileName.c_str(),
-                          O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (Truncate ? O_TRUNC : 0),
-                          0666);
+    const int Fd = ::open(
+        FileName.c_str(),
+        O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (Truncate ? O_TRUNC : 0), 0666);
     if (Fd < 0) return "Cannot open file \"" + FileName + "\". " + ErrnoText(errno);
     int Error = 0;
     bool Ok = ::fstat(Fd, &St) == 0 && S_ISREG(St.st_mode);
