@@ -109,13 +109,16 @@ TEST_F(HostileFilesTest, LoadErrorsQuoteABoundedVisibleExcerpt) {
     const std::string Long(200, 'x');
     const TCase Cases[] = {
         {"a megabyte without a space", "2.0", std::string(1 << 20, 'x'), "\" \" not found in " + Long + "…"},
-        {"a long keyword", "2.0", std::string(5000, 'k') + " rest", "Unknown item type " + std::string(200, 'k') + "…"},
-        {"binary", "2.0", std::string("Wid\x01\x80\xFF\tget\x7F", 11), "\" \" not found in Wid\\x01\\x80\\xFF\\tget\\x7F"},
-        {"byte-order mark", "\xEF\xBB\xBF"
-                            "2.0",
+        {"a long keyword", "2.0", std::string(5000, 'k') + " rest",
+         "Unknown item type " + std::string(200, 'k') + "…"},
+        {"binary", "2.0", std::string("Wid\x01\x80\xFF\tget\x7F", 11),
+         "\" \" not found in Wid\\x01\\x80\\xFF\\tget\\x7F"},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "2.0",
          FreeNot("a"), "Неподдерживаемая версия файла <BOM>2.0"},
-        {"a bad, long record", "2.0", "Not \"n\": x=1; y=2; Inputs:(\"\", 0, -1, -1); Outputs:" + std::string(100000, '\x02'),
-         ""},
+        {"a bad, long record", "2.0",
+         "Not \"n\": x=1; y=2; Inputs:(\"\", 0, -1, -1); Outputs:" + std::string(100000, '\x02'), ""},
         {"Cyrillic is kept", "2.0", "Элемент x", "Unknown item type Элемент"},
         {"cut UTF-8", "2.0", "Эле\xD0 x", "Unknown item type Эле\\xD0"},
     };
@@ -160,7 +163,8 @@ TEST_F(HostileFilesTest, WhatIsNoRegularFileIsRefusedWithAClearText) {
         std::string Answer;
     };
     const TCase Cases[] = {
-        {(Dir / "folder.kvo").string(), "File " + (Dir / "folder.kvo").string() + " is a folder, not a scheme file"},
+        {(Dir / "folder.kvo").string(),
+         "File " + (Dir / "folder.kvo").string() + " is a folder, not a scheme file"},
         {"/dev/zero", "File /dev/zero is not a regular file"},
         {(Dir / "zero.kvo").string(), "File " + (Dir / "zero.kvo").string() + " is not a regular file"},
         {(Dir / "pipe.kvo").string(), "File " + (Dir / "pipe.kvo").string() + " is not a regular file"},

@@ -43,7 +43,9 @@ class FileWriteTest : public ::testing::Test {
         std::error_code Ec;
         fs::remove_all(Dir, Ec);
     }
-    static void WriteAll(const fs::path& P, const std::string& Text) { std::ofstream(P, std::ios::binary) << Text; }
+    static void WriteAll(const fs::path& P, const std::string& Text) {
+        std::ofstream(P, std::ios::binary) << Text;
+    }
     static std::string ReadAll(const fs::path& P) {
         std::ifstream In(P, std::ios::binary);
         std::ostringstream S;
@@ -80,7 +82,7 @@ TEST_F(FileWriteTest, ARegularFileIsReplacedKeepingItsMode) {
     std::string Error;
     ASSERT_TRUE(Save(P, Error)) << Error;
     EXPECT_EQ(ReadAll(P), NewText);
-    struct stat St{};
+    struct stat St {};
     ASSERT_EQ(::stat(P.c_str(), &St), 0);
     EXPECT_EQ(St.st_mode & 07777, 0640u);
     EXPECT_EQ(Entries(), std::vector<std::string>{"a.kvo"});
@@ -126,7 +128,8 @@ TEST_F(FileWriteTest, ALinkLoopIsRefusedAndLeftAlone) {
     for (const char* Name : {"a.kvo", "self.kvo"}) {
         std::string Error;
         EXPECT_FALSE(Save(Dir / Name, Error));
-        EXPECT_NE(Error.find("Не удалось сохранить схему в файл " + (Dir / Name).string() + ": "), std::string::npos);
+        EXPECT_NE(Error.find("Не удалось сохранить схему в файл " + (Dir / Name).string() + ": "),
+                  std::string::npos);
         EXPECT_NE(Error.find("петлю"), std::string::npos) << Error;
     }
     EXPECT_TRUE(fs::is_symlink(Dir / "a.kvo"));
@@ -138,11 +141,11 @@ TEST_F(FileWriteTest, AHardLinkedFileKeepsItsLinks) {
     const fs::path A = Dir / "a.kvo", B = Dir / "b.kvo";
     WriteAll(A, OldText + OldText + OldText); // longer than the new content: the rest must go
     fs::create_hard_link(A, B);
-    struct stat Before{};
+    struct stat Before {};
     ASSERT_EQ(::stat(A.c_str(), &Before), 0);
     std::string Error;
     ASSERT_TRUE(Save(A, Error)) << Error;
-    struct stat After{};
+    struct stat After {};
     ASSERT_EQ(::stat(A.c_str(), &After), 0);
     EXPECT_EQ(After.st_ino, Before.st_ino);
     EXPECT_EQ(After.st_nlink, 2u);
@@ -183,7 +186,8 @@ TEST_F(FileWriteTest, AFifoIsWrittenThroughAndNeverWaitedOn) {
 
 TEST_F(FileWriteTest, ADeviceIsWrittenThroughNotReplaced) {
     const fs::path P = Dir / "null";
-    if (::mknod(P.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) GTEST_SKIP() << "no right to make a device node";
+    if (::mknod(P.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
+        GTEST_SKIP() << "no right to make a device node";
     const fs::path Link = Dir / "out.kvo";
     fs::create_symlink(P, Link);
     for (const fs::path& Name : {P, Link}) {
@@ -249,8 +253,8 @@ TEST_F(FileWriteTest, AKilledSaveLeavesNothingBehind) {
 
 TEST_F(FileWriteTest, OnlyStaleTemporariesOfTheSameTargetAreRemoved) {
     SetUnnamedTemporariesAllowed(false);
-    const std::vector<std::string> Kept{".a.kvo.tmp", ".a.kvo.tmp12x", ".a.kvo.tmpHeld", ".b.kvo.tmp123", "a.kvo",
-                                        "a.kvo.tmp1"};
+    const std::vector<std::string> Kept{".a.kvo.tmp",    ".a.kvo.tmp12x", ".a.kvo.tmpHeld",
+                                        ".b.kvo.tmp123", "a.kvo",         "a.kvo.tmp1"};
     for (const auto& N : Kept)
         WriteAll(Dir / N, "keep");
     WriteAll(Dir / ".a.kvo.tmp4711", "stale");
