@@ -1,8 +1,10 @@
 // kelvo-cli: the simulator without a screen, for batch checks, scripts and tests.
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <functional>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ constexpr int ExitOk = 0;
 constexpr int ExitUsage = 1;
 constexpr int ExitLoad = 2;
 constexpr int ExitSimulation = 3;
+constexpr int ExitInternal = 4;
 
 struct TCommand {
     const char* Name;
@@ -33,9 +36,11 @@ void PrintHelp(std::FILE* Out) {
     std::fprintf(Out, "Usage: kelvo-cli COMMAND [ARGUMENTS]\n\nCommands:\n");
     for (const TCommand& C : Commands())
         std::fprintf(Out, "  %s\n      %s\n", C.Synopsis, C.Description);
-    std::fprintf(Out, "  --help\n      Show this text.\n\n"
-                      "Exit codes: 0 success, 1 bad command line or the output could not be written,\n"
-                      "2 the scheme file did not load, 3 a simulation pass failed.\n");
+    std::fprintf(Out,
+                 "  --help\n      Show this text.\n\n"
+                 "Exit codes: 0 success, 1 bad command line or the output could not be written,\n"
+                 "2 the scheme file did not load, 3 a simulation pass failed, 4 out of memory or another\n"
+                 "internal failure.\n");
 }
 
 int Usage(const std::string& Message) {
@@ -127,7 +132,15 @@ int main(int argc, char* argv[]) {
                     PrintHelp(stdout);
                     return ExitOk;
                 }
-            return C.Run(Rest);
+            // Whatever escapes (memory exhausted...) ends with a message, never with an abort.
+            try {
+                return C.Run(Rest);
+            } catch (const std::bad_alloc&) {
+                std::fprintf(stderr, "kelvo-cli: out of memory\n");
+            } catch (const std::exception& E) {
+                std::fprintf(stderr, "kelvo-cli: %s\n", E.what());
+            }
+            return ExitInternal;
         }
     return Usage("unknown command " + Args[0]);
 }
