@@ -305,14 +305,14 @@ bool Replace(const std::string& Target, const struct stat* Old,
     return true;
 }
 
-// A file with several names: replacing it would split them, so its content is rewritten in place.
+// A file with several names: replacing it would split them, so its content is rewritten in place,
+// with the old content kept in a temporary beside it until the write is complete and put back when
+// it fails. The copy has a name, so that a write killed half-way leaves the old content beside the
+// file (the next save of the file removes it).
 bool WriteInPlace(const std::string& Target, const std::function<void(std::ostream&)>& Write,
                   std::string& Why) {
     const std::string Dir = DirName(Target), Base = BaseName(Target);
     RemoveStaleTemporaries(Dir, Base);
-    // The new content first, so that a failing writer changes nothing.
-    TTemp New;
-    if (!CreateTemp(Dir, Base, New, Why) || !RunWriter(New.Fd, Write, Why)) return false;
     const int Fd = ::open(Target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (Fd < 0) {
         Why = "не удалось открыть файл (" + ErrnoText(errno) + ")";
@@ -322,21 +322,25 @@ bool WriteInPlace(const std::string& Target, const std::function<void(std::ostre
         int Fd;
         ~TClose() { ::close(Fd); }
     } Closer{Fd};
-    // The old content, under a name, so that a write killed half-way leaves it beside the file.
     TTemp Backup;
     if (!CreateNamedTemp(Dir, Base, Backup, Why)) return false;
     if (int E = CopyFd(Fd, Backup.Fd); E != 0 || ::fsync(Backup.Fd) != 0) {
         Why = "не удалось сохранить прежнее содержимое (" + ErrnoText(E != 0 ? E : errno) + ")";
         return false;
     }
-    int E = CopyFd(New.Fd, Fd);
-    if (E == 0 && ::fsync(Fd) != 0) E = errno;
-    if (E == 0) return true;
+    bool Ok = ::ftruncate(Fd, 0) == 0 && ::lseek(Fd, 0, SEEK_SET) == 0;
+    if (!Ok) Why = WriteErrorText(errno);
+    Ok = Ok && RunWriter(Fd, Write, Why);
+    if (Ok && ::fsync(Fd) != 0) {
+        Ok = false;
+        Why = WriteErrorText(errno);
+    }
+    if (Ok) return true;
     if (CopyFd(Backup.Fd, Fd) == 0 && ::fsync(Fd) == 0) {
-        Why = WriteErrorText(E) + "; прежнее содержимое восстановлено";
+        Why += "; прежнее содержимое восстановлено";
     } else {
         Backup.Keep = true;
-        Why = WriteErrorText(E) + "; прежнее содержимое сохранено в " + Backup.Name;
+        Why += "; прежнее содержимое сохранено в " + Backup.Name;
     }
     return false;
 }

@@ -161,6 +161,7 @@ TEST_F(FileWriteTest, AHardLinkedFileKeepsItsLinks) {
             throw std::runtime_error("broken");
         },
         Error));
+    EXPECT_NE(Error.find("broken; прежнее содержимое восстановлено"), std::string::npos) << Error;
     EXPECT_EQ(ReadAll(B), NewText);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"a.kvo", "b.kvo"}));
 }
@@ -251,6 +252,36 @@ TEST_F(FileWriteTest, AKilledSaveLeavesNothingBehind) {
     }
 }
 
+// Written in place, a hard-linked file killed half-way cannot be whole: its old content is then
+// found beside it, until the next save of the file removes that copy.
+TEST_F(FileWriteTest, AKilledInPlaceSaveLeavesTheOldContentBesideTheFile) {
+    const fs::path A = Dir / "h.kvo";
+    WriteAll(A, OldText);
+    fs::create_hard_link(A, Dir / "h2.kvo");
+    const int R = InChild([&] {
+        std::string Error;
+        WriteFileAtomically(
+            A.string(), "x ",
+            [](std::ostream& F) {
+                F << "half";
+                F.flush();
+                ::raise(SIGKILL);
+            },
+            Error);
+        return 0;
+    });
+    ASSERT_EQ(R, 128 + SIGKILL);
+    std::vector<std::string> Copies;
+    for (const auto& N : Entries())
+        if (N.rfind(".h.kvo.tmp", 0) == 0) Copies.push_back(N);
+    ASSERT_EQ(Copies.size(), 1u);
+    EXPECT_EQ(ReadAll(Dir / Copies[0]), OldText);
+    std::string Error;
+    ASSERT_TRUE(Save(A, Error)) << Error;
+    EXPECT_EQ(ReadAll(Dir / "h2.kvo"), NewText);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"h.kvo", "h2.kvo"}));
+}
+
 TEST_F(FileWriteTest, OnlyStaleTemporariesOfTheSameTargetAreRemoved) {
     SetUnnamedTemporariesAllowed(false);
     const std::vector<std::string> Kept{".a.kvo.tmp",    ".a.kvo.tmp12x", ".a.kvo.tmpHeld",
@@ -289,7 +320,10 @@ TEST_F(FileWriteTest, TheFileSizeLimitEndsTheSaveWithAMessage) {
             if (::setrlimit(RLIMIT_FSIZE, &Small) != 0) return 3;
             std::string Error;
             if (Save(P, Error, std::string(100000, 'x'))) return 1;
-            return Error.find("превысил допустимый размер") != std::string::npos ? 0 : 2;
+            // The hard-linked file was written in place as far as the limit let it, then put back.
+            const bool Restored = Error.find("прежнее содержимое восстановлено") != std::string::npos;
+            return Error.find("превысил допустимый размер") != std::string::npos && Restored == (P == B) ? 0
+                                                                                                         : 2;
         });
         EXPECT_EQ(R, 0) << "1: saved, 2: wrong message, 3: no limit, above 128: killed by a signal";
         EXPECT_EQ(ReadAll(P), OldText);
