@@ -6,7 +6,7 @@ BUILD=${1:?usage: fuzz/run.sh BUILD_DIR [TOTAL_SECONDS]}
 TOTAL=${2:-120}
 BUILD=$(cd "$BUILD" && pwd)
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-TARGETS=(fuzz_load_scheme fuzz_records fuzz_test_vectors)
+TARGETS=(fuzz_load_scheme fuzz_records fuzz_test_vectors fuzz_data_files)
 PER=$(( TOTAL / ${#TARGETS[@]} ))
 [ "$PER" -ge 1 ] || PER=1
 WORK="$BUILD/fuzz-work"
@@ -17,8 +17,9 @@ mkdir -p "$WORK"
 SEED_LOAD="$WORK/seed_load_scheme"
 SEED_REC="$WORK/seed_records"
 SEED_VEC="$WORK/seed_test_vectors"
-rm -rf "$SEED_LOAD" "$SEED_REC" "$SEED_VEC"
-mkdir -p "$SEED_LOAD" "$SEED_REC" "$SEED_VEC"
+SEED_DATA="$WORK/seed_data_files"
+rm -rf "$SEED_LOAD" "$SEED_REC" "$SEED_VEC" "$SEED_DATA"
+mkdir -p "$SEED_LOAD" "$SEED_REC" "$SEED_VEC" "$SEED_DATA"
 # Tables of test vectors: the shipped ones and one naming every column the fuzz scheme has.
 cp "$ROOT"/examples/*.csv "$ROOT"/tests/fixtures/*.csv "$SEED_VEC"/ 2>/dev/null || true
 printf 'passes,a,s,k,l,v,d,c\n1,1,5,B,0,1,B,0\n,0,x,,1,0.5,0,1\n' > "$SEED_VEC/all_columns.csv"
@@ -36,13 +37,27 @@ for f in "$ROOT"/tests/fixtures/*.kvo; do
 
 done
 
+# Data files: an odd first byte picks the training-data reader, an even one the settings reader.
+for f in "$ROOT"/tests/fixtures/*.csv; do
+  [ -f "$f" ] || continue
+  { printf '\001'; cat "$f"; } > "$SEED_DATA/$(basename "$f")"
+done
+printf '\000[Logging]\r\nLogLevel=3\r\nMaxLogFiles=2\r\nLogFilePath=logs/x.log\r\n[Interface]\r\nAutoloadFile=a.kvo\r\n' \
+  > "$SEED_DATA/settings.ini"
+printf '\000\357\273\277; comment\n[ logging ]\rloglevel = +5\n=x\n[]\nk=v=w\n' > "$SEED_DATA/odd_settings.ini"
+
 status=0
 for t in "${TARGETS[@]}"; do
   exe="$BUILD/fuzz/$t"
   [ -x "$exe" ] || { echo "fuzz: $exe not built" >&2; exit 1; }
   corpus="$WORK/corpus_$t"
   mkdir -p "$corpus"
-  seed="$SEED_LOAD"; [ "$t" = fuzz_records ] && seed="$SEED_REC"; [ "$t" = fuzz_test_vectors ] && seed="$SEED_VEC"
+  case "$t" in
+    fuzz_records) seed="$SEED_REC" ;;
+    fuzz_test_vectors) seed="$SEED_VEC" ;;
+    fuzz_data_files) seed="$SEED_DATA" ;;
+    *) seed="$SEED_LOAD" ;;
+  esac
   echo "== $t for ${PER}s"
   if ! (cd "$WORK" && "$exe" -max_total_time="$PER" -max_len=8192 -rss_limit_mb=2048 -timeout=10 \
         -print_final_stats=1 "$corpus" "$seed" 2>&1 | tail -n 15); then

@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <functional>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "core/scheme.h"
 #include "core/scheme_file.h"
 #include "core/vcd.h"
+#include "support/file_write.h"
 
 using namespace kelvo;
 
@@ -21,6 +24,7 @@ constexpr int ExitOk = 0;
 constexpr int ExitUsage = 1;
 constexpr int ExitLoad = 2;
 constexpr int ExitSimulation = 3;
+constexpr int ExitInternal = 4;
 
 struct TCommand {
     const char* Name;
@@ -35,9 +39,11 @@ void PrintHelp(std::FILE* Out) {
     std::fprintf(Out, "Usage: kelvo-cli COMMAND [ARGUMENTS]\n\nCommands:\n");
     for (const TCommand& C : Commands())
         std::fprintf(Out, "  %s\n      %s\n", C.Synopsis, C.Description);
-    std::fprintf(Out, "  --help\n      Show this text.\n\n"
-                      "Exit codes: 0 success, 1 bad command line or the output could not be written,\n"
-                      "2 the scheme file did not load, 3 a simulation pass failed.\n");
+    std::fprintf(Out,
+                 "  --help\n      Show this text.\n\n"
+                 "Exit codes: 0 success, 1 bad command line or the output could not be written,\n"
+                 "2 the scheme file did not load, 3 a simulation pass failed, 4 out of memory or another\n"
+                 "internal failure.\n");
 }
 
 int Usage(const std::string& Message) {
@@ -60,6 +66,8 @@ int Run(const std::vector<std::string>& Args) {
             } else if (A == "--probe") {
                 Probes.push_back(V);
             } else if (A == "--out") {
+                // An empty name is a mistake, not a request for standard output.
+                if (V.empty()) return Usage("--out needs a file name");
                 Out = V;
             } else if (!TryStrToInt(V, Passes) || Passes < 0) {
                 return Usage("--passes needs a whole number of 0 or more, not \"" + V + "\"");
@@ -137,6 +145,7 @@ const std::vector<TCommand>& Commands() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    IgnoreFileSizeSignal(); // a write cut by the file-size limit ends with a message
     std::vector<std::string> Args(argv + 1, argv + argc);
     if (Args.empty()) return Usage("no command given");
     if (Args[0] == "--help" || Args[0] == "-h" || Args[0] == "help") {
@@ -151,7 +160,15 @@ int main(int argc, char* argv[]) {
                     PrintHelp(stdout);
                     return ExitOk;
                 }
-            return C.Run(Rest);
+            // Whatever escapes (memory exhausted...) ends with a message, never with an abort.
+            try {
+                return C.Run(Rest);
+            } catch (const std::bad_alloc&) {
+                std::fprintf(stderr, "kelvo-cli: out of memory\n");
+            } catch (const std::exception& E) {
+                std::fprintf(stderr, "kelvo-cli: %s\n", E.what());
+            }
+            return ExitInternal;
         }
     return Usage("unknown command " + Args[0]);
 }

@@ -12,8 +12,10 @@
 #include "gui/error_message.h"
 #include "gui/export_image.h"
 #include "gui/main_window.h"
+#include "support/file_write.h"
 
 int main(int argc, char* argv[]) {
+    kelvo::IgnoreFileSizeSignal(); // a save cut by the file-size limit fails with a message
     QApplication App(argc, argv);
     QLocale::setDefault(QLocale::c());
     App.setWindowIcon(QIcon(QStringLiteral(":/icons/kelvo-256.png")));

@@ -4,10 +4,14 @@
 #include <ctime>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "elements/connector.h"
 #include "pass.h"
 #include "record_text.h"
 #include "scheme.h"
+#include "support/file_write.h"
+#include "support/log_files.h"
 
 namespace kelvo {
 
@@ -409,24 +413,23 @@ std::string PinsFromString(std::string_view S, std::vector<TPin>& Pins, const TP
     auto Rest = [&S] { return std::string(S); };
     size_t First = S.find_first_not_of(' ');
     Drop(First == std::string_view::npos ? S.size() : First);
-    // Sized by the "(" count first; a "(" inside a pin name makes that count too high, so the
-    // list is cut to the entries actually read at the end.
-    size_t N = 0;
-    for (char C : S)
-        N += C == '(';
-    Pins.assign(N, TPin{});
-    for (TPin& P : Pins) {
-        P.Name.clear();
-        P.Value = 0;
-        Set(P, 0, 0);
-    }
-    size_t K = 0;
+    // The list grows by the entries actually read: a "(" count would be an untrusted size (every
+    // "(" inside a pin name adds to it) and its capacity would stay with the element.
+    std::vector<TPin> Read;
+    struct TKeep {
+        std::vector<TPin>& Read;
+        std::vector<TPin>& Pins;
+        ~TKeep() {
+            Read.shrink_to_fit();
+            Pins.swap(Read);
+        }
+    } Keep{Read, Pins};
     while (!S.empty()) {
         size_t P = S.find('(');
         if (P == std::string_view::npos) return "\"(\" not found in " + Rest();
         Drop(P + 1);
-        if (K >= Pins.size()) return std::string(T.Routine) + ": Unknown error"; // each entry used up a "("
-        TPin& Pin = Pins[K];
+        TPin& Pin = Read.emplace_back();
+        Set(Pin, 0, 0);
         if (S.empty() || S[0] != '"') return "opening \" absent in " + Rest();
         Drop(1);
         P = S.find('"');
@@ -453,9 +456,7 @@ std::string PinsFromString(std::string_view S, std::vector<TPin>& Pins, const TP
         if (!Ok) return std::string(T.PinField) + " param is invalid in " + Rest();
         Drop(P + 1);
         if (!S.empty() && S[0] == ',') Drop(2);
-        ++K;
     }
-    Pins.resize(K);
     return "Ok";
 }
 } // namespace
@@ -491,16 +492,22 @@ int32_t Power(int32_t A, int32_t N) {
     return static_cast<int32_t>(R);
 }
 
+int64_t ElementLogMaxSize = 10 << 20;
+
 void WriteToLog(int32_t Level, const std::string& S) {
-    if (Level > DebugLevel) return;
-    std::ofstream F(LogFileName, std::ios::app | std::ios::binary);
-    if (!F) return;
+    if (Level > DebugLevel || LogLevel < ElementLogMinLogLevel) return;
     std::time_t T = std::time(nullptr);
     std::tm Local{};
     localtime_r(&T, &Local);
     char Buf[64];
     std::strftime(Buf, sizeof Buf, "%x %X", &Local);
-    F << Buf << ": " << S << "\n";
+    const std::string Line = std::string(Buf) + ": " + S + "\n";
+    // Rotation keeps the log bounded; only a regular file is ever moved or appended to.
+    struct stat St {};
+    if (::lstat(LogFileName, &St) == 0 && S_ISREG(St.st_mode) &&
+        St.st_size + static_cast<int64_t>(Line.size()) > ElementLogMaxSize)
+        ::rename(LogFileName, (std::string(LogFileName) + ".1").c_str());
+    AppendToRegularFile(LogFileName, Line); // a debug line that cannot be written is dropped
 }
 
 } // namespace kelvo

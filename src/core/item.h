@@ -41,6 +41,10 @@ constexpr double MinKZ = 0.0001;
 constexpr int32_t ItemBrushColor = clWhite;
 constexpr int32_t DebugLevel = 10;
 constexpr const char* LogFileName = "kelvo.log";
+// The element debug log is written only when the program log's LogLevel is at least this.
+constexpr int32_t ElementLogMinLogLevel = 3;
+// Size at which the element debug log is moved to LogFileName + ".1" (replacing the older one).
+extern int64_t ElementLogMaxSize;
 
 // Drawing layers.
 constexpr int32_t LTItems = 0;
@@ -162,7 +166,8 @@ class TItem {
 
 void AddIndexes(TItemsIndexes& A1, TItemsIndexes& A2);
 int32_t Power(int32_t A, int32_t N);
-// Element debug log: appends a dated line to LogFileName in the current directory.
+// Element debug log: appends a dated line to LogFileName in the current directory when the program
+// log's level asks for it (ElementLogMinLogLevel); at most about twice ElementLogMaxSize on disk.
 void WriteToLog(int32_t Level, const std::string& S);
 
 // Bounds-checked access to the scheme and to pins: nullptr when an index names nothing.

@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <random>
 #include <system_error>
 
@@ -20,6 +21,7 @@
 #include "item_factory.h"
 #include "record_text.h"
 #include "scheme.h"
+#include "support/visible_text.h"
 
 namespace kelvo {
 
@@ -30,8 +32,11 @@ namespace {
 // No element writes records anywhere near this long; longer lines are refused before they
 // reach the record parsers, which are not made for megabytes of text.
 constexpr size_t MaxRecordLength = 1 << 20;
+// A parser's answer is its routine's name and reason followed by the rest of the record: about
+// 200 characters of the record are quoted.
+constexpr size_t MaxQuotedAnswer = 260;
 
-// Reads one line without its line end (LF or CR LF). Answers false at the end of the stream
+// Reads one line without its line end (LF, CR LF or a lone CR). Answers false at the end of the stream
 // when nothing was read. A line longer than MaxRecordLength is consumed but cut, and TooLong set.
 bool ReadLine(std::istream& F, std::string& Line, bool& TooLong) {
     Line.clear();
@@ -47,12 +52,15 @@ bool ReadLine(std::istream& F, std::string& Line, bool& TooLong) {
         }
         Any = true;
         if (C == '\n') break;
+        if (C == '\r') {
+            if (B->sgetc() == '\n') B->sbumpc();
+            break;
+        }
         if (Line.size() < MaxRecordLength)
             Line.push_back(static_cast<char>(C));
         else
             TooLong = true;
     }
-    if (!Line.empty() && Line.back() == '\r') Line.pop_back();
     return Any;
 }
 
@@ -68,8 +76,10 @@ template <class TPin> bool PinLinkOk(int32_t Item, int32_t Pin, std::vector<TPin
     return Far && Pin >= 0 && static_cast<size_t>(Pin) < ((*Far).*Pins).size();
 }
 
-// Cuts every reference that names a missing element or pin; used on the part of a scheme that
-// stays after a load stopped half-way, whose links may point at records never read.
+std::string CheckParentCycles(bool Cut);
+
+// Cuts every reference that names a missing element or pin, and parent loops; used on the part of a scheme
+// that stays after a load stopped half-way, whose links may point at records never read.
 void CutDanglingLinks() {
     for (auto& Item : Scheme) {
         if (Item->ParentItem >= 0 && !ItemAt(Item->ParentItem)) Item->ParentItem = -1;
@@ -78,14 +88,17 @@ void CutDanglingLinks() {
         for (TOutput& Out : Item->Outputs)
             if (!PinLinkOk(Out.ToItem, Out.ToInput, &TItem::Inputs)) Out.ToItem = Out.ToInput = -1;
     }
+    CheckParentCycles(true);
 }
 
 // A record parser that throws (it should not) must not take the program down.
 std::string ParseRecord(TItem& Item, std::string& S, const std::string& Keyword) {
     try {
-        return Item.GetFromString(S);
+        // The answer quotes the rest of the record, which may be long or binary.
+        std::string R = Item.GetFromString(S);
+        return R == "Ok" ? R : VisibleText(R, MaxQuotedAnswer);
     } catch (const std::exception& E) {
-        return Item.ItemType() + ".GetFromString: " + E.what() + " in " + Keyword;
+        return Item.ItemType() + ".GetFromString: " + E.what() + " in " + VisibleText(Keyword);
     }
 }
 
@@ -96,7 +109,7 @@ std::string AddRecord(const std::string& Keyword, std::string& S, std::vector<in
     std::unique_ptr<TItem> Item = CreateItem(Keyword);
     if (!Item) {
         DeleteScheme();
-        return "Unknown item type " + Keyword;
+        return "Unknown item type " + VisibleText(Keyword);
     }
     Scheme.push_back(std::move(Item));
     TItem& Added = *Scheme.back();
@@ -146,6 +159,32 @@ void BuildNeuronsLayers(int32_t Index) {
     if (auto* Net = dynamic_cast<TNeuralNet*>(ItemAt(Index))) Net->BuildNeuronsLayers();
 }
 
+namespace {
+
+// A parent chain that comes back to an element would make every walk up the chain endless.
+// Each chain is walked once: Seen holds the start of the walk that first reached an element.
+// With Cut the closing link of each loop is removed, otherwise the first loop is answered.
+std::string CheckParentCycles(bool Cut) {
+    const int32_t Count = static_cast<int32_t>(Scheme.size());
+    std::vector<int32_t> Seen(static_cast<size_t>(Count), -1);
+    for (int32_t I = 0; I < Count; ++I) {
+        for (int32_t P = I, Prev = -1; P >= 0 && P < Count; Prev = P, P = Scheme[P]->ParentItem) {
+            if (Seen[P] == I) {
+                if (!Cut)
+                    return "Parent chain of element " + IntToStr(Prev) + " (" + Scheme[Prev]->ItemType() +
+                           ") leads back to it";
+                Scheme[Prev]->ParentItem = -1;
+                break;
+            }
+            if (Seen[P] >= 0) break; // walked before, from an earlier start: no loop there
+            Seen[P] = I;
+        }
+    }
+    return "Ok";
+}
+
+} // namespace
+
 std::string CheckSchemeLinks() {
     const int32_t Count = static_cast<int32_t>(Scheme.size());
     for (int32_t I = 0; I < Count; ++I) {
@@ -166,7 +205,7 @@ std::string CheckSchemeLinks() {
                        " of element " + IntToStr(Out.ToItem) + ", which does not exist";
         }
     }
-    return "Ok";
+    return CheckParentCycles(false);
 }
 
 std::string LoadScheme_V2(std::istream& F, const TLoadProgress& Progress) {
@@ -189,7 +228,7 @@ std::string LoadScheme_V2(std::istream& F, const TLoadProgress& Progress) {
             size_t P = S.find(' ');
             if (P == std::string::npos) {
                 CutDanglingLinks();
-                return "\" \" not found in " + S;
+                return "\" \" not found in " + VisibleText(S);
             }
             std::string Keyword = S.substr(0, P);
             RemoveFront(S, P + 1);
@@ -216,7 +255,7 @@ std::string LoadScheme_V1(std::istream& F, const TLoadProgress& Progress) {
             size_t P = S.find(':');
             if (P == std::string::npos) {
                 CutDanglingLinks();
-                return "\":\" not found in " + S;
+                return "\":\" not found in " + VisibleText(S);
             }
             std::string Keyword = S.substr(0, P);
             size_t B = Keyword.find_first_not_of(' '), E = Keyword.find_last_not_of(' ');
@@ -226,7 +265,7 @@ std::string LoadScheme_V1(std::istream& F, const TLoadProgress& Progress) {
                 Known = Known || K == Keyword;
             if (!Known) {
                 DeleteScheme();
-                return "Unknown item type " + Keyword;
+                return "Unknown item type " + VisibleText(Keyword);
             }
             // These lines carry no name: the element parsers get an empty one in front of the
             // fields. A line that does start with a quoted name keeps it.
@@ -251,21 +290,34 @@ std::string LoadSchemeFromStream(std::istream& F, const TLoadProgress& Progress)
     FileVersion = Version;
     if (FileVersion == "2.0") return LoadScheme_V2(F, Progress);
     if (FileVersion == "1.0" || FileVersion == "1.1") return LoadScheme_V1(F, Progress);
-    return "Неподдерживаемая версия файла " + FileVersion;
+    return "Неподдерживаемая версия файла " + VisibleText(FileVersion);
 }
 
 std::string LoadScheme(const std::string& FileName, const TLoadProgress& Progress) {
     std::error_code EC;
-    if (!fs::is_regular_file(fs::path(FileName), EC)) return "File " + FileName + " not found";
-    std::vector<char> Buffer(1 << 20); // outlives F
-    std::ifstream F;
-    F.rdbuf()->pubsetbuf(Buffer.data(), static_cast<std::streamsize>(Buffer.size()));
-    errno = 0;
-    F.open(FileName, std::ios::binary);
-    if (!F) return "File " + FileName + " cannot be opened: " + ErrnoText(errno);
-    std::string R = LoadSchemeFromStream(F, Progress);
-    BuildLayers();
-    return R;
+    const fs::file_status Status = fs::status(fs::path(FileName), EC);
+    if (!fs::exists(Status)) return "File " + FileName + " not found";
+    // A folder, a device such as /dev/zero or a FIFO is no scheme file: reading one would never
+    // end or would wait for a writer.
+    if (fs::is_directory(Status)) return "File " + FileName + " is a folder, not a scheme file";
+    if (!fs::is_regular_file(Status)) return "File " + FileName + " is not a regular file";
+    try {
+        std::vector<char> Buffer(1 << 20); // outlives F
+        std::ifstream F;
+        F.rdbuf()->pubsetbuf(Buffer.data(), static_cast<std::streamsize>(Buffer.size()));
+        errno = 0;
+        F.open(FileName, std::ios::binary);
+        if (!F) return "File " + FileName + " cannot be opened: " + ErrnoText(errno);
+        std::string R = LoadSchemeFromStream(F, Progress);
+        BuildLayers();
+        return R;
+    } catch (const std::bad_alloc&) {
+        DeleteScheme();
+        return "Scheme load failed: not enough memory for " + FileName;
+    } catch (const std::exception& E) {
+        DeleteScheme();
+        return std::string("Scheme load failed: ") + E.what();
+    }
 }
 
 void WriteScheme(std::ostream& F) {

@@ -34,7 +34,8 @@ const std::vector<std::string>& KeywordsV1();
 // Rebuilds the internal layer lists of the neural net at Index from the loaded elements.
 void BuildNeuronsLayers(int32_t Index);
 
-// Checks that every link and parent names an existing element and pin; answers "Ok" or a
+// Checks that every link and parent names an existing element and pin and that no parent chain
+// loops; answers "Ok" or a
 // text naming the first bad reference.
 std::string CheckSchemeLinks();
 

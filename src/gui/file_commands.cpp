@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+
+#include <new>
 #include <vector>
 
 #include "core/dialogs.h"
@@ -46,10 +48,17 @@ QString TFileCommands::LoadFile(const QString& File) {
             A->setEnabled(false);
         }
     if (StopRunTimer) StopRunTimer();
-    std::string R = LoadScheme(Name, [this](const std::string& Text) {
-        if (ShowStatus) ShowStatus(QString::fromStdString(Text));
-        QCoreApplication::processEvents();
-    });
+    std::string R;
+    // Memory running out while the window catches up on the new scheme is an answer too.
+    try {
+        R = LoadScheme(Name, [this](const std::string& Text) {
+            if (ShowStatus) ShowStatus(QString::fromStdString(Text));
+            QCoreApplication::processEvents();
+        });
+    } catch (const std::bad_alloc&) {
+        DeleteScheme();
+        R = "Scheme load failed: not enough memory for " + Name;
+    }
     for (auto& [A, Enabled] : States)
         A->setEnabled(Enabled);
     if (SchemeReplaced) SchemeReplaced();

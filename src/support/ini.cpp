@@ -9,10 +9,15 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <new>
 #include <sstream>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 #include "critical_section.h"
+#include "file_write.h"
 #include "log_files.h"
 
 namespace kelvo {
@@ -20,6 +25,9 @@ namespace kelvo {
 std::unique_ptr<TMemIni> IniFile;
 
 namespace {
+
+// No settings file comes near this; a larger one is refused, not read into memory.
+constexpr off_t MaxSettingsFileSize = 1 << 20;
 
 bool SameText(const std::string& A, const std::string& B) {
     if (A.size() != B.size()) return false;
@@ -63,17 +71,45 @@ struct TTrace {
     TTrace& operator=(const TTrace&) = delete;
 };
 
+// Reads the settings text: a missing or unreadable file is empty; anything but a regular file, or
+// a file far larger than any settings file, is refused rather than read.
+std::string ReadSettingsText(const std::string& FileName, std::string& Text) {
+    struct stat St {};
+    if (::stat(FileName.c_str(), &St) != 0) return "Ok";
+    if (!S_ISREG(St.st_mode)) return "Settings file \"" + FileName + "\" is not a regular file";
+    if (St.st_size > MaxSettingsFileSize)
+        return "Settings file \"" + FileName + "\" is larger than " + std::to_string(MaxSettingsFileSize) +
+               " bytes";
+    std::ifstream In(FileName, std::ios::binary);
+    if (!In) return "Ok";
+    Text.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    // The file may have grown since it was measured.
+    if (Text.size() > static_cast<size_t>(MaxSettingsFileSize)) {
+        Text.clear();
+        return "Settings file \"" + FileName + "\" is larger than " + std::to_string(MaxSettingsFileSize) +
+               " bytes";
+    }
+    return "Ok";
+}
+
 } // namespace
 
 TMemIni::TMemIni(const std::string& AFileName, int32_t /*AOptions*/) : FFileName(AFileName) {
     TTrace T(4, "TMemIni.Create", FFileName);
     NeedUpdate = false;
     FSections.push_back(TSection{});
-    std::ifstream In(FFileName, std::ios::binary);
-    std::string Line;
+    std::string Text;
+    FLoadError = ReadSettingsText(FFileName, Text);
+    if (FLoadError != "Ok") return;
+    size_t Pos = 0;
     bool First = true;
-    while (In && std::getline(In, Line)) {
-        if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+    while (Pos < Text.size()) {
+        // A line ends at LF, CR LF or a lone CR.
+        size_t End = Text.find_first_of("\r\n", Pos);
+        if (End == std::string::npos) End = Text.size();
+        std::string Line = Text.substr(Pos, End - Pos);
+        Pos = End + 1;
+        if (End < Text.size() && Text[End] == '\r' && Pos < Text.size() && Text[Pos] == '\n') ++Pos;
         if (First && Line.compare(0, 3, "\xEF\xBB\xBF") == 0) Line.erase(0, 3);
         First = false;
         const std::string T2 = Trim(Line);
@@ -190,10 +226,11 @@ void TMemIni::UpdateFile() {
         std::error_code Ec;
         std::filesystem::create_directories(Dir, Ec);
     }
-    std::FILE* F = std::fopen(FFileName.c_str(), "wb");
-    if (!F) throw std::runtime_error("Cannot create file \"" + FFileName + "\". " + std::strerror(errno));
-    const bool Written = std::fwrite(Text.data(), 1, Text.size(), F) == Text.size();
-    if (std::fclose(F) != 0 || !Written) throw std::runtime_error("Cannot write file \"" + FFileName + "\"");
+    // Through a temporary file like every other file the program replaces.
+    std::string Error;
+    if (!WriteFileAtomically(
+            FFileName, "Cannot write file ", [&](std::ostream& F) { F << Text; }, Error))
+        throw std::runtime_error(Error);
     NeedUpdate = false;
 }
 
@@ -221,7 +258,13 @@ std::string GetIniFilePath() {
 
 std::string OpenIniFile() {
     if (IniFile) return "Ini-file already opened";
-    IniFile = std::make_unique<TMemIni>(GetIniFilePath());
+    try {
+        auto Ini = std::make_unique<TMemIni>(GetIniFilePath());
+        if (Ini->LoadError() != "Ok") return Ini->LoadError();
+        IniFile = std::move(Ini);
+    } catch (const std::bad_alloc&) {
+        return "Settings file \"" + GetIniFilePath() + "\" does not fit in memory";
+    }
     return "Ok";
 }
 

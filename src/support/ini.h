@@ -12,12 +12,15 @@ namespace kelvo {
 class TMemIni {
   public:
     // Reads the whole file; a missing or unreadable file reads as empty and nothing is created.
+    // A folder, a device, a FIFO or an oversized file reads as empty and sets LoadError.
     explicit TMemIni(const std::string& AFileName, int32_t AOptions = 0);
     ~TMemIni();
     TMemIni(const TMemIni&) = delete;
     TMemIni& operator=(const TMemIni&) = delete;
 
     const std::string& FileName() const { return FFileName; }
+    // "Ok", or why the file was not read.
+    const std::string& LoadError() const { return FLoadError; }
 
     // Set once a value has been written, so that closing writes the file back.
     bool NeedUpdate = false;
@@ -45,6 +48,7 @@ class TMemIni {
         std::vector<TLine> Lines;
     };
     std::string FFileName;
+    std::string FLoadError = "Ok";
     std::vector<TSection> FSections; // index 0: lines before the first section header
     const TLine* Find(const std::string& Section, const std::string& Ident) const;
 };
@@ -57,7 +61,7 @@ extern std::unique_ptr<TMemIni> IniFile;
 std::string GetIniFilePath();
 // $XDG_CONFIG_HOME/kelvo/kelvo.ini, else ~/.config/kelvo/kelvo.ini; empty without either variable.
 std::string UserIniFilePath();
-// "Ok", or "Ini-file already opened".
+// "Ok", "Ini-file already opened", or why the file cannot serve as settings (then none is open).
 std::string OpenIniFile();
 // "Ok", or "Ini-file is not opened"; writes the file back first when a value was written.
 std::string CloseIniFile();

@@ -1,6 +1,7 @@
 #include "log_files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include "critical_section.h"
+#include "file_write.h"
 #include "ini.h"
 
 namespace kelvo {
@@ -96,15 +98,25 @@ int32_t FindOrAddThread(uint32_t ThreadID) {
     return N == -1 ? AddThread(ThreadID) : N;
 }
 
-// Appends lines to this run's file; a file that cannot be opened is the caller's failure.
+// Appends lines to this run's file; a file that cannot be written is the caller's failure.
+// Only a regular file is opened, so that a FIFO put in the log's place cannot stall the program.
 void AppendLines(const std::vector<std::string>& Lines) {
-    std::FILE* F = std::fopen(LogFilePath.c_str(), "ab");
-    if (!F) throw std::runtime_error("Cannot open file \"" + LogFilePath + "\". " + std::strerror(errno));
-    for (const auto& L : Lines) {
-        std::fwrite(L.data(), 1, L.size(), F);
-        std::fputc('\n', F);
+    std::string Text;
+    for (const auto& L : Lines)
+        Text.append(L).push_back('\n');
+    const std::string R = AppendToRegularFile(LogFilePath, Text);
+    if (R != "Ok") throw std::runtime_error(R);
+}
+
+// Prefix + " YYYYMMDD hhnnss.log": the names StartFileAt gives this run's file.
+bool IsOwnLogName(const std::string& N, const std::string& Prefix) {
+    static const std::string Pattern = " 00000000 000000.log";
+    if (N.size() != Prefix.size() + Pattern.size() || N.compare(0, Prefix.size(), Prefix) != 0) return false;
+    for (size_t I = 0; I < Pattern.size(); ++I) {
+        const char C = N[Prefix.size() + I];
+        if (Pattern[I] == '0' ? !std::isdigit(static_cast<unsigned char>(C)) : C != Pattern[I]) return false;
     }
-    if (std::fclose(F) != 0) throw std::runtime_error("Cannot write file \"" + LogFilePath + "\"");
+    return true;
 }
 
 std::string WithoutExt(const std::string& Path) {
@@ -123,11 +135,8 @@ std::string StartFileAt(const std::string& ConfiguredPath) {
     const std::string Name = WithoutExt(ConfiguredPath) + " " + Pad(P.Year, 4) + Pad(P.Month, 2) +
                              Pad(P.Day, 2) + " " + Pad(P.Hour, 2) + Pad(P.Minute, 2) + Pad(P.Second, 2) +
                              ".log";
-    std::FILE* F = std::fopen(Name.c_str(), "wb");
-    if (!F) return "Cannot create file \"" + Name + "\". " + std::strerror(errno);
-    std::fputs(LogHeader, F);
-    std::fputc('\n', F);
-    if (std::fclose(F) != 0) return "Cannot write file \"" + Name + "\"";
+    const std::string Created = AppendToRegularFile(Name, std::string(LogHeader) + "\n", true);
+    if (Created != "Ok") return "Cannot create file \"" + Name + "\". " + Created;
     LogFilePath = Name;
     return "Ok";
 }
@@ -262,7 +271,6 @@ std::string DeleteOldLogFiles() {
     const std::string Mask = WithoutExt(LogFilePath);
     std::string Dir = ExtractFileDir(Mask);
     const std::string Prefix = fs::path(Mask).filename().string();
-    const std::string Suffix = ".log";
     std::vector<std::string> Names;
     std::error_code Ec;
     fs::directory_iterator It(Dir.empty() ? std::string(".") : Dir, Ec), End;
@@ -270,9 +278,11 @@ std::string DeleteOldLogFiles() {
     for (; !Ec && It != End; It.increment(Ec)) {
         const std::string N = It->path().filename().string();
         if (N == "." || N == "..") continue;
-        if (N.size() >= Prefix.size() + Suffix.size() && N.compare(0, Prefix.size(), Prefix) == 0 &&
-            N.compare(N.size() - Suffix.size(), Suffix.size(), Suffix) == 0)
-            Names.push_back(N);
+        // Only files this program could have written: other files in the folder are never touched.
+        if (!IsOwnLogName(N, Prefix)) continue;
+        std::error_code StatusEc;
+        if (!fs::is_regular_file(It->symlink_status(StatusEc))) continue;
+        Names.push_back(N);
     }
     std::sort(Names.begin(), Names.end(), SameTextLess);
     // A negative count keeps nothing, and never reaches past the list.

@@ -11,6 +11,7 @@
 #include "core/elements/node.h"
 #include "core/item_factory.h"
 #include "core/wire_operations.h"
+#include "support/log_files.h"
 #include "test_helpers.h"
 
 namespace kelvo {
@@ -274,6 +275,7 @@ TEST_F(NodeTest, UnconnectedPinsMetInAPassAreLogged) {
     fs::create_directories(Dir);
     fs::current_path(Dir);
     fs::remove(Dir / "kelvo.log");
+    LogLevel = ElementLogMinLogLevel; // the element log is written only at a detailed log level
     auto N = std::make_unique<TNode>("");
     std::string S = "\"\": x=0; y=0; Inputs:(\"\", 0, 1, 0), (\"\", 0, -1, -1); Outputs:(\"\", 0, -1, -1)";
     EXPECT_EQ(N->GetFromString(S), "Ok");

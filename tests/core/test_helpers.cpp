@@ -4,6 +4,7 @@
 #include "core/history.h"
 #include "core/record_text.h"
 #include "core/training/training.h"
+#include "support/log_files.h"
 
 namespace kelvo::test {
 
@@ -25,6 +26,8 @@ void ResetGlobals() {
     TrainingRows = 10;
     Learn_Rate = 0.25;
     History.Reset();
+    LogLevel = 1;
+    ElementLogMaxSize = 10 << 20;
 }
 
 namespace {

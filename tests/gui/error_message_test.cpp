@@ -12,6 +12,8 @@
 #include <QtTest>
 #include <algorithm>
 
+#include <sys/stat.h>
+
 #include "core/elements/gates.h"
 #include "core/scheme.h"
 #include "gui/error_message.h"
@@ -294,6 +296,41 @@ class ErrorMessageTest : public QObject {
         QCOMPARE(C.TheFileName, File); // set also after an error
         QVERIFY(!SchemeChanged);
         QVERIFY(Scheme.empty());
+    }
+
+    // What is no scheme file is named as such, and a huge or binary line is quoted short and visibly.
+    void OpenNamesWhatIsNoSchemeFileAndQuotesShort() {
+        TErrorMessage W;
+        QTemporaryDir Dir;
+        const QString Folder = Dir.filePath("folder.kvo"), Pipe = Dir.filePath("pipe.kvo"),
+                      Garbage = Dir.filePath("garbage.kvo");
+        QVERIFY(QDir().mkpath(Folder));
+        QCOMPARE(::mkfifo(Pipe.toLocal8Bit().constData(), 0644), 0);
+        {
+            QFile F(Garbage);
+            QVERIFY(F.open(QIODevice::WriteOnly));
+            F.write("Kelvo\r\n2.0\r\n1\r\n\x01\x02\xff" + QByteArray((1 << 20) - 100, 'x') + "\r\n");
+        }
+        struct TCase {
+            QString File;
+            QString Answer;
+        };
+        const TCase Cases[] = {
+            {Folder, "File " + Folder + " is a folder, not a scheme file"},
+            {Pipe, "File " + Pipe + " is not a regular file"},
+            {Garbage, "\" \" not found in \\x01\\x02\\xFF" + QString(197, 'x') + "…"},
+        };
+        for (const TCase& K : Cases) {
+            TFileCommands C;
+            C.ChooseOpenFile = [&] { return K.File; };
+            QString Text;
+            OnModal([&](QWidget*) {
+                Text = W.Memo1->toPlainText();
+                W.BitBtn1->click();
+            });
+            C.OpenActionExecute();
+            QCOMPARE(Text, "Ошибка загрузки схемы из файла " + K.File + ": " + K.Answer);
+        }
     }
 };
 

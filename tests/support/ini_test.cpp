@@ -1,5 +1,12 @@
 #include "support_test_helpers.h"
 
+#include <csignal>
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 namespace kelvo::test {
 namespace {
 
@@ -210,6 +217,90 @@ TEST_F(Ini, LogThatCannotBeWrittenFailsReadsButClosingStillReleases) {
     // Opening again fails the same way and leaves nothing half open.
     EXPECT_THROW(OpenIniFile(), std::runtime_error);
     EXPECT_EQ(IniFile, nullptr);
+}
+
+TEST_F(Ini, ALoneCrEndsALineLikeLfAndCrLf) {
+    for (const char* Text :
+         {"[Logging]\rLogLevel=3\rMaxLogFiles=4\r", "[Logging]\r\nLogLevel=3\r\nMaxLogFiles=4",
+          "[Logging]\nLogLevel=3\nMaxLogFiles=4\n", "\xEF\xBB\xBF[Logging]\rLogLevel=3\nMaxLogFiles=4"}) {
+        SCOPED_TRACE(Text);
+        WriteFile(Dir / "prog.ini", Text);
+        TMemIni I((Dir / "prog.ini").string());
+        EXPECT_EQ(I.ReadInteger("Logging", "LogLevel", 1), 3);
+        EXPECT_EQ(I.ReadInteger("Logging", "MaxLogFiles", 15), 4);
+    }
+}
+
+// Only a regular file of a sensible size is read as settings; anything else is answered at once.
+TEST_F(Ini, SettingsThatAreNoFileAreRefusedWithAText) {
+    struct TCase {
+        const char* Name;
+        std::function<void(const fs::path&)> Make;
+        const char* Why;
+    };
+    const TCase Cases[] = {
+        {"folder", [](const fs::path& P) { fs::create_directories(P); }, "is not a regular file"},
+        {"FIFO", [](const fs::path& P) { ::mkfifo(P.c_str(), 0644); }, "is not a regular file"},
+        {"link to a device", [](const fs::path& P) { fs::create_symlink("/dev/zero", P); },
+         "is not a regular file"},
+        {"2 MiB", [](const fs::path& P) { WriteFile(P, "[Logging]\n" + std::string(2 << 20, ';')); },
+         "is larger than"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const fs::path P = Dir / "prog.ini";
+        fs::remove_all(P);
+        C.Make(P);
+        const pid_t Child = ::fork();
+        ASSERT_GE(Child, 0);
+        if (Child == 0) {
+            ::alarm(10);
+            const std::string R = OpenIniFile();
+            ::_exit(R.find(P.string()) != std::string::npos && R.find(C.Why) != std::string::npos && !IniFile
+                        ? 0
+                        : 1);
+        }
+        int Status = 0;
+        ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+        EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "a signal means it read on and on";
+    }
+}
+
+// The write-back goes through a temporary file: a write cut by the file-size limit keeps the
+// old settings, and a link to the settings stays a link.
+TEST_F(Ini, WriteBackNeverDamagesTheOldFile) {
+    const std::string Old = "[Interface]\nAutoloadFile=a.kvo\n" + std::string(100, ';') + "\n";
+    WriteFile(Dir / "real.ini", Old);
+    fs::create_symlink("real.ini", Dir / "prog.ini");
+    const pid_t Child = ::fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit Small{};
+        ::getrlimit(RLIMIT_FSIZE, &Small);
+        Small.rlim_cur = 200;
+        if (::setrlimit(RLIMIT_FSIZE, &Small) != 0) ::_exit(3);
+        OpenIniFile();
+        IniFile->WriteString("Interface", "AutoloadFile", std::string(1000, 'x'));
+        try {
+            IniFile->UpdateFile();
+        } catch (const std::exception&) {
+            ::_exit(0);
+        }
+        ::_exit(1);
+    }
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+    EXPECT_EQ(ReadFile(Dir / "real.ini"), Old);
+
+    ASSERT_EQ(OpenIniFile(), "Ok");
+    IniFile->WriteString("Interface", "AutoloadFile", "b.kvo");
+    ASSERT_EQ(CloseIniFile(), "Ok");
+    EXPECT_TRUE(fs::is_symlink(Dir / "prog.ini"));
+    EXPECT_NE(ReadFile(Dir / "real.ini").find("AutoloadFile=b.kvo"), std::string::npos);
+    std::vector<std::string> Expected{"prog.ini", "real.ini"};
+    EXPECT_EQ(Files(), Expected);
 }
 
 } // namespace

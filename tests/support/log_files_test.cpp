@@ -2,6 +2,9 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 #include "support/critical_section.h"
 #include "support_test_helpers.h"
 
@@ -389,6 +392,65 @@ TEST(Paths, ChangeFileExtAndFolder) {
     EXPECT_EQ(ExtractFileDir("/opt/app/prog"), "/opt/app");
     EXPECT_EQ(ExtractFileDir("/prog"), "/");
     EXPECT_EQ(ExtractFileDir("prog"), "");
+}
+
+// Old-log removal deletes only names the program itself gives its files (prefix, date, time), and
+// only files: a settings path without a name part must not turn it on every "*.log" of a folder.
+TEST_F(LogFiles, OldLogRemovalTakesOnlyTheProgramsOwnNames) {
+    struct TCase {
+        const char* Setting; // LogFilePath; the executable is Dir/prog
+        std::vector<std::string> Own;
+        std::vector<std::string> Others;
+    };
+    const TCase Cases[] = {
+        {"logs/.log",
+         {"logs/ 20250101 000000.log", "logs/ 20250102 235959.log"},
+         {"logs/notes.log", "logs/a.log", "logs/ 2025.log", "logs/x 20250101 000000.log",
+          "logs/ 20250101 000000.log.bak", "logs/ 2025010a 000000.log", "logs/ 20250101  00000.log"}},
+        {"prog.log",
+         {"prog 20250101 000000.log"},
+         {"prog notes.log", "prog 20250101 000000 (copy).log", "prog.log", "program 20250101 000000.log",
+          "prog 20250101 000000.LOG", "prog.ini"}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Setting);
+        ResetLogFiles();
+        SetExecutablePath((Dir / "prog").string());
+        SetNowFunction([this] { return Clock; });
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+        WriteFile(Dir / "prog.ini", std::string("[Logging]\nMaxLogFiles=0\nLogFilePath=") + C.Setting + "\n");
+        for (const auto& N : C.Own)
+            WriteFile(Dir / N, "old run\n");
+        for (const auto& N : C.Others)
+            if (N != "prog.ini") WriteFile(Dir / N, "not a log of this program\n");
+        // A folder named like a log is not a log either.
+        fs::create_directories(Dir / fs::path(C.Own[0]).parent_path() / " 20240101 000000.log" / "inside");
+        ASSERT_EQ(InitLogFile(), "Ok");
+        for (const auto& N : C.Own)
+            EXPECT_FALSE(fs::exists(Dir / N)) << N;
+        for (const auto& N : C.Others)
+            EXPECT_TRUE(fs::exists(Dir / N)) << N;
+        EXPECT_TRUE(fs::exists(Dir / fs::path(C.Own[0]).parent_path() / " 20240101 000000.log" / "inside"));
+        EXPECT_TRUE(fs::exists(LogFilePath));
+    }
+}
+
+// Whatever stands at the log's path, start-up and every line go on without waiting.
+TEST_F(LogFiles, AFifoInPlaceOfTheLogIsRefusedNotWaitedOn) {
+    // A configured path: the default one would fall back to the user's state folder.
+    WriteFile(Dir / "prog.ini", "[Logging]\nLogFilePath=prog.log\n");
+    ASSERT_EQ(::mkfifo((Dir / "prog 20251214 132001.log").c_str(), 0644), 0);
+    const pid_t Child = ::fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        ::alarm(10);
+        const std::string R = InitLogFile();
+        ::_exit(R != "Ok" && R.find("prog 20251214 132001.log") != std::string::npos ? 0 : 1);
+    }
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "a signal means it waited on the FIFO";
 }
 
 } // namespace

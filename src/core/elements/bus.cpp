@@ -883,6 +883,7 @@ std::string TBus::GetSegmentsFromString(std::string S) {
         SkipSpaces(S);
     }
     Segments.resize(I);
+    Segments.shrink_to_fit(); // the "(" count was only an upper bound
     return "Ok";
 }
 

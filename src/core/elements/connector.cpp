@@ -535,6 +535,7 @@ std::string TConnector::GetSegmentsFromString(std::string Text) {
         ++K;
     }
     Segments.resize(K);
+    Segments.shrink_to_fit(); // the "(" count was only an upper bound
     return "Ok";
 }
 

@@ -1,0 +1,447 @@
+#include "file_write.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <exception>
+#include <random>
+#include <streambuf>
+#include <system_error>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kelvo {
+
+namespace {
+
+bool UnnamedAllowed = true;
+constexpr int MaxLinkHops = 40;
+
+std::string Join(const std::string& Dir, const std::string& Name) {
+    return Dir == "/" ? "/" + Name : Dir + "/" + Name;
+}
+
+std::string DirName(const std::string& P) {
+    const size_t Slash = P.find_last_of('/');
+    if (Slash == std::string::npos) return ".";
+    return Slash == 0 ? "/" : P.substr(0, Slash);
+}
+
+std::string BaseName(const std::string& P) {
+    const size_t Slash = P.find_last_of('/');
+    return Slash == std::string::npos ? P : P.substr(Slash + 1);
+}
+
+// Temporaries of Base are "." + Base + ".tmp" + digits; the name is cut so that the whole stays
+// within the file-name limit.
+std::string TempPrefix(const std::string& Base) {
+    return "." + Base.substr(0, 200) + ".tmp";
+}
+
+bool IsTempOf(const std::string& Name, const std::string& Prefix) {
+    if (Name.size() <= Prefix.size() || Name.compare(0, Prefix.size(), Prefix) != 0) return false;
+    for (size_t I = Prefix.size(); I < Name.size(); ++I)
+        if (Name[I] < '0' || Name[I] > '9') return false;
+    return true;
+}
+
+std::string WriteErrorText(int E) {
+    switch (E) {
+    case ENOSPC:
+        return "ошибка записи: на диске нет места";
+    case EFBIG:
+        return "ошибка записи: файл превысил допустимый размер";
+    case EDQUOT:
+        return "ошибка записи: превышена дисковая квота";
+    default:
+        return "ошибка записи (" + ErrnoText(E) + ")";
+    }
+}
+
+bool WriteAll(int Fd, const char* P, size_t N, int& Error) {
+    while (N > 0) {
+        const ssize_t W = ::write(Fd, P, N);
+        if (W < 0) {
+            if (errno == EINTR) continue;
+            Error = errno;
+            return false;
+        }
+        if (W == 0) {
+            Error = EIO;
+            return false;
+        }
+        P += W;
+        N -= static_cast<size_t>(W);
+    }
+    return true;
+}
+
+// An output buffer over a descriptor; the first failed write keeps its errno and fails the stream.
+class TFdBuf : public std::streambuf {
+  public:
+    explicit TFdBuf(int Fd) : FFd(Fd), FBuf(1 << 16) { setp(FBuf.data(), FBuf.data() + FBuf.size()); }
+    int Error = 0;
+
+  protected:
+    int_type overflow(int_type C) override {
+        if (!Drain()) return traits_type::eof();
+        if (!traits_type::eq_int_type(C, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(C);
+            pbump(1);
+        }
+        return traits_type::not_eof(C);
+    }
+    int sync() override { return Drain() ? 0 : -1; }
+
+  private:
+    bool Drain() {
+        if (Error) return false;
+        if (!WriteAll(FFd, pbase(), static_cast<size_t>(pptr() - pbase()), Error)) return false;
+        setp(FBuf.data(), FBuf.data() + FBuf.size());
+        return true;
+    }
+    int FFd;
+    std::vector<char> FBuf;
+};
+
+bool RunWriter(int Fd, const std::function<void(std::ostream&)>& Write, std::string& Why) {
+    TFdBuf Buf(Fd);
+    std::ostream Out(&Buf);
+    try {
+        Write(Out);
+        Out.flush();
+    } catch (const std::exception& E) {
+        Why = E.what();
+        return false;
+    }
+    if (Buf.Error || !Out) {
+        Why = WriteErrorText(Buf.Error ? Buf.Error : EIO);
+        return false;
+    }
+    return true;
+}
+
+// Copies all of Src over Dst from the start and cuts Dst to that length; answers 0 or the errno.
+int CopyFd(int Src, int Dst) {
+    std::vector<char> Buf(1 << 16);
+    off_t Off = 0;
+    for (;;) {
+        const ssize_t R = ::pread(Src, Buf.data(), Buf.size(), Off);
+        if (R < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (R == 0) break;
+        for (ssize_t Done = 0; Done < R;) {
+            const ssize_t W = ::pwrite(Dst, Buf.data() + Done, static_cast<size_t>(R - Done), Off + Done);
+            if (W < 0) {
+                if (errno == EINTR) continue;
+                return errno;
+            }
+            if (W == 0) return EIO;
+            Done += W;
+        }
+        Off += R;
+    }
+    return ::ftruncate(Dst, Off) == 0 ? 0 : errno;
+}
+
+// A temporary file, locked while this process writes it so that no other save takes it for a
+// stale one. Unnamed (O_TMPFILE) until linked; removed on scope exit unless Name was cleared.
+struct TTemp {
+    int Fd = -1;
+    std::string Name;
+    bool Keep = false;
+    TTemp() = default;
+    TTemp(const TTemp&) = delete;
+    TTemp& operator=(const TTemp&) = delete;
+    ~TTemp() {
+        if (!Name.empty() && !Keep) ::unlink(Name.c_str());
+        if (Fd >= 0) ::close(Fd);
+    }
+};
+
+bool CreateNamedTemp(const std::string& Dir, const std::string& Base, TTemp& T, std::string& Why) {
+    std::random_device Rd;
+    for (int Try = 0; Try < 100; ++Try) {
+        const std::string Name = Join(Dir, TempPrefix(Base) + std::to_string(Rd()));
+        T.Fd = ::open(Name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (T.Fd >= 0) {
+            T.Name = Name;
+            ::flock(T.Fd, LOCK_EX);
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    Why = "не удалось создать временный файл (" + ErrnoText(errno) + ")";
+    return false;
+}
+
+bool CreateTemp(const std::string& Dir, const std::string& Base, TTemp& T, std::string& Why) {
+#ifdef O_TMPFILE
+    if (UnnamedAllowed) {
+        T.Fd = ::open(Dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        if (T.Fd >= 0) {
+            ::flock(T.Fd, LOCK_EX);
+            return true;
+        }
+    }
+#endif
+    return CreateNamedTemp(Dir, Base, T, Why);
+}
+
+// Gives an unnamed temporary a name beside the target, so that it can be renamed over it.
+bool NameTemp(const std::string& Dir, const std::string& Base, TTemp& T, std::string& Why) {
+    if (!T.Name.empty()) return true;
+    std::random_device Rd;
+    const std::string FdPath = "/proc/self/fd/" + std::to_string(T.Fd);
+    for (int Try = 0; Try < 100; ++Try) {
+        const std::string Name = Join(Dir, TempPrefix(Base) + std::to_string(Rd()));
+        if (::linkat(AT_FDCWD, FdPath.c_str(), AT_FDCWD, Name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+            ::linkat(T.Fd, "", AT_FDCWD, Name.c_str(), AT_EMPTY_PATH) == 0) {
+            T.Name = Name;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    // No way to link it here: copy it into a named one.
+    TTemp Named;
+    if (!CreateNamedTemp(Dir, Base, Named, Why)) return false;
+    if (int E = CopyFd(T.Fd, Named.Fd); E != 0 || ::fsync(Named.Fd) != 0) {
+        Why = WriteErrorText(E != 0 ? E : errno);
+        return false;
+    }
+    std::swap(T.Fd, Named.Fd);
+    std::swap(T.Name, Named.Name);
+    return true;
+}
+
+// Removes the temporaries of Base in Dir that no living save holds: what killed saves left.
+void RemoveStaleTemporaries(const std::string& Dir, const std::string& Base) {
+    DIR* D = ::opendir(Dir.c_str());
+    if (!D) return;
+    const std::string Prefix = TempPrefix(Base);
+    while (dirent* E = ::readdir(D)) {
+        const std::string Name = E->d_name;
+        if (!IsTempOf(Name, Prefix)) continue;
+        const std::string Path = Join(Dir, Name);
+        const int Fd = ::open(Path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (Fd < 0) continue;
+        struct stat St {};
+        if (::fstat(Fd, &St) == 0 && S_ISREG(St.st_mode) && ::flock(Fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(Path.c_str());
+        ::close(Fd);
+    }
+    ::closedir(D);
+}
+
+void SyncDir(const std::string& Dir) {
+    const int Fd = ::open(Dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Fd < 0) return;
+    ::fsync(Fd);
+    ::close(Fd);
+}
+
+// Follows symbolic links from P to the final target, which may not exist yet.
+bool FinalTarget(std::string P, std::string& Final, struct stat& St, bool& Exists, std::string& Why) {
+    for (int Hop = 0;; ++Hop) {
+        if (::lstat(P.c_str(), &St) != 0) {
+            if (errno == ENOENT) {
+                Exists = false;
+                Final = P;
+                return true;
+            }
+            Why = "не удалось открыть (" + ErrnoText(errno) + ")";
+            return false;
+        }
+        if (!S_ISLNK(St.st_mode)) {
+            Exists = true;
+            Final = P;
+            return true;
+        }
+        if (Hop >= MaxLinkHops) {
+            Why = "символьные ссылки образуют петлю";
+            return false;
+        }
+        std::vector<char> Buf(4096);
+        const ssize_t N = ::readlink(P.c_str(), Buf.data(), Buf.size());
+        if (N <= 0 || static_cast<size_t>(N) >= Buf.size()) {
+            Why = "не удалось прочитать символьную ссылку (" + ErrnoText(N < 0 ? errno : ENAMETOOLONG) + ")";
+            return false;
+        }
+        const std::string Link(Buf.data(), static_cast<size_t>(N));
+        P = Link[0] == '/' ? Link : Join(DirName(P), Link);
+    }
+}
+
+bool Replace(const std::string& Target, const struct stat* Old,
+             const std::function<void(std::ostream&)>& Write, std::string& Why) {
+    const std::string Dir = DirName(Target), Base = BaseName(Target);
+    RemoveStaleTemporaries(Dir, Base);
+    TTemp T;
+    if (!CreateTemp(Dir, Base, T, Why) || !RunWriter(T.Fd, Write, Why)) return false;
+    if (Old) {
+        ::fchmod(T.Fd, Old->st_mode & 07777);
+        if (::fchown(T.Fd, Old->st_uid, Old->st_gid) != 0) {
+            // Only root may give a file away; otherwise the saving user owns it, as with any new file.
+        }
+    }
+    if (::fsync(T.Fd) != 0) {
+        Why = WriteErrorText(errno);
+        return false;
+    }
+    if (!NameTemp(Dir, Base, T, Why)) return false;
+    if (::rename(T.Name.c_str(), Target.c_str()) != 0) {
+        Why = "не удалось заменить файл (" + ErrnoText(errno) + ")";
+        return false;
+    }
+    T.Name.clear();
+    SyncDir(Dir);
+    return true;
+}
+
+// A file with several names: replacing it would split them, so its content is rewritten in place,
+// with the old content kept in a temporary beside it until the write is complete and put back when
+// it fails. The copy has a name, so that a write killed half-way leaves the old content beside the
+// file (the next save of the file removes it).
+bool WriteInPlace(const std::string& Target, const std::function<void(std::ostream&)>& Write,
+                  std::string& Why) {
+    const std::string Dir = DirName(Target), Base = BaseName(Target);
+    RemoveStaleTemporaries(Dir, Base);
+    const int Fd = ::open(Target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (Fd < 0) {
+        Why = "не удалось открыть файл (" + ErrnoText(errno) + ")";
+        return false;
+    }
+    struct TClose {
+        int Fd;
+        ~TClose() { ::close(Fd); }
+    } Closer{Fd};
+    TTemp Backup;
+    if (!CreateNamedTemp(Dir, Base, Backup, Why)) return false;
+    if (int E = CopyFd(Fd, Backup.Fd); E != 0 || ::fsync(Backup.Fd) != 0) {
+        Why = "не удалось сохранить прежнее содержимое (" + ErrnoText(E != 0 ? E : errno) + ")";
+        return false;
+    }
+    bool Ok = ::ftruncate(Fd, 0) == 0 && ::lseek(Fd, 0, SEEK_SET) == 0;
+    if (!Ok) Why = WriteErrorText(errno);
+    Ok = Ok && RunWriter(Fd, Write, Why);
+    if (Ok && ::fsync(Fd) != 0) {
+        Ok = false;
+        Why = WriteErrorText(errno);
+    }
+    if (Ok) return true;
+    if (CopyFd(Backup.Fd, Fd) == 0 && ::fsync(Fd) == 0) {
+        Why += "; прежнее содержимое восстановлено";
+    } else {
+        Backup.Keep = true;
+        Why += "; прежнее содержимое сохранено в " + Backup.Name;
+    }
+    return false;
+}
+
+// A FIFO or a device: there is nothing to replace, the data goes through.
+bool WriteThrough(const std::string& Target, const std::function<void(std::ostream&)>& Write,
+                  std::string& Why) {
+    const int Fd = ::open(Target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (Fd < 0) {
+        Why = errno == ENXIO ? std::string("из канала никто не читает")
+                             : "не удалось открыть (" + ErrnoText(errno) + ")";
+        return false;
+    }
+    const int Flags = ::fcntl(Fd, F_GETFL);
+    if (Flags >= 0) ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK);
+    // A reader that goes away must fail the write, not end the program.
+    struct sigaction Ignore {
+    }, Old{};
+    Ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &Ignore, &Old);
+    const bool Ok = RunWriter(Fd, Write, Why);
+    ::sigaction(SIGPIPE, &Old, nullptr);
+    if (::close(Fd) != 0 && Ok) {
+        Why = WriteErrorText(errno);
+        return false;
+    }
+    return Ok;
+}
+
+} // namespace
+
+std::string ErrnoText(int E) {
+    return std::error_code(E, std::generic_category()).message();
+}
+
+void SetUnnamedTemporariesAllowed(bool Allowed) {
+    UnnamedAllowed = Allowed;
+}
+
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool WriteFileAtomically(const std::string& FileName, const std::string& FailurePrefix,
+                         const std::function<void(std::ostream&)>& Write, std::string& ErrorText) {
+    const std::string Prefix = FailurePrefix + FileName + ": ";
+    std::string Why;
+    auto Fail = [&]() {
+        ErrorText = Prefix + Why;
+        return false;
+    };
+    try {
+        if (FileName.empty()) {
+            Why = "не указано имя файла";
+            return Fail();
+        }
+        std::string Target;
+        struct stat St {};
+        bool Exists = false;
+        if (!FinalTarget(FileName, Target, St, Exists, Why)) return Fail();
+        if (Exists && S_ISDIR(St.st_mode)) {
+            Why = "это папка, а не файл";
+            return Fail();
+        }
+        if (Exists && S_ISSOCK(St.st_mode)) {
+            Why = "это сокет, а не файл";
+            return Fail();
+        }
+        if (Exists && !S_ISREG(St.st_mode)) return WriteThrough(Target, Write, Why) || Fail();
+        // Renaming over a file needs only the folder's permission; a write-protected file must
+        // stay protected, as it would with a plain write.
+        if (Exists && ::access(Target.c_str(), W_OK) != 0) {
+            Why = "нет доступа на запись (" + ErrnoText(errno) + ")";
+            return Fail();
+        }
+        const bool Ok = Exists && St.st_nlink > 1 ? WriteInPlace(Target, Write, Why)
+                                                  : Replace(Target, Exists ? &St : nullptr, Write, Why);
+        return Ok || Fail();
+    } catch (const std::exception& E) {
+        Why = E.what();
+        return Fail();
+    }
+}
+
+std::string AppendToRegularFile(const std::string& FileName, const std::string& Text, bool Truncate) {
+    struct stat St {};
+    if (::stat(FileName.c_str(), &St) == 0 && !S_ISREG(St.st_mode))
+        return "\"" + FileName + "\" is not a regular file";
+    const int Fd = ::open(
+        FileName.c_str(),
+        O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (Truncate ? O_TRUNC : 0), 0666);
+    if (Fd < 0) return "Cannot open file \"" + FileName + "\". " + ErrnoText(errno);
+    int Error = 0;
+    bool Ok = ::fstat(Fd, &St) == 0 && S_ISREG(St.st_mode);
+    if (!Ok) Error = EINVAL;
+    Ok = Ok && WriteAll(Fd, Text.data(), Text.size(), Error);
+    if (::close(Fd) != 0 && Ok) {
+        Ok = false;
+        Error = errno;
+    }
+    return Ok ? "Ok" : "Cannot write file \"" + FileName + "\". " + ErrnoText(Error);
+}
+
+} // namespace kelvo
