@@ -1,5 +1,6 @@
 #include "export_image.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
@@ -14,6 +15,7 @@
 
 #include "core/scheme.h"
 #include "core/scheme_file.h"
+#include "gui/file_save.h"
 #include "gui/qt_canvas.h"
 
 namespace kelvo {
@@ -181,11 +183,18 @@ QString ExportSchemeImage(const QString& File, bool SelectionOnly, double ViewSc
             P.setRenderHint(QPainter::Antialiasing, false);
             PaintScheme(P, ViewScale, SelectionOnly, Bounds, ExportMargin, Progress);
         }
-        return Image.save(File, "PNG") ? QString() : Failed;
+        QByteArray Png;
+        QBuffer Out(&Png);
+        Out.open(QIODevice::WriteOnly);
+        if (!Image.save(&Out, "PNG")) return Failed;
+        return SaveBytesToFile(File, Png);
     }
     if (Suffix == "svg") {
+        QByteArray Data;
+        QBuffer Out(&Data);
+        Out.open(QIODevice::WriteOnly);
         QSvgGenerator Svg;
-        Svg.setFileName(File);
+        Svg.setOutputDevice(&Out);
         Svg.setSize(Size);
         Svg.setViewBox(QRect(QPoint(0, 0), Size));
         Svg.setTitle("Kelvo");
@@ -193,9 +202,14 @@ QString ExportSchemeImage(const QString& File, bool SelectionOnly, double ViewSc
         if (!P.begin(&Svg)) return Failed;
         P.fillRect(QRect(QPoint(0, 0), Size), Qt::white);
         PaintScheme(P, ViewScale, SelectionOnly, Bounds, ExportMargin, Progress);
-        return P.end() ? QString() : Failed;
+        if (!P.end()) return Failed;
+        Out.close();
+        return SaveBytesToFile(File, Data);
     }
-    QPdfWriter Pdf(File);
+    QByteArray Data;
+    QBuffer Out(&Data);
+    Out.open(QIODevice::WriteOnly);
+    QPdfWriter Pdf(&Out);
     Pdf.setResolution(72); // a pixel of the drawing is a point of the page
     Pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     Pdf.setPageSize(QPageSize(QSizeF(Size), QPageSize::Point, QString(), QPageSize::ExactMatch));
@@ -203,7 +217,9 @@ QString ExportSchemeImage(const QString& File, bool SelectionOnly, double ViewSc
     QPainter P;
     if (!P.begin(&Pdf)) return Failed;
     PaintScheme(P, 1.0, SelectionOnly, Bounds, ExportMargin, Progress);
-    return P.end() ? QString() : Failed;
+    if (!P.end()) return Failed;
+    Out.close();
+    return SaveBytesToFile(File, Data);
 }
 
 QString PrintScheme(QPrinter& Printer, bool SelectionOnly, const TExportProgress& Progress) {

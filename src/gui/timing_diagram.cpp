@@ -1,6 +1,7 @@
 #include "timing_diagram.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
@@ -32,6 +33,7 @@
 #include "core/scheme.h"
 #include "core/vcd.h"
 #include "gui/error_message.h"
+#include "gui/file_save.h"
 #include "gui/main_window.h"
 
 namespace kelvo {
@@ -602,18 +604,17 @@ QString TTimingDiagram::ExportCsv(const QString& File) {
         }
         Text += "\n";
     }
-    QFile F(File);
-    if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        F.write(Text.data(), static_cast<qint64>(Text.size())) != static_cast<qint64>(Text.size()))
-        return "Не удалось записать файл " + File;
-    return QString();
+    return SaveBytesToFile(File, QByteArray(Text.data(), static_cast<qsizetype>(Text.size())));
 }
 
 QString TTimingDiagram::ExportImage(const QString& File) {
     const QString Suffix = QFileInfo(File).suffix().toLower();
     if (Suffix == "svg") {
+        QByteArray Data;
+        QBuffer Out(&Data);
+        Out.open(QIODevice::WriteOnly);
         QSvgGenerator Svg;
-        Svg.setFileName(File);
+        Svg.setOutputDevice(&Out);
         Svg.setSize(Tracks->size());
         Svg.setViewBox(Tracks->rect());
         Svg.setTitle("Kelvo: временная диаграмма");
@@ -621,10 +622,15 @@ QString TTimingDiagram::ExportImage(const QString& File) {
         if (!P.begin(&Svg)) return "Не удалось записать файл " + File;
         Tracks->render(&P);
         P.end();
-        return QString();
+        Out.close();
+        return SaveBytesToFile(File, Data);
     }
     if (Suffix != "png") return "Неизвестный формат изображения «" + Suffix + "»: выберите png или svg";
-    return Tracks->grab().save(File, "PNG") ? QString() : "Не удалось записать файл " + File;
+    QByteArray Png;
+    QBuffer Out(&Png);
+    Out.open(QIODevice::WriteOnly);
+    if (!Tracks->grab().save(&Out, "PNG")) return "Не удалось записать файл " + File;
+    return SaveBytesToFile(File, Png);
 }
 
 QString TTimingDiagram::ExportVcd(const QString& File) {

@@ -1,0 +1,11 @@
+#pragma once
+// Files the editor writes from Qt data (pictures, tables) go through the same safe writer as schemes.
+#include <QByteArray>
+#include <QString>
+
+namespace kelvo {
+
+// Writes Data to File; an empty answer on success, else a Russian text naming the file and why.
+QString SaveBytesToFile(const QString& File, const QByteArray& Data);
+
+} // namespace kelvo
