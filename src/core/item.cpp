@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "elements/connector.h"
+#include "geometry_cache.h"
 #include "pass.h"
 #include "record_text.h"
 #include "scheme.h"
@@ -126,19 +127,15 @@ int32_t TItem::IncapsulatingLevel() const {
 }
 
 double TItem::XInScheme() const {
-    double X = TheX;
-    size_t Steps = 0;
-    for (TItem* P = ItemAt(ParentItem); P && Steps <= Scheme.size(); P = ItemAt(P->ParentItem), ++Steps)
-        X += P->GetX();
-    return X;
+    double X = 0, Y = 0;
+    AncestorOffset(ParentItem, X, Y);
+    return TheX + X;
 }
 
 double TItem::YInScheme() const {
-    double Y = TheY;
-    size_t Steps = 0;
-    for (TItem* P = ItemAt(ParentItem); P && Steps <= Scheme.size(); P = ItemAt(P->ParentItem), ++Steps)
-        Y += P->GetY();
-    return Y;
+    double X = 0, Y = 0;
+    AncestorOffset(ParentItem, X, Y);
+    return TheY + Y;
 }
 
 int32_t TItem::CountRealX() const {

@@ -35,6 +35,9 @@ extern TSelection Selection;
 
 int32_t ItemIndex(const TItem* Item);
 double RightPoint(TCanvas& Canvas);
+// Draws every element, layer by layer in drawing order (what the view paints, without its
+// culling); changes nothing.
+void DrawScheme(TCanvas& Canvas);
 double BottomPoint(TCanvas& Canvas);
 
 void DeselectAll();

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/elements/connector.h"
+#include "core/geometry_cache.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "gui/main_window.h"
@@ -42,6 +43,8 @@ void TSchemeView::paintEvent(QPaintEvent* Event) {
     Painter.fillRect(rect(), Qt::white);
     TQtCanvas Canvas(Painter);
     FLastPainted.clear();
+    // Nested positions and wire starts are worked out once for the whole paint.
+    TGeometryScope Geometry;
 
     // The visible area in scheme units; only elements whose bounds meet it are drawn.
     const QRect Area = Event->rect();

@@ -578,7 +578,7 @@ bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, int32_t Part, double MX, do
         NewConnector = std::make_unique<TConnector>("");
         NewConnector->Inputs[0].FromItem = LNum;
         NewConnector->Inputs[0].FromOutput = K;
-        NewConnector->DrawToPoint(Canvas, GetX() + MX, GetY() + MY);
+        NewConnector->RouteToPoint(Canvas, GetX() + MX, GetY() + MY);
         if (Horizontal) {
             NewConnector->DeleteLastSegmentAndRebuild();
             AddInput(Part, OffsetOnSegment(Part, MX, MY));
@@ -669,7 +669,7 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum) {
         NewConnector = std::make_unique<TConnector>("");
         NewConnector->Inputs[0].FromItem = BusID;
         NewConnector->Inputs[0].FromOutput = OutputNum;
-        NewConnector->DrawToPoint(Canvas, E->InputX(Canvas, K), E->InputY(Canvas, K));
+        NewConnector->RouteToPoint(Canvas, E->InputX(Canvas, K), E->InputY(Canvas, K));
         if (Horizontal) NewConnector->DeleteFirstSegmentAndRebuild();
         SelectedInp = K;
         if (ConnectOutputToInput(Canvas, ItemNum) < 0) {
