@@ -6,28 +6,58 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 
+#include "gui/batch_mode.h"
 #include "gui/error_message.h"
 #include "gui/main_window.h"
 
+namespace {
+
+void PrintUsage(std::FILE* Out) {
+    std::fprintf(Out, "Usage: kelvo [--screenshot IMAGE.png] [FILE.kvo]\n"
+                      "\n"
+                      "  FILE.kvo               open this scheme once the window is up\n"
+                      "  --screenshot IMAGE.png save an image of the window to IMAGE.png and quit;\n"
+                      "                         no window waits for an answer: errors go to standard\n"
+                      "                         error and the log, and the exit code is 1\n"
+                      "  --help                 show this text\n");
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
-    QApplication App(argc, argv);
-    QLocale::setDefault(QLocale::c());
+    // Answered before the application exists: it needs no display.
+    for (int I = 1; I < argc; ++I) {
+        if (std::strcmp(argv[I], "--") == 0) break;
+        if (std::strcmp(argv[I], "--help") == 0 || std::strcmp(argv[I], "-h") == 0) {
+            PrintUsage(stdout);
+            return 0;
+        }
+    }
 
     // --screenshot FILE: start up, save an image of the window to FILE and quit (for checks without a
     // screen). A scheme file named on the command line is opened once the window is up.
     QString ScreenshotFile, SchemeFile;
-    const QStringList Args = App.arguments();
-    for (qsizetype I = 1; I < Args.size(); ++I) {
-        if (Args[I] == QStringLiteral("--screenshot") && I + 1 < Args.size()) {
-            ScreenshotFile = Args[++I];
-        } else if (!Args[I].startsWith(QStringLiteral("-")) && SchemeFile.isEmpty()) {
-            SchemeFile = Args[I];
-        } else {
-            std::fprintf(stderr, "Usage: kelvo [--screenshot IMAGE.png] [FILE.kvo]\n");
-            return 2;
-        }
+    bool UsageError = false;
+    for (int I = 1; I < argc && !UsageError; ++I) {
+        const QString A = QString::fromLocal8Bit(argv[I]);
+        if (A == QStringLiteral("--screenshot") && I + 1 < argc)
+            ScreenshotFile = QString::fromLocal8Bit(argv[++I]);
+        else if (!A.startsWith(QStringLiteral("-")) && SchemeFile.isEmpty())
+            SchemeFile = A;
+        else
+            UsageError = true;
     }
+    if (UsageError || (!ScreenshotFile.isNull() && ScreenshotFile.isEmpty())) {
+        PrintUsage(stderr);
+        return 2;
+    }
+    // Nobody is at the screen to close a box: every message goes to standard error instead.
+    kelvo::SetBatchMode(!ScreenshotFile.isEmpty());
+
+    QApplication App(argc, argv);
+    QLocale::setDefault(QLocale::c());
 
     kelvo::TMainForm MainForm;
     QObject::connect(&MainForm, &kelvo::TMainForm::StartedUp, &MainForm, [&] {
@@ -39,10 +69,11 @@ int main(int argc, char* argv[]) {
             if (ScreenshotFile.isEmpty()) return;
             QTimer::singleShot(200, &MainForm, [&] {
                 const bool Saved = MainForm.grab().save(ScreenshotFile, "PNG");
-                // A load error may still be waiting in the error window.
-                if (kelvo::ErrorMessage && kelvo::ErrorMessage->OnScreen) kelvo::ErrorMessage->done(0);
+                if (!Saved)
+                    kelvo::BatchReport("Ошибка",
+                                       "Не удалось записать снимок окна в " + ScreenshotFile.toStdString());
                 // No close question: the window goes with the program.
-                QCoreApplication::exit(Saved ? 0 : 1);
+                QCoreApplication::exit(Saved && kelvo::BatchErrors() == 0 ? 0 : 1);
             });
         });
     });

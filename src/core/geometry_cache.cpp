@@ -157,7 +157,7 @@ bool WireRouteEnd(TCanvas& Canvas, int32_t Wire, double& X, double& Y) {
     TConnector* C = W;
     for (size_t Steps = 0; TConnector* Src = SourceWire(*C); C = Src)
         if (++Steps > Scheme.size()) return false; // a ring of wires
-    std::vector<TConnector*> Chain; // Wire back to the first wire
+    std::vector<TConnector*> Chain;                // Wire back to the first wire
     for (TConnector* Cur = W;; Cur = SourceWire(*Cur)) {
         Chain.push_back(Cur);
         if (Cur == C) break;

@@ -2,8 +2,8 @@
 // wires or to themselves, deep and cyclic parent chains, huge sizes.
 #include <gmock/gmock.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <sstream>

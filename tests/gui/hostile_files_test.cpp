@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "core/scheme_file.h"
+#include "gui/error_message.h"
 #include "gui/main_window.h"
 #include "gui/scheme_view.h"
 #include "support/log_files.h"
@@ -131,6 +133,31 @@ class HostileFilesTest : public QObject {
         NewConnector.reset();
         F->SchemePanel->repaint();
         QCOMPARE(SchemeText(), Before);
+    }
+
+    // In batch mode a failed open, a question and an alert open no window: the call returns at
+    // once, the error is counted, questions take their default answer.
+    void BatchModeOpensNoWindow() {
+        StartWindow();
+        SetBatchMode(true);
+        QTimer Watch;
+        bool SawModal = false;
+        QObject::connect(&Watch, &QTimer::timeout, [&] {
+            if (QWidget* W = QApplication::activeModalWidget()) {
+                SawModal = true;
+                W->close();
+            }
+        });
+        Watch.start(10);
+        F->OpenSchemeFile(Dir->filePath("missing.kvo").toStdString());
+        ShowAlert("только предупреждение");
+        const int Answer = AskYesNoCancel("Вопрос", "Сохранить?", mtWarning, btnCancel);
+        const int Errors = BatchErrors();
+        SetBatchMode(false);
+        QVERIFY(!SawModal);
+        QCOMPARE(Errors, 1);
+        QCOMPARE(Answer, int(mrCancel));
+        QVERIFY(!ErrorMessage || !ErrorMessage->OnScreen);
     }
 };
 
