@@ -208,11 +208,11 @@ void TItem::DrawInputs(TCanvas& Canvas) {
     Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
     for (size_t I = 0; I < Inputs.size(); ++I) {
         double X = InputX(Canvas, static_cast<int32_t>(I));
-        int32_t Y = Round(InputY(Canvas, static_cast<int32_t>(I)) * Scale - SchemeDY);
+        const int32_t Y = Px(InputY(Canvas, static_cast<int32_t>(I)) * Scale - SchemeDY);
         Canvas.Pen.Width = 1;
-        Canvas.Line(Round(X * Scale - SchemeDX), Y, Round((X + 10) * Scale - SchemeDX), Y);
+        Canvas.Line(Px(X * Scale - SchemeDX), Y, Px((X + 10) * Scale - SchemeDX), Y);
         Canvas.Font.Size = Round(Scale * 10);
-        Canvas.TextOut(Round((XInScheme() + 2) * Scale - SchemeDX), Round(Y - Scale * 8), Inputs[I].Name);
+        Canvas.TextOut(Px((XInScheme() + 2) * Scale - SchemeDX), Px(Y - Scale * 8), Inputs[I].Name);
     }
 }
 
@@ -221,13 +221,13 @@ void TItem::DrawOutputs(TCanvas& Canvas) {
     Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
     for (size_t I = 0; I < Outputs.size(); ++I) {
         double X = OutputX(Canvas, static_cast<int32_t>(I));
-        int32_t Y = Round(OutputY(Canvas, static_cast<int32_t>(I)) * Scale - SchemeDY);
+        const int32_t Y = Px(OutputY(Canvas, static_cast<int32_t>(I)) * Scale - SchemeDY);
         Canvas.Pen.Width = 1;
-        Canvas.Line(Round((X - 10) * Scale - SchemeDX), Y, Round(X * Scale - SchemeDX), Y);
+        Canvas.Line(Px((X - 10) * Scale - SchemeDX), Y, Px(X * Scale - SchemeDX), Y);
         if (Outputs[I].Name.empty()) continue;
         Canvas.Font.Size = Round(Scale * 10);
         int32_t TW = Canvas.TextWidth(Outputs[I].Name);
-        Canvas.TextOut(Round((XInScheme() + Width(Canvas) - 1) * Scale - SchemeDX - TW), Round(Y - Scale * 8),
+        Canvas.TextOut(Px((XInScheme() + Width(Canvas) - 1) * Scale - SchemeDX - TW), Px(Y - Scale * 8),
                        Outputs[I].Name);
     }
 }

@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sstream>
 
 #include "core/elements/bus.h"
 #include "core/elements/connector.h"
+#include "core/elements/lamp.h"
 #include "core/elements/neural_net.h"
+#include "core/elements/socket.h"
+#include "core/elements/text.h"
 #include "core/geometry_cache.h"
 #include "core/record_text.h"
 #include "core/scheme_file.h"
@@ -180,6 +184,77 @@ TEST_F(HostileGeometryTest, PaintingLeavesTheSavedSchemeUnchanged) {
     ASSERT_EQ(B->GetFromString(Rec), "Ok");
     AddItem(std::move(B));
     PaintAndCompare();
+}
+
+} // namespace
+} // namespace kelvo
+
+namespace kelvo {
+namespace {
+
+// Notes the largest coordinate or length any primitive receives.
+class TBoundsCanvas : public TNullCanvas {
+  public:
+    int64_t Max = 0;
+    void Note(int64_t V) { Max = std::max<int64_t>(Max, V < 0 ? -V : V); }
+    void Line(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override {
+        for (int32_t V : {X1, Y1, X2, Y2})
+            Note(V);
+    }
+    void Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override { Line(X1, Y1, X2, Y2); }
+    void Ellipse(int32_t CX, int32_t CY, int32_t RX, int32_t RY) override { Line(CX, CY, RX, RY); }
+    void Polygon(const std::vector<TPoint>& Points) override {
+        for (const TPoint& P : Points)
+            Line(P.X, P.Y, 0, 0);
+    }
+    void TextOut(int32_t X, int32_t Y, const std::string&) override { Line(X, Y, 0, 0); }
+};
+
+// Every kind of element, far out on the scheme, huge, at extreme zoom and scroll offsets: the
+// drawing sums never overflow (UBSan watches them in the sanitizer build) and every primitive
+// gets coordinates near the canvas limit at most, where the 32-bit range used to be reached.
+TEST_F(HostileGeometryTest, HugeAndFarElementsPaintWithinTheCanvasLimit) {
+    std::vector<std::function<void()>> Zoo = {
+        [] { ASSERT_EQ(LoadScheme(Fixture("sources_all.kvo")), "Ok"); },
+        [] { ASSERT_EQ(LoadScheme(Fixture("indicators_all.kvo")), "Ok"); },
+        [] { ASSERT_EQ(LoadScheme(Fixture("good.kvo")), "Ok"); },
+        [] { ASSERT_EQ(LoadScheme(std::string(KELVO_EXAMPLES) + "/half_adder.kvo"), "Ok"); },
+        [this] {
+            const int32_t Net = AddItem(std::make_unique<TNeuralNet>(""));
+            dynamic_cast<TNeuralNet&>(*Scheme[Net]).Build(C, Net, {2, 3, 1});
+            auto B = std::make_unique<TBus>("");
+            std::string Rec = "\"\": x=300; y=40; Inputs:(\"1\",0,-1,-1,0,20,(0)); "
+                              "Outputs:(\"1\",0,-1,-1,1,30,0); Segments:(h,120,0),(v,0,60)";
+            ASSERT_EQ(B->GetFromString(Rec), "Ok");
+            AddItem(std::move(B));
+        },
+    };
+    for (size_t Z = 0; Z < Zoo.size(); ++Z) {
+        SCOPED_TRACE("scheme " + std::to_string(Z));
+        test::ResetGlobals();
+        Zoo[Z]();
+        // Sizes as large as a record can give them.
+        for (auto& E : Scheme) {
+            if (auto* N = dynamic_cast<TNeuralNet*>(E.get())) N->TheWidth = N->TheHeight = 2147483647;
+            if (auto* S = dynamic_cast<TSocket*>(E.get())) S->PinsDistance = 1E308;
+            if (auto* L = dynamic_cast<TLamp*>(E.get())) L->FontSize = 2147483647;
+            if (auto* T = dynamic_cast<TText*>(E.get())) T->FontSize = 2147483647;
+        }
+        for (double Far : {0.0, 2147483000.0, -2147483000.0, 1E300, -1E300}) {
+            for (auto& E : Scheme)
+                if (!dynamic_cast<TConnector*>(E.get())) E->TheX = E->TheY = Far;
+            for (double S : {1.0, 1E6, 1E-6}) {
+                for (int32_t D : {0, 2147483647, -2147483647 - 1}) {
+                    Scale = S;
+                    SchemeDX = SchemeDY = D;
+                    TBoundsCanvas B;
+                    DrawScheme(B);
+                    // A clamped pixel plus at most one scaled offset of the drawing.
+                    EXPECT_LE(B.Max, 2 * int64_t{CanvasLimit}) << Far << " " << S << " " << D;
+                }
+            }
+        }
+    }
 }
 
 } // namespace

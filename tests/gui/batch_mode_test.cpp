@@ -89,15 +89,19 @@ class BatchModeTest : public QObject {
         const QString Log = "[Logging]\nLogLevel=1\n";
         QTest::newRow("scheme file missing")
             << Log << QStringList{"no_such.kvo"} << 1 << "Ошибка загрузки схемы из файла no_such.kvo" << true;
-        QTest::newRow("scheme file bad") << Log << QStringList{QString(KELVO_FIXTURES) + "/bad_record.kvo"} << 1
-                                         << "param is invalid" << true;
-        QTest::newRow("autoload fails")
-            << Log + "[Interface]\nAutoloadFile=/no/such/autoload.kvo\n" << QStringList{} << 1
-            << "/no/such/autoload.kvo" << true;
-        QTest::newRow("log file cannot be created")
-            << "[Logging]\nLogLevel=5\nLogFilePath=/proc/kelvo.log\n" << QStringList{} << 1 << "Cannot create file"
-            << false;
-        QTest::newRow("good file") << Log << QStringList{QString(KELVO_FIXTURES) + "/good.kvo"} << 0 << "" << false;
+        QTest::newRow("scheme file bad") << Log << QStringList{QString(KELVO_FIXTURES) + "/bad_record.kvo"}
+                                         << 1 << "param is invalid" << true;
+        QTest::newRow("autoload fails") << Log + "[Interface]\nAutoloadFile=/no/such/autoload.kvo\n"
+                                        << QStringList{} << 1 << "/no/such/autoload.kvo" << true;
+        QTest::newRow("log file cannot be created") << "[Logging]\nLogLevel=5\nLogFilePath=/proc/kelvo.log\n"
+                                                    << QStringList{} << 1 << "Cannot create file" << false;
+        QTest::newRow("good file") << Log << QStringList{QString(KELVO_FIXTURES) + "/good.kvo"} << 0 << ""
+                                   << false;
+        // Sizes a net cannot have are refused at load; huge and far-out elements paint.
+        QTest::newRow("net of NaN width") << Log << QStringList{QString(KELVO_FIXTURES) + "/nan_net.kvo"} << 1
+                                          << "Bad width value (not a finite number) in NaN" << true;
+        QTest::newRow("huge elements")
+            << Log << QStringList{QString(KELVO_FIXTURES) + "/huge_elements.kvo"} << 0 << "" << false;
         // A wire feeding a wire used to send the editor into endless recursion right after loading.
         QTest::newRow("wire feeds wire")
             << Log << QStringList{QString(KELVO_FIXTURES) + "/wire_feeds_wire.kvo"} << 0 << "" << false;

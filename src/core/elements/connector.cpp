@@ -15,11 +15,12 @@ constexpr double WireArea = 3;
 // Colour of the coefficient shown on an unselected linear wire.
 constexpr int32_t ValueTextColor = 0xFF0000; // blue
 
+// Pixels for drawing, clamped to what a canvas can draw.
 int32_t PixelX(double X) {
-    return Round(X * Scale - SchemeDX);
+    return Px(X * Scale - SchemeDX);
 }
 int32_t PixelY(double Y) {
-    return Round(Y * Scale - SchemeDY);
+    return Px(Y * Scale - SchemeDY);
 }
 } // namespace
 
