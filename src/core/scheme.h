@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "geometry_cache.h"
 #include "item.h"
 #include "segment.h"
 #include "selection.h"

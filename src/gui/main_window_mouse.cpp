@@ -313,7 +313,11 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
             return OnOutput;
         });
     };
-    FindItemUnderMouse();
+    {
+        // Only reads the scheme: nested positions are worked out once for the whole search.
+        TGeometryScope Geometry;
+        FindItemUnderMouse();
+    }
 
     ShowStatusText("mx: " + IntToStr(X) + " my: " + IntToStr(Y) + " SchemeDX: " + IntToStr(SchemeDX) +
                    " cx: " + IntToStr(Round(ToSchemeX(X))) + " cy:" + IntToStr(Round(ToSchemeY(Y))) +

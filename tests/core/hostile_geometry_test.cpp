@@ -259,3 +259,58 @@ TEST_F(HostileGeometryTest, HugeAndFarElementsPaintWithinTheCanvasLimit) {
 
 } // namespace
 } // namespace kelvo
+
+namespace kelvo {
+namespace {
+
+// Each element nested in the one before it, 1 unit right and down of its parent: element K lies
+// at (K + 1, K + 1). A paint reads every position through the chain once.
+TEST_F(HostileGeometryTest, DeepParentChainPaintsEveryElementAtItsNestedPosition) {
+    constexpr int32_t N = 50000;
+    for (int32_t I = 0; I < N; ++I) {
+        const int32_t E = AddItem(std::make_unique<test::TTestInverter>());
+        Scheme[E]->TheX = Scheme[E]->TheY = 1;
+        Scheme[E]->ParentItem = I - 1;
+    }
+    EXPECT_DOUBLE_EQ(Scheme[N - 1]->XInScheme(), N);
+    TRecordingCanvas R;
+    DrawScheme(R);
+    const std::vector<std::string> Rects = R.Matching("Rectangle");
+    ASSERT_EQ(Rects.size(), static_cast<size_t>(N));
+    EXPECT_THAT(Rects.front(), ::testing::StartsWith("Rectangle 1,1-41,51"));
+    const std::string Last = std::to_string(N);
+    EXPECT_THAT(Rects.back(), ::testing::StartsWith("Rectangle " + Last + "," + Last + "-"));
+    TGeometryScope Scope;
+    EXPECT_DOUBLE_EQ(Scheme[N - 1]->XInScheme(), N);
+    EXPECT_DOUBLE_EQ(Scheme[N / 2]->YInScheme(), N / 2 + 1);
+}
+
+// A parent cycle that slips past the loader still paints, each element at a defined position:
+// inside a paint the walk up the chain stops where it would meet an element again.
+TEST_F(HostileGeometryTest, ParentCyclePaintsAndEnds) {
+    for (int32_t I = 0; I < 3; ++I) {
+        const int32_t E = AddItem(std::make_unique<test::TTestInverter>());
+        Scheme[E]->TheX = 10.0 * (I + 1);
+        Scheme[E]->TheY = 0;
+    }
+    // 0 -> 1 -> 2 -> 0
+    Scheme[0]->ParentItem = 1;
+    Scheme[1]->ParentItem = 2;
+    Scheme[2]->ParentItem = 0;
+    TRecordingCanvas R;
+    DrawScheme(R);
+    EXPECT_EQ(R.Matching("Rectangle").size(), 3u);
+    // Outside a paint the walk is cut after as many steps as the scheme has elements: it ends too.
+    EXPECT_TRUE(std::isfinite(Scheme[0]->XInScheme()));
+    TGeometryScope Scope;
+    // Each element's ancestors are taken at most once round the cycle: its own offset plus at
+    // most every element of the cycle once.
+    for (int32_t I = 0; I < 3; ++I) {
+        const double X = Scheme[I]->XInScheme();
+        EXPECT_GE(X, Scheme[I]->TheX) << I;
+        EXPECT_LE(X, Scheme[I]->TheX + 60) << I;
+    }
+}
+
+} // namespace
+} // namespace kelvo
