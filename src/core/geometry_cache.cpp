@@ -15,7 +15,9 @@ struct TCache {
     int32_t Depth = 0;
     std::vector<uint8_t> Ancestor, End;
     std::vector<double> AncestorX, AncestorY, EndX, EndY;
-    std::vector<int32_t> Walk;
+    // Scratch lists of the two walks; separate, since a wire's chain start asks for the offset of
+    // the element feeding it in the middle of its own walk.
+    std::vector<int32_t> AncestorWalk, EndWalk;
 };
 
 TCache Cache;
@@ -82,7 +84,7 @@ void AncestorOffset(int32_t Parent, double& X, double& Y) {
         }
         return;
     }
-    std::vector<int32_t>& Walk = Cache.Walk;
+    std::vector<int32_t>& Walk = Cache.AncestorWalk;
     Walk.clear();
     int32_t P = Parent;
     while (ItemAt(P) && Cache.Ancestor[P] == eUnknown) {
@@ -110,7 +112,7 @@ bool WireRouteEnd(TCanvas& Canvas, int32_t Wire, double& X, double& Y) {
     if (!W) return false;
     // The chain back from Wire to its first wire is walked without the call stack: it may be
     // very long.
-    std::vector<int32_t>& Walk = Cache.Walk;
+    std::vector<int32_t>& Walk = Cache.EndWalk;
     const bool UseCache = Cached(Wire);
     if (UseCache) {
         Walk.clear();

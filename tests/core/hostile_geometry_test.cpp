@@ -92,6 +92,41 @@ TEST_F(HostileGeometryTest, WiresJoinedToWiresOrThemselvesHaveDefinedEnds) {
     }
 }
 
+// The chain's first wire fed by an element nested in others: in a paint the element's offset is
+// looked up in the middle of the walk along the wires, and both walks keep their own places.
+TEST_F(HostileGeometryTest, WireChainFedByANestedElement) {
+    const int32_t Outer = AddItem(std::make_unique<test::TTestInverter>());
+    const int32_t Inner = AddItem(std::make_unique<test::TTestInverter>());
+    const int32_t Src = AddItem(std::make_unique<test::TTestInverter>());
+    Scheme[Outer]->TheX = 100;
+    Scheme[Inner]->TheX = 10;
+    Scheme[Inner]->ParentItem = Outer;
+    Scheme[Src]->TheX = 1;
+    Scheme[Src]->ParentItem = Inner;
+    int32_t Prev = Src;
+    std::vector<int32_t> Wires;
+    for (int32_t I = 0; I < 3; ++I) {
+        auto W = std::make_unique<TConnector>("");
+        W->Segments = {{stHorizontal, 5, 0}, {stVertical, 0, 3}};
+        const int32_t Index = AddItem(std::move(W));
+        Scheme[Index]->Inputs[0] = {"", Prev, 0, 0};
+        Scheme[Prev]->Outputs[0] = {"", Index, 0, 0};
+        Wires.push_back(Prev = Index);
+    }
+    const double X0 = Scheme[Src]->OutputX(C, 0), Y0 = Scheme[Src]->OutputY(C, 0);
+    EXPECT_DOUBLE_EQ(X0, 100 + 10 + 1 + 40 + PinLength);
+    for (bool Scoped : {false, true}) {
+        std::optional<TGeometryScope> Scope;
+        if (Scoped) Scope.emplace();
+        // Asked last wire first, so that the walk along the wires reaches the nested element.
+        EXPECT_DOUBLE_EQ(WireAt(Wires[2]).InputX(C, 0), X0 + 10) << Scoped;
+        EXPECT_DOUBLE_EQ(WireAt(Wires[2]).InputY(C, 0), Y0 + 6) << Scoped;
+        EXPECT_DOUBLE_EQ(WireAt(Wires[1]).InputX(C, 0), X0 + 5) << Scoped;
+        EXPECT_DOUBLE_EQ(WireAt(Wires[0]).InputX(C, 0), X0) << Scoped;
+        EXPECT_DOUBLE_EQ(Scheme[Src]->XInScheme(), 111) << Scoped;
+    }
+}
+
 // A chain of many wires, each fed by the one before: the last one starts at the sum of all the
 // routes before it, computed without the call stack.
 TEST_F(HostileGeometryTest, LongChainOfWiresEndsAtTheSumOfItsRoutes) {
