@@ -7,9 +7,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <sstream>
 
 #include "core/elements/connector.h"
+#include "core/elements/neural_net.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "core/scheme_file.h"
@@ -133,6 +135,26 @@ class HostileFilesTest : public QObject {
         NewConnector.reset();
         F->SchemePanel->repaint();
         QCOMPARE(SchemeText(), Before);
+    }
+
+    // The elements inside a net far from the origin are painted when the net is scrolled into view:
+    // the visibility test places them by their parent's offset.
+    void NestedElementsOfAFarNetArePainted() {
+        StartWindow();
+        const int32_t Net = AddItem(std::make_unique<TNeuralNet>(""));
+        Scheme[Net]->SetX(2000);
+        Scheme[Net]->SetY(30);
+        TNullCanvas C;
+        dynamic_cast<TNeuralNet&>(*Scheme[Net]).Build(C, Net, {2, 3, 1});
+        F->CorrectScrollBars();
+        // Scrolled to the end: the net (2000 .. 2280) is in view, the origin is not.
+        F->HScrollBar->setValue(F->HScrollBar->maximum());
+        QVERIFY2(SchemeDX > 1500 && SchemeDX < 2000, qPrintable(QString::number(SchemeDX)));
+        F->SchemePanel->repaint();
+        const std::vector<int32_t>& Painted = F->SchemePanel->LastPainted();
+        for (size_t I = 0; I < Scheme.size(); ++I)
+            QVERIFY2(std::find(Painted.begin(), Painted.end(), static_cast<int32_t>(I)) != Painted.end(),
+                     qPrintable(QString::fromStdString(Scheme[I]->ItemType()) + " " + QString::number(I)));
     }
 
     // In batch mode a failed open, a question and an alert open no window: the call returns at
