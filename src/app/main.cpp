@@ -1,5 +1,6 @@
 // The Kelvo editor.
 #include <QApplication>
+#include <QBuffer>
 #include <QIcon>
 #include <QLocale>
 #include <QPixmap>
@@ -7,37 +8,71 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/scheme_file.h"
+#include "gui/batch_mode.h"
 #include "gui/error_message.h"
 #include "gui/export_image.h"
+#include "gui/file_save.h"
 #include "gui/main_window.h"
 #include "support/file_write.h"
 
+namespace {
+
+void PrintUsage(std::FILE* Out) {
+    std::fprintf(Out, "Usage: kelvo [--screenshot IMAGE.png] [FILE.kvo]\n"
+                      "       kelvo FILE.kvo --export OUT.svg|OUT.png|OUT.pdf\n"
+                      "\n"
+                      "  FILE.kvo               open this scheme once the window is up\n"
+                      "  --screenshot IMAGE.png save an image of the window to IMAGE.png and quit;\n"
+                      "                         no window waits for an answer: errors go to standard\n"
+                      "                         error and the log, and the exit code is 1\n"
+                      "  --export OUT           write a picture of FILE.kvo (SVG, PNG or PDF, by the\n"
+                      "                         name's ending) without a window and quit\n"
+                      "  --help                 show this text\n");
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    // Answered before the application exists: it needs no display.
+    for (int I = 1; I < argc; ++I) {
+        if (std::strcmp(argv[I], "--") == 0) break;
+        if (std::strcmp(argv[I], "--help") == 0 || std::strcmp(argv[I], "-h") == 0) {
+            PrintUsage(stdout);
+            return 0;
+        }
+    }
+
+    // --screenshot FILE: start up, save an image of the window to FILE and quit (for checks without a
+    // screen). A scheme file named on the command line is opened once the window is up.
+    // --export OUT: the picture of FILE without any window.
+    QString ScreenshotFile, SchemeFile, ExportFile;
+    bool UsageError = false;
+    for (int I = 1; I < argc && !UsageError; ++I) {
+        const QString A = QString::fromLocal8Bit(argv[I]);
+        if (A == QStringLiteral("--screenshot") && I + 1 < argc)
+            ScreenshotFile = QString::fromLocal8Bit(argv[++I]);
+        else if (A == QStringLiteral("--export") && I + 1 < argc)
+            ExportFile = QString::fromLocal8Bit(argv[++I]);
+        else if (!A.startsWith(QStringLiteral("-")) && SchemeFile.isEmpty())
+            SchemeFile = A;
+        else
+            UsageError = true;
+    }
+    if (UsageError || (!ScreenshotFile.isNull() && ScreenshotFile.isEmpty()) ||
+        (!ExportFile.isNull() && ExportFile.isEmpty())) {
+        PrintUsage(stderr);
+        return 2;
+    }
+    // Nobody is at the screen to close a box: every message goes to standard error instead.
+    kelvo::SetBatchMode(!ScreenshotFile.isEmpty() || !ExportFile.isEmpty());
+
     kelvo::IgnoreFileSizeSignal(); // a save cut by the file-size limit fails with a message
     QApplication App(argc, argv);
     QLocale::setDefault(QLocale::c());
     App.setWindowIcon(QIcon(QStringLiteral(":/icons/kelvo-256.png")));
-
-    // --screenshot FILE: start up, save an image of the window to FILE and quit (for checks without a
-    // screen). A scheme file named on the command line is opened once the window is up.
-    QString ScreenshotFile, SchemeFile, ExportFile;
-    const QStringList Args = App.arguments();
-    for (qsizetype I = 1; I < Args.size(); ++I) {
-        if (Args[I] == QStringLiteral("--screenshot") && I + 1 < Args.size()) {
-            ScreenshotFile = Args[++I];
-        } else if (Args[I] == QStringLiteral("--export") && I + 1 < Args.size()) {
-            ExportFile = Args[++I];
-        } else if (!Args[I].startsWith(QStringLiteral("-")) && SchemeFile.isEmpty()) {
-            SchemeFile = Args[I];
-        } else {
-            std::fprintf(stderr, "Usage: kelvo [--screenshot IMAGE.png] [FILE.kvo]\n"
-                                 "       kelvo FILE.kvo --export OUT.svg|OUT.png|OUT.pdf\n");
-            return 2;
-        }
-    }
-    // --export OUT: the picture of FILE without any window.
     if (!ExportFile.isEmpty()) return kelvo::ExportFromCommandLine(SchemeFile, ExportFile);
 
     kelvo::TMainForm MainForm;
@@ -49,11 +84,16 @@ int main(int argc, char* argv[]) {
             if (!SchemeFile.isEmpty()) MainForm.OpenSchemeFile(SchemeFile.toStdString());
             if (ScreenshotFile.isEmpty()) return;
             QTimer::singleShot(200, &MainForm, [&] {
-                const bool Saved = MainForm.grab().save(ScreenshotFile, "PNG");
-                // A load error may still be waiting in the error window.
-                if (kelvo::ErrorMessage && kelvo::ErrorMessage->OnScreen) kelvo::ErrorMessage->done(0);
+                QByteArray Png;
+                QBuffer Out(&Png);
+                Out.open(QIODevice::WriteOnly);
+                const QString Error = MainForm.grab().save(&Out, "PNG")
+                                          ? kelvo::SaveBytesToFile(ScreenshotFile, Png)
+                                          : "Не удалось записать снимок окна в " + ScreenshotFile;
+                const bool Saved = Error.isEmpty();
+                if (!Saved) kelvo::BatchReport("Ошибка", Error.toStdString());
                 // No close question: the window goes with the program.
-                QCoreApplication::exit(Saved ? 0 : 1);
+                QCoreApplication::exit(Saved && kelvo::BatchErrors() == 0 ? 0 : 1);
             });
         });
     });

@@ -11,12 +11,24 @@ size_t CodePointCount(const std::string& Text) {
     return N;
 }
 
+int32_t Px(int64_t V) {
+    return static_cast<int32_t>(V < -CanvasLimit ? -CanvasLimit : V > CanvasLimit ? CanvasLimit : V);
+}
+
+int32_t Px(double V) {
+    if (std::isnan(V)) return 0;
+    if (V <= -CanvasLimit) return -CanvasLimit;
+    if (V >= CanvasLimit) return CanvasLimit;
+    // Nearest, halves to even, as Round does for every pixel.
+    return static_cast<int32_t>(std::nearbyint(V));
+}
+
 int32_t TNullCanvas::TextWidth(const std::string& Text) {
-    return static_cast<int32_t>(std::lround(CodePointCount(Text) * Font.Size * 0.6));
+    return Px(std::round(static_cast<double>(CodePointCount(Text)) * Font.Size * 0.6));
 }
 
 int32_t TNullCanvas::TextHeight(const std::string&) {
-    return static_cast<int32_t>(std::lround(Font.Size * 1.5));
+    return Px(std::round(Font.Size * 1.5));
 }
 
 } // namespace kelvo

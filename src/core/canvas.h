@@ -39,6 +39,14 @@ struct TPoint {
     bool operator==(const TPoint&) const = default;
 };
 
+// The largest pixel coordinate or length handed to a canvas. Far past any screen, yet a sum or
+// difference of two still fits in 32 bits and a float holds it exactly enough.
+constexpr int32_t CanvasLimit = 1 << 28;
+// A pixel coordinate from a sum worked out in 64 bits or in reals, clamped to what a canvas can
+// draw (NaN gives 0). Elements do their drawing sums in these types and clamp at the canvas.
+int32_t Px(int64_t V);
+int32_t Px(double V);
+
 // Primitives read the current Pen, Brush and Font, as a painter would.
 class TCanvas {
   public:

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "elements/connector.h"
+#include "geometry_cache.h"
 #include "pass.h"
 #include "record_text.h"
 #include "scheme.h"
@@ -134,19 +135,15 @@ int32_t TItem::IncapsulatingLevel() const {
 }
 
 double TItem::XInScheme() const {
-    double X = TheX;
-    size_t Steps = 0;
-    for (TItem* P = ItemAt(ParentItem); P && Steps <= Scheme.size(); P = ItemAt(P->ParentItem), ++Steps)
-        X += P->GetX();
-    return X;
+    double X = 0, Y = 0;
+    AncestorOffset(ParentItem, X, Y);
+    return TheX + X;
 }
 
 double TItem::YInScheme() const {
-    double Y = TheY;
-    size_t Steps = 0;
-    for (TItem* P = ItemAt(ParentItem); P && Steps <= Scheme.size(); P = ItemAt(P->ParentItem), ++Steps)
-        Y += P->GetY();
-    return Y;
+    double X = 0, Y = 0;
+    AncestorOffset(ParentItem, X, Y);
+    return TheY + Y;
 }
 
 int32_t TItem::CountRealX() const {
@@ -219,11 +216,11 @@ void TItem::DrawInputs(TCanvas& Canvas) {
     Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
     for (size_t I = 0; I < Inputs.size(); ++I) {
         double X = InputX(Canvas, static_cast<int32_t>(I));
-        int32_t Y = Round(InputY(Canvas, static_cast<int32_t>(I)) * Scale - SchemeDY);
+        const int32_t Y = Px(InputY(Canvas, static_cast<int32_t>(I)) * Scale - SchemeDY);
         Canvas.Pen.Width = 1;
-        Canvas.Line(Round(X * Scale - SchemeDX), Y, Round((X + 10) * Scale - SchemeDX), Y);
+        Canvas.Line(Px(X * Scale - SchemeDX), Y, Px((X + 10) * Scale - SchemeDX), Y);
         Canvas.Font.Size = Round(Scale * 10);
-        Canvas.TextOut(Round((XInScheme() + 2) * Scale - SchemeDX), Round(Y - Scale * 8), Inputs[I].Name);
+        Canvas.TextOut(Px((XInScheme() + 2) * Scale - SchemeDX), Px(Y - Scale * 8), Inputs[I].Name);
     }
 }
 
@@ -232,13 +229,13 @@ void TItem::DrawOutputs(TCanvas& Canvas) {
     Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
     for (size_t I = 0; I < Outputs.size(); ++I) {
         double X = OutputX(Canvas, static_cast<int32_t>(I));
-        int32_t Y = Round(OutputY(Canvas, static_cast<int32_t>(I)) * Scale - SchemeDY);
+        const int32_t Y = Px(OutputY(Canvas, static_cast<int32_t>(I)) * Scale - SchemeDY);
         Canvas.Pen.Width = 1;
-        Canvas.Line(Round((X - 10) * Scale - SchemeDX), Y, Round(X * Scale - SchemeDX), Y);
+        Canvas.Line(Px((X - 10) * Scale - SchemeDX), Y, Px(X * Scale - SchemeDX), Y);
         if (Outputs[I].Name.empty()) continue;
         Canvas.Font.Size = Round(Scale * 10);
         int32_t TW = Canvas.TextWidth(Outputs[I].Name);
-        Canvas.TextOut(Round((XInScheme() + Width(Canvas) - 1) * Scale - SchemeDX - TW), Round(Y - Scale * 8),
+        Canvas.TextOut(Px((XInScheme() + Width(Canvas) - 1) * Scale - SchemeDX - TW), Px(Y - Scale * 8),
                        Outputs[I].Name);
     }
 }

@@ -40,6 +40,11 @@ bool ReadValue(std::string& S, int32_t& V) {
     return ReadValueOf(S, V);
 }
 
+std::string ValueText(const std::string& S) {
+    const size_t Eq = S.find('=');
+    return Eq == std::string::npos ? S : S.substr(Eq + 1);
+}
+
 bool ReadPosition(std::string& S, TItem& Item) {
     double V = 0;
     if (!ReadReal(S, V)) return false;

@@ -17,6 +17,8 @@ bool ReadInt(std::string& S, int32_t& Value);
 bool ReadValue(std::string& S, double& V);
 bool ReadValue(std::string& S, int32_t& V);
 // "x=<X>; y=<Y>;", each stored as soon as it is read.
+// The text of the field ReadValue would read next, from its value on (for error texts).
+std::string ValueText(const std::string& S);
 bool ReadPosition(std::string& S, TItem& Item);
 // "Color=<colour text>;"; answers "" when read, else Parser + ": Unknown error" for a missing
 // field or Parser + ": Invalid color " + the text.

@@ -5,6 +5,7 @@
 
 #include "elements/bus.h"
 #include "elements/connector.h"
+#include "geometry_cache.h"
 #include "history.h"
 #include "pass.h"
 #include "record_text.h"
@@ -28,6 +29,7 @@ int32_t ItemIndex(const TItem* Item) {
 }
 
 double RightPoint(TCanvas& Canvas) {
+    TGeometryScope Geometry;
     double R = 0;
     for (auto& Item : Scheme)
         R = std::max(R, Item->RightPoint(Canvas));
@@ -35,10 +37,18 @@ double RightPoint(TCanvas& Canvas) {
 }
 
 double BottomPoint(TCanvas& Canvas) {
+    TGeometryScope Geometry;
     double B = 0;
     for (auto& Item : Scheme)
         B = std::max(B, Item->BottomPoint(Canvas));
     return B;
+}
+
+void DrawScheme(TCanvas& Canvas) {
+    TGeometryScope Geometry;
+    for (const TItemsIndexes& Layer : Layers)
+        for (int32_t Index : Layer)
+            if (TItem* E = ItemAt(Index)) E->Draw(Canvas);
 }
 
 void DeselectAll() {
@@ -49,6 +59,7 @@ void DeselectAll() {
 void SelectItemsInSelection(TCanvas& Canvas) {
     const int32_t SL = Round(Selection.Left()), ST = Round(Selection.Top());
     const int32_t SR = Round(Selection.Right()), SB = Round(Selection.Bottom());
+    TGeometryScope Geometry; // selection flags change, positions do not
     for (auto& Item : Scheme) {
         int32_t L = Round(Item->LeftPoint(Canvas)), T = Round(Item->TopPoint(Canvas));
         int32_t R = Round(Item->RightPoint(Canvas)), B = Round(Item->BottomPoint(Canvas));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "geometry_cache.h"
 #include "item.h"
 #include "segment.h"
 #include "selection.h"
@@ -35,6 +36,9 @@ extern TSelection Selection;
 
 int32_t ItemIndex(const TItem* Item);
 double RightPoint(TCanvas& Canvas);
+// Draws every element, layer by layer in drawing order (what the view paints, without its
+// culling); changes nothing.
+void DrawScheme(TCanvas& Canvas);
 double BottomPoint(TCanvas& Canvas);
 
 void DeselectAll();

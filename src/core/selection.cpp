@@ -25,8 +25,8 @@ void TSelection::Draw(TCanvas& Canvas) const {
     Canvas.Brush.Style = TBrushStyle::Clear;
     Canvas.Pen.Style = TPenStyle::Dot;
     Canvas.Pen.Color = clBlack;
-    Canvas.Rectangle(Round(P1X * Scale - SchemeDX), Round(P1Y * Scale - SchemeDY),
-                     Round(P2X * Scale - SchemeDX), Round(P2Y * Scale - SchemeDY));
+    Canvas.Rectangle(Px(P1X * Scale - SchemeDX), Px(P1Y * Scale - SchemeDY), Px(P2X * Scale - SchemeDX),
+                     Px(P2Y * Scale - SchemeDY));
     Canvas.Pen.Style = TPenStyle::Solid;
 }
 

@@ -73,7 +73,7 @@ int32_t Connect2Items(TCanvas& Canvas, int32_t FromItem, int32_t FromOutput, int
     Source->ToInput = 0;
     // Routed while only the source is linked, so that the route runs from the source pin to the
     // target pin (with the target linked first it would run from the target to itself).
-    W.DrawToPoint(Canvas, To->InputX(Canvas, ToInput), To->InputY(Canvas, ToInput));
+    W.RouteToPoint(Canvas, To->InputX(Canvas, ToInput), To->InputY(Canvas, ToInput));
     W.Outputs[0].ToItem = ToItem;
     W.Outputs[0].ToInput = ToInput;
     Target->FromItem = Index;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "batch_mode.h"
 #include "support/log_files.h"
 
 namespace kelvo {
@@ -77,6 +78,7 @@ TErrorMessage& ErrorMessageWindow() {
 }
 
 void ShowError(const QString& ErrorText, TModal Modal, TStopTimers StopTimers) {
+    if (BatchMode()) return BatchReport("Ошибка", ErrorText.toStdString());
     WriteToLog(1, "!!!Error!!! " + ErrorText.toStdString(), 0);
     TErrorMessage& W = ErrorMessageWindow();
     W.setWindowTitle(QStringLiteral("Ошибка"));
@@ -84,6 +86,7 @@ void ShowError(const QString& ErrorText, TModal Modal, TStopTimers StopTimers) {
 }
 
 void ShowAlert(const QString& AlertText) {
+    if (BatchMode()) return BatchReport("Предупреждение", AlertText.toStdString(), false);
     TErrorMessage& W = ErrorMessageWindow();
     W.setWindowTitle(QStringLiteral("Предупреждение"));
     W.Display(AlertText, emModal, emNoStopTimers);
@@ -111,6 +114,11 @@ int Ask(const QString& Caption, const QString& Message, TMsgDlgType MsgType, TDe
     if (DefaultButton != btnYes && DefaultButton != btnNo && !(WithCancel && DefaultButton == btnCancel)) {
         ShowError(QStringLiteral("Неизвестная кнопка"), emModal, emNoStopTimers);
         return mrNone;
+    }
+    if (BatchMode()) {
+        // Nobody to ask: the default answer, and the question on record.
+        BatchReport(Caption.toStdString(), Message.toStdString(), false);
+        return DefaultButton == btnYes ? mrYes : DefaultButton == btnNo ? mrNo : mrCancel;
     }
     QMessageBox Box(IconOf(MsgType), Caption, Message, QMessageBox::NoButton, QApplication::activeWindow());
     Box.setObjectName("QuestionBox");

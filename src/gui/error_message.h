@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QString>
 
+#include "batch_mode.h"
 #include "core/dialogs.h"
 #include "message_boxes.h"
 

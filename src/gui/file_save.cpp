@@ -11,7 +11,8 @@ QString SaveBytesToFile(const QString& File, const QByteArray& Data) {
     std::string Error;
     const bool Ok = WriteFileAtomically(
         File.toStdString(), "Не удалось записать файл ",
-        [&](std::ostream& F) { F.write(Data.constData(), static_cast<std::streamsize>(Data.size())); }, Error);
+        [&](std::ostream& F) { F.write(Data.constData(), static_cast<std::streamsize>(Data.size())); },
+        Error);
     return Ok ? QString() : QString::fromStdString(Error);
 }
 

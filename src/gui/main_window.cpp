@@ -421,10 +421,14 @@ void TMainForm::FailStartup(const std::string& Message) {
     FStartupFailed = true;
     FStartupError = Message;
     if (IniFile) CloseIniFile();
-    QMessageBox Box(QMessageBox::NoIcon, QStringLiteral("Kelvo"), QString::fromStdString(Message),
-                    QMessageBox::Ok, this);
-    Box.setObjectName("StartupErrorBox");
-    Box.exec();
+    if (BatchMode()) {
+        BatchReport("Kelvo", Message);
+    } else {
+        QMessageBox Box(QMessageBox::NoIcon, QStringLiteral("Kelvo"), QString::fromStdString(Message),
+                        QMessageBox::Ok, this);
+        Box.setObjectName("StartupErrorBox");
+        Box.exec();
+    }
     // Closed from the event loop, so that a failure during the first show still ends the program:
     // the last window closing quits the application, and main answers the failure as its exit code.
     // Asking the application to exit here would also stop every later event loop of the process.

@@ -77,6 +77,15 @@ const char* Flag(bool B) {
     return B ? "-1" : "0";
 }
 
+// The loose end of the wire being drawn follows the last mouse point on whole scheme units.
+// Routed here, on the edit path; painting only draws the same route.
+void RouteNewConnectorToMouse(TMainForm& Form) {
+    if (!NewConnector) return;
+    NewConnector->RouteToPoint(Form.ViewCanvas(),
+                               Round((Form.MouseX + static_cast<double>(SchemeDX)) / Scale),
+                               Round((Form.MouseY + static_cast<double>(SchemeDY)) / Scale));
+}
+
 // ---- finishing a click on a pin -----------------------------------------------------------
 
 // A release on input SelectedInp of element I: starts a wire there or finishes the one drawn.
@@ -94,6 +103,7 @@ void FinishOnInput(TMainForm& Form, int32_t I) {
         NewConnector = std::make_unique<TConnector>("");
         NewConnector->Outputs[0].ToItem = I;
         NewConnector->Outputs[0].ToInput = SelectedInp;
+        RouteNewConnectorToMouse(Form);
         Form.RepaintView();
         return;
     }
@@ -148,6 +158,7 @@ void FinishOnOutput(TMainForm& Form, int32_t I) {
         NewConnector = std::make_unique<TConnector>("");
         NewConnector->Inputs[0].FromItem = I;
         NewConnector->Inputs[0].FromOutput = SelectedOutp;
+        RouteNewConnectorToMouse(Form);
         Form.RepaintView();
         return;
     }
@@ -274,6 +285,7 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
     }
     MouseX = X;
     MouseY = Y;
+    RouteNewConnectorToMouse(*this);
 
     // What lies under the mouse.
     bool OnBody = false, OnInput = false, OnOutput = false, OnHSegment = false, OnVSegment = false;
@@ -301,7 +313,11 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
             return OnOutput;
         });
     };
-    FindItemUnderMouse();
+    {
+        // Only reads the scheme: nested positions are worked out once for the whole search.
+        TGeometryScope Geometry;
+        FindItemUnderMouse();
+    }
 
     ShowStatusText("mx: " + IntToStr(X) + " my: " + IntToStr(Y) + " SchemeDX: " + IntToStr(SchemeDX) +
                    " cx: " + IntToStr(Round(ToSchemeX(X))) + " cy:" + IntToStr(Round(ToSchemeY(Y))) +
@@ -361,6 +377,8 @@ void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers
         return;
     }
     if (Button != Qt::LeftButton) return;
+    // Finishing the wire being drawn uses the route painting showed, also after a zoom or scroll.
+    RouteNewConnectorToMouse(*this);
 
     const int32_t PX = MousePressedX, PY = MousePressedY;
     const bool Hit = InSearchOrder([&](TItem& E, int32_t I) {

@@ -3,9 +3,12 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 
+#include "batch_mode.h"
+
 namespace kelvo {
 
 void TQtDialogs::ShowError(const std::string& S) {
+    if (BatchMode()) return BatchReport("Ошибка", S);
     QMessageBox Box(QMessageBox::Critical, QStringLiteral("Ошибка"), QString::fromStdString(S),
                     QMessageBox::Ok, Parent);
     Box.setObjectName("ErrorBox");
@@ -13,6 +16,10 @@ void TQtDialogs::ShowError(const std::string& S) {
 }
 
 int TQtDialogs::YesNo(const std::string& S) {
+    if (BatchMode()) {
+        BatchReport("Вопрос", S, false);
+        return mrNo;
+    }
     QMessageBox Box(QMessageBox::Question, QStringLiteral("Вопрос"), QString::fromStdString(S),
                     QMessageBox::Yes | QMessageBox::No, Parent);
     Box.setObjectName("QuestionBox");

@@ -3,7 +3,15 @@
 #include <QFontMetrics>
 #include <QPolygon>
 
+#include <algorithm>
+
 namespace kelvo {
+
+namespace {
+// Pens and fonts beyond this many pixels (a huge zoom) would cost the painter seconds and
+// gigabytes for nothing a screen can show.
+constexpr int32_t MaxStroke = 4096;
+} // namespace
 
 QColor ToQColor(int32_t Color) {
     return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
@@ -15,7 +23,7 @@ int32_t FromQColor(const QColor& Color) {
 
 void TQtCanvas::ApplyPen() {
     QPen P(ToQColor(Pen.Color));
-    P.setWidth(Pen.Width < 1 ? 1 : Pen.Width);
+    P.setWidth(std::clamp(Pen.Width, 1, MaxStroke));
     P.setStyle(Pen.Style == TPenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
     Painter.setPen(P);
 }
@@ -30,7 +38,7 @@ void TQtCanvas::ApplyBrush() {
 void TQtCanvas::ApplyFont() {
     QFont F = Painter.font();
     // Sizes are in pixels at scale 1, as the element drawings assume.
-    F.setPixelSize(Font.Size < 1 ? 1 : Font.Size);
+    F.setPixelSize(std::clamp(Font.Size, 1, MaxStroke));
     F.setBold(Font.Bold);
     Painter.setFont(F);
 }

@@ -8,7 +8,9 @@
 
 #include <cmath>
 
+#include "core/elements/bus.h"
 #include "core/elements/connector.h"
+#include "core/geometry_cache.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "gui/main_window.h"
@@ -42,6 +44,8 @@ void TSchemeView::paintEvent(QPaintEvent* Event) {
     Painter.fillRect(rect(), Qt::white);
     TQtCanvas Canvas(Painter);
     FLastPainted.clear();
+    // Nested positions and wire starts are worked out once for the whole paint.
+    TGeometryScope Geometry;
 
     // The visible area in scheme units; only elements whose bounds meet it are drawn.
     const QRect Area = Event->rect();
@@ -56,8 +60,13 @@ void TSchemeView::paintEvent(QPaintEvent* Event) {
         for (int32_t Index : Layer) {
             TItem* E = ItemAt(Index);
             if (!E) continue;
-            if (E->RightPoint(Canvas) < VisLeft || E->LeftPoint(Canvas) > VisRight ||
-                E->BottomPoint(Canvas) < VisTop || E->TopPoint(Canvas) > VisBottom)
+            // An element's bounds are relative to its parent (wires and buses give theirs as they
+            // are drawn): a nested element is placed by its parents' offset before the test.
+            double OX = 0, OY = 0;
+            if (!dynamic_cast<TConnector*>(E) && !dynamic_cast<TBus*>(E))
+                AncestorOffset(E->ParentItem, OX, OY);
+            if (E->RightPoint(Canvas) + OX < VisLeft || E->LeftPoint(Canvas) + OX > VisRight ||
+                E->BottomPoint(Canvas) + OY < VisTop || E->TopPoint(Canvas) + OY > VisBottom)
                 continue;
             E->Draw(Canvas);
             FLastPainted.push_back(Index);

@@ -589,7 +589,7 @@ TEST_F(BusTest, WireFromAnInputTakesTheChosenLine) {
     NewConnector = std::make_unique<TConnector>("");
     NewConnector->Outputs[0].ToItem = G;
     NewConnector->Outputs[0].ToInput = 0;
-    NewConnector->DrawToPoint(Canvas, 160, 200);
+    NewConnector->RouteToPoint(Canvas, 160, 200);
     Script.Lines = {1};
     EXPECT_TRUE(Bus(I).ConnectSelectedItemToBus(Canvas, 0, 60, 0));
     EXPECT_EQ(Script.Excepts, (std::vector<int32_t>{-1}));

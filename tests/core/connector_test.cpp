@@ -85,7 +85,7 @@ TEST_F(ConnectorTest, RoutesHalfWayAcrossRoundingTheMiddleToEven) {
         TConnector W("");
         W.Inputs[0] = {"", S, 0, 0};
         TRecordingCanvas R;
-        W.DrawToPoint(R, K.MX, K.MY);
+        W.RouteToPoint(R, K.MX, K.MY);
         EXPECT_EQ(W.Segments, K.Want) << K.MX;
     }
     // The drawing follows the route, corner to corner, in pixels.
@@ -98,13 +98,19 @@ TEST_F(ConnectorTest, RoutesHalfWayAcrossRoundingTheMiddleToEven) {
     W.DrawToPoint(R, 59, 60);
     EXPECT_THAT(R.Calls, ElementsAre("Line 16,40-64,40 pen=12345/1", "Line 64,40-64,120 pen=12345/1",
                                      "Line 64,120-114,120 pen=12345/1"));
+    // Drawing only reads: the stored route is what the last routing made of it.
+    EXPECT_TRUE(W.Segments.empty());
+    W.RouteToPoint(R, 20, 20);
+    const std::vector<TSegment> Routed = W.Segments;
+    W.DrawToPoint(R, 59, 60);
+    EXPECT_EQ(W.Segments, Routed);
 }
 
 TEST_F(ConnectorTest, WireDrawnFromAnInputIsRoutedFromThatInput) {
     int32_t T = TargetAt(100.4, 40);
     TConnector W("");
     W.Outputs[0] = {"", T, 0, 0};
-    W.DrawToPoint(C, 60, 30);
+    W.RouteToPoint(C, 60, 30);
     // Starts at the rounded pin (100, 40).
     EXPECT_EQ(W.Segments, (std::vector<TSegment>{{H, -20, 0}, {V, 0, -10}, {H, -20, 0}}));
 }
@@ -113,7 +119,7 @@ TEST_F(ConnectorTest, WireBeingDrawnEndsWhereItsRouteEnds) {
     int32_t S = SourceAt(10, 20);
     NewConnector = std::make_unique<TConnector>("");
     NewConnector->Inputs[0] = {"", S, 0, 0};
-    NewConnector->DrawToPoint(C, 47, 81);
+    NewConnector->RouteToPoint(C, 47, 81);
     EXPECT_DOUBLE_EQ(NewConnector->OutputX(C, 0), 47);
     EXPECT_DOUBLE_EQ(NewConnector->OutputY(C, 0), 81);
     // The same object outside the editor's slot answers its (absent) target pin.

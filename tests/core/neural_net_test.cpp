@@ -112,6 +112,14 @@ TEST_F(NeuralNetTest, RecordErrorsNameTheBadField) {
         {"\"\": x=20; y=30; w=280; h=200; InputSocket=6.5; OutputSocket=7",
          "Bad InputSocket value in 6.5; OutputSocket=7"},
         {"\"\": x=20; y=30; w=280; h=200; InputSocket=6; OutputSocket=", "Bad OutputSocket value in "},
+        // Sizes must be finite numbers.
+        {"\"\": x=20; y=30; w=NaN; h=200; InputSocket=6; OutputSocket=7",
+         "Bad width value (not a finite number) in NaN; h=200; InputSocket=6; OutputSocket=7"},
+        {"\"\": x=20; y=30; w=280; h=-INF; InputSocket=6; OutputSocket=7",
+         "Bad height value (not a finite number) in -INF; InputSocket=6; OutputSocket=7"},
+        {"\"\": x=20; y=30; w=INF; h=200; InputSocket=6; OutputSocket=7",
+         "Bad width value (not a finite number) in INF; h=200; InputSocket=6; OutputSocket=7"},
+        {"\"\": x=20; y=30; w=2147483647; h=1E308; InputSocket=6; OutputSocket=7", "Ok"},
     };
     for (auto [Text, Answer] : Cases) {
         TNeuralNet N;

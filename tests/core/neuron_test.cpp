@@ -161,7 +161,7 @@ TEST_F(NeuronTest, PressWhileDrawingFromAnOutputTakesTheWire) {
     NewConnector = std::make_unique<TConnector>("");
     NewConnector->Inputs[0].FromItem = S;
     NewConnector->Inputs[0].FromOutput = 0;
-    NewConnector->DrawToPoint(C, 150, 110);
+    NewConnector->RouteToPoint(C, 150, 110);
     Scheme[I]->MouseDown(C, 0, 5, 5);
     EXPECT_FALSE(NewConnector);
     ASSERT_EQ(Scheme[I]->Inputs.size(), 1u);

@@ -106,7 +106,7 @@ TEST_F(NodeTest, FinishingAWireOnANodeAddsTheMatchingPin) {
     ConnectFrom = FromOutput;
     NewConnector = std::make_unique<TConnector>("");
     NewConnector->Inputs[0] = {"", G, 0, 0};
-    NewConnector->DrawToPoint(C, 103, 24);
+    NewConnector->RouteToPoint(C, 103, 24);
     NodeAt(N).MouseUp(C, 0, 3, 4);
     EXPECT_EQ(NewConnector, nullptr);
     EXPECT_TRUE(SchemeChanged);
@@ -121,7 +121,7 @@ TEST_F(NodeTest, FinishingAWireOnANodeAddsTheMatchingPin) {
     ConnectFrom = FromInput;
     NewConnector = std::make_unique<TConnector>("");
     NewConnector->Outputs[0] = {"", G, 1, 0};
-    NewConnector->DrawToPoint(C, 104, 26);
+    NewConnector->RouteToPoint(C, 104, 26);
     NodeAt(N).MouseUp(C, 0, 4, 6);
     EXPECT_EQ(NewConnector, nullptr);
     EXPECT_TRUE(SchemeChanged);

@@ -68,6 +68,10 @@ TEST_F(SocketTest, RecordRoundTripsAndRefusesABadDistance) {
         {"\"\": x=0; y=0; PinsDistance=wide; Inputs:; Outputs:",
          "Bar PinsDistance value in wide; Inputs:; Outputs:"},
         {"\"\": x=a; y=0; PinsDistance=1; Inputs:; Outputs:", "TSocket.GetFromString: Unknown error"},
+        {"\"\": x=0; y=0; PinsDistance=NAN; Inputs:; Outputs:",
+         "Bad PinsDistance value (not a finite number) in NAN; Inputs:; Outputs:"},
+        {"\"\": x=0; y=0; PinsDistance=-inf; Inputs:; Outputs:",
+         "Bad PinsDistance value (not a finite number) in -inf; Inputs:; Outputs:"},
         {"\"\": x=0; y=0; PinsDistance=1; Inputs:(\"\", x, 1, 1); Outputs:",
          "Value param is invalid in x, 1, 1)"},
     };

@@ -48,7 +48,7 @@ TEST_F(WireOperationsTest, WireDraggedFromAnOutputLinksBothWaysAndTakesTheDefaul
     ConnectFrom = FromOutput;
     NewConnector = std::make_unique<TConnector>("");
     NewConnector->Inputs[0] = {"", 2, 0, 0.75};
-    NewConnector->DrawToPoint(C, 488, 130); // near input 1 of element 5
+    NewConnector->RouteToPoint(C, 488, 130); // near input 1 of element 5
     const auto Drawn = NewConnector->Segments;
     SelectedInp = 1;
     const int32_t W = ConnectOutputToInput(C, 5);
@@ -76,7 +76,7 @@ TEST_F(WireOperationsTest, WireDraggedFromAnInputEndsUpLinkedTheSameWayWithItsRo
     ConnectFrom = FromInput;
     NewConnector = std::make_unique<TConnector>("");
     NewConnector->Outputs[0] = {"", 5, 1, 0};
-    NewConnector->DrawToPoint(C, 250, 65); // near output 0 of element 2
+    NewConnector->RouteToPoint(C, 250, 65); // near output 0 of element 2
     auto Drawn = NewConnector->Segments;
     SelectedOutp = 0;
     const int32_t W = ConnectInputToOutput(C, 2);

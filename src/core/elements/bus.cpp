@@ -18,11 +18,12 @@ constexpr const char* NoOtherLines = "Сначала нужно подключи
 constexpr const char* AllOutputsQuestion = "Подключить все выходы элемента к шине?";
 constexpr const char* AllInputsQuestion = "Подключить все входы элемента к шине?";
 
+// Pixels for drawing, clamped to what a canvas can draw.
 int32_t PixelX(double X) {
-    return Round(X * Scale - SchemeDX);
+    return Px(X * Scale - SchemeDX);
 }
 int32_t PixelY(double Y) {
-    return Round(Y * Scale - SchemeDY);
+    return Px(Y * Scale - SchemeDY);
 }
 
 void SkipSpaces(std::string& S) {
@@ -452,11 +453,11 @@ void TBus::Draw(TCanvas& Canvas) {
         const TSegment G = Wire ? Wire->LastSegment() : TSegment{};
         int32_t TX, TY;
         if (G.SegType == stVertical) {
-            TX = Round(PX + 1);
-            TY = G.DY > 0 ? Round(PY - H) : Round(PY);
+            TX = Px(PX + 1);
+            TY = G.DY > 0 ? Px(PY - H) : Px(PY);
         } else {
-            TX = G.DX > 0 ? Round(PX - W - 1) : Round(PX + 2);
-            TY = Round(PY);
+            TX = G.DX > 0 ? Px(PX - W - 1) : Px(PX + 2);
+            TY = Px(PY);
         }
         Canvas.Brush.Style = TBrushStyle::Clear;
         Canvas.TextOut(TX, TY, Name);
@@ -472,11 +473,11 @@ void TBus::Draw(TCanvas& Canvas) {
         const TSegment G = Wire && !Wire->Segments.empty() ? Wire->Segments.front() : TSegment{};
         int32_t TX, TY;
         if (G.SegType == stVertical) {
-            TX = Round(PX + 1);
-            TY = G.DY >= 0 ? Round(PY) : Round(PY - H);
+            TX = Px(PX + 1);
+            TY = G.DY >= 0 ? Px(PY) : Px(PY - H);
         } else {
-            TX = G.DX >= 0 ? Round(PX + 2) : Round(PX - W - 1);
-            TY = Round(PY);
+            TX = G.DX >= 0 ? Px(PX + 2) : Px(PX - W - 1);
+            TY = Px(PY);
         }
         Canvas.Brush.Style = TBrushStyle::Clear;
         Canvas.TextOut(TX, TY, Name);
@@ -578,7 +579,7 @@ bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, int32_t Part, double MX, do
         NewConnector = std::make_unique<TConnector>("");
         NewConnector->Inputs[0].FromItem = LNum;
         NewConnector->Inputs[0].FromOutput = K;
-        NewConnector->DrawToPoint(Canvas, GetX() + MX, GetY() + MY);
+        NewConnector->RouteToPoint(Canvas, GetX() + MX, GetY() + MY);
         if (Horizontal) {
             NewConnector->DeleteLastSegmentAndRebuild();
             AddInput(Part, OffsetOnSegment(Part, MX, MY));
@@ -669,7 +670,7 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum) {
         NewConnector = std::make_unique<TConnector>("");
         NewConnector->Inputs[0].FromItem = BusID;
         NewConnector->Inputs[0].FromOutput = OutputNum;
-        NewConnector->DrawToPoint(Canvas, E->InputX(Canvas, K), E->InputY(Canvas, K));
+        NewConnector->RouteToPoint(Canvas, E->InputX(Canvas, K), E->InputY(Canvas, K));
         if (Horizontal) NewConnector->DeleteFirstSegmentAndRebuild();
         SelectedInp = K;
         if (ConnectOutputToInput(Canvas, ItemNum) < 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "../geometry_cache.h"
 #include "../record_text.h"
 #include "../scheme.h"
 
@@ -14,11 +15,12 @@ constexpr double WireArea = 3;
 // Colour of the coefficient shown on an unselected linear wire.
 constexpr int32_t ValueTextColor = 0xFF0000; // blue
 
+// Pixels for drawing, clamped to what a canvas can draw.
 int32_t PixelX(double X) {
-    return Round(X * Scale - SchemeDX);
+    return Px(X * Scale - SchemeDX);
 }
 int32_t PixelY(double Y) {
-    return Round(Y * Scale - SchemeDY);
+    return Px(Y * Scale - SchemeDY);
 }
 } // namespace
 
@@ -39,13 +41,23 @@ TConnector::TConnector(std::string TheItemName) : TItem(std::move(TheItemName)) 
 
 // ---- pin geometry -----------------------------------------------------------------------
 
-bool TConnector::StartPoint(TCanvas& Canvas, double& X, double& Y) {
-    TInput* In = InputAt(this, 0);
+namespace {
+// Position of the pin feeding input N of wire W. A wire fed by a wire starts where that one's
+// route ends (the chain is followed back without recursion, geometry_cache.h), so that wires
+// joined to wires, or to themselves, never send InputX and OutputX round each other.
+bool SourcePinPoint(TConnector& W, TCanvas& Canvas, int32_t N, double& X, double& Y) {
+    TInput* In = InputAt(&W, N);
     TItem* Src = In ? ItemAt(In->FromItem) : nullptr;
     if (!Src || !OutputAt(Src, In->FromOutput)) return false;
+    if (dynamic_cast<TConnector*>(Src)) return WireRouteEnd(Canvas, In->FromItem, X, Y);
     X = Src->OutputX(Canvas, In->FromOutput);
     Y = Src->OutputY(Canvas, In->FromOutput);
     return true;
+}
+} // namespace
+
+bool TConnector::StartPoint(TCanvas& Canvas, double& X, double& Y) {
+    return SourcePinPoint(*this, Canvas, 0, X, Y);
 }
 
 bool TConnector::TargetPoint(TCanvas& Canvas, double& X, double& Y) {
@@ -58,15 +70,13 @@ bool TConnector::TargetPoint(TCanvas& Canvas, double& X, double& Y) {
 }
 
 double TConnector::InputX(TCanvas& Canvas, int32_t N) {
-    TInput* In = InputAt(this, N);
-    TItem* Src = In ? ItemAt(In->FromItem) : nullptr;
-    return Src && OutputAt(Src, In->FromOutput) ? Src->OutputX(Canvas, In->FromOutput) : -1;
+    double X = 0, Y = 0;
+    return SourcePinPoint(*this, Canvas, N, X, Y) ? X : -1;
 }
 
 double TConnector::InputY(TCanvas& Canvas, int32_t N) {
-    TInput* In = InputAt(this, N);
-    TItem* Src = In ? ItemAt(In->FromItem) : nullptr;
-    return Src && OutputAt(Src, In->FromOutput) ? Src->OutputY(Canvas, In->FromOutput) : -1;
+    double X = 0, Y = 0;
+    return SourcePinPoint(*this, Canvas, N, X, Y) ? Y : -1;
 }
 
 double TConnector::OutputX(TCanvas& Canvas, int32_t N) {
@@ -211,18 +221,28 @@ void TConnector::Draw(TCanvas& Canvas) {
     }
 }
 
-void TConnector::DrawToPoint(TCanvas& Canvas, double MX, double MY) {
-    double PX = 0, PY = 0, TX = 0, TY = 0;
+std::vector<TSegment> TConnector::RouteTo(TCanvas& Canvas, double MX, double MY, double& PX, double& PY) {
+    double TX = 0, TY = 0;
+    PX = PY = 0;
     StartPoint(Canvas, PX, PY);
     if (TargetPoint(Canvas, TX, TY)) PX = TX, PY = TY;
     PX = Round(PX);
     PY = Round(PY);
     const double CX = Round((PX + MX) * 0.5);
-    Segments = {{stHorizontal, CX - PX, 0}, {stVertical, 0, MY - PY}, {stHorizontal, MX - CX, 0}};
+    return {{stHorizontal, CX - PX, 0}, {stVertical, 0, MY - PY}, {stHorizontal, MX - CX, 0}};
+}
+
+void TConnector::RouteToPoint(TCanvas& Canvas, double MX, double MY) {
+    double PX = 0, PY = 0;
+    Segments = RouteTo(Canvas, MX, MY, PX, PY);
+}
+
+void TConnector::DrawToPoint(TCanvas& Canvas, double MX, double MY) {
+    double X = 0, Y = 0;
+    const std::vector<TSegment> Route = RouteTo(Canvas, MX, MY, X, Y);
     Canvas.Pen.Width = 1;
-    double X = PX, Y = PY;
     int32_t LastX = PixelX(X), LastY = PixelY(Y);
-    for (const TSegment& S : Segments) {
+    for (const TSegment& S : Route) {
         X += S.DX;
         Y += S.DY;
         const int32_t NX = PixelX(Round(X)), NY = PixelY(Round(Y));

@@ -61,6 +61,10 @@ class TConnector : public TItem {
     bool InputItemSelected() const;
     bool OutputItemSelected() const;
     void Disconnect(TCanvas& Canvas);
+    // Routes the wire afresh to (MX, MY), in scheme units: across half way, up or down, across
+    // the rest. The edit path's half: wire creation, the bus and the direct connections.
+    void RouteToPoint(TCanvas& Canvas, double MX, double MY);
+    // Draws the route RouteToPoint(MX, MY) would give, changing nothing: the painting half.
     void DrawToPoint(TCanvas& Canvas, double MX, double MY);
 
     // Position of the source output pin; false when the input names no existing pin.
@@ -71,6 +75,10 @@ class TConnector : public TItem {
     std::string SegmentToStr(int32_t S) const;
     std::string SegmentsToStr() const;
     std::string GetSegmentsFromString(std::string S);
+
+  private:
+    // The route to (MX, MY) and the point P it starts from.
+    std::vector<TSegment> RouteTo(TCanvas& Canvas, double MX, double MY, double& PX, double& PY);
 };
 
 } // namespace kelvo

@@ -12,15 +12,16 @@ TNot::TNot(std::string TheName) : TItem(std::move(TheName)) {
 
 void TNot::Draw(TCanvas& Canvas) {
     Canvas.Pen.Color = Selected ? clRed : clBlack;
-    int32_t RX = CountRealX(), RY = CountRealY();
-    int32_t RCY = RY + Round(Scale * 25);
+    // Summed in 64 bits and clamped at the canvas: a far-out gate must not overflow.
+    const int64_t RX = CountRealX(), RY = CountRealY();
+    const int64_t RCY = RY + Round(Scale * 25);
     Canvas.Brush.Color = ItemBrushColor;
     Canvas.Brush.Style = TBrushStyle::Solid;
     Canvas.Pen.Width = 1;
-    Canvas.Rectangle(RX, RY, RX + Round(Scale * 40), RY + Round(Scale * 50));
+    Canvas.Rectangle(Px(RX), Px(RY), Px(RX + Round(Scale * 40)), Px(RY + Round(Scale * 50)));
     DrawInputs(Canvas);
     DrawOutputs(Canvas);
-    Canvas.Ellipse(RX + Round(Scale * 40), RCY, Round(Scale * 5), Round(Scale * 5));
+    Canvas.Ellipse(Px(RX + Round(Scale * 40)), Px(RCY), Px(Scale * 5), Px(Scale * 5));
 }
 
 TProcessState TNot::Calculate() {
@@ -49,17 +50,19 @@ TTwoInputGate::TTwoInputGate(std::string TheName, const char* Keyword, const cha
 
 void TTwoInputGate::Draw(TCanvas& Canvas) {
     Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
-    int32_t RX = CountRealX(), RY = CountRealY();
-    int32_t RCY = RY + Round(Height(Canvas) * 0.5 * Scale);
+    const int64_t RX = CountRealX(), RY = CountRealY();
+    const int64_t RCY = RY + Round(Height(Canvas) * 0.5 * Scale);
     Canvas.Brush.Color = ItemBrushColor;
     Canvas.Brush.Style = TBrushStyle::Solid;
     Canvas.Pen.Width = 1;
-    Canvas.Rectangle(RX, RY, RX + Round(Width(Canvas) * Scale), RY + Round(Height(Canvas) * Scale));
+    Canvas.Rectangle(Px(RX), Px(RY), Px(RX + Round(Width(Canvas) * Scale)),
+                     Px(RY + Round(Height(Canvas) * Scale)));
     Canvas.Font.Size = Round(Scale * 10);
-    Canvas.TextOut(RX + Round(Scale * 5), RY + Round(Scale * 3), Sign);
+    Canvas.TextOut(Px(RX + Round(Scale * 5)), Px(RY + Round(Scale * 3)), Sign);
     DrawInputs(Canvas);
     DrawOutputs(Canvas);
-    if (Inversion) Canvas.Ellipse(RX + Round(Width(Canvas) * Scale), RCY, Round(Scale * 5), Round(Scale * 5));
+    if (Inversion)
+        Canvas.Ellipse(Px(RX + Round(Width(Canvas) * Scale)), Px(RCY), Px(Scale * 5), Px(Scale * 5));
 }
 
 std::string TTwoInputGate::AsString() {

@@ -11,17 +11,18 @@ TGenerator::TGenerator(std::string TheName) : TItem(std::move(TheName)) {
 
 void TGenerator::Draw(TCanvas& Canvas) {
     Canvas.Pen.Color = Selected ? clRed : clBlack;
-    int32_t RX = CountRealX(), RY = CountRealY();
-    int32_t RCY = RY + Round(Scale * 25);
-    int32_t SegmentWidth = Round(Scale * 10), SegmentHeight = Round(Scale * 10);
+    // Summed in 64 bits and clamped at the canvas: a far-out element must not overflow.
+    const int64_t RX = CountRealX(), RY = CountRealY();
+    const int64_t RCY = RY + Round(Scale * 25);
+    const int64_t SegmentWidth = Round(Scale * 10), SegmentHeight = Round(Scale * 10);
     Canvas.Pen.Width = 1;
     Canvas.Brush.Color = clWhite;
     Canvas.Brush.Style = TBrushStyle::Solid;
-    Canvas.Rectangle(RX, RY, RX + Round(Scale * 40), RY + Round(Scale * 50));
+    Canvas.Rectangle(Px(RX), Px(RY), Px(RX + Round(Scale * 40)), Px(RY + Round(Scale * 50)));
     // Low run, high pulse, low run.
-    int32_t PX = RX + Round(Scale * 5), PY = RCY + SegmentHeight / 2;
-    auto LineBy = [&](int32_t DX, int32_t DY) {
-        Canvas.Line(PX, PY, PX + DX, PY + DY);
+    int64_t PX = RX + Round(Scale * 5), PY = RCY + SegmentHeight / 2;
+    auto LineBy = [&](int64_t DX, int64_t DY) {
+        Canvas.Line(Px(PX), Px(PY), Px(PX + DX), Px(PY + DY));
         PX += DX;
         PY += DY;
     };

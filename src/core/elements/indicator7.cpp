@@ -44,18 +44,19 @@ int32_t TIndicator7::Digit() const {
 void TIndicator7::Draw(TCanvas& Canvas) {
     const int32_t W = Width(Canvas), H = Height(Canvas);
     Canvas.Pen.Color = Selected ? clRed : clBlack;
-    const int32_t RX = CountRealX(), RY = CountRealY();
-    const int32_t RCY = RY + Round(H * 0.5 * Scale);
+    // Summed in 64 bits and clamped at the canvas: a far-out indicator must not overflow.
+    const int64_t RX = CountRealX(), RY = CountRealY();
+    const int32_t RCY = Px(RY + Round(H * 0.5 * Scale));
     Canvas.Pen.Width = 1;
     Canvas.Brush.Color = ItemBrushColor;
     Canvas.Brush.Style = TBrushStyle::Solid;
-    Canvas.Rectangle(RX, RY, RX + Round(W * Scale), RY + Round(H * Scale));
+    Canvas.Rectangle(Px(RX), Px(RY), Px(RX + Round(W * Scale)), Px(RY + Round(H * Scale)));
     Canvas.Pen.Color = Color;
     Canvas.Pen.Width = std::max(1, Round(Scale * 4));
 
-    auto PX = [&](double X) { return RX + Round(X * Scale); };
-    auto PY = [&](double Y) { return RY + Round(Y * Scale); };
-    const int32_t D3 = Round(3 * Scale);
+    auto PX = [&](double X) { return Px(RX + Round(X * Scale)); };
+    auto PY = [&](double Y) { return Px(RY + Round(Y * Scale)); };
+    const int32_t D3 = Px(3 * Scale);
     const auto& Seg = IndSegments[static_cast<size_t>(Digit())];
     if (Seg[0]) Canvas.Line(PX(17), PY(6), PX(W - 9), PY(6));
     if (Seg[1]) Canvas.Line(PX(W - 6), PY(9), PX(W - 6), RCY - D3);

@@ -20,26 +20,30 @@ TKeyb::TKeyb(std::string TheName) : TItem(std::move(TheName)) {
 
 void TKeyb::Draw(TCanvas& Canvas) {
     Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
-    int32_t RX = CountRealX(), RY = CountRealY();
+    // Summed in 64 bits and clamped at the canvas: a far-out element must not overflow.
+    const int64_t RX = CountRealX(), RY = CountRealY();
     double ButtonWidth = (KeybWidth - KeybPinNameWidth) * Scale * 0.25;
     double ButtonHeight = KeybHeight * Scale * 0.25;
     Canvas.Pen.Width = 1;
     Canvas.Brush.Color = clWhite;
     Canvas.Brush.Style = TBrushStyle::Solid;
-    Canvas.Rectangle(RX, RY, RX + Round(KeybWidth * Scale), RY + Round(KeybHeight * Scale));
+    Canvas.Rectangle(Px(RX), Px(RY), Px(RX + Round(KeybWidth * Scale)), Px(RY + Round(KeybHeight * Scale)));
     Canvas.Font.Size = Round(Scale * 10);
     Canvas.Brush.Style = TBrushStyle::Clear;
     int32_t Digit = 0;
     for (int32_t R = 0; R < 4; ++R)
         for (int32_t C = 0; C < 4; ++C) {
-            int32_t ButtonX = RX + Round(C * ButtonWidth), ButtonY = RY + Round(R * ButtonHeight);
+            const int64_t ButtonX = RX + Round(C * ButtonWidth), ButtonY = RY + Round(R * ButtonHeight);
             // The held key's label is pushed down and right.
             int32_t TextD = (Value == Digit && MousePressed) ? 2 : 0;
-            Canvas.Rectangle(ButtonX, ButtonY, RX + Round((C + 1) * ButtonWidth) - 1,
-                             RY + Round((R + 1) * ButtonHeight) - 1);
+            Canvas.Rectangle(Px(ButtonX), Px(ButtonY), Px(RX + Round((C + 1) * ButtonWidth) - 1),
+                             Px(RY + Round((R + 1) * ButtonHeight) - 1));
             const std::string& S = KeyNames[Digit];
-            Canvas.TextOut(Round(ButtonX + (ButtonWidth - Canvas.TextWidth(S)) * 0.5 + TextD * Scale),
-                           Round(ButtonY + (ButtonHeight - Canvas.TextHeight(S)) * 0.5 + TextD * Scale), S);
+            Canvas.TextOut(
+                Px(static_cast<double>(ButtonX) + (ButtonWidth - Canvas.TextWidth(S)) * 0.5 + TextD * Scale),
+                Px(static_cast<double>(ButtonY) + (ButtonHeight - Canvas.TextHeight(S)) * 0.5 +
+                   TextD * Scale),
+                S);
             ++Digit;
         }
     DrawOutputs(Canvas);

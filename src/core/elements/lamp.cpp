@@ -12,9 +12,10 @@ TLamp::TLamp(std::string TheName) : TItem(std::move(TheName)) {
 
 void TLamp::Draw(TCanvas& Canvas) {
     Canvas.Pen.Color = Selected ? clRed : clBlack;
-    int32_t RX = CountRealX(), RY = CountRealY();
-    int32_t R = Round(Scale * LampR);
-    int32_t RCX = RX + R, RCY = RY + R;
+    // Summed in 64 bits and clamped at the canvas: a far-out lamp must not overflow.
+    const int64_t RX = CountRealX(), RY = CountRealY();
+    const int32_t R = Px(Scale * LampR);
+    const int64_t RCX = RX + R, RCY = RY + R;
     DrawInputs(Canvas);
     DrawOutputs(Canvas);
     Canvas.Pen.Width = 1;
@@ -22,13 +23,13 @@ void TLamp::Draw(TCanvas& Canvas) {
     bool Lit = !Inputs.empty() && Inputs[0].Value >= Logical1Bottom;
     Canvas.Brush.Color = (Lit && Text.empty()) ? Color : clWhite;
     Canvas.Brush.Style = TBrushStyle::Solid;
-    Canvas.Ellipse(RCX, RCY, R, R);
+    Canvas.Ellipse(Px(RCX), Px(RCY), R, R);
     if (!Lit || Text.empty()) return;
     Canvas.Font.Size = Round(FontSize * Scale);
     Canvas.Font.Color = Color;
     Canvas.Brush.Style = TBrushStyle::Clear;
     int32_t TW = Canvas.TextWidth(Text), TH = Canvas.TextHeight(Text);
-    Canvas.TextOut(RCX - TW / 2, RCY - TH / 2, Text);
+    Canvas.TextOut(Px(RCX - TW / 2), Px(RCY - TH / 2), Text);
 }
 
 std::string TLamp::AsString() {

@@ -1,6 +1,7 @@
 #include "neural_net.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "../record_fields.h"
 #include "../record_text.h"
@@ -44,8 +45,10 @@ void TNeuralNet::Draw(TCanvas& Canvas) {
     Canvas.Brush.Color = ItemBrushColor;
     Canvas.Brush.Style = TBrushStyle::Solid;
     Canvas.Pen.Width = 1;
-    const int32_t RX = CountRealX(), RY = CountRealY();
-    Canvas.Rectangle(RX, RY, RX + Round(Width(Canvas) * Scale), RY + Round(Height(Canvas) * Scale));
+    // Summed in 64 bits and clamped at the canvas: a huge or far-out net must not overflow.
+    const int64_t RX = CountRealX(), RY = CountRealY();
+    Canvas.Rectangle(Px(RX), Px(RY), Px(RX + Round(Width(Canvas) * Scale)),
+                     Px(RY + Round(Height(Canvas) * Scale)));
     DrawInputs(Canvas);
     DrawOutputs(Canvas);
 }
@@ -219,8 +222,13 @@ std::string TNeuralNet::GetFromString(std::string& S) {
     if (R != "Ok") return R;
     if (!ReadValue(S, TheX)) return "Bad x value in " + S;
     if (!ReadValue(S, TheY)) return "Bad y value in " + S;
+    // A size must be a finite number: NaN or an infinity has no drawing and no bounds.
+    std::string Field = ValueText(S);
     if (!ReadValue(S, TheWidth)) return "Bad width value in " + S;
+    if (!std::isfinite(TheWidth)) return "Bad width value (not a finite number) in " + Field;
+    Field = ValueText(S);
     if (!ReadValue(S, TheHeight)) return "Bad height value in " + S;
+    if (!std::isfinite(TheHeight)) return "Bad height value (not a finite number) in " + Field;
     if (!ReadValue(S, InputSocketID)) return "Bad InputSocket value in " + S;
     if (!ReadValue(S, OutputSocketID)) return "Bad OutputSocket value in " + S;
     return "Ok";

@@ -59,32 +59,35 @@ void TNeuron::CorrectInputs(TCanvas& Canvas) {
 
 void TNeuron::Draw(TCanvas& Canvas) {
     Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
-    const int32_t RX = CountRealX(), RY = CountRealY();
-    const int32_t RW = CountRealWidth(Canvas), RH = CountRealHeight(Canvas);
-    const int32_t CX = RX + RW / 2, CY = RY + RH / 2;
+    // Summed in 64 bits and clamped at the canvas: a far-out neuron must not overflow.
+    const int64_t RX = CountRealX(), RY = CountRealY();
+    const int64_t RW = CountRealWidth(Canvas), RH = CountRealHeight(Canvas);
+    const int64_t CX = RX + RW / 2, CY = RY + RH / 2;
     Canvas.Brush.Color = ItemBrushColor;
     Canvas.Brush.Style = TBrushStyle::Solid;
     Canvas.Pen.Width = 1;
     // The body is bounded by (RX, RY) and (RX + 40·Scale, RY + 40·Scale); the canvas takes a
     // centre and radii.
-    const int32_t D = Round(2 * NeuronRadius * Scale);
-    Canvas.Ellipse(RX + D / 2, RY + D / 2, D / 2, D / 2);
-    const int32_t L = CX - RW / 4, R = CX + RW / 4, T = CY - RH / 4, B = CY + RH / 4;
+    const int64_t D = Round(2 * NeuronRadius * Scale);
+    Canvas.Ellipse(Px(RX + D / 2), Px(RY + D / 2), Px(D / 2), Px(D / 2));
+    const int64_t L = CX - RW / 4, R = CX + RW / 4, T = CY - RH / 4, B = CY + RH / 4;
+    auto At = [](int64_t X, int64_t Y) { return TPoint{Px(X), Px(Y)}; };
+    auto Off = [](int64_t V, double D) { return static_cast<double>(V) + D; };
     auto Polyline = [&](const std::vector<TPoint>& P) {
         for (size_t I = 1; I < P.size(); ++I)
             Canvas.Line(P[I - 1].X, P[I - 1].Y, P[I].X, P[I].Y);
     };
     if (ActivationFunction == afStep)
-        Polyline({{L, B}, {CX, B}, {CX, T}, {R, T}});
+        Polyline({At(L, B), At(CX, B), At(CX, T), At(R, T)});
     else if (ActivationFunction == afSigmoid)
-        Polyline({{L, B},
-                  {Round(CX - 5 * Scale), B},
-                  {Round(CX - 2 * Scale), Round(B - 2 * Scale)},
-                  {Round(CX + 2 * Scale), Round(T + 2 * Scale)},
-                  {Round(CX + 5 * Scale), T},
-                  {R, T}});
+        Polyline({At(L, B),
+                  {Px(Off(CX, -5 * Scale)), Px(B)},
+                  {Px(Off(CX, -2 * Scale)), Px(Off(B, -2 * Scale))},
+                  {Px(Off(CX, 2 * Scale)), Px(Off(T, 2 * Scale))},
+                  {Px(Off(CX, 5 * Scale)), Px(T)},
+                  At(R, T)});
     else
-        Canvas.Line(L, B, R, T);
+        Canvas.Line(Px(L), Px(B), Px(R), Px(T));
     DrawInputs(Canvas);
     DrawOutputs(Canvas);
 }

@@ -24,8 +24,10 @@ void TNode::Draw(TCanvas& Canvas) {
     Canvas.Pen.Width = 1;
     Canvas.Brush.Color = clBlack;
     Canvas.Brush.Style = TBrushStyle::Solid;
-    const int32_t RX = CountRealX(), RY = CountRealY(), R = Round(NodeR * Scale);
-    Canvas.Ellipse(RX + R, RY + R, R, R);
+    // Summed in 64 bits and clamped at the canvas: a far-out node must not overflow.
+    const int64_t RX = CountRealX(), RY = CountRealY();
+    const int32_t R = Px(NodeR * Scale);
+    Canvas.Ellipse(Px(RX + R), Px(RY + R), R, R);
 }
 
 // ---- pins -------------------------------------------------------------------------------

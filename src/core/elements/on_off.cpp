@@ -12,24 +12,27 @@ TOnOff::TOnOff(std::string TheName) : TItem(std::move(TheName)) {
 
 void TOnOff::Draw(TCanvas& Canvas) {
     Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
-    int32_t RX = CountRealX(), RY = CountRealY();
-    int32_t RCX = RX + Round(OnOffWidth * 0.5 * Scale);
+    // Summed in 64 bits and clamped at the canvas: a far-out element must not overflow.
+    const int64_t RX = CountRealX(), RY = CountRealY();
+    const int64_t RCX = RX + Round(OnOffWidth * 0.5 * Scale);
     Canvas.Pen.Width = 1;
     Canvas.Brush.Color = clWhite;
     Canvas.Brush.Style = TBrushStyle::Solid;
-    Canvas.Rectangle(RX, RY, RX + Round(OnOffWidth * Scale), RY + Round(OnOffHeight * Scale));
+    Canvas.Rectangle(Px(RX), Px(RY), Px(RX + Round(OnOffWidth * Scale)), Px(RY + Round(OnOffHeight * Scale)));
     Canvas.Font.Size = Round(Scale * 10);
-    Canvas.TextOut(RX + Round(Scale * 30), RY + Round(Scale * 1), "1");
-    Canvas.TextOut(RX + Round(Scale * 30), RY + Round(Scale * 20), "0");
+    Canvas.TextOut(Px(RX + Round(Scale * 30)), Px(RY + Round(Scale * 1)), "1");
+    Canvas.TextOut(Px(RX + Round(Scale * 30)), Px(RY + Round(Scale * 20)), "0");
     // The slot, then the lever: high beside the "1" when on, low when off.
-    Canvas.Rectangle(Round(RCX - 2 * Scale), Round(RY + 4 * Scale), Round(RCX + 2 * Scale),
-                     Round(RY + (OnOffHeight - 4) * Scale));
+    const double CX = static_cast<double>(RCX), Y0 = static_cast<double>(RY);
+    Canvas.Rectangle(Px(CX - 2 * Scale), Px(Y0 + 4 * Scale), Px(CX + 2 * Scale),
+                     Px(Y0 + (OnOffHeight - 4) * Scale));
     double SPos = Position == 0 ? OnOffWidth - 15 : 10;
-    Canvas.Rectangle(Round(RCX - 10 * Scale), Round(RY + SPos * Scale), Round(RCX + 10 * Scale),
-                     Round(RY + (SPos + 8) * Scale));
+    Canvas.Rectangle(Px(CX - 10 * Scale), Px(Y0 + SPos * Scale), Px(CX + 10 * Scale),
+                     Px(Y0 + (SPos + 8) * Scale));
     DrawOutputs(Canvas);
     if (!ItemName.empty())
-        Canvas.TextOut(RCX - Canvas.TextWidth(ItemName) / 2, RY + Round(OnOffHeight * Scale), ItemName);
+        Canvas.TextOut(Px(RCX - Canvas.TextWidth(ItemName) / 2), Px(RY + Round(OnOffHeight * Scale)),
+                       ItemName);
 }
 
 void TOnOff::MouseDown(TCanvas&, int32_t, double, double) {

@@ -1,5 +1,7 @@
 #include "socket.h"
 
+#include <cmath>
+
 #include "../record_fields.h"
 #include "../record_text.h"
 
@@ -20,11 +22,13 @@ int32_t TSocket::Height(TCanvas&) {
 
 void TSocket::Draw(TCanvas& Canvas) {
     Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
-    const int32_t RX = CountRealX(), RY = CountRealY();
+    // Summed in 64 bits and clamped at the canvas: a huge or far-out socket must not overflow.
+    const int64_t RX = CountRealX(), RY = CountRealY();
     Canvas.Brush.Color = ItemBrushColor;
     Canvas.Brush.Style = TBrushStyle::Solid;
     Canvas.Pen.Width = 1;
-    Canvas.Rectangle(RX, RY, RX + Round(Width(Canvas) * Scale), RY + Round(Height(Canvas) * Scale));
+    Canvas.Rectangle(Px(RX), Px(RY), Px(RX + Round(Width(Canvas) * Scale)),
+                     Px(RY + Round(Height(Canvas) * Scale)));
     DrawInputs(Canvas);
     DrawOutputs(Canvas);
 }
@@ -47,7 +51,10 @@ std::string TSocket::GetFromString(std::string& S) {
     std::string R = TItem::GetFromString(S);
     if (R != "Ok") return R;
     if (!ReadPosition(S, *this)) return "TSocket.GetFromString: Unknown error";
+    const std::string Field = ValueText(S);
     if (!ReadValue(S, PinsDistance)) return "Bar PinsDistance value in " + S;
+    // A size must be a finite number: NaN or an infinity has no drawing and no bounds.
+    if (!std::isfinite(PinsDistance)) return "Bad PinsDistance value (not a finite number) in " + Field;
     return ReadPinLists(S, *this);
 }
 

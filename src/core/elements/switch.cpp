@@ -35,34 +35,38 @@ TSwitch::TSwitch(std::string TheName) : TItem(std::move(TheName)) {
 
 void TSwitch::Draw(TCanvas& Canvas) {
     Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
-    int32_t RX = CountRealX(), RY = CountRealY();
-    int32_t RCY = RY + Round(SwitchHeight * 0.5 * Scale);
-    int32_t RCX = RX + Round((SwitchWidth - SwitchPinNameWidth) * 0.5 * Scale);
+    // Summed in 64 bits and clamped at the canvas: a far-out switch must not overflow.
+    const int64_t RX = CountRealX(), RY = CountRealY();
+    const int64_t RCY = RY + Round(SwitchHeight * 0.5 * Scale);
+    const int64_t RCX = RX + Round((SwitchWidth - SwitchPinNameWidth) * 0.5 * Scale);
     Canvas.Pen.Width = 1;
     Canvas.Brush.Color = clWhite;
     Canvas.Brush.Style = TBrushStyle::Solid;
-    Canvas.Rectangle(RX, RY, RX + Round(SwitchWidth * Scale), RY + Round(SwitchHeight * Scale));
+    Canvas.Rectangle(Px(RX), Px(RY), Px(RX + Round(SwitchWidth * Scale)),
+                     Px(RY + Round(SwitchHeight * Scale)));
     Canvas.Font.Size = Round(Scale * 10);
     Canvas.Brush.Style = TBrushStyle::Clear;
     // Sixteen labels clockwise on a circle of radius 30, 0 at the top.
     double A = 0;
     for (int32_t N = 0; N < 16; ++N) {
-        int32_t PX = Round(RCX + ((SwitchWidth - SwitchPinNameWidth) * 0.5 - 10) * Scale * std::sin(Pi - A));
-        int32_t PY = Round(RCY + (SwitchHeight * 0.5 - 10) * Scale * std::cos(Pi - A));
+        const int64_t PX = Px(static_cast<double>(RCX) +
+                              ((SwitchWidth - SwitchPinNameWidth) * 0.5 - 10) * Scale * std::sin(Pi - A));
+        const int64_t PY =
+            Px(static_cast<double>(RCY) + (SwitchHeight * 0.5 - 10) * Scale * std::cos(Pi - A));
         std::string L = HexDigit(N);
-        Canvas.TextOut(PX - Canvas.TextWidth(L) / 2, PY - Canvas.TextHeight(L) / 2, L);
+        Canvas.TextOut(Px(PX - Canvas.TextWidth(L) / 2), Px(PY - Canvas.TextHeight(L) / 2), L);
         A += 2 * Pi / 16;
     }
-    Canvas.Ellipse(RCX, RCY, Round(((SwitchWidth - SwitchPinNameWidth) * 0.5 - 15) * Scale),
-                   Round((SwitchHeight * 0.5 - 15) * Scale));
+    Canvas.Ellipse(Px(RCX), Px(RCY), Px(((SwitchWidth - SwitchPinNameWidth) * 0.5 - 15) * Scale),
+                   Px((SwitchHeight * 0.5 - 15) * Scale));
     // The pointer: a bar with its tip towards the current position.
     const double Shape[5][2] = {{-4, -20}, {0, -25}, {4, -20}, {4, 20}, {-4, 20}};
     double PA = static_cast<double>(Value) * 2 * Pi / 16;
     std::vector<TPoint> Points;
     for (const auto& P : Shape) {
         double X = Round(P[0] * Scale), Y = Round(P[1] * Scale);
-        Points.push_back({RCX + Round(X * std::cos(PA) - Y * std::sin(PA)),
-                          RCY + Round(X * std::sin(PA) + Y * std::cos(PA))});
+        Points.push_back({Px(RCX + Round(X * std::cos(PA) - Y * std::sin(PA))),
+                          Px(RCY + Round(X * std::sin(PA) + Y * std::cos(PA)))});
     }
     Canvas.Polygon(Points);
     DrawOutputs(Canvas);

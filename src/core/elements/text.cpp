@@ -33,7 +33,7 @@ void TText::Draw(TCanvas& Canvas) {
     Canvas.Font.Color = Selected ? clRed : Color;
     Canvas.Font.Size = Round(FontSize * Scale);
     Canvas.Brush.Style = TBrushStyle::Clear;
-    Canvas.TextOut(CountRealX(), CountRealY(), Value);
+    Canvas.TextOut(Px(int64_t{CountRealX()}), Px(int64_t{CountRealY()}), Value);
 }
 
 std::string TText::AsString() {

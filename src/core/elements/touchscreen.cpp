@@ -83,15 +83,16 @@ TMouseProcessed TTouchScreen::MouseMove(TCanvas&, int32_t, double MX, double MY)
 void TTouchScreen::Draw(TCanvas& Canvas) {
     const int32_t W = Width(Canvas), H = Height(Canvas);
     Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;
-    const int32_t RX = CountRealX(), RY = CountRealY();
+    // Summed in 64 bits and clamped at the canvas: a far-out element must not overflow.
+    const int64_t RX = CountRealX(), RY = CountRealY();
     const double CellW = Cols > 0 ? W * Scale / Cols : 0;
     const double CellH = Rows > 0 ? (H - ToolbarHeight) * Scale / Rows : 0;
-    const int32_t ToolbarRealY = Round((H - ToolbarHeight) * Scale + RY);
+    const int32_t ToolbarRealY = Px((H - ToolbarHeight) * Scale + static_cast<double>(RY));
     Canvas.Pen.Width = 1;
     Canvas.Brush.Color = clWhite;
     Canvas.Brush.Style = TBrushStyle::Solid;
-    Canvas.Rectangle(RX, RY, RX + Round(W * Scale), RY + Round(H * Scale));
-    Canvas.Line(RX, ToolbarRealY, RX + Round(W * Scale), ToolbarRealY);
+    Canvas.Rectangle(Px(RX), Px(RY), Px(RX + Round(W * Scale)), Px(RY + Round(H * Scale)));
+    Canvas.Line(Px(RX), ToolbarRealY, Px(RX + Round(W * Scale)), ToolbarRealY);
 
     Canvas.Font.Size = Round(Scale * 9);
     int32_t TextDX = 8;
@@ -100,7 +101,7 @@ void TTouchScreen::Draw(TCanvas& Canvas) {
         const int32_t TW = Canvas.TextWidth(Label);
         X = TextDX / Scale;
         BWidth = TW / Scale;
-        Canvas.TextOut(RX + TextDX, ToolbarRealY + 1, Label);
+        Canvas.TextOut(Px(RX + TextDX), ToolbarRealY + 1, Label);
         TextDX += TW + Round(Scale * 20);
     };
     Button("+", PixelMode == pmAdd, AddButtonX, AddButtonWidth);
@@ -114,8 +115,8 @@ void TTouchScreen::Draw(TCanvas& Canvas) {
         for (size_t C = 0; C < Data[R].size() && C < static_cast<size_t>(Cols > 0 ? Cols : 0); ++C) {
             Canvas.Brush.Color = Data[R][C] > 0 ? clBlack : clWhite;
             Canvas.Brush.Style = TBrushStyle::Solid;
-            Canvas.Rectangle(RX + Round(CellW * C), RY + Round(CellH * R), RX + Round(CellW * (C + 1)) - 1,
-                             RY + Round(CellH * (R + 1)) - 1);
+            Canvas.Rectangle(Px(RX + Round(CellW * C)), Px(RY + Round(CellH * R)),
+                             Px(RX + Round(CellW * (C + 1)) - 1), Px(RY + Round(CellH * (R + 1)) - 1));
         }
     DrawOutputs(Canvas);
 }

@@ -11,15 +11,17 @@ TVoltmeter::TVoltmeter() : TItem("") {
 
 void TVoltmeter::Draw(TCanvas& Canvas) {
     Canvas.Pen.Color = Selected ? clRed : clBlack;
-    int32_t RX = CountRealX(), RY = CountRealY();
+    // Summed in 64 bits and clamped at the canvas: a far-out element must not overflow.
+    const int64_t RX = CountRealX(), RY = CountRealY();
     Canvas.Pen.Width = 2;
     Canvas.Brush.Color = clWhite;
     Canvas.Brush.Style = TBrushStyle::Solid;
-    Canvas.Rectangle(RX, RY, RX + Round(VoltmeterWidth * Scale), RY + Round(VoltmeterHeight * Scale));
+    Canvas.Rectangle(Px(RX), Px(RY), Px(RX + Round(VoltmeterWidth * Scale)),
+                     Px(RY + Round(VoltmeterHeight * Scale)));
     // The text keeps whatever font the previous drawing left on the canvas.
     std::string SData = FloatToStr(Inputs.empty() ? 0.0 : Inputs[0].Value);
     int32_t TH = Canvas.TextHeight(SData);
-    Canvas.TextOut(RX + 2, RY + Round((VoltmeterHeight * Scale - TH) * 0.5), SData);
+    Canvas.TextOut(Px(RX + 2), Px(RY + Round((VoltmeterHeight * Scale - TH) * 0.5)), SData);
     DrawInputs(Canvas);
     DrawOutputs(Canvas);
 }
