@@ -24,6 +24,10 @@ double ProgramRandom() {
     return std::uniform_real_distribution<double>(0.0, 1.0)(Generator);
 }
 
+std::function<double()> SeededRandom(uint64_t Seed) {
+    return [G = std::mt19937_64(Seed)]() mutable { return static_cast<double>(G() >> 11) * 0x1p-53; };
+}
+
 namespace {
 TNeuron* NeuronAt(int32_t I) {
     return dynamic_cast<TNeuron*>(ItemAt(I));

@@ -34,6 +34,9 @@ double Deriv_Sigmoid(double X);
 
 // Uniform in [0, 1) from the program's generator, seeded once per run of the program.
 double ProgramRandom();
+// Uniform in [0, 1) from a 64-bit Mersenne Twister seeded with Seed: the top 53 bits of each draw
+// scaled by 2^-53, so the same seed gives the same numbers on every platform.
+std::function<double()> SeededRandom(uint64_t Seed);
 
 // Background of the computed-output columns.
 constexpr int32_t ComputedColumnColor = 12632256;
