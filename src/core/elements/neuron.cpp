@@ -10,13 +10,6 @@
 
 namespace kelvo {
 
-double Sigmoid(double X) {
-    if (X >= 138) return 1.0;
-    if (X <= -138) return 0.0;
-    const long double E = std::exp(-static_cast<long double>(X));
-    return static_cast<double>(1.0L / (E + 1.0L));
-}
-
 TNeuron::TNeuron(std::string TheItemName) : TItem(std::move(TheItemName)) {
     AddOutput("");
 }

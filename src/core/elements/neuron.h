@@ -10,8 +10,13 @@ enum TActivationFunction : int32_t { afStep = 0, afSigmoid = 1, afLine = 2 };
 
 constexpr int32_t NeuronRadius = 20;
 
-// 1 / (e^-X + 1), and exactly 1 or 0 from |X| >= 138 on.
+// 1 / (e^-X + 1) evaluated in extended precision and rounded to double; exactly 1 or 0 from
+// |X| >= 138 on.
+double ExtendedSigmoid(double X);
+// The same double as ExtendedSigmoid, computed mostly in double-double arithmetic (sigmoid.cpp).
 double Sigmoid(double X);
+// Y[I] = Sigmoid(X[I]) for I < N, several at a time where the processor allows.
+void Sigmoids(const double* X, double* Y, size_t N);
 
 class TNeuron : public TItem {
   public:

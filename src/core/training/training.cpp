@@ -1,5 +1,6 @@
 // Mini-batch gradient descent with back-propagation on plain arrays, and writing the result
 // back into the scheme's neurons and wires.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -13,6 +14,8 @@
 namespace kelvo {
 
 double Learn_Rate = 0.25;
+
+const char* const StoppedText = "Обучение остановлено, веса и смещения не изменены";
 
 double Deriv_Sigmoid(double X) {
     const double F = Sigmoid(X);
@@ -197,24 +200,230 @@ double TTraining::Update_Mini_Batch_New(int32_t Mini_Batch_Start, int32_t Mini_B
     return Scale1 * Cost;
 }
 
+namespace {
+
+// The epochs on flat arrays. Every sum is formed in the algorithm's order, so the results are the
+// same doubles as those of Update_Mini_Batch_New; what differs is the layout: the weights of a
+// layer both as rows per neuron (for the errors) and transposed (for the forward pass and the
+// gradient sums), the rows of a mini-batch side by side so that a weight row is read once per
+// batch, the sigmoids of a whole layer at once, and every buffer allocated before the first epoch.
+class TFlatTrainer {
+  public:
+    TFlatTrainer(const TNeuronsLayers& Layers, const std::vector<TTrainingRecord>& Data, int32_t Rows,
+                 int32_t MaxBatch, const TWeights& Weights, const TBiases& Biases)
+        : L(static_cast<int32_t>(Layers.size())), Batch(MaxBatch) {
+        for (const auto& Layer : Layers)
+            N.push_back(static_cast<int32_t>(Layer.size()));
+        const size_t In = N[0], Out = N[L - 1];
+        X.assign(static_cast<size_t>(Rows) * In, 0);
+        Y.assign(static_cast<size_t>(Rows) * Out, 0);
+        for (int32_t R = 0; R < Rows; ++R) {
+            const TTrainingRecord& Rec = Data[R];
+            for (size_t I = 0; I < In && I < Rec.TransformedInputs.size(); ++I)
+                X[R * In + I] = Rec.TransformedInputs[I];
+            for (size_t I = 0; I < Out; ++I)
+                Y[R * Out + I] = Rec.Outputs.at(I);
+        }
+        W.resize(L), WT.resize(L), TT.resize(L), B.resize(L), TB.resize(L), S.resize(L), A.resize(L),
+            D.resize(L);
+        for (int32_t K = 1; K < L; ++K) {
+            const size_t Rows_ = N[K], Cols = N[K - 1];
+            W[K].resize(Rows_ * Cols);
+            WT[K].resize(Rows_ * Cols);
+            TT[K].resize(Rows_ * Cols);
+            for (size_t J = 0; J < Rows_; ++J)
+                for (size_t H = 0; H < Cols; ++H)
+                    W[K][J * Cols + H] = Weights[K][J][H];
+            Transpose(K);
+            B[K] = Biases[K];
+            TB[K].resize(Rows_);
+            S[K].resize(static_cast<size_t>(Batch) * Rows_);
+            A[K].resize(static_cast<size_t>(Batch) * Rows_);
+            D[K].resize(static_cast<size_t>(Batch) * Rows_);
+        }
+    }
+
+    // Writes the weights and biases back into the algorithm's arrays.
+    void Store(TWeights& Weights, TBiases& Biases) const {
+        for (int32_t K = 1; K < L; ++K) {
+            const size_t NK = N[K], NP = N[K - 1];
+            for (size_t J = 0; J < NK; ++J)
+                for (size_t H = 0; H < NP; ++H)
+                    Weights[K][J][H] = WT[K][H * NK + J];
+            Biases[K] = B[K];
+        }
+    }
+
+    // One mini-batch of Len rows from record Start: answers (1 / Len) · the sum of the rows' norms.
+    double MiniBatch(int32_t Start, int32_t Len, double Alpha) {
+        for (int32_t K = 1; K < L; ++K) {
+            std::fill(TT[K].begin(), TT[K].end(), 0.0);
+            std::fill(TB[K].begin(), TB[K].end(), 0.0);
+        }
+        // Forward: the sum of neuron J of row R starts at its bias and adds W·h in input order.
+        const double* Prev = &X[static_cast<size_t>(Start) * N[0]];
+        for (int32_t K = 1; K < L; ++K) {
+            const size_t NK = N[K], NP = N[K - 1];
+            double* SK = S[K].data();
+            for (int32_t R = 0; R < Len; ++R)
+                std::copy(B[K].begin(), B[K].end(), SK + R * NK);
+            const double* WTK = WT[K].data();
+            for (size_t H = 0; H < NP; ++H) {
+                const double* WRow = WTK + H * NK;
+                for (int32_t R = 0; R < Len; ++R) {
+                    const double V = Prev[R * NP + H];
+                    double* SR = SK + R * NK;
+                    for (size_t J = 0; J < NK; ++J)
+                        SR[J] = WRow[J] * V + SR[J];
+                }
+            }
+            Sigmoids(SK, A[K].data(), static_cast<size_t>(Len) * NK);
+            Prev = A[K].data();
+        }
+        // The output layer's errors and the cost; f·(1 − f) from the stored output is the same
+        // double as Deriv_Sigmoid of the sum.
+        const int32_t Last = L - 1;
+        const size_t NO = N[Last];
+        double Cost = 0;
+        for (int32_t R = 0; R < Len; ++R) {
+            const double* YR = &Y[static_cast<size_t>(Start + R) * NO];
+            const double* AR = &A[Last][R * NO];
+            double* DR = &D[Last][R * NO];
+            double Sq = 0;
+            for (size_t I = 0; I < NO; ++I) {
+                const double F = AR[I];
+                DR[I] = -(YR[I] - F) * (F * (1 - F));
+                Sq += (YR[I] - F) * (YR[I] - F);
+            }
+            Cost += std::sqrt(Sq);
+        }
+        // Hidden errors, from the last hidden layer down: v = Σ over the next layer in order.
+        for (int32_t K = Last - 1; K >= 1; --K) {
+            const size_t NK = N[K], NN = N[K + 1];
+            const double* WN = W[K + 1].data();
+            for (int32_t R = 0; R < Len; ++R) {
+                double* DR = &D[K][R * NK];
+                const double* ND = &D[K + 1][R * NN];
+                std::fill(DR, DR + NK, 0.0);
+                for (size_t J = 0; J < NN; ++J) {
+                    const double E = ND[J];
+                    const double* WRow = WN + J * NK;
+                    for (size_t I = 0; I < NK; ++I)
+                        DR[I] = E * WRow[I] + DR[I];
+                }
+                const double* AR = &A[K][R * NK];
+                for (size_t I = 0; I < NK; ++I)
+                    DR[I] = (AR[I] * (1 - AR[I])) * DR[I];
+            }
+        }
+        // Gradient sums, row after row (each sum adds its rows in order), transposed: entry
+        // (H, J) of layer K is the weight from neuron H of layer K − 1 to neuron J.
+        for (int32_t K = 1; K < L; ++K) {
+            const size_t NK = N[K], NP = N[K - 1];
+            const double* H0 = K == 1 ? &X[static_cast<size_t>(Start) * NP] : A[K - 1].data();
+            double* T = TT[K].data();
+            for (int32_t R = 0; R < Len; ++R) {
+                const double* HR = H0 + R * NP;
+                const double* DR = &D[K][R * NK];
+                for (size_t H = 0; H < NP; ++H) {
+                    const double V = HR[H];
+                    double* TRow = T + H * NK;
+                    for (size_t J = 0; J < NK; ++J)
+                        TRow[J] = V * DR[J] + TRow[J];
+                }
+                for (size_t J = 0; J < NK; ++J)
+                    TB[K][J] = DR[J] + TB[K][J];
+            }
+        }
+        // The step.
+        const double Scale1 = 1.0 / Len;
+        for (int32_t K = 1; K < L; ++K) {
+            double* WTK = WT[K].data();
+            const double* T = TT[K].data();
+            for (size_t I = 0; I < WT[K].size(); ++I)
+                WTK[I] = WTK[I] - (Scale1 * T[I]) * Alpha;
+            for (size_t J = 0; J < B[K].size(); ++J)
+                B[K][J] = B[K][J] - (Scale1 * TB[K][J]) * Alpha;
+            if (K >= 2) Untranspose(K);
+        }
+        return Scale1 * Cost;
+    }
+
+  private:
+    int32_t L, Batch;
+    std::vector<int32_t> N;
+    std::vector<double> X, Y;
+    std::vector<std::vector<double>> W, WT, TT, B, TB, S, A, D;
+
+    void Transpose(int32_t K) {
+        const size_t NK = N[K], NP = N[K - 1];
+        for (size_t J = 0; J < NK; ++J)
+            for (size_t H = 0; H < NP; ++H)
+                WT[K][H * NK + J] = W[K][J * NP + H];
+    }
+    void Untranspose(int32_t K) {
+        const size_t NK = N[K], NP = N[K - 1];
+        for (size_t J = 0; J < NK; ++J)
+            for (size_t H = 0; H < NP; ++H)
+                W[K][J * NP + H] = WT[K][H * NK + J];
+    }
+};
+
+} // namespace
+
 void TTraining::SGD(std::string& Result) {
     Costs.clear();
+    Stopped = false;
     if (OnClearLog) OnClearLog();
     FillWeights(Tri_W, 0);
     FillNeuronsValues(Tri_B, 0);
     const int32_t B = MiniBatchSize, N = TrainingRows;
     const int32_t F = N / B, R = N % B;
     const int32_t C = F + (R > 0 ? 1 : 0);
-    for (int32_t E = 0; E < Epochs; ++E) {
+    if (Epochs <= 0 || C == 0) {
+        for (int32_t E = 0; E < Epochs; ++E) {
+            Costs.push_back(0);
+            if (OnEpoch) OnEpoch(E, 0);
+        }
+        Result = "Ok";
+        return;
+    }
+    TFlatTrainer Flat(RunLayers, Dataset, N, std::min(B, N), Weights, Biases);
+    auto LastPoll = std::chrono::steady_clock::now();
+    // Pending events are let through now and then between mini-batches, so that a stop request
+    // is seen within a fraction of a second.
+    auto Stop = [&] {
+        if (OnPoll) {
+            const auto Now = std::chrono::steady_clock::now();
+            if (Now - LastPoll > std::chrono::milliseconds(100)) {
+                LastPoll = Now;
+                OnPoll();
+            }
+        }
+        return StopRequested;
+    };
+    for (int32_t E = 0; E < Epochs && !Stopped; ++E) {
         double Cost = 0;
-        for (int32_t J = 0; J < F; ++J)
-            Cost += Update_Mini_Batch_New(J * B, B, Learn_Rate);
-        if (R > 0) Cost += Update_Mini_Batch_New(F * B, R, Learn_Rate);
-        const double Average = C == 0 ? 0 : Cost / C;
+        for (int32_t J = 0; J < F && !Stopped; ++J) {
+            if (Stop())
+                Stopped = true;
+            else
+                Cost += Flat.MiniBatch(J * B, B, Learn_Rate);
+        }
+        if (R > 0 && !Stopped) {
+            if (Stop())
+                Stopped = true;
+            else
+                Cost += Flat.MiniBatch(F * B, R, Learn_Rate);
+        }
+        if (Stopped) break;
+        const double Average = Cost / C;
         Costs.push_back(Average);
         if (OnEpoch) OnEpoch(E, Average);
+        if (StopRequested && E + 1 < Epochs) Stopped = true;
     }
-    Result = "Ok";
+    Flat.Store(Weights, Biases);
+    Result = Stopped ? StoppedText : "Ok";
 }
 
 double TTraining::Predict_Y() {

@@ -110,6 +110,8 @@ class TTraining {
     std::function<void(int32_t Epoch, double AverageCost)> OnEpoch;
     // Repaints the main window after weights or biases changed.
     std::function<void()> OnRepaint;
+    // Called between mini-batches at most every 100 ms: lets pending events (a stop) through.
+    std::function<void()> OnPoll;
     // Uniform random numbers in [0, 1) for the initial weights and biases.
     std::function<double()> Random = ProgramRandom;
 
@@ -180,6 +182,11 @@ class TTraining {
     std::string FinishedMessage;
 
     bool Training() const { return Running; }
+    // Set (by the window's stop button) to end the run before its next mini-batch; a stopped run
+    // writes nothing back. Cleared when a run starts.
+    bool StopRequested = false;
+    // Whether the last run was stopped.
+    bool Stopped = false;
 
     // The whole run: "Ok" (FinishedMessage then holds the message box text) or why it cannot start.
     std::string StartTraining(double LearnRate, int32_t TheEpochs, int32_t TheMiniBatchSize);
@@ -216,6 +223,8 @@ class TTraining {
     std::string CheckTrainingData() const;
 };
 
+// The answer of a stopped run.
+extern const char* const StoppedText;
 // Why a command that changes the data waits.
 inline constexpr const char* TrainingBusyText = "Дождитесь окончания обучения";
 
