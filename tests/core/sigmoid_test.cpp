@@ -22,9 +22,12 @@ double Argument(std::mt19937_64& G, int Kind) {
     const uint64_t R = G();
     const double U = static_cast<double>(R >> 11) * 0x1p-53;
     switch (Kind) {
-    case 0: return U * 300 - 150;
-    case 1: return U * 20 - 10;
-    case 2: return std::ldexp(U, -static_cast<int>(R % 64)) * ((R & 1) ? 1 : -1);
+    case 0:
+        return U * 300 - 150;
+    case 1:
+        return U * 20 - 10;
+    case 2:
+        return std::ldexp(U, -static_cast<int>(R % 64)) * ((R & 1) ? 1 : -1);
     case 3: {
         double X;
         std::memcpy(&X, &R, sizeof X);
@@ -64,8 +67,8 @@ TEST(SigmoidTest, TheCutAndSpecialValues) {
     };
     const double Below138 = std::nextafter(138.0, 0.0);
     for (Case C : {Case{138, 1}, Case{-138, 0}, Case{1e300, 1}, Case{-1e300, 0}, Case{INFINITY, 1},
-                   Case{-INFINITY, 0}, Case{0, 0.5}, Case{-0.0, 0.5}, Case{Below138, ExtendedSigmoid(Below138)},
-                   Case{-Below138, ExtendedSigmoid(-Below138)}}) {
+                   Case{-INFINITY, 0}, Case{0, 0.5}, Case{-0.0, 0.5},
+                   Case{Below138, ExtendedSigmoid(Below138)}, Case{-Below138, ExtendedSigmoid(-Below138)}}) {
         EXPECT_TRUE(Same(Sigmoid(C.X), C.Y)) << C.X;
         double Y;
         Sigmoids(&C.X, &Y, 1);

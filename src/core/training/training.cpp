@@ -255,7 +255,9 @@ class TFlatTrainer {
     }
 
     // One mini-batch of Len rows from record Start: answers (1 / Len) · the sum of the rows' norms.
-    double MiniBatch(int32_t Start, int32_t Len, double Alpha) {
+    double MiniBatch(int32_t Start, int32_t Len, double Alpha);
+    // The same, compiled once for every processor and once with AVX2 (MiniBatch picks).
+    [[gnu::always_inline]] double MiniBatchKernel(int32_t Start, int32_t Len, double Alpha) {
         for (int32_t K = 1; K < L; ++K) {
             std::fill(TT[K].begin(), TT[K].end(), 0.0);
             std::fill(TB[K].begin(), TB[K].end(), 0.0);
@@ -368,6 +370,21 @@ class TFlatTrainer {
                 W[K][J * NP + H] = WT[K][H * NK + J];
     }
 };
+
+// Without fused multiply-adds (-ffp-contract=off), so both give the same doubles.
+[[gnu::target("avx2")]] double MiniBatchAvx2(TFlatTrainer& T, int32_t Start, int32_t Len, double Alpha) {
+    return T.MiniBatchKernel(Start, Len, Alpha);
+}
+
+double MiniBatchPlain(TFlatTrainer& T, int32_t Start, int32_t Len, double Alpha) {
+    return T.MiniBatchKernel(Start, Len, Alpha);
+}
+
+const bool HasAvx2 = __builtin_cpu_supports("avx2");
+
+double TFlatTrainer::MiniBatch(int32_t Start, int32_t Len, double Alpha) {
+    return HasAvx2 ? MiniBatchAvx2(*this, Start, Len, Alpha) : MiniBatchPlain(*this, Start, Len, Alpha);
+}
 
 } // namespace
 
