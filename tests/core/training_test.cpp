@@ -796,3 +796,49 @@ TEST_F(TrainingTest, ANetDeletedDuringARunIsNotWrittenTo) {
 }
 
 } // namespace
+
+// ---- the table after training ---------------------------------------------------------------
+
+TEST_F(TrainingTest, EveryRowTheTableComputesIsTheSchemesPassWithThoseInputs) {
+    const int32_t N = Net({2, 3, 1});
+    for (int32_t J = 0; J < 4; ++J)
+        Add(N, {double(J / 2), double(J % 2)}, {double((J / 2) ^ (J % 2))});
+    const int32_t S0 = Source(N, 0), S1 = Source(N, 1);
+    TrainingRows = 4;
+    T.Prepare(N);
+    T.FormShow();
+    ASSERT_EQ(T.StartTraining(2.0, 3000, 1), "Ok");
+    const TNeuralNet& Net_ = NetAt(N);
+    // The input neurons now carry the standardisation as their bias (−mean).
+    ASSERT_NE(NeuronAt(Net_.NeuronsLayers[0][0]).Bias, 0);
+    const int32_t Out = Net_.NeuronsLayers[2][0];
+    const int32_t First = T.FirstOutputLayerColumn();
+    // What the scheme computes with inputs X0, X1 on the sources.
+    auto Pass = [&](double X0, double X1) {
+        NeuronAt(S0).Bias = X0;
+        NeuronAt(S1).Bias = X1;
+        EXPECT_EQ(ProcessItems(), psDone);
+        return NeuronAt(Out).Outputs[0].Value;
+    };
+    auto CheckRows = [&](const char* After) {
+        ASSERT_GE(T.Table.RowCount(), 5) << After;
+        for (int32_t Row = 1; Row < T.Table.RowCount(); ++Row) {
+            double X0, X1, Y;
+            ASSERT_TRUE(TryStrToFloat(T.Table.Cell(0, Row), X0)) << After;
+            ASSERT_TRUE(TryStrToFloat(T.Table.Cell(1, Row), X1)) << After;
+            ASSERT_TRUE(TryStrToFloat(T.Table.Cell(First, Row), Y)) << After << " row " << Row;
+            EXPECT_NEAR(Y, Pass(X0, X1), 1e-12) << After << " row " << Row;
+        }
+    };
+    std::string R;
+    T.RecalcData(R);
+    ASSERT_EQ(R, "Ok");
+    CheckRows("recalculation");
+    // The trained net separates XOR: the scheme's own pass says so as well.
+    EXPECT_LT(Pass(0, 0), 0.5);
+    EXPECT_GT(Pass(0, 1), 0.5);
+    T.FillInputsWithBinary();
+    CheckRows("binary fill");
+    T.SetConnectorsTo(1);
+    CheckRows("weights set to 1");
+}

@@ -19,10 +19,13 @@ double TNeuron::OutputY(TCanvas&, int32_t) {
 }
 
 TProcessState TNeuron::Calculate() {
-    if (IgnoreInputs) return psDone; // outputs keep the values forced onto them
+    if (IgnoreInputs && !SumForced) return psDone; // outputs keep the values forced onto them
     Sum = 0;
-    for (const TInput& In : Inputs)
-        Sum += In.Value;
+    if (IgnoreInputs)
+        Sum = ForcedSum;
+    else
+        for (const TInput& In : Inputs)
+            Sum += In.Value;
     const double S = Bias + Sum;
     double V = S;
     if (ActivationFunction == afStep)

@@ -28,6 +28,10 @@ class TNeuron : public TItem {
     TActivationFunction ActivationFunction = afStep;
     double Error = 0;
     bool IgnoreInputs = false;
+    // With IgnoreInputs: the input sum is ForcedSum instead of the outputs staying as they are, so
+    // that bias and activation still apply (the training table forces its inputs this way).
+    bool SumForced = false;
+    double ForcedSum = 0;
 
     void Draw(TCanvas& Canvas) override;
     void MouseDown(TCanvas& Canvas, int32_t Part, double MX, double MY) override;

@@ -370,13 +370,13 @@ void TTraining::Get_X(std::string& Result) {
 void TTraining::DisconnectInputNeurons() {
     if (NetLayers.empty()) return;
     for (int32_t I : NetLayers[0])
-        if (TNeuron* N = NeuronAt(I)) N->IgnoreInputs = true;
+        if (TNeuron* N = NeuronAt(I)) N->IgnoreInputs = N->SumForced = true;
 }
 
 void TTraining::ConnectInputNeurons() {
     if (NetLayers.empty()) return;
     for (int32_t I : NetLayers[0])
-        if (TNeuron* N = NeuronAt(I)) N->IgnoreInputs = false;
+        if (TNeuron* N = NeuronAt(I)) N->IgnoreInputs = N->SumForced = false;
 }
 
 void TTraining::RecalcData(std::string& Result) {
@@ -389,7 +389,7 @@ void TTraining::RecalcData(std::string& Result) {
     for (int32_t Row = 1; Row < Table.RowCount(); ++Row) {
         const auto& X = XS[Row - 1];
         for (size_t K = 0; K < NetLayers[0].size() && K < X.size(); ++K)
-            if (TNeuron* N = NeuronAt(NetLayers[0][K])) N->SetOutputs(X[K]);
+            if (TNeuron* N = NeuronAt(NetLayers[0][K])) N->ForcedSum = X[K];
         if (ProcessItems() == psError) {
             Result = CalcFailedText;
             return;
@@ -426,12 +426,15 @@ void TTraining::FillInputsWithBinary() {
     }
     for (const auto& X : XS) {
         for (int32_t K = 0; K < N; ++K)
-            if (TNeuron* E = NeuronAt(NetLayers[0][K])) E->SetOutputs(X[K]);
+            if (TNeuron* E = NeuronAt(NetLayers[0][K])) E->ForcedSum = X[K];
         if (ProcessItems() == psError) {
             ShowError(CalcFailedText);
             return;
         }
         AddRowToNeuronsGrid();
+        // The input columns show the row's inputs, not the input neurons' outputs (x + bias).
+        for (int32_t K = 0; K < N; ++K)
+            Table.SetCell(K, Table.RowCount() - 1, FloatToStr(X[K]));
     }
 }
 
