@@ -1,5 +1,9 @@
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -455,31 +459,99 @@ TEST_F(TrainingTest, QuotedFieldsAndEmptyLinesLoad) {
     EXPECT_EQ(TrainingRows, 3);
 }
 
-TEST_F(TrainingTest, FilesThatDoNotFitAreRefused) {
+struct TBadFileCase {
+    const char* Name;
+    std::string File;   // a fixture, or a path made by the test
+    std::string Answer; // the start of the answer
+};
+
+void PrintTo(const TBadFileCase& C, std::ostream* OS) {
+    *OS << C.Name;
+}
+
+class BadDataFileTest : public TrainingTest, public ::testing::WithParamInterface<TBadFileCase> {};
+
+// A refused file changes nothing: not the data set, not the table, not TrainingRows.
+TEST_P(BadDataFileTest, ARefusedFileChangesNothing) {
+    const TBadFileCase& P = GetParam();
     const int32_t N = Net({2, 3, 1});
-    Add(N, {7, 7}, {1});
-    TrainingRows = 10;
+    for (int32_t J = 0; J < 5; ++J)
+        Add(N, {7, double(J)}, {1});
+    TrainingRows = 4;
+    T.Prepare(N);
+    T.FormShow();
+    const auto Rows = T.Table.Rows;
+    const auto Records = NetAt(N).TrainingDataset;
+    std::string R;
+    T.LoadData(P.File, R);
+    EXPECT_EQ(R.rfind(P.Answer, 0), 0u) << R;
+    EXPECT_EQ(T.Table.Rows, Rows);
+    ASSERT_EQ(NetAt(N).TrainingDataset.size(), Records.size());
+    for (size_t J = 0; J < Records.size(); ++J) {
+        EXPECT_EQ(NetAt(N).TrainingDataset[J].Inputs, Records[J].Inputs);
+        EXPECT_EQ(NetAt(N).TrainingDataset[J].Outputs, Records[J].Outputs);
+    }
+    EXPECT_EQ(TrainingRows, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadDataFileTest,
+    ::testing::Values(
+        TBadFileCase{"SixFields", Fixture("training_six_fields.csv"), "Структура нейросети не соответствует"},
+        TBadFileCase{"BadLastCell", Fixture("training_bad_value.csv"),
+                     "Неверное значение abc (строка 2, столбец 7)"},
+        TBadFileCase{"BadFirstCell", Fixture("training_bad_first_cell.csv"),
+                     "Неверное значение abc (строка 1, столбец 1)"},
+        TBadFileCase{"NaN", Fixture("training_nan.csv"), "Неверное значение nan (строка 2, столбец 2)"},
+        TBadFileCase{"Infinity", Fixture("training_inf.csv"), "Неверное значение inf (строка 2, столбец 1)"},
+        TBadFileCase{"Overflow", Fixture("training_overflow.csv"),
+                     "Неверное значение 1e400 (строка 2, столбец 7)"},
+        TBadFileCase{"Folder", KELVO_FIXTURES, "Не удается прочитать файл"},
+        TBadFileCase{"Device", "/dev/zero", "Не удается прочитать файл /dev/zero: это не обычный файл"},
+        TBadFileCase{"Missing", "/nonexistent/none.csv", "Не удается открыть файл "}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(TrainingTest, AByteOrderMarkIsSkipped) {
+    const int32_t N = Net({2, 3, 1});
     T.Prepare(N);
     T.FormShow();
     std::string R;
-    T.LoadData(Fixture("training_six_fields.csv"), R);
-    EXPECT_EQ(R, "Структура нейросети не соответствует содержимому файла");
-    EXPECT_EQ(T.Table.RowCount(), 1);
-    EXPECT_EQ(T.Table.ColCount(), 7);
-    ASSERT_EQ(NetAt(N).TrainingDataset.size(), 1u);
-    EXPECT_EQ(NetAt(N).TrainingDataset[0].Inputs, (std::vector<double>{7, 7}));
+    T.LoadData(Fixture("training_bom.csv"), R);
+    ASSERT_EQ(R, "Ok");
+    ASSERT_EQ(NetAt(N).TrainingDataset.size(), 2u);
+    EXPECT_EQ(NetAt(N).TrainingDataset[0].Inputs, (std::vector<double>{0.5, 2}));
+}
 
-    // A bad number: records before it are stored, the error is the answer.
-    T.LoadData(Fixture("training_bad_value.csv"), R);
-    EXPECT_EQ(R, "Неверное значение abc");
-    ASSERT_EQ(NetAt(N).TrainingDataset.size(), 3u);
-    EXPECT_EQ(NetAt(N).TrainingDataset[0].Outputs[0], 0);
-    EXPECT_EQ(NetAt(N).TrainingDataset[1].Inputs, (std::vector<double>{0, 1}));
-
-    T.LoadData(TempFile("missing/none.csv"), R);
-    EXPECT_EQ(R.rfind("Не удается открыть файл ", 0), 0u) << R;
+TEST_F(TrainingTest, AFailedSaveKeepsTheOldFile) {
+    const int32_t N = Net({2, 3, 1});
+    Add(N, {1, 2}, {1});
+    T.Prepare(N);
+    T.FormShow();
+    std::string R;
     T.SaveData(TempFile("missing/none.csv"), R);
     EXPECT_EQ(R.rfind("Не удается записать файл ", 0), 0u) << R;
+    // A write that fails half-way (as on a full disk: here the file-size limit stops it) leaves
+    // the old file whole.
+    for (int32_t J = 0; J < 2000; ++J)
+        Add(N, {double(J), 0.5}, {0});
+    T.FormShow();
+    const std::string File = TempFile("full_disk.csv");
+    { std::ofstream(File, std::ios::binary) << "old content\r\n"; }
+    rlimit Old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &Old), 0);
+    rlimit Small = Old;
+    Small.rlim_cur = 4096;
+    auto* OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &Small), 0);
+    T.SaveData(File, R);
+    setrlimit(RLIMIT_FSIZE, &Old);
+    std::signal(SIGXFSZ, OldHandler);
+    EXPECT_EQ(R.rfind("Не удается записать файл ", 0), 0u) << R;
+    EXPECT_EQ(ReadAll(File), "old content\r\n");
+    T.SaveData(File, R);
+    EXPECT_EQ(R, "Ok");
+    EXPECT_EQ(ReadAll(File).substr(0, 13), "1,2,,,,,1\r\n0,");
+    std::remove(File.c_str());
 }
 
 // ---- the algorithm ------------------------------------------------------------------------------
