@@ -697,6 +697,25 @@ TEST_F(TrainingTest, TestAccuracyTakesTheFirstLargestOutput) {
     EXPECT_EQ(T.Predict_Y(), 0);
 }
 
+TEST_F(TrainingTest, OneOutputIsClassifiedByTheHalfThreshold) {
+    const int32_t N = Net({1, 1, 1});
+    Add(N, {0}, {1});   // training row, not counted
+    Add(N, {0}, {0});   // output 0.2 against 0: correct
+    Add(N, {0}, {1});   // wrong
+    Add(N, {0}, {0.4}); // expected below 0.5: correct
+    Add(N, {0}, {1});   // wrong
+    T.Prepare(N);
+    PrepareArrays(T);
+    TTraining::FillWeights(T.Weights, 0);
+    T.Biases[2] = {std::log(0.2 / 0.8)};
+    TrainingRows = 1;
+    EXPECT_DOUBLE_EQ(T.Predict_Y(), 50);
+    T.Biases[2] = {std::log(0.7 / 0.3)};
+    EXPECT_DOUBLE_EQ(T.Predict_Y(), 50); // now rows 2 and 4 are right
+    TrainingRows = 0;
+    EXPECT_DOUBLE_EQ(T.Predict_Y(), 60);
+}
+
 TEST_F(TrainingTest, ARunReportsItsStepsAndEpochs) {
     const int32_t N = Net({2, 2, 1});
     for (int32_t J = 0; J < 4; ++J)
@@ -718,8 +737,10 @@ TEST_F(TrainingTest, ARunReportsItsStepsAndEpochs) {
     EXPECT_EQ(Cleared, 1);
     EXPECT_EQ(Repaints, 1);
     EXPECT_EQ(T.FinishedMessage.rfind("Обучение завершено за ", 0), 0u);
-    const std::string Tail = "с. Функция потерь: 0"; // no test rows
-    EXPECT_EQ(T.FinishedMessage.substr(T.FinishedMessage.size() - Tail.size()), Tail);
+    // The last epoch's cost, and no accuracy figure without test rows.
+    const std::string Tail =
+        "с. Функция потерь: " + FloatToStr(T.Costs.back()) + ". Точность: нет тестовых строк";
+    EXPECT_EQ(T.FinishedMessage.substr(T.FinishedMessage.size() - Tail.size()), Tail) << T.FinishedMessage;
     EXPECT_TRUE(T.Weights.empty() && T.Biases.empty() && T.Delta.empty());
     EXPECT_FALSE(T.Training());
 }
@@ -740,7 +761,7 @@ TEST_F(TrainingTest, TheTrainedSchemeComputesAndOfItsInputs) {
     T.Prepare(N);
     ASSERT_EQ(T.StartTraining(1.0, 400, 2), "Ok");
     EXPECT_LT(T.Costs.back(), T.Costs.front());
-    const std::string Tail = "Функция потерь: 100";
+    const std::string Tail = ". Точность: 100 %";
     EXPECT_EQ(T.FinishedMessage.substr(T.FinishedMessage.size() - Tail.size()), Tail) << T.FinishedMessage;
 
     // The same run on the arrays alone, from the same random numbers.

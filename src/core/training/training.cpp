@@ -60,6 +60,16 @@ void TTraining::CreateWeights(TWeights& WeightsArray, TFillType FillType, double
     }
 }
 
+void TTraining::ScaleToXavier(TWeights& W) const {
+    // Uniform in [-a, a) with a = sqrt(6 / (inputs + outputs)) of the layer, from the same draws.
+    for (size_t L = 1; L < W.size(); ++L) {
+        const double A = std::sqrt(6.0 / static_cast<double>(RunLayers[L - 1].size() + RunLayers[L].size()));
+        for (auto& Row : W[L])
+            for (double& V : Row)
+                V = (2 * V - 1) * A;
+    }
+}
+
 void TTraining::FillNeuronsValues(TNeuronsValues& ValuesArray, double Value) {
     for (auto& L : ValuesArray)
         for (double& V : L)
@@ -448,7 +458,10 @@ double TTraining::Predict_Y() {
     const int32_t N = TrainingRows;
     if (N >= T) return 0;
     int32_t Correct = 0;
-    auto ArgMax = [](const std::vector<double>& V) {
+    // Several outputs: the class is the first largest output. One output: the class is whether it
+    // reaches 0.5 (an arg-max over one value would always agree).
+    auto Class = [](const std::vector<double>& V) -> size_t {
+        if (V.size() == 1) return V[0] >= 0.5 ? 1 : 0;
         size_t M = 0;
         for (size_t I = 1; I < V.size(); ++I)
             if (V[I] > V[M]) M = I;
@@ -456,7 +469,7 @@ double TTraining::Predict_Y() {
     };
     for (int32_t R = std::max(N, 0); R < T; ++R) {
         Feed_Forward(R);
-        if (ArgMax(NeuronsResults.back()) == ArgMax(Dataset[R].Outputs)) ++Correct;
+        if (Class(NeuronsResults.back()) == Class(Dataset[R].Outputs)) ++Correct;
     }
     return static_cast<double>(Correct) / (T - std::max(N, 0)) * 100;
 }
@@ -538,11 +551,13 @@ std::string TTraining::StartTraining(double LearnRate, int32_t TheEpochs, int32_
     };
 
     Learn_Rate = LearnRate;
+    StopRequested = Stopped = false;
     Fit_Transform_X();
     Status("Создание смещений");
-    CreateNeuronsValues(Biases, ftRandom, 0);
+    CreateNeuronsValues(Biases, Init == ikXavier ? ftValue : ftRandom, 0);
     Status("Создание весов");
     CreateWeights(Weights, ftRandom, 0);
+    if (Init == ikXavier) ScaleToXavier(Weights);
     CreateNeuronsValues(NeuronsSums, ftValue, 0);
     CreateNeuronsValues(NeuronsResults, ftValue, 0);
     CreateNeuronsValues(Tri_B, ftValue, 0);
@@ -555,14 +570,26 @@ std::string TTraining::StartTraining(double LearnRate, int32_t TheEpochs, int32_
     Status("");
     const auto Ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - T0).count();
-    FinishedMessage = "Обучение завершено за " + FloatToStr(static_cast<double>(Ms) / 1000) +
-                      "с. Функция потерь: " + FloatToStr(Predict_Y());
+    const std::string Seconds = FloatToStr(static_cast<double>(Ms) / 1000);
+    if (Stopped) {
+        FinishedMessage = "Обучение остановлено после " + IntToStr(static_cast<int64_t>(Costs.size())) +
+                          " эпох за " + Seconds + "с; веса и смещения не изменены";
+    } else {
+        FinishedMessage =
+            "Обучение завершено за " + Seconds +
+            "с. Функция потерь: " + (Costs.empty() ? std::string("нет эпох") : FloatToStr(Costs.back())) +
+            ". Точность: " +
+            (TrainingRows >= static_cast<int32_t>(Dataset.size()) ? std::string("нет тестовых строк")
+                                                                  : FloatToStr(Predict_Y()) + " %");
+    }
 
     // Pending events were processed during the run: write back only into the same net with
     // the same neurons, never into elements that took their indices meanwhile.
     const TNeuralNet* Net = NeuralNet();
     const bool Same = Net && Net == RunNet && Net->NeuronsLayers == RunLayers;
-    if (Same) {
+    if (Stopped) {
+        Result = StoppedText;
+    } else if (Same) {
         ApplyBiases(Result);
         ApplyWeights(Result);
         ApplyMeansAndDeviations();

@@ -28,6 +28,9 @@ using TNeuronsValues = std::vector<std::vector<double>>;
 using TBiases = TNeuronsValues;
 using TWeights = std::vector<std::vector<std::vector<double>>>;
 enum TFillType : int32_t { ftValue = 0, ftRandom = 1 };
+// The start values of a run: the algorithm's own (weights and biases uniform in [0, 1)), or
+// Xavier/Glorot (weights uniform in ±sqrt(6 / (inputs + outputs)) of their layer, biases 0).
+enum TInitKind : int32_t { ikSpec = 0, ikXavier = 1 };
 
 // f·(1 − f) with f = Sigmoid(X).
 double Deriv_Sigmoid(double X);
@@ -176,6 +179,7 @@ class TTraining {
     // The values of the edits for the run.
     int32_t Epochs = 1;
     int32_t MiniBatchSize = 1;
+    TInitKind Init = ikSpec;
     // Average cost of every epoch of the last run.
     std::vector<double> Costs;
     // The text of the message box that ends a run.
@@ -197,6 +201,8 @@ class TTraining {
     void MeanAndDeviation(int32_t NeuronNum, double& Mean, double& Deviation) const;
     void CreateNeuronsValues(TNeuronsValues& ValuesArray, TFillType FillType, double Value);
     void CreateWeights(TWeights& WeightsArray, TFillType FillType, double Value);
+    // Turns weights drawn uniform in [0, 1) into the Xavier/Glorot start.
+    void ScaleToXavier(TWeights& W) const;
     static void FillNeuronsValues(TNeuronsValues& ValuesArray, double Value);
     static void FillWeights(TWeights& WeightsArray, double Value);
     static void DeleteNeuronsValues(TNeuronsValues& B) { B.clear(); }
