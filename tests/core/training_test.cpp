@@ -935,3 +935,52 @@ TEST_F(TrainingTest, EveryRowTheTableComputesIsTheSchemesPassWithThoseInputs) {
     T.SetConnectorsTo(1);
     CheckRows("weights set to 1");
 }
+
+TEST_F(TrainingTest, AStoppedRunWritesNothingBack) {
+    const int32_t N = Net({2, 2, 1});
+    for (int32_t J = 0; J < 4; ++J)
+        Add(N, {double(J / 2), double(J % 2)}, {double(J == 3)});
+    TrainingRows = 4;
+    T.Prepare(N);
+    T.OnEpoch = [&](int32_t E, double) {
+        if (E == 1) T.StopRequested = true;
+    };
+    EXPECT_EQ(T.StartTraining(0.5, 10, 1), StoppedText);
+    EXPECT_TRUE(T.Stopped);
+    EXPECT_EQ(T.Costs.size(), 2u);
+    EXPECT_EQ(T.FinishedMessage.rfind("Обучение остановлено после 2 эпох", 0), 0u) << T.FinishedMessage;
+    for (double W : NeuronInputWeights(N))
+        EXPECT_EQ(W, 1);
+    for (const auto& L : NetAt(N).NeuronsLayers)
+        for (int32_t I : L)
+            EXPECT_EQ(NeuronAt(I).Bias, 0);
+    // The next run starts afresh and finishes.
+    T.OnEpoch = nullptr;
+    EXPECT_EQ(T.StartTraining(0.5, 3, 1), "Ok");
+    EXPECT_FALSE(T.Stopped);
+    EXPECT_EQ(T.Costs.size(), 3u);
+}
+
+TEST_F(TrainingTest, XavierStartIsScaledPerLayerWithZeroBiases) {
+    const int32_t N = Net({3, 5, 2});
+    for (int32_t J = 0; J < 6; ++J)
+        Add(N, {double(J), double(J % 2), double(J % 3)}, {double(J % 2), double(1 - J % 2)});
+    TrainingRows = 6;
+    T.Prepare(N);
+    T.Init = ikXavier;
+    ASSERT_EQ(T.StartTraining(0.5, 0, 1), "Ok"); // no epochs: the start values are written back
+    const TNeuralNet& Net_ = NetAt(N);
+    const double A = std::sqrt(6.0 / (5 + 2));
+    bool Negative = false;
+    for (int32_t I : Net_.NeuronsLayers[2]) {
+        EXPECT_EQ(NeuronAt(I).Bias, 0);
+        for (const auto& In : NeuronAt(I).Inputs) {
+            const double W = WireAt(In.FromItem).Value;
+            EXPECT_LE(std::fabs(W), A);
+            Negative |= W < 0;
+        }
+    }
+    for (int32_t I : Net_.NeuronsLayers[1])
+        EXPECT_EQ(NeuronAt(I).Bias, 0);
+    EXPECT_TRUE(Negative);
+}
