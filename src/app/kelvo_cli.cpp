@@ -12,6 +12,10 @@
 
 using namespace kelvo;
 
+namespace kelvo::cli {
+int Train(const std::vector<std::string>& Args); // cli_train.cpp
+}
+
 namespace {
 
 constexpr int ExitOk = 0;
@@ -102,6 +106,14 @@ const std::vector<TCommand>& Commands() {
          "Load FILE, reset every element, run N simulation passes (default 1; 0 just loads) and write\n"
          "      the scheme with every pin value to OUT, or to standard output.",
          Run},
+        {"train",
+         "train FILE.kvo DATA.csv [--epochs N] [--batch B] [--rate R] [--test-rows T] [--seed S] [--init "
+         "spec|xavier] [--out TRAINED.kvo] [--costs COSTS.csv]",
+         "Train the scheme's first neural net on DATA (the last T rows are test rows) as the training\n"
+         "      window does; print each epoch's cost, the time and the test accuracy; write the trained\n"
+         "      scheme to TRAINED and the costs to COSTS. The same seed gives the same result. Exit code 4:\n"
+         "      the data cannot be used.",
+         cli::Train},
     };
     return Table;
 }
