@@ -43,11 +43,10 @@ std::string ParseOptions(const std::vector<std::string>& Args, TOptions& O) {
         if (A.size() > 2 && A.compare(0, 2, "--") == 0) {
             if (I + 1 >= Args.size()) return A + " needs a value";
             const std::string& V = Args[++I];
-            auto Whole = [&](int32_t& To, int32_t Min) {
-                return TryStrToInt(V, To) && To >= Min;
-            };
+            auto Whole = [&](int32_t& To, int32_t Min) { return TryStrToInt(V, To) && To >= Min; };
             if (A == "--epochs") {
-                if (!Whole(O.Epochs, 0)) return "--epochs needs a whole number of 0 or more, not \"" + V + "\"";
+                if (!Whole(O.Epochs, 0))
+                    return "--epochs needs a whole number of 0 or more, not \"" + V + "\"";
             } else if (A == "--batch") {
                 if (!Whole(O.Batch, 1)) return "--batch needs a whole number of 1 or more, not \"" + V + "\"";
             } else if (A == "--test-rows") {
@@ -128,7 +127,9 @@ int Train(const std::vector<std::string>& Args) {
     TrainingRows = Records - O.TestRows;
     T.Random = SeededRandom(O.HasSeed ? O.Seed : std::random_device{}());
     T.Init = O.Init;
-    T.OnEpoch = [](int32_t E, double Cost) { std::printf("epoch %d cost %s\n", E + 1, FloatToStr(Cost).c_str()); };
+    T.OnEpoch = [](int32_t E, double Cost) {
+        std::printf("epoch %d cost %s\n", E + 1, FloatToStr(Cost).c_str());
+    };
     const auto T0 = std::chrono::steady_clock::now();
     R = T.StartTraining(O.Rate, O.Epochs, O.Batch);
     const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count();
@@ -141,21 +142,21 @@ int Train(const std::vector<std::string>& Args) {
         std::printf("accuracy: no test rows\n");
     } else {
         const size_t P = T.FinishedMessage.rfind("Точность: ");
-        const std::string Acc = P == std::string::npos ? "" : T.FinishedMessage.substr(P + std::string("Точность: ").size());
+        const std::string Acc =
+            P == std::string::npos ? "" : T.FinishedMessage.substr(P + std::string("Точность: ").size());
         std::printf("accuracy %s on %d test rows\n", Acc.c_str(), O.TestRows);
     }
     std::fflush(stdout);
 
     std::string Error;
-    if (!O.CostsFile.empty() &&
-        !WriteFileAtomically(
-            O.CostsFile, "Не удалось записать файл ",
-            [&](std::ostream& F) {
-                F << "epoch,cost\r\n";
-                for (size_t E = 0; E < T.Costs.size(); ++E)
-                    F << E + 1 << "," << FloatToStr(T.Costs[E]) << "\r\n";
-            },
-            Error)) {
+    if (!O.CostsFile.empty() && !WriteFileAtomically(
+                                    O.CostsFile, "Не удалось записать файл ",
+                                    [&](std::ostream& F) {
+                                        F << "epoch,cost\r\n";
+                                        for (size_t E = 0; E < T.Costs.size(); ++E)
+                                            F << E + 1 << "," << FloatToStr(T.Costs[E]) << "\r\n";
+                                    },
+                                    Error)) {
         std::fprintf(stderr, "%s\n", Error.c_str());
         return ExitUsage;
     }

@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -78,8 +80,10 @@ TTrainingForm::TTrainingForm(QWidget* Parent) : QDialog(Parent) {
     };
     Training.OnEpoch = [this](int32_t Epoch, double Cost) {
         AddChartPoint(Epoch, Cost);
+        EpochsProgress->setValue(Epoch + 1);
         QCoreApplication::processEvents();
     };
+    Training.OnPoll = [] { QCoreApplication::processEvents(); };
     Training.OnRepaint = [this] {
         if (OnRepaintMain) OnRepaintMain();
     };
@@ -140,6 +144,14 @@ void TTrainingForm::CreateControls() {
     StatusPanel->setObjectName("StatusPanel");
     StatusPanel->setFixedWidth(250);
     StatusBar1->addWidget(StatusPanel);
+    EpochsProgress = new QProgressBar(StatusBar1);
+    EpochsProgress->setObjectName("EpochsProgress");
+    EpochsProgress->setFixedWidth(200);
+    EpochsProgress->setFormat(QStringLiteral("Эпоха %v из %m"));
+    EpochsProgress->setRange(0, 1);
+    EpochsProgress->setValue(0);
+    EpochsProgress->setVisible(false);
+    StatusBar1->addPermanentWidget(EpochsProgress);
     Layout->addWidget(StatusBar1);
 
     auto Child = [this]<class TWidget>(TWidget* W, const char* Name) {
@@ -226,6 +238,17 @@ void TTrainingForm::CreateControls() {
     StartBtn->setDefault(true);
     StartBtn->setAutoDefault(true);
     connect(StartBtn, &QPushButton::clicked, this, &TTrainingForm::StartBtnClick);
+    StopBtn = Child(new QPushButton(QStringLiteral("Стоп")), "StopBtn");
+    StopBtn->setToolTip("Остановить обучение; веса и смещения останутся прежними");
+    StopBtn->setEnabled(false);
+    StopBtn->setAutoDefault(false);
+    connect(StopBtn, &QPushButton::clicked, this, &TTrainingForm::StopBtnClick);
+    Label("Label5", "Начальные");
+    InitEdit = Child(new QComboBox, "InitEdit");
+    InitEdit->addItem(QStringLiteral("0…1"));
+    InitEdit->addItem(QStringLiteral("Ксавье"));
+    InitEdit->setToolTip(
+        "Начальные веса: как в алгоритме (от 0 до 1) или масштабированные по Ксавье (Глоро)");
 
     TrainingLogMemo = Child(new QPlainTextEdit, "TrainingLogMemo");
     TrainingLogMemo->setReadOnly(true);
@@ -250,7 +273,7 @@ void TTrainingForm::PlaceControls() {
     const struct {
         const char* Name;
         int Y;
-    } Labels[] = {{"Label3", 16}, {"Label2", 64}, {"Label4", 112}, {"Label1", 160}};
+    } Labels[] = {{"Label3", 16}, {"Label2", 64}, {"Label4", 112}, {"Label1", 160}, {"Label5", 272}};
     for (const auto& L : Labels)
         if (auto* Lb = Client->findChild<QLabel*>(L.Name)) Lb->move(Right, L.Y);
     FirstTestRowNumEdit->setGeometry(Right, 32, 75, 23);
@@ -258,7 +281,9 @@ void TTrainingForm::PlaceControls() {
     MiniBatchSizeEdit->setGeometry(Right, 128, 75, 23);
     EpochsEdit->setGeometry(Right, 176, 75, 23);
     StartBtn->setGeometry(Right, 208, 75, 30);
-    TrainingLogMemo->setGeometry(Right, 248, 77, std::max(0, H - 248 - (DesignH - 368)));
+    StopBtn->setGeometry(Right, 242, 75, 24);
+    InitEdit->setGeometry(Right, 288, 75, 23);
+    TrainingLogMemo->setGeometry(Right, 316, 77, std::max(0, H - 316 - (DesignH - 368)));
 }
 
 bool TTrainingForm::eventFilter(QObject* O, QEvent* E) {
@@ -434,17 +459,33 @@ void TTrainingForm::FirstTestRowNumEditChange() {
 }
 
 void TTrainingForm::StartBtnClick() {
+    if (Training.Training()) {
+        ShowError(TrainingBusyText);
+        return;
+    }
     Training.FinishedMessage.clear();
+    Training.Init = InitEdit->currentIndex() == 1 ? ikXavier : ikSpec;
+    EpochsProgress->setRange(0, std::max(1, EpochsEdit->value()));
+    EpochsProgress->setValue(0);
+    EpochsProgress->setVisible(true);
+    StopBtn->setEnabled(true);
     const std::string Result =
         Training.StartTraining(LearnRateEdit->value(), EpochsEdit->value(), MiniBatchSizeEdit->value());
+    StopBtn->setEnabled(false);
+    EpochsProgress->setVisible(false);
     if (!Training.FinishedMessage.empty()) {
         QMessageBox Box(QMessageBox::NoIcon, QApplication::applicationName(),
                         QString::fromStdString(Training.FinishedMessage), QMessageBox::Ok, this);
         Box.setObjectName("TrainingFinishedBox");
         Box.exec();
     }
-    if (Result != "Ok") ShowError(Result);
+    // A stopped run is no error: its message box has said so.
+    if (Result != "Ok" && Result != StoppedText) ShowError(Result);
     LearnRateEdit->setValue(Learn_Rate);
+}
+
+void TTrainingForm::StopBtnClick() {
+    if (Training.Training()) Training.StopRequested = true;
 }
 
 void TTrainingForm::OpenActionExecute() {

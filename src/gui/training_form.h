@@ -13,12 +13,14 @@
 class QAction;
 class QChart;
 class QChartView;
+class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineSeries;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QStatusBar;
@@ -55,6 +57,12 @@ class TTrainingForm : public QDialog {
     QSpinBox* MiniBatchSizeEdit;
     QSpinBox* EpochsEdit;
     QPushButton* StartBtn;
+    // Ends a run at its next mini-batch; enabled while one runs.
+    QPushButton* StopBtn;
+    // The start values: the algorithm's own, uniform in [0, 1) (index 0), or Xavier/Glorot (1).
+    QComboBox* InitEdit;
+    // Finished epochs of the run, in the status bar.
+    QProgressBar* EpochsProgress;
     QPlainTextEdit* TrainingLogMemo;
     QStatusBar* StatusBar1;
     QLabel* StatusPanel;
@@ -63,6 +71,7 @@ class TTrainingForm : public QDialog {
         *FillInputsWithBinaryAction, *ClearDataAction, *ZeroOutsAction, *FilterAction, *ResetFilterAction;
 
     void StartBtnClick();
+    void StopBtnClick();
     void OpenActionExecute();
     void SaveActionExecute();
     void FirstTestRowNumEditChange();

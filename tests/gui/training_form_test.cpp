@@ -1,11 +1,13 @@
 #include <QAction>
 #include <QChartView>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -19,6 +21,7 @@
 #include "core/elements/connector.h"
 #include "core/elements/neural_net.h"
 #include "core/elements/neuron.h"
+#include "core/record_text.h"
 #include "display_form_helpers.h"
 #include "gui/main_window.h"
 #include "gui/training_form.h"
@@ -269,7 +272,7 @@ class TrainingFormTest : public QObject {
             Answer = Bad;
             F->OpenAction->trigger();
             QCOMPARE(F->windowTitle(), QString("Обучение нейросети сеть - good.csv"));
-            QCOMPARE(F->NeuronsGrid->rowCount(), 0);
+            QCOMPARE(F->NeuronsGrid->rowCount(), 2); // a refused file changes nothing
             Answer = Dir.filePath("out.csv");
             F->SaveAction->trigger();
             QCOMPARE(F->windowTitle(), QString("Обучение нейросети сеть - out.csv"));
@@ -332,7 +335,11 @@ class TrainingFormTest : public QObject {
         QCOMPARE(PointsSeen, 300);
         QVERIFY2(Statuses.contains("Создание весов") && Statuses.contains("Вычисления"),
                  qPrintable(Statuses.join('|')));
-        QVERIFY2(Message.startsWith("Обучение завершено за ") && Message.endsWith("с. Функция потерь: 100"),
+        // The last epoch's cost, then the accuracy.
+        QVERIFY2(Message.startsWith("Обучение завершено за ") &&
+                     Message.contains("с. Функция потерь: " +
+                                      QString::fromStdString(FloatToStr(F->Training.Costs.back())) + ".") &&
+                     Message.endsWith(". Точность: 100 %"),
                  qPrintable(Message));
         QCOMPARE(Repaints, 1);
         QCOMPARE(Learn_Rate, 2.0);
@@ -380,6 +387,79 @@ class TrainingFormTest : public QObject {
         QCOMPARE(Shown, QString("1"));
         QCOMPARE(NetAt(Net).TrainingDataset[0].Inputs, (std::vector<double>{1, 2}));
         QCOMPARE(Errors.Errors, (std::vector<std::string>{TrainingBusyText}));
+    }
+
+    // The progress bar follows the epochs; "Стоп" ends the run and nothing is written back.
+    void StopEndsTheRunAndKeepsTheScheme() {
+        const int32_t Net = BuildNet({2, 3, 1});
+        for (int J = 0; J < 4; ++J)
+            NetAt(Net).TrainingDataset.push_back({{double(J / 2), double(J % 2)}, {0, 0}, {double(J == 3)}});
+        TrainingRows = 4;
+        TErrorRecorder Errors;
+        QString Message;
+        int ProgressSeen = -1, ProgressMax = -1;
+        bool StopWasEnabled = false, ProgressShown = false;
+        Open(Net, [&] {
+            F->EpochsEdit->setValue(1000000);
+            const auto Plot = F->Training.OnEpoch;
+            F->Training.OnEpoch = [&, Plot](int32_t E, double Cost) {
+                Plot(E, Cost);
+                if (E != 2) return;
+                ProgressSeen = F->EpochsProgress->value();
+                ProgressMax = F->EpochsProgress->maximum();
+                ProgressShown = F->EpochsProgress->isVisible();
+                StopWasEnabled = F->StopBtn->isEnabled();
+                QTest::mouseClick(F->StopBtn, Qt::LeftButton);
+            };
+            WhenOpen<QMessageBox>([&](QMessageBox* B) {
+                Message = B->text();
+                B->accept();
+            });
+            QVERIFY(!F->StopBtn->isEnabled());
+            QTest::mouseClick(F->StartBtn, Qt::LeftButton);
+            QVERIFY(!F->StopBtn->isEnabled());
+            QVERIFY(!F->EpochsProgress->isVisible());
+        });
+        QVERIFY(StopWasEnabled && ProgressShown);
+        QCOMPARE(ProgressSeen, 3);
+        QCOMPARE(ProgressMax, 1000000);
+        QVERIFY2(Message.startsWith("Обучение остановлено после 3 эпох"), qPrintable(Message));
+        QVERIFY(Errors.Errors.empty());
+        for (const auto& L : NetAt(Net).NeuronsLayers)
+            for (int32_t I : L) {
+                QCOMPARE(NeuronAt(I).Bias, 0.0);
+                for (const auto& In : NeuronAt(I).Inputs)
+                    if (auto* W = dynamic_cast<TConnector*>(ItemAt(In.FromItem))) QCOMPARE(W->Value, 1.0);
+            }
+    }
+
+    // The start values chosen in the window: Xavier gives zero biases and signed weights.
+    void XavierStartIsChosenInTheWindow() {
+        const int32_t Net = BuildNet({2, 3, 1});
+        for (int J = 0; J < 4; ++J)
+            NetAt(Net).TrainingDataset.push_back({{double(J / 2), double(J % 2)}, {0, 0}, {double(J == 3)}});
+        TrainingRows = 4;
+        Open(Net, [&] {
+            QCOMPARE(F->InitEdit->currentText(), QString("0…1"));
+            F->InitEdit->setFocus();
+            QTest::keyClick(F->InitEdit, Qt::Key_Down);
+            QCOMPARE(F->InitEdit->currentText(), QString("Ксавье"));
+            F->EpochsEdit->setValue(0);
+            WhenOpen<QMessageBox>([](QMessageBox* B) { B->accept(); });
+            QTest::mouseClick(F->StartBtn, Qt::LeftButton);
+        });
+        bool Negative = false;
+        for (int32_t I : NetAt(Net).NeuronsLayers[2]) {
+            QCOMPARE(NeuronAt(I).Bias, 0.0);
+            for (const auto& In : NeuronAt(I).Inputs)
+                Negative |= static_cast<TConnector&>(*Scheme.at(In.FromItem)).Value < 0;
+        }
+        for (int32_t I : NetAt(Net).NeuronsLayers[1]) {
+            QCOMPARE(NeuronAt(I).Bias, 0.0);
+            for (const auto& In : NeuronAt(I).Inputs)
+                Negative |= static_cast<TConnector&>(*Scheme.at(In.FromItem)).Value < 0;
+        }
+        QVERIFY(Negative);
     }
 
     void StartRefusesWhatCannotBeTrained() {
