@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include "../elements/connector.h"
@@ -10,6 +11,9 @@
 #include "../record_text.h"
 #include "../scheme.h"
 #include "training.h"
+
+// The vector helpers are always inlined, so their argument passing never crosses a boundary.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace kelvo {
 
@@ -212,6 +216,52 @@ double TTraining::Update_Mini_Batch_New(int32_t Mini_Batch_Start, int32_t Mini_B
 
 namespace {
 
+using V4 [[gnu::vector_size(32)]] = double;
+
+[[gnu::always_inline]] inline V4 Load4(const double* P) {
+    V4 V;
+    std::memcpy(&V, P, sizeof V);
+    return V;
+}
+
+[[gnu::always_inline]] inline void Store4(double* P, V4 V) {
+    std::memcpy(P, &V, sizeof V);
+}
+
+// Out[I] = Init[I] (0 without Init), then Out[I] = M[J·MStride + I]·C[J·CStride] + Out[I] for
+// J = 0 to NC − 1 in that order, for I < NO: each output's sum is formed exactly as one at a time,
+// but 32, 4 or 1 outputs side by side in registers.
+[[gnu::always_inline]] inline void Combine(const double* Init, const double* C, size_t CStride,
+                                           const double* M, size_t MStride, size_t NC, size_t NO,
+                                           double* Out) {
+    size_t I = 0;
+    for (; I + 32 <= NO; I += 32) {
+        V4 Acc[8];
+        for (int V = 0; V < 8; ++V)
+            Acc[V] = Init ? Load4(Init + I + 4 * V) : V4{};
+        for (size_t J = 0; J < NC; ++J) {
+            const double CJ = C[J * CStride];
+            const double* Row = M + J * MStride + I;
+            for (int V = 0; V < 8; ++V)
+                Acc[V] = Load4(Row + 4 * V) * CJ + Acc[V];
+        }
+        for (int V = 0; V < 8; ++V)
+            Store4(Out + I + 4 * V, Acc[V]);
+    }
+    for (; I + 4 <= NO; I += 4) {
+        V4 Acc = Init ? Load4(Init + I) : V4{};
+        for (size_t J = 0; J < NC; ++J)
+            Acc = Load4(M + J * MStride + I) * C[J * CStride] + Acc;
+        Store4(Out + I, Acc);
+    }
+    for (; I < NO; ++I) {
+        double Acc = Init ? Init[I] : 0.0;
+        for (size_t J = 0; J < NC; ++J)
+            Acc = M[J * MStride + I] * C[J * CStride] + Acc;
+        Out[I] = Acc;
+    }
+}
+
 // The epochs on flat arrays. Every sum is formed in the algorithm's order, so the results are the
 // same doubles as those of Update_Mini_Batch_New; what differs is the layout: the weights of a
 // layer both as rows per neuron (for the errors) and transposed (for the forward pass and the
@@ -268,27 +318,13 @@ class TFlatTrainer {
     double MiniBatch(int32_t Start, int32_t Len, double Alpha);
     // The same, compiled once for every processor and once with AVX2 (MiniBatch picks).
     [[gnu::always_inline]] double MiniBatchKernel(int32_t Start, int32_t Len, double Alpha) {
-        for (int32_t K = 1; K < L; ++K) {
-            std::fill(TT[K].begin(), TT[K].end(), 0.0);
-            std::fill(TB[K].begin(), TB[K].end(), 0.0);
-        }
         // Forward: the sum of neuron J of row R starts at its bias and adds W·h in input order.
         const double* Prev = &X[static_cast<size_t>(Start) * N[0]];
         for (int32_t K = 1; K < L; ++K) {
             const size_t NK = N[K], NP = N[K - 1];
             double* SK = S[K].data();
             for (int32_t R = 0; R < Len; ++R)
-                std::copy(B[K].begin(), B[K].end(), SK + R * NK);
-            const double* WTK = WT[K].data();
-            for (size_t H = 0; H < NP; ++H) {
-                const double* WRow = WTK + H * NK;
-                for (int32_t R = 0; R < Len; ++R) {
-                    const double V = Prev[R * NP + H];
-                    double* SR = SK + R * NK;
-                    for (size_t J = 0; J < NK; ++J)
-                        SR[J] = WRow[J] * V + SR[J];
-                }
-            }
+                Combine(B[K].data(), Prev + R * NP, 1, WT[K].data(), NK, NP, NK, SK + R * NK);
             Sigmoids(SK, A[K].data(), static_cast<size_t>(Len) * NK);
             Prev = A[K].data();
         }
@@ -312,50 +348,35 @@ class TFlatTrainer {
         // Hidden errors, from the last hidden layer down: v = Σ over the next layer in order.
         for (int32_t K = Last - 1; K >= 1; --K) {
             const size_t NK = N[K], NN = N[K + 1];
-            const double* WN = W[K + 1].data();
             for (int32_t R = 0; R < Len; ++R) {
                 double* DR = &D[K][R * NK];
-                const double* ND = &D[K + 1][R * NN];
-                std::fill(DR, DR + NK, 0.0);
-                for (size_t J = 0; J < NN; ++J) {
-                    const double E = ND[J];
-                    const double* WRow = WN + J * NK;
-                    for (size_t I = 0; I < NK; ++I)
-                        DR[I] = E * WRow[I] + DR[I];
-                }
+                Combine(nullptr, &D[K + 1][R * NN], 1, W[K + 1].data(), NK, NN, NK, DR);
                 const double* AR = &A[K][R * NK];
                 for (size_t I = 0; I < NK; ++I)
                     DR[I] = (AR[I] * (1 - AR[I])) * DR[I];
             }
         }
-        // Gradient sums, row after row (each sum adds its rows in order), transposed: entry
+        // Gradient sums (each adds its rows in order, from 0) and the step, transposed: entry
         // (H, J) of layer K is the weight from neuron H of layer K − 1 to neuron J.
+        const double Scale1 = 1.0 / Len;
         for (int32_t K = 1; K < L; ++K) {
             const size_t NK = N[K], NP = N[K - 1];
             const double* H0 = K == 1 ? &X[static_cast<size_t>(Start) * NP] : A[K - 1].data();
             double* T = TT[K].data();
-            for (int32_t R = 0; R < Len; ++R) {
-                const double* HR = H0 + R * NP;
-                const double* DR = &D[K][R * NK];
-                for (size_t H = 0; H < NP; ++H) {
-                    const double V = HR[H];
-                    double* TRow = T + H * NK;
-                    for (size_t J = 0; J < NK; ++J)
-                        TRow[J] = V * DR[J] + TRow[J];
-                }
-                for (size_t J = 0; J < NK; ++J)
-                    TB[K][J] = DR[J] + TB[K][J];
-            }
-        }
-        // The step.
-        const double Scale1 = 1.0 / Len;
-        for (int32_t K = 1; K < L; ++K) {
+            for (size_t H = 0; H < NP; ++H)
+                Combine(nullptr, H0 + H, NP, D[K].data(), NK, static_cast<size_t>(Len), NK, T + H * NK);
             double* WTK = WT[K].data();
-            const double* T = TT[K].data();
             for (size_t I = 0; I < WT[K].size(); ++I)
                 WTK[I] = WTK[I] - (Scale1 * T[I]) * Alpha;
-            for (size_t J = 0; J < B[K].size(); ++J)
-                B[K][J] = B[K][J] - (Scale1 * TB[K][J]) * Alpha;
+            double* TBK = TB[K].data();
+            std::fill(TBK, TBK + NK, 0.0);
+            for (int32_t R = 0; R < Len; ++R) {
+                const double* DR = &D[K][R * NK];
+                for (size_t J = 0; J < NK; ++J)
+                    TBK[J] = DR[J] + TBK[J];
+            }
+            for (size_t J = 0; J < NK; ++J)
+                B[K][J] = B[K][J] - (Scale1 * TBK[J]) * Alpha;
             if (K >= 2) Untranspose(K);
         }
         return Scale1 * Cost;
