@@ -1,13 +1,16 @@
 // Training epochs on plain arrays and the data table's file round trip.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
 
 #include "core/canvas.h"
 #include "core/elements/neural_net.h"
+#include "core/elements/neuron.h"
 #include "core/scheme.h"
 #include "core/training/training.h"
 
@@ -117,6 +120,69 @@ BENCHMARK_CAPTURE(BM_Digits, net_64_32_10_30_epochs, TNeuralNetConfiguration{64,
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Digits, net_784_100_10_3_epochs, TNeuralNetConfiguration{784, 100, 10}, 28, 3)
     ->Unit(benchmark::kMillisecond);
+
+// Not a speed figure: the proof that the fast sigmoid gives the extended formula's double, over
+// 2^27 arguments of the kinds the unit test uses (the whole range, the usual range of sums, tiny
+// and arbitrary values, the last doubles before ±138). Fails on the first mismatch.
+void BM_SigmoidAgreement(benchmark::State& State) {
+    std::mt19937_64 G(987654321);
+    constexpr size_t Block = 4096;
+    std::vector<double> X(Block), Y(Block);
+    uint64_t Checked = 0;
+    for (auto _ : State) {
+        for (uint64_t B = 0; B < (uint64_t{1} << 27) / Block; ++B) {
+            for (size_t I = 0; I < Block; ++I) {
+                const uint64_t R = G();
+                const double U = static_cast<double>(R >> 11) * 0x1p-53;
+                switch (I % 5) {
+                case 0:
+                    X[I] = U * 300 - 150;
+                    break;
+                case 1:
+                    X[I] = U * 20 - 10;
+                    break;
+                case 2:
+                    X[I] = std::ldexp(U, -static_cast<int>(R % 64)) * ((R & 1) ? 1 : -1);
+                    break;
+                case 3: {
+                    double V;
+                    std::memcpy(&V, &R, sizeof V);
+                    X[I] = std::isfinite(V) && std::fabs(V) < 200 ? V : U * 80 - 40;
+                    break;
+                }
+                default:
+                    X[I] = (R & 1) ? 138 - U * 1e-3 : U * 1e-3 - 138;
+                }
+            }
+            Sigmoids(X.data(), Y.data(), Block);
+            for (size_t I = 0; I < Block; ++I) {
+                const double E = ExtendedSigmoid(X[I]);
+                if (std::memcmp(&E, &Y[I], sizeof E) != 0 || Sigmoid(X[I]) != E) {
+                    State.SkipWithError("the fast sigmoid differs from the extended formula");
+                    return;
+                }
+            }
+            Checked += Block;
+        }
+    }
+    State.counters["arguments"] = static_cast<double>(Checked);
+}
+BENCHMARK(BM_SigmoidAgreement)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Sigmoids of a layer's sums, per value.
+void BM_Sigmoids(benchmark::State& State) {
+    std::mt19937_64 G(5);
+    std::vector<double> X(4096), Y(4096);
+    for (double& V : X)
+        V = static_cast<double>(G() >> 11) * 0x1p-53 * 20 - 10;
+    for (auto _ : State) {
+        Sigmoids(X.data(), Y.data(), X.size());
+        benchmark::DoNotOptimize(Y.data());
+    }
+    State.counters["value"] = benchmark::Counter(4096.0 * static_cast<double>(State.iterations()),
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Sigmoids);
 
 // Saving the table of 10 000 records and loading it back into the data set.
 void BM_DataFileRoundTrip(benchmark::State& State) {

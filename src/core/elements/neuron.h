@@ -17,6 +17,11 @@ double ExtendedSigmoid(double X);
 double Sigmoid(double X);
 // Y[I] = Sigmoid(X[I]) for I < N, several at a time where the processor allows.
 void Sigmoids(const double* X, double* Y, size_t N);
+// The same through one way of computing it each, whatever the processor offers (for the tests):
+// two at a time on the baseline instruction set, and four at a time with AVX2 but without fused
+// multiply-adds (the baseline where the processor has no AVX2).
+void SigmoidsBaseline(const double* X, double* Y, size_t N);
+void SigmoidsAvx2(const double* X, double* Y, size_t N);
 
 class TNeuron : public TItem {
   public:
