@@ -948,7 +948,9 @@ TEST_F(TrainingTest, AStoppedRunWritesNothingBack) {
     EXPECT_EQ(T.StartTraining(0.5, 10, 1), StoppedText);
     EXPECT_TRUE(T.Stopped);
     EXPECT_EQ(T.Costs.size(), 2u);
-    EXPECT_EQ(T.FinishedMessage.rfind("Обучение остановлено после 2 эпох", 0), 0u) << T.FinishedMessage;
+    EXPECT_EQ(T.FinishedMessage.rfind("Обучение остановлено за ", 0), 0u) << T.FinishedMessage;
+    EXPECT_NE(T.FinishedMessage.find("(завершено эпох: 2); веса и смещения не изменены"), std::string::npos)
+        << T.FinishedMessage;
     for (double W : NeuronInputWeights(N))
         EXPECT_EQ(W, 1);
     for (const auto& L : NetAt(N).NeuronsLayers)

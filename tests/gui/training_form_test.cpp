@@ -423,7 +423,9 @@ class TrainingFormTest : public QObject {
         QVERIFY(StopWasEnabled && ProgressShown);
         QCOMPARE(ProgressSeen, 3);
         QCOMPARE(ProgressMax, 1000000);
-        QVERIFY2(Message.startsWith("Обучение остановлено после 3 эпох"), qPrintable(Message));
+        QVERIFY2(Message.startsWith("Обучение остановлено за ") &&
+                     Message.endsWith("(завершено эпох: 3); веса и смещения не изменены"),
+                 qPrintable(Message));
         QVERIFY(Errors.Errors.empty());
         for (const auto& L : NetAt(Net).NeuronsLayers)
             for (int32_t I : L) {

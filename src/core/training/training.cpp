@@ -262,6 +262,36 @@ using V4 [[gnu::vector_size(32)]] = double;
     }
 }
 
+// Combine for two rows of coefficients (C0 into Out0, C1 into Out1) over the same matrix, so that
+// each matrix row is read once for both.
+[[gnu::always_inline]] inline void Combine2(const double* Init, const double* C0, const double* C1,
+                                            const double* M, size_t MStride, size_t NC, size_t NO,
+                                            double* Out0, double* Out1) {
+    size_t I = 0;
+    for (; I + 16 <= NO; I += 16) {
+        V4 A0[4], A1[4];
+        for (int V = 0; V < 4; ++V)
+            A0[V] = A1[V] = Init ? Load4(Init + I + 4 * V) : V4{};
+        for (size_t J = 0; J < NC; ++J) {
+            const double X0 = C0[J], X1 = C1[J];
+            const double* Row = M + J * MStride + I;
+            for (int V = 0; V < 4; ++V) {
+                const V4 W = Load4(Row + 4 * V);
+                A0[V] = W * X0 + A0[V];
+                A1[V] = W * X1 + A1[V];
+            }
+        }
+        for (int V = 0; V < 4; ++V) {
+            Store4(Out0 + I + 4 * V, A0[V]);
+            Store4(Out1 + I + 4 * V, A1[V]);
+        }
+    }
+    if (I < NO) {
+        Combine(Init ? Init + I : nullptr, C0, 1, M + I, MStride, NC, NO - I, Out0 + I);
+        Combine(Init ? Init + I : nullptr, C1, 1, M + I, MStride, NC, NO - I, Out1 + I);
+    }
+}
+
 // The epochs on flat arrays. Every sum is formed in the algorithm's order, so the results are the
 // same doubles as those of Update_Mini_Batch_New; what differs is the layout: the weights of a
 // layer both as rows per neuron (for the errors) and transposed (for the forward pass and the
@@ -323,7 +353,11 @@ class TFlatTrainer {
         for (int32_t K = 1; K < L; ++K) {
             const size_t NK = N[K], NP = N[K - 1];
             double* SK = S[K].data();
-            for (int32_t R = 0; R < Len; ++R)
+            int32_t R = 0;
+            for (; R + 2 <= Len; R += 2)
+                Combine2(B[K].data(), Prev + R * NP, Prev + (R + 1) * NP, WT[K].data(), NK, NP, NK,
+                         SK + R * NK, SK + (R + 1) * NK);
+            for (; R < Len; ++R)
                 Combine(B[K].data(), Prev + R * NP, 1, WT[K].data(), NK, NP, NK, SK + R * NK);
             Sigmoids(SK, A[K].data(), static_cast<size_t>(Len) * NK);
             Prev = A[K].data();
@@ -593,8 +627,9 @@ std::string TTraining::StartTraining(double LearnRate, int32_t TheEpochs, int32_
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - T0).count();
     const std::string Seconds = FloatToStr(static_cast<double>(Ms) / 1000);
     if (Stopped) {
-        FinishedMessage = "Обучение остановлено после " + IntToStr(static_cast<int64_t>(Costs.size())) +
-                          " эпох за " + Seconds + "с; веса и смещения не изменены";
+        FinishedMessage = "Обучение остановлено за " + Seconds +
+                          "с (завершено эпох: " + IntToStr(static_cast<int64_t>(Costs.size())) +
+                          "); веса и смещения не изменены";
     } else {
         FinishedMessage =
             "Обучение завершено за " + Seconds +
