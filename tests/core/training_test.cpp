@@ -774,6 +774,9 @@ TEST_F(TrainingTest, TheTrainedSchemeComputesAndOfItsInputs) {
     Ref.MiniBatchSize = 2;
     std::string R;
     Ref.SGD(R);
+    // The accuracy the run reported came from its flat arrays; the per-row routine agrees.
+    EXPECT_EQ(Ref.LastAccuracy, Ref.Predict_Y());
+    EXPECT_EQ(T.LastAccuracy, Ref.Predict_Y());
 
     const TNeuralNet& Net_ = NetAt(N);
     for (int32_t J = 0; J < 4; ++J) {

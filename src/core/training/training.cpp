@@ -106,15 +106,34 @@ void TTraining::MeanAndDeviation(int32_t NeuronNum, double& Mean, double& Deviat
     Deviation = std::sqrt(Sq / N);
 }
 
-void TTraining::Fit_Transform_X() {
+void TTraining::ColumnStatistics(std::vector<double>& Means, std::vector<double>& Devs) const {
+    // MeanAndDeviation for every input at once: each column's sums still add the records in order.
     const size_t Inputs = RunLayers.empty() ? 0 : RunLayers[0].size();
-    for (auto& R : Dataset)
+    Means.assign(Inputs, 0);
+    Devs.assign(Inputs, 0);
+    if (Dataset.empty()) return;
+    const double N = static_cast<double>(Dataset.size());
+    auto At = [](const TTrainingRecord& R, size_t I) { return I < R.Inputs.size() ? R.Inputs[I] : 0.0; };
+    std::vector<double> Sum(Inputs, 0), Sq(Inputs, 0);
+    for (const auto& R : Dataset)
+        for (size_t I = 0; I < Inputs; ++I)
+            Sum[I] += At(R, I);
+    for (size_t I = 0; I < Inputs; ++I)
+        Means[I] = Sum[I] / N;
+    for (const auto& R : Dataset)
+        for (size_t I = 0; I < Inputs; ++I)
+            Sq[I] += (At(R, I) - Means[I]) * (At(R, I) - Means[I]);
+    for (size_t I = 0; I < Inputs; ++I)
+        Devs[I] = std::sqrt(Sq[I] / N);
+}
+
+void TTraining::Fit_Transform_X() {
+    std::vector<double> Means, Devs;
+    ColumnStatistics(Means, Devs);
+    for (auto& R : Dataset) {
         R.TransformedInputs.assign(R.Inputs.size(), 0);
-    for (size_t I = 0; I < Inputs; ++I) {
-        double Mean, Dev;
-        MeanAndDeviation(static_cast<int32_t>(I), Mean, Dev);
-        for (auto& R : Dataset)
-            if (I < R.Inputs.size()) R.TransformedInputs[I] = Dev != 0 ? (R.Inputs[I] - Mean) / Dev : 0;
+        for (size_t I = 0; I < Means.size() && I < R.Inputs.size(); ++I)
+            R.TransformedInputs[I] = Devs[I] != 0 ? (R.Inputs[I] - Means[I]) / Devs[I] : 0;
     }
     // The net keeps the standardised inputs of the last run.
     if (TNeuralNet* Net = NeuralNet(); Net && Net == RunNet && Net->TrainingDataset.size() == Dataset.size())
@@ -262,6 +281,16 @@ using V4 [[gnu::vector_size(32)]] = double;
     }
 }
 
+// The class of a row of outputs: the first largest of several; with one output, whether it
+// reaches 0.5 (an arg-max over one value would always agree).
+size_t OutputClass(const double* V, size_t N) {
+    if (N == 1) return V[0] >= 0.5 ? 1 : 0;
+    size_t M = 0;
+    for (size_t I = 1; I < N; ++I)
+        if (V[I] > V[M]) M = I;
+    return M;
+}
+
 // Combine for two rows of coefficients (C0 into Out0, C1 into Out1) over the same matrix, so that
 // each matrix row is read once for both.
 [[gnu::always_inline]] inline void Combine2(const double* Init, const double* C0, const double* C1,
@@ -344,12 +373,10 @@ class TFlatTrainer {
         }
     }
 
-    // One mini-batch of Len rows from record Start: answers (1 / Len) · the sum of the rows' norms.
-    double MiniBatch(int32_t Start, int32_t Len, double Alpha);
-    // The same, compiled once for every processor and once with AVX2 (MiniBatch picks).
-    [[gnu::always_inline]] double MiniBatchKernel(int32_t Start, int32_t Len, double Alpha) {
-        // Forward: the sum of neuron J of row R starts at its bias and adds W·h in input order.
-        const double* Prev = &X[static_cast<size_t>(Start) * N[0]];
+    // The forward pass of Len rows of standardised inputs In (one row after another): the sum of
+    // neuron J of row R starts at its bias and adds W·h in input order.
+    [[gnu::always_inline]] void Forward(const double* In, int32_t Len) {
+        const double* Prev = In;
         for (int32_t K = 1; K < L; ++K) {
             const size_t NK = N[K], NP = N[K - 1];
             double* SK = S[K].data();
@@ -362,6 +389,17 @@ class TFlatTrainer {
             Sigmoids(SK, A[K].data(), static_cast<size_t>(Len) * NK);
             Prev = A[K].data();
         }
+    }
+
+    // Predict_Y on the trained weights: the share of records From to the end whose class the net
+    // gets right, in percent (the same forward pass, so the same outputs).
+    double Accuracy(const std::vector<TTrainingRecord>& Data, int32_t From);
+
+    // One mini-batch of Len rows from record Start: answers (1 / Len) · the sum of the rows' norms.
+    double MiniBatch(int32_t Start, int32_t Len, double Alpha);
+    // The same, compiled once for every processor and once with AVX2 (MiniBatch picks).
+    [[gnu::always_inline]] double MiniBatchKernel(int32_t Start, int32_t Len, double Alpha) {
+        Forward(&X[static_cast<size_t>(Start) * N[0]], Len);
         // The output layer's errors and the cost; f·(1 − f) from the stored output is the same
         // double as Deriv_Sigmoid of the sum.
         const int32_t Last = L - 1;
@@ -451,11 +489,46 @@ double TFlatTrainer::MiniBatch(int32_t Start, int32_t Len, double Alpha) {
     return HasAvx2 ? MiniBatchAvx2(*this, Start, Len, Alpha) : MiniBatchPlain(*this, Start, Len, Alpha);
 }
 
+[[gnu::target("avx2")]] void ForwardAvx2(TFlatTrainer& T, const double* In, int32_t Len) {
+    T.Forward(In, Len);
+}
+
+void ForwardPlain(TFlatTrainer& T, const double* In, int32_t Len) {
+    T.Forward(In, Len);
+}
+
+double TFlatTrainer::Accuracy(const std::vector<TTrainingRecord>& Data, int32_t From) {
+    const auto T = static_cast<int32_t>(Data.size());
+    From = std::max(From, 0);
+    if (From >= T) return 0;
+    const size_t In = N[0], NO = N[L - 1];
+    std::vector<double> Rows(static_cast<size_t>(Batch) * In);
+    int32_t Correct = 0;
+    for (int32_t S = From; S < T; S += Batch) {
+        const int32_t Len = std::min(Batch, T - S);
+        for (int32_t R = 0; R < Len; ++R) {
+            const auto& X_ = Data[S + R].TransformedInputs;
+            for (size_t I = 0; I < In; ++I)
+                Rows[R * In + I] = I < X_.size() ? X_[I] : 0;
+        }
+        if (HasAvx2)
+            ForwardAvx2(*this, Rows.data(), Len);
+        else
+            ForwardPlain(*this, Rows.data(), Len);
+        for (int32_t R = 0; R < Len; ++R) {
+            const auto& Y_ = Data[S + R].Outputs;
+            Correct += OutputClass(&A[L - 1][R * NO], NO) == OutputClass(Y_.data(), Y_.size());
+        }
+    }
+    return static_cast<double>(Correct) / (T - From) * 100;
+}
+
 } // namespace
 
 void TTraining::SGD(std::string& Result) {
     Costs.clear();
     Stopped = false;
+    LastAccuracy = -1;
     if (OnClearLog) OnClearLog();
     FillWeights(Tri_W, 0);
     FillNeuronsValues(Tri_B, 0);
@@ -505,6 +578,7 @@ void TTraining::SGD(std::string& Result) {
         if (StopRequested && E + 1 < Epochs) Stopped = true;
     }
     Flat.Store(Weights, Biases);
+    if (!Stopped) LastAccuracy = Flat.Accuracy(Dataset, N);
     Result = Stopped ? StoppedText : "Ok";
 }
 
@@ -513,18 +587,11 @@ double TTraining::Predict_Y() {
     const int32_t N = TrainingRows;
     if (N >= T) return 0;
     int32_t Correct = 0;
-    // Several outputs: the class is the first largest output. One output: the class is whether it
-    // reaches 0.5 (an arg-max over one value would always agree).
-    auto Class = [](const std::vector<double>& V) -> size_t {
-        if (V.size() == 1) return V[0] >= 0.5 ? 1 : 0;
-        size_t M = 0;
-        for (size_t I = 1; I < V.size(); ++I)
-            if (V[I] > V[M]) M = I;
-        return M;
-    };
     for (int32_t R = std::max(N, 0); R < T; ++R) {
         Feed_Forward(R);
-        if (Class(NeuronsResults.back()) == Class(Dataset[R].Outputs)) ++Correct;
+        const auto& Y = Dataset[R].Outputs;
+        Correct += OutputClass(NeuronsResults.back().data(), NeuronsResults.back().size()) ==
+                   OutputClass(Y.data(), Y.size());
     }
     return static_cast<double>(Correct) / (T - std::max(N, 0)) * 100;
 }
@@ -552,11 +619,12 @@ void TTraining::ApplyWeights(std::string& Result) {
 
 void TTraining::ApplyMeansAndDeviations() {
     if (RunLayers.empty()) return;
+    std::vector<double> Means, Devs;
+    ColumnStatistics(Means, Devs);
     for (size_t I = 0; I < RunLayers[0].size(); ++I) {
         TNeuron* N = NeuronAt(RunLayers[0][I]);
         if (!N) continue;
-        double Mean, Dev;
-        MeanAndDeviation(static_cast<int32_t>(I), Mean, Dev);
+        const double Mean = Means[I], Dev = Devs[I];
         N->Bias = -Mean;
         for (const TOutput& Out : N->Outputs)
             if (auto* W = dynamic_cast<TConnector*>(ItemAt(Out.ToItem)))
@@ -631,12 +699,12 @@ std::string TTraining::StartTraining(double LearnRate, int32_t TheEpochs, int32_
                           "с (завершено эпох: " + IntToStr(static_cast<int64_t>(Costs.size())) +
                           "); веса и смещения не изменены";
     } else {
-        FinishedMessage =
-            "Обучение завершено за " + Seconds +
-            "с. Функция потерь: " + (Costs.empty() ? std::string("нет эпох") : FloatToStr(Costs.back())) +
-            ". Точность: " +
-            (TrainingRows >= static_cast<int32_t>(Dataset.size()) ? std::string("нет тестовых строк")
-                                                                  : FloatToStr(Predict_Y()) + " %");
+        FinishedMessage = "Обучение завершено за " + Seconds + "с. Функция потерь: " +
+                          (Costs.empty() ? std::string("нет эпох") : FloatToStr(Costs.back())) +
+                          ". Точность: " +
+                          (TrainingRows >= static_cast<int32_t>(Dataset.size())
+                               ? std::string("нет тестовых строк")
+                               : FloatToStr(LastAccuracy >= 0 ? LastAccuracy : Predict_Y()) + " %");
     }
 
     // Pending events were processed during the run: write back only into the same net with

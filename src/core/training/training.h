@@ -191,6 +191,9 @@ class TTraining {
     bool StopRequested = false;
     // Whether the last run was stopped.
     bool Stopped = false;
+    // Predict_Y of the weights SGD ended with, computed on its flat arrays; -1 when SGD ran no
+    // epoch on them (no training rows or none asked) or was stopped.
+    double LastAccuracy = -1;
 
     // The whole run: "Ok" (FinishedMessage then holds the message box text) or why it cannot start.
     std::string StartTraining(double LearnRate, int32_t TheEpochs, int32_t TheMiniBatchSize);
@@ -199,6 +202,8 @@ class TTraining {
 
     void Fit_Transform_X();
     void MeanAndDeviation(int32_t NeuronNum, double& Mean, double& Deviation) const;
+    // The same for every input neuron in one pass over the records (the same doubles).
+    void ColumnStatistics(std::vector<double>& Means, std::vector<double>& Devs) const;
     void CreateNeuronsValues(TNeuronsValues& ValuesArray, TFillType FillType, double Value);
     void CreateWeights(TWeights& WeightsArray, TFillType FillType, double Value);
     // Turns weights drawn uniform in [0, 1) into the Xavier/Glorot start.
