@@ -46,13 +46,14 @@ TNeuralNet& Net(int32_t I) {
     return static_cast<TNeuralNet&>(*Scheme[I]);
 }
 
-// Lamps named "0", "1", ... fed by the net's outputs.
-void Lamps(int32_t NetI, int32_t Count, double X) {
+// Lamps named "0", "1", ... (with a label beside each when there are several) fed by the net's outputs, in a
+// column from Y down.
+void Lamps(int32_t NetI, int32_t Count, double X, double Y) {
     const int32_t Out = Net(NetI).OutputSocketID;
     for (int32_t K = 0; K < Count; ++K) {
-        const double Y = Scheme[Out]->YInScheme() + K * 50 + 50 - 15;
-        const int32_t L = Place(std::make_unique<TLamp>(IntToStr(K)), X, Y);
+        const int32_t L = Place(std::make_unique<TLamp>(IntToStr(K)), X, Y + K * 45);
         Connect2Items(Canvas, Out, K, L, 0);
+        if (Count > 1) Label(IntToStr(K), X + 50, Y + K * 45 + 12);
     }
 }
 
@@ -61,13 +62,13 @@ void Digits() {
     auto Screen = std::make_unique<TTouchScreen>("экран");
     Screen->Build(8, 8);
     const int32_t S = Place(std::move(Screen), 20, 40);
-    const int32_t N = NetAt(400, 0, {64, 32, 10});
+    const int32_t N = NetAt(250, 0, {64, 32, 10});
     // The data set's pixels are 0 to 16; a drawn cell gives 1, its wire makes it 16.
     for (int32_t P = 0; P < 64; ++P) {
         const int32_t W = Connect2Items(Canvas, S, P, Net(N).InputSocketID, P);
         if (auto* Wire = dynamic_cast<TConnector*>(ItemAt(W))) Wire->Value = 16;
     }
-    Lamps(N, 10, 400 + Net(N).TheWidth + 80);
+    Lamps(N, 10, 250 + Net(N).TheWidth + 40, 40);
 }
 
 void Xor() {
@@ -77,7 +78,7 @@ void Xor() {
     const int32_t N = NetAt(160, 40, {2, 3, 1});
     Connect2Items(Canvas, A, 0, Net(N).InputSocketID, 0);
     Connect2Items(Canvas, B, 0, Net(N).InputSocketID, 1);
-    Lamps(N, 1, 160 + Net(N).TheWidth + 80);
+    Lamps(N, 1, 160 + Net(N).TheWidth + 80, 70);
 }
 
 } // namespace
