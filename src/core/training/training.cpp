@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <random>
 
 #include "../elements/connector.h"
@@ -675,21 +676,33 @@ std::string TTraining::StartTraining(double LearnRate, int32_t TheEpochs, int32_
 
     Learn_Rate = LearnRate;
     StopRequested = Stopped = false;
-    Fit_Transform_X();
-    Status("Создание смещений");
-    CreateNeuronsValues(Biases, Init == ikXavier ? ftValue : ftRandom, 0);
-    Status("Создание весов");
-    CreateWeights(Weights, ftRandom, 0);
-    if (Init == ikXavier) ScaleToXavier(Weights);
-    CreateNeuronsValues(NeuronsSums, ftValue, 0);
-    CreateNeuronsValues(NeuronsResults, ftValue, 0);
-    CreateNeuronsValues(Tri_B, ftValue, 0);
-    CreateWeights(Tri_W, ftValue, 0);
-    CreateNeuronsValues(Delta, ftValue, 0);
-    Status("Вычисления");
-    const auto T0 = std::chrono::steady_clock::now();
+    const int32_t RunRows = TrainingRows;
     std::string Result;
-    SGD(Result);
+    auto T0 = std::chrono::steady_clock::now();
+    try {
+        Fit_Transform_X();
+        Status("Создание смещений");
+        CreateNeuronsValues(Biases, Init == ikXavier ? ftValue : ftRandom, 0);
+        Status("Создание весов");
+        CreateWeights(Weights, ftRandom, 0);
+        if (Init == ikXavier) ScaleToXavier(Weights);
+        CreateNeuronsValues(NeuronsSums, ftValue, 0);
+        CreateNeuronsValues(NeuronsResults, ftValue, 0);
+        CreateNeuronsValues(Tri_B, ftValue, 0);
+        CreateWeights(Tri_W, ftValue, 0);
+        CreateNeuronsValues(Delta, ftValue, 0);
+        Status("Вычисления");
+        T0 = std::chrono::steady_clock::now();
+        SGD(Result);
+    } catch (const std::bad_alloc&) {
+        // Nothing has been written back: release what was made and say why.
+        for (TBiases* B : {&Delta, &NeuronsResults, &NeuronsSums, &Biases, &Tri_B})
+            DeleteNeuronsValues(*B);
+        DeleteWeights(Weights);
+        DeleteWeights(Tri_W);
+        Status("");
+        return "Недостаточно памяти для обучения";
+    }
     Status("");
     const auto Ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - T0).count();
@@ -702,7 +715,7 @@ std::string TTraining::StartTraining(double LearnRate, int32_t TheEpochs, int32_
         FinishedMessage = "Обучение завершено за " + Seconds + "с. Функция потерь: " +
                           (Costs.empty() ? std::string("нет эпох") : FloatToStr(Costs.back())) +
                           ". Точность: " +
-                          (TrainingRows >= static_cast<int32_t>(Dataset.size())
+                          (RunRows >= static_cast<int32_t>(Dataset.size())
                                ? std::string("нет тестовых строк")
                                : FloatToStr(LastAccuracy >= 0 ? LastAccuracy : Predict_Y()) + " %");
     }
