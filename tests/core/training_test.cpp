@@ -989,3 +989,23 @@ TEST_F(TrainingTest, XavierStartIsScaledPerLayerWithZeroBiases) {
         EXPECT_EQ(NeuronAt(I).Bias, 0);
     EXPECT_TRUE(Negative);
 }
+
+TEST_F(TrainingTest, AFileWithTooManyCellsIsRefusedBeforeItIsParsed) {
+    const int32_t N = Net({2, 3, 1});
+    Add(N, {1, 2}, {1});
+    T.Prepare(N);
+    T.FormShow();
+    const std::string File = TempFile("many_cells.csv");
+    {
+        std::ofstream F(File, std::ios::binary);
+        const std::string Line = "0,0,,,,,1\r\n"; // 7 cells, 7 separators
+        for (int32_t J = 0; J < 10'000'000 / 7 + 1; ++J)
+            F << Line;
+    }
+    std::string R;
+    T.LoadData(File, R);
+    EXPECT_NE(R.find("слишком велик для данных обучения"), std::string::npos) << R;
+    ASSERT_EQ(NetAt(N).TrainingDataset.size(), 1u);
+    EXPECT_EQ(NetAt(N).TrainingDataset[0].Inputs, (std::vector<double>{1, 2}));
+    std::remove(File.c_str());
+}
