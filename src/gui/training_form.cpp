@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 #include "core/dialogs.h"
 
@@ -355,13 +356,19 @@ void TTrainingForm::ShowTable() {
     for (const TTableColumn& C : T.Columns)
         Titles << QString::fromStdString(C.Title);
     NeuronsGrid->setHorizontalHeaderLabels(Titles);
-    for (int32_t R = 1; R < T.RowCount(); ++R)
-        for (int32_t C = 0; C < T.ColCount(); ++C) {
-            auto* Cell = new QTableWidgetItem(QString::fromStdString(T.Cell(C, R)));
-            if (T.Columns[C].ReadOnly) Cell->setFlags(Cell->flags() & ~Qt::ItemIsEditable);
-            NeuronsGrid->setItem(R - 1, C, Cell);
-        }
-    ColorCells();
+    try {
+        for (int32_t R = 1; R < T.RowCount(); ++R)
+            for (int32_t C = 0; C < T.ColCount(); ++C) {
+                auto* Cell = new QTableWidgetItem(QString::fromStdString(T.Cell(C, R)));
+                if (T.Columns[C].ReadOnly) Cell->setFlags(Cell->flags() & ~Qt::ItemIsEditable);
+                NeuronsGrid->setItem(R - 1, C, Cell);
+            }
+        ColorCells();
+    } catch (const std::bad_alloc&) {
+        // A table too big for the memory left: the data set stays, the grid shows none of it.
+        NeuronsGrid->setRowCount(0);
+        ShowError("Недостаточно памяти, чтобы показать таблицу");
+    }
     Filling = false;
 
     setWindowTitle(QString::fromStdString(Training.Caption));
