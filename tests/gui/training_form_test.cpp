@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,7 +12,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -72,8 +73,28 @@ template <class T> void WhenOpen(std::function<void(T*)> Act) {
     Poll->start();
 }
 
-bool IsYellow(QTableWidget* G, int Row, int Col) {
-    return G->item(Row, Col)->background().color() == QColor(255, 255, 0);
+// The grid's cells as the view shows them.
+QModelIndex At(QTableView* G, int Row, int Col) {
+    return G->model()->index(Row, Col);
+}
+QString Text(QTableView* G, int Row, int Col) {
+    return At(G, Row, Col).data().toString();
+}
+QColor Background(QTableView* G, int Row, int Col) {
+    return At(G, Row, Col).data(Qt::BackgroundRole).value<QBrush>().color();
+}
+bool Editable(QTableView* G, int Row, int Col) {
+    return G->model()->flags(At(G, Row, Col)) & Qt::ItemIsEditable;
+}
+int Rows(QTableView* G) {
+    return G->model()->rowCount();
+}
+int Cols(QTableView* G) {
+    return G->model()->columnCount();
+}
+
+bool IsYellow(QTableView* G, int Row, int Col) {
+    return Background(G, Row, Col) == QColor(255, 255, 0);
 }
 
 } // namespace
@@ -92,9 +113,21 @@ class TrainingFormTest : public QObject {
         });
         F->Execute(Net);
     }
+    // Types Text into a cell as the user does: start editing, type, Enter.
     void SetCellText(int Row, int Col, const QString& Text) {
-        F->NeuronsGrid->setCurrentCell(Row, Col);
-        F->NeuronsGrid->item(Row, Col)->setText(Text);
+        QTableView* G = F->NeuronsGrid;
+        G->setCurrentIndex(At(G, Row, Col));
+        G->setFocus();
+        QTest::keyClick(G, Qt::Key_F2);
+        QLineEdit* E = nullptr;
+        // Closed editors linger hidden until deleted; the open one is visible.
+        for (auto* L : G->viewport()->findChildren<QLineEdit*>())
+            if (L->isVisible()) E = L;
+        QVERIFY(E);
+        E->selectAll();
+        QTest::keyClicks(E, Text);
+        QTest::keyClick(E, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the delegate commits through a queued call
     }
 
   private slots:
@@ -128,12 +161,12 @@ class TrainingFormTest : public QObject {
             QCOMPARE(Edit.size(), 5);
             QCOMPARE(Edit.last(), QString("Удалить все данные"));
             QStringList Titles;
-            for (int C = 0; C < F->NeuronsGrid->columnCount(); ++C)
-                Titles << F->NeuronsGrid->horizontalHeaderItem(C)->text();
+            for (int C = 0; C < Cols(F->NeuronsGrid); ++C)
+                Titles << F->NeuronsGrid->model()->headerData(C, Qt::Horizontal).toString();
             QCOMPARE(Titles.size(), 7);
             QCOMPARE(Titles[5], Titles[6]);
             // Hidden and computed columns cannot be edited, the computed one is silver.
-            QVERIFY(F->NeuronsGrid->rowCount() == 0);
+            QVERIFY(Rows(F->NeuronsGrid) == 0);
             // Resizing keeps the right column at the right edge and grows the grid.
             const int GridW = F->NeuronsGrid->width();
             F->resize(F->width() + 100, F->height() + 50);
@@ -148,13 +181,13 @@ class TrainingFormTest : public QObject {
         for (int I = 0; I < 12; ++I)
             NetAt(Net).TrainingDataset.push_back({{double(I), 1}, {0, 0}, {0.5}});
         Open(Net, [&] {
-            QCOMPARE(F->NeuronsGrid->rowCount(), 12);
-            QCOMPARE(F->NeuronsGrid->item(0, 0)->text(), QString("0"));
-            QCOMPARE(F->NeuronsGrid->item(11, 6)->text(), QString("0.5"));
-            QVERIFY(!(F->NeuronsGrid->item(0, 5)->flags() & Qt::ItemIsEditable));
-            QVERIFY(!(F->NeuronsGrid->item(0, 2)->flags() & Qt::ItemIsEditable));
-            QVERIFY(F->NeuronsGrid->item(0, 6)->flags() & Qt::ItemIsEditable);
-            QCOMPARE(F->NeuronsGrid->item(0, 5)->background().color(), QColor(192, 192, 192));
+            QCOMPARE(Rows(F->NeuronsGrid), 12);
+            QCOMPARE(Text(F->NeuronsGrid, 0, 0), QString("0"));
+            QCOMPARE(Text(F->NeuronsGrid, 11, 6), QString("0.5"));
+            QVERIFY(!Editable(F->NeuronsGrid, 0, 5));
+            QVERIFY(!Editable(F->NeuronsGrid, 0, 2));
+            QVERIFY(Editable(F->NeuronsGrid, 0, 6));
+            QCOMPARE(Background(F->NeuronsGrid, 0, 5), QColor(192, 192, 192));
             QVERIFY(!IsYellow(F->NeuronsGrid, 9, 0));
             QVERIFY(IsYellow(F->NeuronsGrid, 10, 0) && IsYellow(F->NeuronsGrid, 11, 6));
             F->FirstTestRowNumEdit->setValue(5);
@@ -182,9 +215,9 @@ class TrainingFormTest : public QObject {
         ProcessItems();
         Open(-1, [&] {
             QCOMPARE(F->windowTitle(), QString("Обучение нейросети"));
-            QCOMPARE(F->NeuronsGrid->rowCount(), 1);
-            QVERIFY(F->NeuronsGrid->columnCount() >= 1);
-            QCOMPARE(F->NeuronsGrid->item(0, 0)->text(), QString("0.75"));
+            QCOMPARE(Rows(F->NeuronsGrid), 1);
+            QVERIFY(Cols(F->NeuronsGrid) >= 1);
+            QCOMPARE(Text(F->NeuronsGrid, 0, 0), QString("0.75"));
             QVERIFY(!F->StartBtn->isEnabled());
             QVERIFY(!F->ClearDataAction->isEnabled());
         });
@@ -209,25 +242,25 @@ class TrainingFormTest : public QObject {
         NetAt(Net).TrainingDataset.push_back({{1, 2}, {0, 0}, {1}});
         NetAt(Net).TrainingDataset.push_back({{3, 4}, {0, 0}, {0}});
         Open(Net, [&] {
-            QTableWidget* G = F->NeuronsGrid;
+            QTableView* G = F->NeuronsGrid;
             auto Release = [&](int Row, int Col) {
                 QTest::mouseRelease(G->viewport(), Qt::LeftButton, {},
-                                    G->visualItemRect(G->item(Row, Col)).center());
+                                    G->visualRect(At(G, Row, Col)).center());
             };
             Release(1, 0);
             QVERIFY(!F->FilterAction->isVisible());
-            QCOMPARE(G->currentRow(), 1);
+            QCOMPARE(G->currentIndex().row(), 1);
             Release(1, 6);
             QVERIFY(F->FilterAction->isVisible());
-            QCOMPARE(G->currentColumn(), 6);
+            QCOMPARE(G->currentIndex().column(), 6);
             // Filter on the expected output 0 of row 2: only the second record remains.
             F->FilterAction->trigger();
-            QCOMPARE(G->rowCount(), 1);
-            QCOMPARE(G->item(0, 0)->text(), QString("3"));
+            QCOMPARE(Rows(G), 1);
+            QCOMPARE(Text(G, 0, 0), QString("3"));
             QCOMPARE(F->FilterLabel->text(), QString("Фильтр: выход 0=0"));
             QCOMPARE(F->ClearFilterBtn->x(), F->FilterLabel->geometry().right() + 1 + 8);
             QTest::mouseClick(F->ClearFilterBtn, Qt::LeftButton);
-            QCOMPARE(G->rowCount(), 2);
+            QCOMPARE(Rows(G), 2);
             QCOMPARE(F->FilterLabel->text(), QString("Нет фильтра"));
         });
     }
@@ -236,14 +269,14 @@ class TrainingFormTest : public QObject {
         const int32_t Net = BuildNet({2, 3, 1});
         Open(Net, [&] {
             F->FillInputsWithBinaryAction->trigger();
-            QTableWidget* G = F->NeuronsGrid;
-            QCOMPARE(G->rowCount(), 4);
-            QCOMPARE(G->item(2, 0)->text() + G->item(2, 1)->text(), QString("10"));
+            QTableView* G = F->NeuronsGrid;
+            QCOMPARE(Rows(G), 4);
+            QCOMPARE(Text(G, 2, 0) + Text(G, 2, 1), QString("10"));
             G->setFocus();
-            G->setCurrentCell(3, 0);
+            G->setCurrentIndex(At(G, 3, 0));
             QTest::keyClick(G, Qt::Key_Down);
-            QCOMPARE(G->rowCount(), 5);
-            QCOMPARE(G->currentRow(), 4);
+            QCOMPARE(Rows(G), 5);
+            QCOMPARE(G->currentIndex().row(), 4);
         });
     }
 
@@ -261,18 +294,18 @@ class TrainingFormTest : public QObject {
         Open(Net, [&] {
             Answer = "";
             F->OpenAction->trigger(); // cancelled
-            QCOMPARE(F->NeuronsGrid->rowCount(), 1);
+            QCOMPARE(Rows(F->NeuronsGrid), 1);
             QCOMPARE(F->windowTitle(), QString("Обучение нейросети сеть"));
             F->FirstTestRowNumEdit->setValue(10);
             Answer = Good;
             F->OpenAction->trigger();
-            QCOMPARE(F->NeuronsGrid->rowCount(), 2);
+            QCOMPARE(Rows(F->NeuronsGrid), 2);
             QCOMPARE(F->windowTitle(), QString("Обучение нейросети сеть - good.csv"));
             QCOMPARE(F->StatusPanel->text(), QString());
             Answer = Bad;
             F->OpenAction->trigger();
             QCOMPARE(F->windowTitle(), QString("Обучение нейросети сеть - good.csv"));
-            QCOMPARE(F->NeuronsGrid->rowCount(), 2); // a refused file changes nothing
+            QCOMPARE(Rows(F->NeuronsGrid), 2); // a refused file changes nothing
             Answer = Dir.filePath("out.csv");
             F->SaveAction->trigger();
             QCOMPARE(F->windowTitle(), QString("Обучение нейросети сеть - out.csv"));
@@ -379,7 +412,7 @@ class TrainingFormTest : public QObject {
                 Plot(E, Cost);
                 if (E != 0) return;
                 SetCellText(0, 0, "9");
-                Shown = F->NeuronsGrid->item(0, 0)->text();
+                Shown = Text(F->NeuronsGrid, 0, 0);
             };
             WhenOpen<QMessageBox>([](QMessageBox* B) { B->accept(); });
             QTest::mouseClick(F->StartBtn, Qt::LeftButton);
@@ -487,7 +520,7 @@ class TrainingFormTest : public QObject {
         auto Capture = [&] {
             WhenModal([&](QDialog* D) {
                 Title = D->windowTitle();
-                Rows = D->findChild<QTableWidget*>("NeuronsGrid")->rowCount();
+                Rows = ::Rows(D->findChild<QTableView*>("NeuronsGrid"));
                 D->reject();
             });
         };
