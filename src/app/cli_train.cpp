@@ -33,7 +33,7 @@ struct TOptions {
     double Rate = 0.25;
     bool HasSeed = false;
     uint64_t Seed = 0;
-    TInitKind Init = ikSpec;
+    TInitKind Init = ikAlgorithm;
 };
 
 // "Ok" or what is wrong with the command line.
@@ -66,7 +66,7 @@ std::string ParseOptions(const std::vector<std::string>& Args, TOptions& O) {
                 O.HasSeed = true;
             } else if (A == "--init") {
                 if (V == "spec")
-                    O.Init = ikSpec;
+                    O.Init = ikAlgorithm;
                 else if (V == "xavier")
                     O.Init = ikXavier;
                 else

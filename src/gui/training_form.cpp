@@ -493,7 +493,7 @@ void TTrainingForm::StartBtnClick() {
         return;
     }
     Training.FinishedMessage.clear();
-    Training.Init = InitEdit->currentIndex() == 1 ? ikXavier : ikSpec;
+    Training.Init = InitEdit->currentIndex() == 1 ? ikXavier : ikAlgorithm;
     EpochsProgress->setRange(0, std::max(1, EpochsEdit->value()));
     EpochsProgress->setValue(0);
     EpochsProgress->setVisible(true);

@@ -30,7 +30,7 @@ using TWeights = std::vector<std::vector<std::vector<double>>>;
 enum TFillType : int32_t { ftValue = 0, ftRandom = 1 };
 // The start values of a run: the algorithm's own (weights and biases uniform in [0, 1)), or
 // Xavier/Glorot (weights uniform in ±sqrt(6 / (inputs + outputs)) of their layer, biases 0).
-enum TInitKind : int32_t { ikSpec = 0, ikXavier = 1 };
+enum TInitKind : int32_t { ikAlgorithm = 0, ikXavier = 1 };
 
 // f·(1 − f) with f = Sigmoid(X).
 double Deriv_Sigmoid(double X);
@@ -179,7 +179,7 @@ class TTraining {
     // The values of the edits for the run.
     int32_t Epochs = 1;
     int32_t MiniBatchSize = 1;
-    TInitKind Init = ikSpec;
+    TInitKind Init = ikAlgorithm;
     // Average cost of every epoch of the last run.
     std::vector<double> Costs;
     // The text of the message box that ends a run.
