@@ -146,10 +146,17 @@ TEST_F(TrainingReferenceTest, CostsAndTrainedValuesAreThoseOfTheRecord) {
         GTEST_SKIP() << "record written";
     }
     const auto Ref = ReadReference();
-    for (const TCase& K : Cases) {
-        SCOPED_TRACE(K.Name);
-        ASSERT_EQ(Ref.count(K.Name), 1u);
-        EXPECT_EQ(Run(K), Ref.at(K.Name));
-        ResetGlobals();
+    // The epochs compiled for AVX2 (where the processor has it) and for the baseline alike.
+    struct TRestore {
+        ~TRestore() { TrainingMayUseAvx2 = true; }
+    } Restore;
+    for (const bool Avx2 : {true, false}) {
+        TrainingMayUseAvx2 = Avx2;
+        for (const TCase& K : Cases) {
+            SCOPED_TRACE(std::string(K.Name) + (Avx2 ? "" : " baseline"));
+            ASSERT_EQ(Ref.count(K.Name), 1u);
+            EXPECT_EQ(Run(K), Ref.at(K.Name));
+            ResetGlobals();
+        }
     }
 }

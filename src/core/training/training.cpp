@@ -19,6 +19,7 @@
 namespace kelvo {
 
 double Learn_Rate = 0.25;
+bool TrainingMayUseAvx2 = true;
 
 const char* const StoppedText = "Обучение остановлено, веса и смещения не изменены";
 
@@ -486,8 +487,12 @@ double MiniBatchPlain(TFlatTrainer& T, int32_t Start, int32_t Len, double Alpha)
 
 const bool HasAvx2 = __builtin_cpu_supports("avx2");
 
+bool UseAvx2() {
+    return HasAvx2 && TrainingMayUseAvx2;
+}
+
 double TFlatTrainer::MiniBatch(int32_t Start, int32_t Len, double Alpha) {
-    return HasAvx2 ? MiniBatchAvx2(*this, Start, Len, Alpha) : MiniBatchPlain(*this, Start, Len, Alpha);
+    return UseAvx2() ? MiniBatchAvx2(*this, Start, Len, Alpha) : MiniBatchPlain(*this, Start, Len, Alpha);
 }
 
 [[gnu::target("avx2")]] void ForwardAvx2(TFlatTrainer& T, const double* In, int32_t Len) {
@@ -512,7 +517,7 @@ double TFlatTrainer::Accuracy(const std::vector<TTrainingRecord>& Data, int32_t 
             for (size_t I = 0; I < In; ++I)
                 Rows[R * In + I] = I < X_.size() ? X_[I] : 0;
         }
-        if (HasAvx2)
+        if (UseAvx2())
             ForwardAvx2(*this, Rows.data(), Len);
         else
             ForwardPlain(*this, Rows.data(), Len);

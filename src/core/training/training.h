@@ -23,6 +23,9 @@ namespace kelvo {
 extern int32_t TrainingRows;
 // The learning rate of the last run.
 extern double Learn_Rate;
+// False runs the epochs compiled for the baseline instruction set even where the processor has
+// AVX2 (for the tests: both must give the same doubles).
+extern bool TrainingMayUseAvx2;
 
 using TNeuronsValues = std::vector<std::vector<double>>;
 using TBiases = TNeuronsValues;
