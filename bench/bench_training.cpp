@@ -103,7 +103,9 @@ int32_t DigitsNet(const TNeuralNetConfiguration& Config, int32_t Side) {
 // PyTorch 1.13 (float64, one thread, bench/torch_digits.py) needs 0.40 s for the 30 epochs of
 // 64-32-10 and 0.32 s for the 3 epochs of 784-100-10 on the machine where this ran in 22.7 ms
 // and 61 ms (the per-row implementation before: 222 ms and 292 ms).
-void BM_Digits(benchmark::State& State, TNeuralNetConfiguration Config, int32_t Side, int32_t Epochs) {
+void BM_Digits(benchmark::State& State, TNeuralNetConfiguration Config, int32_t Side, int32_t Epochs,
+               bool Avx2 = true) {
+    TrainingMayUseAvx2 = Avx2;
     const int32_t Net = DigitsNet(Config, Side);
     TTraining T;
     T.Prepare(Net);
@@ -117,9 +119,14 @@ void BM_Digits(benchmark::State& State, TNeuralNetConfiguration Config, int32_t 
     State.counters["epochs/s"] =
         benchmark::Counter(static_cast<double>(Epochs) * State.iterations(), benchmark::Counter::kIsRate);
     State.counters["last_cost"] = T.Costs.empty() ? 0 : T.Costs.back();
+    TrainingMayUseAvx2 = true;
     DeleteScheme();
 }
 BENCHMARK_CAPTURE(BM_Digits, net_64_32_10_30_epochs, TNeuralNetConfiguration{64, 32, 10}, 8, 30)
+    ->Unit(benchmark::kMillisecond);
+// The same on the baseline instruction set (a processor without AVX2; the sigmoid still picks).
+BENCHMARK_CAPTURE(BM_Digits, net_64_32_10_30_epochs_baseline, TNeuralNetConfiguration{64, 32, 10}, 8, 30,
+                  false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Digits, net_784_100_10_3_epochs, TNeuralNetConfiguration{784, 100, 10}, 28, 3)
     ->Unit(benchmark::kMillisecond);

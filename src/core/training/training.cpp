@@ -237,43 +237,45 @@ double TTraining::Update_Mini_Batch_New(int32_t Mini_Batch_Start, int32_t Mini_B
 
 namespace {
 
-using V4 [[gnu::vector_size(32)]] = double;
-
-[[gnu::always_inline]] inline V4 Load4(const double* P) {
-    V4 V;
-    std::memcpy(&V, P, sizeof V);
-    return V;
-}
-
-[[gnu::always_inline]] inline void Store4(double* P, V4 V) {
-    std::memcpy(P, &V, sizeof V);
-}
+// W doubles side by side: 4 where the code is compiled for AVX2, 2 on the baseline.
+template <int W> struct TVec {
+    using T [[gnu::vector_size(8 * W)]] = double;
+    [[gnu::always_inline]] static T Load(const double* P) {
+        T V;
+        std::memcpy(&V, P, sizeof V);
+        return V;
+    }
+    [[gnu::always_inline]] static void Store(double* P, T V) { std::memcpy(P, &V, sizeof V); }
+};
 
 // Out[I] = Init[I] (0 without Init), then Out[I] = M[J·MStride + I]·C[J·CStride] + Out[I] for
 // J = 0 to NC − 1 in that order, for I < NO: each output's sum is formed exactly as one at a time,
-// but 32, 4 or 1 outputs side by side in registers.
+// but 8·W, W or 1 outputs side by side in registers.
+template <int W>
 [[gnu::always_inline]] inline void Combine(const double* Init, const double* C, size_t CStride,
                                            const double* M, size_t MStride, size_t NC, size_t NO,
                                            double* Out) {
+    using V = TVec<W>;
+    using VT = typename V::T;
     size_t I = 0;
-    for (; I + 32 <= NO; I += 32) {
-        V4 Acc[8];
-        for (int V = 0; V < 8; ++V)
-            Acc[V] = Init ? Load4(Init + I + 4 * V) : V4{};
+    for (; I + 8 * W <= NO; I += 8 * W) {
+        VT Acc[8];
+        for (int K = 0; K < 8; ++K)
+            Acc[K] = Init ? V::Load(Init + I + W * K) : VT{};
         for (size_t J = 0; J < NC; ++J) {
             const double CJ = C[J * CStride];
             const double* Row = M + J * MStride + I;
-            for (int V = 0; V < 8; ++V)
-                Acc[V] = Load4(Row + 4 * V) * CJ + Acc[V];
+            for (int K = 0; K < 8; ++K)
+                Acc[K] = V::Load(Row + W * K) * CJ + Acc[K];
         }
-        for (int V = 0; V < 8; ++V)
-            Store4(Out + I + 4 * V, Acc[V]);
+        for (int K = 0; K < 8; ++K)
+            V::Store(Out + I + W * K, Acc[K]);
     }
-    for (; I + 4 <= NO; I += 4) {
-        V4 Acc = Init ? Load4(Init + I) : V4{};
+    for (; I + W <= NO; I += W) {
+        VT Acc = Init ? V::Load(Init + I) : VT{};
         for (size_t J = 0; J < NC; ++J)
-            Acc = Load4(M + J * MStride + I) * C[J * CStride] + Acc;
-        Store4(Out + I, Acc);
+            Acc = V::Load(M + J * MStride + I) * C[J * CStride] + Acc;
+        V::Store(Out + I, Acc);
     }
     for (; I < NO; ++I) {
         double Acc = Init ? Init[I] : 0.0;
@@ -295,31 +297,34 @@ size_t OutputClass(const double* V, size_t N) {
 
 // Combine for two rows of coefficients (C0 into Out0, C1 into Out1) over the same matrix, so that
 // each matrix row is read once for both.
+template <int W>
 [[gnu::always_inline]] inline void Combine2(const double* Init, const double* C0, const double* C1,
                                             const double* M, size_t MStride, size_t NC, size_t NO,
                                             double* Out0, double* Out1) {
+    using V = TVec<W>;
+    using VT = typename V::T;
     size_t I = 0;
-    for (; I + 16 <= NO; I += 16) {
-        V4 A0[4], A1[4];
-        for (int V = 0; V < 4; ++V)
-            A0[V] = A1[V] = Init ? Load4(Init + I + 4 * V) : V4{};
+    for (; I + 4 * W <= NO; I += 4 * W) {
+        VT A0[4], A1[4];
+        for (int K = 0; K < 4; ++K)
+            A0[K] = A1[K] = Init ? V::Load(Init + I + W * K) : VT{};
         for (size_t J = 0; J < NC; ++J) {
             const double X0 = C0[J], X1 = C1[J];
             const double* Row = M + J * MStride + I;
-            for (int V = 0; V < 4; ++V) {
-                const V4 W = Load4(Row + 4 * V);
-                A0[V] = W * X0 + A0[V];
-                A1[V] = W * X1 + A1[V];
+            for (int K = 0; K < 4; ++K) {
+                const VT R = V::Load(Row + W * K);
+                A0[K] = R * X0 + A0[K];
+                A1[K] = R * X1 + A1[K];
             }
         }
-        for (int V = 0; V < 4; ++V) {
-            Store4(Out0 + I + 4 * V, A0[V]);
-            Store4(Out1 + I + 4 * V, A1[V]);
+        for (int K = 0; K < 4; ++K) {
+            V::Store(Out0 + I + W * K, A0[K]);
+            V::Store(Out1 + I + W * K, A1[K]);
         }
     }
     if (I < NO) {
-        Combine(Init ? Init + I : nullptr, C0, 1, M + I, MStride, NC, NO - I, Out0 + I);
-        Combine(Init ? Init + I : nullptr, C1, 1, M + I, MStride, NC, NO - I, Out1 + I);
+        Combine<W>(Init ? Init + I : nullptr, C0, 1, M + I, MStride, NC, NO - I, Out0 + I);
+        Combine<W>(Init ? Init + I : nullptr, C1, 1, M + I, MStride, NC, NO - I, Out1 + I);
     }
 }
 
@@ -377,17 +382,17 @@ class TFlatTrainer {
 
     // The forward pass of Len rows of standardised inputs In (one row after another): the sum of
     // neuron J of row R starts at its bias and adds W·h in input order.
-    [[gnu::always_inline]] void Forward(const double* In, int32_t Len) {
+    template <int Lanes> [[gnu::always_inline]] void Forward(const double* In, int32_t Len) {
         const double* Prev = In;
         for (int32_t K = 1; K < L; ++K) {
             const size_t NK = N[K], NP = N[K - 1];
             double* SK = S[K].data();
             int32_t R = 0;
             for (; R + 2 <= Len; R += 2)
-                Combine2(B[K].data(), Prev + R * NP, Prev + (R + 1) * NP, WT[K].data(), NK, NP, NK,
-                         SK + R * NK, SK + (R + 1) * NK);
+                Combine2<Lanes>(B[K].data(), Prev + R * NP, Prev + (R + 1) * NP, WT[K].data(), NK, NP, NK,
+                                SK + R * NK, SK + (R + 1) * NK);
             for (; R < Len; ++R)
-                Combine(B[K].data(), Prev + R * NP, 1, WT[K].data(), NK, NP, NK, SK + R * NK);
+                Combine<Lanes>(B[K].data(), Prev + R * NP, 1, WT[K].data(), NK, NP, NK, SK + R * NK);
             Sigmoids(SK, A[K].data(), static_cast<size_t>(Len) * NK);
             Prev = A[K].data();
         }
@@ -400,8 +405,9 @@ class TFlatTrainer {
     // One mini-batch of Len rows from record Start: answers (1 / Len) · the sum of the rows' norms.
     double MiniBatch(int32_t Start, int32_t Len, double Alpha);
     // The same, compiled once for every processor and once with AVX2 (MiniBatch picks).
+    template <int Lanes>
     [[gnu::always_inline]] double MiniBatchKernel(int32_t Start, int32_t Len, double Alpha) {
-        Forward(&X[static_cast<size_t>(Start) * N[0]], Len);
+        Forward<Lanes>(&X[static_cast<size_t>(Start) * N[0]], Len);
         // The output layer's errors and the cost; f·(1 − f) from the stored output is the same
         // double as Deriv_Sigmoid of the sum.
         const int32_t Last = L - 1;
@@ -424,7 +430,7 @@ class TFlatTrainer {
             const size_t NK = N[K], NN = N[K + 1];
             for (int32_t R = 0; R < Len; ++R) {
                 double* DR = &D[K][R * NK];
-                Combine(nullptr, &D[K + 1][R * NN], 1, W[K + 1].data(), NK, NN, NK, DR);
+                Combine<Lanes>(nullptr, &D[K + 1][R * NN], 1, W[K + 1].data(), NK, NN, NK, DR);
                 const double* AR = &A[K][R * NK];
                 for (size_t I = 0; I < NK; ++I)
                     DR[I] = (AR[I] * (1 - AR[I])) * DR[I];
@@ -438,7 +444,8 @@ class TFlatTrainer {
             const double* H0 = K == 1 ? &X[static_cast<size_t>(Start) * NP] : A[K - 1].data();
             double* T = TT[K].data();
             for (size_t H = 0; H < NP; ++H)
-                Combine(nullptr, H0 + H, NP, D[K].data(), NK, static_cast<size_t>(Len), NK, T + H * NK);
+                Combine<Lanes>(nullptr, H0 + H, NP, D[K].data(), NK, static_cast<size_t>(Len), NK,
+                               T + H * NK);
             double* WTK = WT[K].data();
             for (size_t I = 0; I < WT[K].size(); ++I)
                 WTK[I] = WTK[I] - (Scale1 * T[I]) * Alpha;
@@ -478,11 +485,11 @@ class TFlatTrainer {
 
 // Without fused multiply-adds (-ffp-contract=off), so both give the same doubles.
 [[gnu::target("avx2")]] double MiniBatchAvx2(TFlatTrainer& T, int32_t Start, int32_t Len, double Alpha) {
-    return T.MiniBatchKernel(Start, Len, Alpha);
+    return T.MiniBatchKernel<4>(Start, Len, Alpha);
 }
 
 double MiniBatchPlain(TFlatTrainer& T, int32_t Start, int32_t Len, double Alpha) {
-    return T.MiniBatchKernel(Start, Len, Alpha);
+    return T.MiniBatchKernel<2>(Start, Len, Alpha);
 }
 
 const bool HasAvx2 = __builtin_cpu_supports("avx2");
@@ -496,11 +503,11 @@ double TFlatTrainer::MiniBatch(int32_t Start, int32_t Len, double Alpha) {
 }
 
 [[gnu::target("avx2")]] void ForwardAvx2(TFlatTrainer& T, const double* In, int32_t Len) {
-    T.Forward(In, Len);
+    T.Forward<4>(In, Len);
 }
 
 void ForwardPlain(TFlatTrainer& T, const double* In, int32_t Len) {
-    T.Forward(In, Len);
+    T.Forward<2>(In, Len);
 }
 
 double TFlatTrainer::Accuracy(const std::vector<TTrainingRecord>& Data, int32_t From) {
