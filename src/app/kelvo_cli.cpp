@@ -18,13 +18,17 @@
 
 using namespace kelvo;
 
+namespace kelvo::cli {
+int Train(const std::vector<std::string>& Args); // cli_train.cpp
+}
+
 namespace {
 
 constexpr int ExitOk = 0;
 constexpr int ExitUsage = 1;
 constexpr int ExitLoad = 2;
 constexpr int ExitSimulation = 3;
-constexpr int ExitInternal = 4;
+constexpr int ExitInternal = 6;
 
 struct TCommand {
     const char* Name;
@@ -42,8 +46,8 @@ void PrintHelp(std::FILE* Out) {
     std::fprintf(Out,
                  "  --help\n      Show this text.\n\n"
                  "Exit codes: 0 success, 1 bad command line or the output could not be written,\n"
-                 "2 the scheme file did not load, 3 a simulation pass failed, 4 out of memory or another\n"
-                 "internal failure.\n");
+                 "2 the scheme file did not load, 3 a simulation pass failed, 4 a test row failed (test),\n"
+                 "5 the training data cannot be used (train), 6 out of memory or another internal failure.\n");
 }
 
 int Usage(const std::string& Message) {
@@ -138,6 +142,14 @@ const std::vector<TCommand>& Commands() {
          "Check FILE against a table of test vectors; print every failing row and a summary. Exit 0\n"
          "      when all rows pass, 4 when any fails (1 for a table that cannot be used).",
          TestVectorsCommand},
+        {"train",
+         "train FILE.kvo DATA.csv [--epochs N] [--batch B] [--rate R] [--test-rows T] [--seed S] [--init "
+         "spec|xavier] [--out TRAINED.kvo] [--costs COSTS.csv]",
+         "Train the scheme's first neural net on DATA (the last T rows are test rows) as the training\n"
+         "      window does; print each epoch's cost, the time and the test accuracy; write the trained\n"
+         "      scheme to TRAINED and the costs to COSTS. The same seed gives the same result. Exit code 5:\n"
+         "      the data cannot be used.",
+         cli::Train},
     };
     return Table;
 }

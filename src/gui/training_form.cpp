@@ -1,10 +1,12 @@
 #include "training_form.h"
 
+#include <QAbstractTableModel>
 #include <QAction>
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,15 +19,17 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 #include "core/dialogs.h"
 
@@ -54,6 +58,65 @@ QString FileDialogName(QWidget* Parent, bool Save) {
 
 } // namespace
 
+class TTrainingForm::TGridModel : public QAbstractTableModel {
+  public:
+    explicit TGridModel(TTrainingForm& F) : QAbstractTableModel(&F), F(F) {}
+
+    int rowCount(const QModelIndex& Parent = QModelIndex()) const override {
+        return Parent.isValid() ? 0 : F.Training.Table.RowCount() - 1;
+    }
+    int columnCount(const QModelIndex& Parent = QModelIndex()) const override {
+        return Parent.isValid() ? 0 : F.Training.Table.ColCount();
+    }
+    QVariant data(const QModelIndex& I, int Role) const override {
+        if (!I.isValid()) return {};
+        const TDataTable& T = F.Training.Table;
+        if (Role == Qt::DisplayRole || Role == Qt::EditRole)
+            return QString::fromStdString(T.Cell(I.column(), I.row() + 1));
+        if (Role == Qt::BackgroundRole) {
+            if (F.Training.IsTestRow(I.row() + 1)) return QBrush(ColorOf(TestRowColor));
+            if (I.column() < T.ColCount() && T.Columns[I.column()].Color >= 0)
+                return QBrush(ColorOf(T.Columns[I.column()].Color));
+        }
+        return {};
+    }
+    QVariant headerData(int Section, Qt::Orientation O, int Role) const override {
+        if (Role != Qt::DisplayRole) return {};
+        const TDataTable& T = F.Training.Table;
+        if (O == Qt::Horizontal)
+            return Section >= 0 && Section < T.ColCount() ? QString::fromStdString(T.Columns[Section].Title)
+                                                          : QString();
+        return Section + 1;
+    }
+    Qt::ItemFlags flags(const QModelIndex& I) const override {
+        if (!I.isValid()) return Qt::NoItemFlags;
+        const TDataTable& T = F.Training.Table;
+        Qt::ItemFlags Flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+        if (I.column() < T.ColCount() && !T.Columns[I.column()].ReadOnly) Flags |= Qt::ItemIsEditable;
+        return Flags;
+    }
+    bool setData(const QModelIndex& I, const QVariant& V, int Role) override {
+        if (!I.isValid() || Role != Qt::EditRole) return false;
+        F.Training.Table.SetCell(I.column(), I.row() + 1, V.toString().toStdString());
+        F.NeuronsGridEditingDone(I.row(), I.column());
+        emit dataChanged(I, I); // shows the table's text, also when the edit was undone
+        return true;
+    }
+    // The table changed as a whole.
+    void Reset() {
+        beginResetModel();
+        endResetModel();
+    }
+    // Only the colours changed (the first test row).
+    void Recolor() {
+        if (rowCount() > 0 && columnCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+    }
+
+  private:
+    TTrainingForm& F;
+};
+
 TTrainingForm::TTrainingForm(QWidget* Parent) : QDialog(Parent) {
     setObjectName("TrainingForm");
     setWindowTitle(QString::fromStdString(Training.Caption));
@@ -65,7 +128,7 @@ TTrainingForm::TTrainingForm(QWidget* Parent) : QDialog(Parent) {
     resize(DesignW, 432);
 
     Training.OnSelectCell = [this](int32_t Row, int32_t Col) {
-        NeuronsGrid->setCurrentCell(Row - 1, Col);
+        NeuronsGrid->setCurrentIndex(GridModel->index(Row - 1, Col));
         NeuronsGrid->setFocus();
     };
     Training.OnStatus = [this](const std::string& S) {
@@ -78,11 +141,18 @@ TTrainingForm::TTrainingForm(QWidget* Parent) : QDialog(Parent) {
     };
     Training.OnEpoch = [this](int32_t Epoch, double Cost) {
         AddChartPoint(Epoch, Cost);
+        EpochsProgress->setValue(Epoch + 1);
         QCoreApplication::processEvents();
     };
+    Training.OnPoll = [] { QCoreApplication::processEvents(); };
     Training.OnRepaint = [this] {
         if (OnRepaintMain) OnRepaintMain();
     };
+}
+
+TTrainingForm::~TTrainingForm() {
+    // The dialog's base hides the grid after the members are gone; the model reads Training.
+    if (NeuronsGrid) NeuronsGrid->setModel(nullptr);
 }
 
 void TTrainingForm::CreateActions() {
@@ -140,6 +210,14 @@ void TTrainingForm::CreateControls() {
     StatusPanel->setObjectName("StatusPanel");
     StatusPanel->setFixedWidth(250);
     StatusBar1->addWidget(StatusPanel);
+    EpochsProgress = new QProgressBar(StatusBar1);
+    EpochsProgress->setObjectName("EpochsProgress");
+    EpochsProgress->setFixedWidth(200);
+    EpochsProgress->setFormat(QStringLiteral("Эпоха %v из %m"));
+    EpochsProgress->setRange(0, 1);
+    EpochsProgress->setValue(0);
+    EpochsProgress->setVisible(false);
+    StatusBar1->addPermanentWidget(EpochsProgress);
     Layout->addWidget(StatusBar1);
 
     auto Child = [this]<class TWidget>(TWidget* W, const char* Name) {
@@ -151,7 +229,9 @@ void TTrainingForm::CreateControls() {
     ClearFilterBtn = Child(new QPushButton(QStringLiteral("Сбросить")), "ClearFilterBtn");
     connect(ClearFilterBtn, &QPushButton::clicked, ResetFilterAction, &QAction::trigger);
 
-    NeuronsGrid = Child(new QTableWidget, "NeuronsGrid");
+    NeuronsGrid = Child(new QTableView, "NeuronsGrid");
+    GridModel = new TGridModel(*this);
+    NeuronsGrid->setModel(GridModel);
     NeuronsGrid->verticalHeader()->hide();
     NeuronsGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     NeuronsGrid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -163,7 +243,6 @@ void TTrainingForm::CreateControls() {
     NeuronsGrid->setContextMenuPolicy(Qt::PreventContextMenu);
     NeuronsGrid->viewport()->installEventFilter(this);
     NeuronsGrid->installEventFilter(this);
-    connect(NeuronsGrid, &QTableWidget::itemChanged, this, &TTrainingForm::NeuronsGridEditingDone);
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
     PopupMenu1->addActions({ZeroOutsAction, FilterAction});
@@ -226,6 +305,17 @@ void TTrainingForm::CreateControls() {
     StartBtn->setDefault(true);
     StartBtn->setAutoDefault(true);
     connect(StartBtn, &QPushButton::clicked, this, &TTrainingForm::StartBtnClick);
+    StopBtn = Child(new QPushButton(QStringLiteral("Стоп")), "StopBtn");
+    StopBtn->setToolTip("Остановить обучение; веса и смещения останутся прежними");
+    StopBtn->setEnabled(false);
+    StopBtn->setAutoDefault(false);
+    connect(StopBtn, &QPushButton::clicked, this, &TTrainingForm::StopBtnClick);
+    Label("Label5", "Начальные");
+    InitEdit = Child(new QComboBox, "InitEdit");
+    InitEdit->addItem(QStringLiteral("0…1"));
+    InitEdit->addItem(QStringLiteral("Ксавье"));
+    InitEdit->setToolTip(
+        "Начальные веса: как в алгоритме (от 0 до 1) или масштабированные по Ксавье (Глоро)");
 
     TrainingLogMemo = Child(new QPlainTextEdit, "TrainingLogMemo");
     TrainingLogMemo->setReadOnly(true);
@@ -250,7 +340,7 @@ void TTrainingForm::PlaceControls() {
     const struct {
         const char* Name;
         int Y;
-    } Labels[] = {{"Label3", 16}, {"Label2", 64}, {"Label4", 112}, {"Label1", 160}};
+    } Labels[] = {{"Label3", 16}, {"Label2", 64}, {"Label4", 112}, {"Label1", 160}, {"Label5", 272}};
     for (const auto& L : Labels)
         if (auto* Lb = Client->findChild<QLabel*>(L.Name)) Lb->move(Right, L.Y);
     FirstTestRowNumEdit->setGeometry(Right, 32, 75, 23);
@@ -258,7 +348,9 @@ void TTrainingForm::PlaceControls() {
     MiniBatchSizeEdit->setGeometry(Right, 128, 75, 23);
     EpochsEdit->setGeometry(Right, 176, 75, 23);
     StartBtn->setGeometry(Right, 208, 75, 30);
-    TrainingLogMemo->setGeometry(Right, 248, 77, std::max(0, H - 248 - (DesignH - 368)));
+    StopBtn->setGeometry(Right, 242, 75, 24);
+    InitEdit->setGeometry(Right, 288, 75, 23);
+    TrainingLogMemo->setGeometry(Right, 316, 77, std::max(0, H - 316 - (DesignH - 368)));
 }
 
 bool TTrainingForm::eventFilter(QObject* O, QEvent* E) {
@@ -268,17 +360,17 @@ bool TTrainingForm::eventFilter(QObject* O, QEvent* E) {
     } else if (O == NeuronsGrid->viewport() && E->type() == QEvent::MouseButtonRelease) {
         auto* M = static_cast<QMouseEvent*>(E);
         NeuronsGridMouseUp(M->button(), M->position().toPoint());
-        if (M->button() == Qt::RightButton && NeuronsGrid->currentRow() >= 0)
+        if (M->button() == Qt::RightButton && NeuronsGrid->currentIndex().row() >= 0)
             PopupMenu1->popup(NeuronsGrid->viewport()->mapToGlobal(M->position().toPoint()));
     } else if (O == NeuronsGrid && E->type() == QEvent::KeyPress) {
         // Moving below the last row adds an empty one.
         auto* K = static_cast<QKeyEvent*>(E);
-        if (K->key() == Qt::Key_Down && NeuronsGrid->columnCount() > 0 &&
-            NeuronsGrid->currentRow() == NeuronsGrid->rowCount() - 1) {
-            const int Col = std::max(0, NeuronsGrid->currentColumn());
+        if (K->key() == Qt::Key_Down && GridModel->columnCount() > 0 &&
+            NeuronsGrid->currentIndex().row() == GridModel->rowCount() - 1) {
+            const int Col = std::max(0, NeuronsGrid->currentIndex().column());
             Training.Table.AddRow();
             ShowTable();
-            NeuronsGrid->setCurrentCell(NeuronsGrid->rowCount() - 1, Col);
+            NeuronsGrid->setCurrentIndex(GridModel->index(GridModel->rowCount() - 1, Col));
             return true;
         }
     }
@@ -321,23 +413,7 @@ void TTrainingForm::reject() {
 }
 
 void TTrainingForm::ShowTable() {
-    Filling = true;
-    const TDataTable& T = Training.Table;
-    NeuronsGrid->clear();
-    NeuronsGrid->setColumnCount(T.ColCount());
-    NeuronsGrid->setRowCount(T.RowCount() - 1);
-    QStringList Titles;
-    for (const TTableColumn& C : T.Columns)
-        Titles << QString::fromStdString(C.Title);
-    NeuronsGrid->setHorizontalHeaderLabels(Titles);
-    for (int32_t R = 1; R < T.RowCount(); ++R)
-        for (int32_t C = 0; C < T.ColCount(); ++C) {
-            auto* Cell = new QTableWidgetItem(QString::fromStdString(T.Cell(C, R)));
-            if (T.Columns[C].ReadOnly) Cell->setFlags(Cell->flags() & ~Qt::ItemIsEditable);
-            NeuronsGrid->setItem(R - 1, C, Cell);
-        }
-    ColorCells();
-    Filling = false;
+    GridModel->Reset();
 
     setWindowTitle(QString::fromStdString(Training.Caption));
     FilterLabel->setText(QString::fromStdString(Training.FilterLabelText));
@@ -352,21 +428,7 @@ void TTrainingForm::ShowTable() {
 
 // Test rows on yellow, otherwise the column's own colour.
 void TTrainingForm::ColorCells() {
-    const bool Old = Filling;
-    Filling = true;
-    const TDataTable& T = Training.Table;
-    for (int R = 0; R < NeuronsGrid->rowCount(); ++R)
-        for (int C = 0; C < NeuronsGrid->columnCount(); ++C) {
-            QTableWidgetItem* Cell = NeuronsGrid->item(R, C);
-            if (!Cell) continue;
-            if (Training.IsTestRow(R + 1))
-                Cell->setBackground(ColorOf(TestRowColor));
-            else if (C < T.ColCount() && T.Columns[C].Color >= 0)
-                Cell->setBackground(ColorOf(T.Columns[C].Color));
-            else
-                Cell->setBackground(QBrush());
-        }
-    Filling = Old;
+    GridModel->Recolor();
 }
 
 void TTrainingForm::ShowStatus(const QString& S) {
@@ -392,39 +454,31 @@ void TTrainingForm::AddChartPoint(int32_t Epoch, double Cost) {
 }
 
 int32_t TTrainingForm::CurrentRow() const {
-    return NeuronsGrid->currentRow() + 1;
+    return NeuronsGrid->currentIndex().row() + 1;
 }
 int32_t TTrainingForm::CurrentCol() const {
-    return NeuronsGrid->currentColumn();
+    return NeuronsGrid->currentIndex().column();
 }
 
 void TTrainingForm::Command(const std::function<void()>& Run) {
-    const int Row = NeuronsGrid->currentRow(), Col = NeuronsGrid->currentColumn();
+    const int Row = NeuronsGrid->currentIndex().row(), Col = NeuronsGrid->currentIndex().column();
     Run();
     ShowTable();
-    if (Row >= 0 && Row < NeuronsGrid->rowCount() && Col >= 0 && Col < NeuronsGrid->columnCount())
-        NeuronsGrid->setCurrentCell(Row, Col);
+    if (Row >= 0 && Row < GridModel->rowCount() && Col >= 0 && Col < GridModel->columnCount())
+        NeuronsGrid->setCurrentIndex(GridModel->index(Row, Col));
 }
 
-void TTrainingForm::NeuronsGridEditingDone(QTableWidgetItem* Cell) {
-    if (Filling || !Cell) return;
-    const int32_t Row = Cell->row() + 1, Col = Cell->column();
-    Training.Table.SetCell(Col, Row, Cell->text().toStdString());
-    Training.CellEdit(Col, Row);
-    // An edit refused while training runs is undone in the table; show that.
-    const QString Now = QString::fromStdString(Training.Table.Cell(Col, Row));
-    if (Now != Cell->text()) {
-        Filling = true;
-        Cell->setText(Now);
-        Filling = false;
-    }
+void TTrainingForm::NeuronsGridEditingDone(int32_t GridRow, int32_t Col) {
+    // The model shows the table's text afterwards: an edit refused while training runs is undone
+    // in the table, and so in the grid.
+    Training.CellEdit(Col, GridRow + 1);
 }
 
 void TTrainingForm::NeuronsGridMouseUp(Qt::MouseButton Button, const QPoint& Pos) {
     (void)Button;
     const QModelIndex I = NeuronsGrid->indexAt(Pos);
     if (!I.isValid()) return;
-    NeuronsGrid->setCurrentCell(I.row(), I.column());
+    NeuronsGrid->setCurrentIndex(I);
     FilterAction->setVisible(I.column() >= Training.FirstOutputLayerColumn());
 }
 
@@ -434,17 +488,33 @@ void TTrainingForm::FirstTestRowNumEditChange() {
 }
 
 void TTrainingForm::StartBtnClick() {
+    if (Training.Training()) {
+        ShowError(TrainingBusyText);
+        return;
+    }
     Training.FinishedMessage.clear();
+    Training.Init = InitEdit->currentIndex() == 1 ? ikXavier : ikAlgorithm;
+    EpochsProgress->setRange(0, std::max(1, EpochsEdit->value()));
+    EpochsProgress->setValue(0);
+    EpochsProgress->setVisible(true);
+    StopBtn->setEnabled(true);
     const std::string Result =
         Training.StartTraining(LearnRateEdit->value(), EpochsEdit->value(), MiniBatchSizeEdit->value());
+    StopBtn->setEnabled(false);
+    EpochsProgress->setVisible(false);
     if (!Training.FinishedMessage.empty()) {
         QMessageBox Box(QMessageBox::NoIcon, QApplication::applicationName(),
                         QString::fromStdString(Training.FinishedMessage), QMessageBox::Ok, this);
         Box.setObjectName("TrainingFinishedBox");
         Box.exec();
     }
-    if (Result != "Ok") ShowError(Result);
+    // A stopped run is no error: its message box has said so.
+    if (Result != "Ok" && Result != StoppedText) ShowError(Result);
     LearnRateEdit->setValue(Learn_Rate);
+}
+
+void TTrainingForm::StopBtnClick() {
+    if (Training.Training()) Training.StopRequested = true;
 }
 
 void TTrainingForm::OpenActionExecute() {

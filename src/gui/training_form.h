@@ -13,17 +13,18 @@
 class QAction;
 class QChart;
 class QChartView;
+class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineSeries;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QStatusBar;
-class QTableWidget;
-class QTableWidgetItem;
+class QTableView;
 class QValueAxis;
 
 namespace kelvo {
@@ -32,6 +33,8 @@ class TTrainingForm : public QDialog {
     Q_OBJECT
   public:
     explicit TTrainingForm(QWidget* Parent = nullptr);
+    // Detaches the grid from its model before Training goes.
+    ~TTrainingForm() override;
 
     // Opens the window modally for the net Scheme[TheNeuralNetID], or for the scheme's
     // top-level neurons with -1; returns when the user closes it.
@@ -47,7 +50,9 @@ class TTrainingForm : public QDialog {
     QMenuBar* MainMenu;
     QLabel* FilterLabel;
     QPushButton* ClearFilterBtn;
-    QTableWidget* NeuronsGrid = nullptr;
+    // The grid shows Training.Table through a model: no widget item per cell, so a big data set
+    // costs only the table's own memory.
+    QTableView* NeuronsGrid = nullptr;
     QChartView* Chart1;
     QLineSeries* Chart1LineSeries1;
     QSpinBox* FirstTestRowNumEdit;
@@ -55,6 +60,12 @@ class TTrainingForm : public QDialog {
     QSpinBox* MiniBatchSizeEdit;
     QSpinBox* EpochsEdit;
     QPushButton* StartBtn;
+    // Ends a run at its next mini-batch; enabled while one runs.
+    QPushButton* StopBtn;
+    // The start values: the algorithm's own, uniform in [0, 1) (index 0), or Xavier/Glorot (1).
+    QComboBox* InitEdit;
+    // Finished epochs of the run, in the status bar.
+    QProgressBar* EpochsProgress;
     QPlainTextEdit* TrainingLogMemo;
     QStatusBar* StatusBar1;
     QLabel* StatusPanel;
@@ -63,6 +74,7 @@ class TTrainingForm : public QDialog {
         *FillInputsWithBinaryAction, *ClearDataAction, *ZeroOutsAction, *FilterAction, *ResetFilterAction;
 
     void StartBtnClick();
+    void StopBtnClick();
     void OpenActionExecute();
     void SaveActionExecute();
     void FirstTestRowNumEditChange();
@@ -79,8 +91,6 @@ class TTrainingForm : public QDialog {
   private:
     QWidget* Client;
     QValueAxis *AxisX, *AxisY;
-    // Set while the grid is filled from the table, so that filling is not taken for editing.
-    bool Filling = false;
     // Set once every control exists.
     bool Built = false;
 
@@ -94,7 +104,11 @@ class TTrainingForm : public QDialog {
     void ShowStatus(const QString& S);
     void ClearChart();
     void AddChartPoint(int32_t Epoch, double Cost);
-    void NeuronsGridEditingDone(QTableWidgetItem* Cell);
+    // The grid's model (cells of Training.Table, the test rows' and columns' colours).
+    class TGridModel;
+    TGridModel* GridModel = nullptr;
+    // A cell the user edited (already in the table): carries it to the data set.
+    void NeuronsGridEditingDone(int32_t GridRow, int32_t Col);
     // Runs a command of the table and shows its outcome.
     void Command(const std::function<void()>& Run);
     // The grid's current cell as a table row (from 1) and column.

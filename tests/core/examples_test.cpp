@@ -1,6 +1,12 @@
 #include <filesystem>
 
+#include <fstream>
+#include <sstream>
+
+#include "core/elements/touchscreen.h"
+#include "core/record_text.h"
 #include "core/scheme_file.h"
+#include "core/training/training.h"
 #include "test_helpers.h"
 
 using namespace kelvo;
@@ -52,5 +58,70 @@ TEST_F(ExamplesTest, HalfAdderAddsWhenTheSourcesAreClicked) {
             ASSERT_NE(ProcessItems(), psError);
         EXPECT_EQ(Lamp("S"), R.S) << A << B;
         EXPECT_EQ(Lamp("C"), R.Carry) << A << B;
+    }
+}
+
+namespace {
+// The rows of a training data file as numbers.
+std::vector<std::vector<double>> DataRows(const std::string& File) {
+    std::ifstream F(File, std::ios::binary);
+    std::ostringstream Text;
+    Text << F.rdbuf();
+    std::vector<std::vector<double>> Rows;
+    for (const auto& Fields : ParseCsv(Text.str())) {
+        std::vector<double> Row;
+        for (const std::string& S : Fields)
+            Row.push_back(S.empty() ? 0 : std::stod(S));
+        Rows.push_back(std::move(Row));
+    }
+    return Rows;
+}
+} // namespace
+
+TEST_F(ExamplesTest, ADigitDrawnOnTheTouchscreenLightsItsLamp) {
+    ASSERT_EQ(LoadScheme(std::string(KELVO_EXAMPLES) + "/digits.kvo"), "Ok");
+    Mode = Simulate;
+    StartProcess();
+    auto& Screen = static_cast<TTouchScreen&>(*Scheme[Named("экран")]);
+    const auto Rows = DataRows(std::string(KELVO_EXAMPLES) + "/digits.csv");
+    ASSERT_EQ(Rows.size(), 1797u);
+    // The test rows (the last 297, not trained on): a pixel of 8 or more is drawn; only the
+    // digit's lamp must light.
+    int32_t Right = 0, Total = 0;
+    for (size_t R = 1500; R < Rows.size(); ++R) {
+        Screen.Clear();
+        for (int32_t P = 0; P < 64; ++P)
+            if (Rows[R][P] >= 8) {
+                const double X = (P % 8) * 25 + 12.5, Y = (P / 8) * 25 + 12.5;
+                Screen.MouseDown(C, 0, X, Y);
+                Screen.MouseUp(C, 0, X, Y);
+            }
+        ASSERT_NE(ProcessItems(), psError);
+        int32_t Digit = 0;
+        for (int32_t K = 0; K < 10; ++K)
+            if (Rows[R][Rows[R].size() - 20 + 2 * K + 1] == 1) Digit = K;
+        bool OnlyItsLamp = Lamp(IntToStr(Digit)) >= Logical1Bottom;
+        for (int32_t K = 0; K < 10; ++K)
+            if (K != Digit && Lamp(IntToStr(K)) >= Logical1Bottom) OnlyItsLamp = false;
+        Right += OnlyItsLamp;
+        ++Total;
+    }
+    // The net learnt grey pixels (0 to 16); drawn cells are black or white, which costs some.
+    EXPECT_GE(Right, Total * 3 / 4) << Right << " of " << Total;
+}
+
+TEST_F(ExamplesTest, TheXorNetComputesXor) {
+    ASSERT_EQ(LoadScheme(std::string(KELVO_EXAMPLES) + "/xor_net.kvo"), "Ok");
+    Mode = Simulate;
+    StartProcess();
+    bool A = false, B = false;
+    for (int32_t J : {0, 1, 3, 2}) {
+        const bool NA = J / 2, NB = J % 2;
+        if (NA != A) Scheme[Named("A")]->MouseDown(C, 0, 20, 20);
+        if (NB != B) Scheme[Named("B")]->MouseDown(C, 0, 20, 20);
+        A = NA;
+        B = NB;
+        ASSERT_NE(ProcessItems(), psError);
+        EXPECT_EQ(Lamp("0") >= Logical1Bottom, A != B) << A << B << " " << Lamp("0");
     }
 }

@@ -1,5 +1,9 @@
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -455,31 +459,99 @@ TEST_F(TrainingTest, QuotedFieldsAndEmptyLinesLoad) {
     EXPECT_EQ(TrainingRows, 3);
 }
 
-TEST_F(TrainingTest, FilesThatDoNotFitAreRefused) {
+struct TBadFileCase {
+    const char* Name;
+    std::string File;   // a fixture, or a path made by the test
+    std::string Answer; // the start of the answer
+};
+
+void PrintTo(const TBadFileCase& C, std::ostream* OS) {
+    *OS << C.Name;
+}
+
+class BadDataFileTest : public TrainingTest, public ::testing::WithParamInterface<TBadFileCase> {};
+
+// A refused file changes nothing: not the data set, not the table, not TrainingRows.
+TEST_P(BadDataFileTest, ARefusedFileChangesNothing) {
+    const TBadFileCase& P = GetParam();
     const int32_t N = Net({2, 3, 1});
-    Add(N, {7, 7}, {1});
-    TrainingRows = 10;
+    for (int32_t J = 0; J < 5; ++J)
+        Add(N, {7, double(J)}, {1});
+    TrainingRows = 4;
+    T.Prepare(N);
+    T.FormShow();
+    const auto Rows = T.Table.Rows;
+    const auto Records = NetAt(N).TrainingDataset;
+    std::string R;
+    T.LoadData(P.File, R);
+    EXPECT_EQ(R.rfind(P.Answer, 0), 0u) << R;
+    EXPECT_EQ(T.Table.Rows, Rows);
+    ASSERT_EQ(NetAt(N).TrainingDataset.size(), Records.size());
+    for (size_t J = 0; J < Records.size(); ++J) {
+        EXPECT_EQ(NetAt(N).TrainingDataset[J].Inputs, Records[J].Inputs);
+        EXPECT_EQ(NetAt(N).TrainingDataset[J].Outputs, Records[J].Outputs);
+    }
+    EXPECT_EQ(TrainingRows, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadDataFileTest,
+    ::testing::Values(
+        TBadFileCase{"SixFields", Fixture("training_six_fields.csv"), "Структура нейросети не соответствует"},
+        TBadFileCase{"BadLastCell", Fixture("training_bad_value.csv"),
+                     "Неверное значение abc (строка 2, столбец 7)"},
+        TBadFileCase{"BadFirstCell", Fixture("training_bad_first_cell.csv"),
+                     "Неверное значение abc (строка 1, столбец 1)"},
+        TBadFileCase{"NaN", Fixture("training_nan.csv"), "Неверное значение nan (строка 2, столбец 2)"},
+        TBadFileCase{"Infinity", Fixture("training_inf.csv"), "Неверное значение inf (строка 2, столбец 1)"},
+        TBadFileCase{"Overflow", Fixture("training_overflow.csv"),
+                     "Неверное значение 1e400 (строка 2, столбец 7)"},
+        TBadFileCase{"Folder", KELVO_FIXTURES, "Не удается прочитать файл"},
+        TBadFileCase{"Device", "/dev/zero", "Не удается прочитать файл /dev/zero: это не обычный файл"},
+        TBadFileCase{"Missing", "/nonexistent/none.csv", "Не удается открыть файл "}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(TrainingTest, AByteOrderMarkIsSkipped) {
+    const int32_t N = Net({2, 3, 1});
     T.Prepare(N);
     T.FormShow();
     std::string R;
-    T.LoadData(Fixture("training_six_fields.csv"), R);
-    EXPECT_EQ(R, "Структура нейросети не соответствует содержимому файла");
-    EXPECT_EQ(T.Table.RowCount(), 1);
-    EXPECT_EQ(T.Table.ColCount(), 7);
-    ASSERT_EQ(NetAt(N).TrainingDataset.size(), 1u);
-    EXPECT_EQ(NetAt(N).TrainingDataset[0].Inputs, (std::vector<double>{7, 7}));
+    T.LoadData(Fixture("training_bom.csv"), R);
+    ASSERT_EQ(R, "Ok");
+    ASSERT_EQ(NetAt(N).TrainingDataset.size(), 2u);
+    EXPECT_EQ(NetAt(N).TrainingDataset[0].Inputs, (std::vector<double>{0.5, 2}));
+}
 
-    // A bad number: records before it are stored, the error is the answer.
-    T.LoadData(Fixture("training_bad_value.csv"), R);
-    EXPECT_EQ(R, "Неверное значение abc");
-    ASSERT_EQ(NetAt(N).TrainingDataset.size(), 3u);
-    EXPECT_EQ(NetAt(N).TrainingDataset[0].Outputs[0], 0);
-    EXPECT_EQ(NetAt(N).TrainingDataset[1].Inputs, (std::vector<double>{0, 1}));
-
-    T.LoadData(TempFile("missing/none.csv"), R);
-    EXPECT_EQ(R.rfind("Не удается открыть файл ", 0), 0u) << R;
+TEST_F(TrainingTest, AFailedSaveKeepsTheOldFile) {
+    const int32_t N = Net({2, 3, 1});
+    Add(N, {1, 2}, {1});
+    T.Prepare(N);
+    T.FormShow();
+    std::string R;
     T.SaveData(TempFile("missing/none.csv"), R);
     EXPECT_EQ(R.rfind("Не удается записать файл ", 0), 0u) << R;
+    // A write that fails half-way (as on a full disk: here the file-size limit stops it) leaves
+    // the old file whole.
+    for (int32_t J = 0; J < 2000; ++J)
+        Add(N, {double(J), 0.5}, {0});
+    T.FormShow();
+    const std::string File = TempFile("full_disk.csv");
+    { std::ofstream(File, std::ios::binary) << "old content\r\n"; }
+    rlimit Old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &Old), 0);
+    rlimit Small = Old;
+    Small.rlim_cur = 4096;
+    auto* OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &Small), 0);
+    T.SaveData(File, R);
+    setrlimit(RLIMIT_FSIZE, &Old);
+    std::signal(SIGXFSZ, OldHandler);
+    EXPECT_EQ(R.rfind("Не удается записать файл ", 0), 0u) << R;
+    EXPECT_EQ(ReadAll(File), "old content\r\n");
+    T.SaveData(File, R);
+    EXPECT_EQ(R, "Ok");
+    EXPECT_EQ(ReadAll(File).substr(0, 13), "1,2,,,,,1\r\n0,");
+    std::remove(File.c_str());
 }
 
 // ---- the algorithm ------------------------------------------------------------------------------
@@ -625,6 +697,25 @@ TEST_F(TrainingTest, TestAccuracyTakesTheFirstLargestOutput) {
     EXPECT_EQ(T.Predict_Y(), 0);
 }
 
+TEST_F(TrainingTest, OneOutputIsClassifiedByTheHalfThreshold) {
+    const int32_t N = Net({1, 1, 1});
+    Add(N, {0}, {1});   // training row, not counted
+    Add(N, {0}, {0});   // output 0.2 against 0: correct
+    Add(N, {0}, {1});   // wrong
+    Add(N, {0}, {0.4}); // expected below 0.5: correct
+    Add(N, {0}, {1});   // wrong
+    T.Prepare(N);
+    PrepareArrays(T);
+    TTraining::FillWeights(T.Weights, 0);
+    T.Biases[2] = {std::log(0.2 / 0.8)};
+    TrainingRows = 1;
+    EXPECT_DOUBLE_EQ(T.Predict_Y(), 50);
+    T.Biases[2] = {std::log(0.7 / 0.3)};
+    EXPECT_DOUBLE_EQ(T.Predict_Y(), 50); // now rows 2 and 4 are right
+    TrainingRows = 0;
+    EXPECT_DOUBLE_EQ(T.Predict_Y(), 60);
+}
+
 TEST_F(TrainingTest, ARunReportsItsStepsAndEpochs) {
     const int32_t N = Net({2, 2, 1});
     for (int32_t J = 0; J < 4; ++J)
@@ -646,8 +737,10 @@ TEST_F(TrainingTest, ARunReportsItsStepsAndEpochs) {
     EXPECT_EQ(Cleared, 1);
     EXPECT_EQ(Repaints, 1);
     EXPECT_EQ(T.FinishedMessage.rfind("Обучение завершено за ", 0), 0u);
-    const std::string Tail = "с. Функция потерь: 0"; // no test rows
-    EXPECT_EQ(T.FinishedMessage.substr(T.FinishedMessage.size() - Tail.size()), Tail);
+    // The last epoch's cost, and no accuracy figure without test rows.
+    const std::string Tail =
+        "с. Функция потерь: " + FloatToStr(T.Costs.back()) + ". Точность: нет тестовых строк";
+    EXPECT_EQ(T.FinishedMessage.substr(T.FinishedMessage.size() - Tail.size()), Tail) << T.FinishedMessage;
     EXPECT_TRUE(T.Weights.empty() && T.Biases.empty() && T.Delta.empty());
     EXPECT_FALSE(T.Training());
 }
@@ -668,7 +761,7 @@ TEST_F(TrainingTest, TheTrainedSchemeComputesAndOfItsInputs) {
     T.Prepare(N);
     ASSERT_EQ(T.StartTraining(1.0, 400, 2), "Ok");
     EXPECT_LT(T.Costs.back(), T.Costs.front());
-    const std::string Tail = "Функция потерь: 100";
+    const std::string Tail = ". Точность: 100 %";
     EXPECT_EQ(T.FinishedMessage.substr(T.FinishedMessage.size() - Tail.size()), Tail) << T.FinishedMessage;
 
     // The same run on the arrays alone, from the same random numbers.
@@ -681,6 +774,9 @@ TEST_F(TrainingTest, TheTrainedSchemeComputesAndOfItsInputs) {
     Ref.MiniBatchSize = 2;
     std::string R;
     Ref.SGD(R);
+    // The accuracy the run reported came from its flat arrays; the per-row routine agrees.
+    EXPECT_EQ(Ref.LastAccuracy, Ref.Predict_Y());
+    EXPECT_EQ(T.LastAccuracy, Ref.Predict_Y());
 
     const TNeuralNet& Net_ = NetAt(N);
     for (int32_t J = 0; J < 4; ++J) {
@@ -796,3 +892,120 @@ TEST_F(TrainingTest, ANetDeletedDuringARunIsNotWrittenTo) {
 }
 
 } // namespace
+
+// ---- the table after training ---------------------------------------------------------------
+
+TEST_F(TrainingTest, EveryRowTheTableComputesIsTheSchemesPassWithThoseInputs) {
+    const int32_t N = Net({2, 3, 1});
+    for (int32_t J = 0; J < 4; ++J)
+        Add(N, {double(J / 2), double(J % 2)}, {double((J / 2) ^ (J % 2))});
+    const int32_t S0 = Source(N, 0), S1 = Source(N, 1);
+    TrainingRows = 4;
+    T.Prepare(N);
+    T.FormShow();
+    ASSERT_EQ(T.StartTraining(2.0, 3000, 1), "Ok");
+    const TNeuralNet& Net_ = NetAt(N);
+    // The input neurons now carry the standardisation as their bias (−mean).
+    ASSERT_NE(NeuronAt(Net_.NeuronsLayers[0][0]).Bias, 0);
+    const int32_t Out = Net_.NeuronsLayers[2][0];
+    const int32_t First = T.FirstOutputLayerColumn();
+    // What the scheme computes with inputs X0, X1 on the sources.
+    auto Pass = [&](double X0, double X1) {
+        NeuronAt(S0).Bias = X0;
+        NeuronAt(S1).Bias = X1;
+        EXPECT_EQ(ProcessItems(), psDone);
+        return NeuronAt(Out).Outputs[0].Value;
+    };
+    auto CheckRows = [&](const char* After) {
+        ASSERT_GE(T.Table.RowCount(), 5) << After;
+        for (int32_t Row = 1; Row < T.Table.RowCount(); ++Row) {
+            double X0, X1, Y;
+            ASSERT_TRUE(TryStrToFloat(T.Table.Cell(0, Row), X0)) << After;
+            ASSERT_TRUE(TryStrToFloat(T.Table.Cell(1, Row), X1)) << After;
+            ASSERT_TRUE(TryStrToFloat(T.Table.Cell(First, Row), Y)) << After << " row " << Row;
+            EXPECT_NEAR(Y, Pass(X0, X1), 1e-12) << After << " row " << Row;
+        }
+    };
+    std::string R;
+    T.RecalcData(R);
+    ASSERT_EQ(R, "Ok");
+    CheckRows("recalculation");
+    // The trained net separates XOR: the scheme's own pass says so as well.
+    EXPECT_LT(Pass(0, 0), 0.5);
+    EXPECT_GT(Pass(0, 1), 0.5);
+    T.FillInputsWithBinary();
+    CheckRows("binary fill");
+    T.SetConnectorsTo(1);
+    CheckRows("weights set to 1");
+}
+
+TEST_F(TrainingTest, AStoppedRunWritesNothingBack) {
+    const int32_t N = Net({2, 2, 1});
+    for (int32_t J = 0; J < 4; ++J)
+        Add(N, {double(J / 2), double(J % 2)}, {double(J == 3)});
+    TrainingRows = 4;
+    T.Prepare(N);
+    T.OnEpoch = [&](int32_t E, double) {
+        if (E == 1) T.StopRequested = true;
+    };
+    EXPECT_EQ(T.StartTraining(0.5, 10, 1), StoppedText);
+    EXPECT_TRUE(T.Stopped);
+    EXPECT_EQ(T.Costs.size(), 2u);
+    EXPECT_EQ(T.FinishedMessage.rfind("Обучение остановлено за ", 0), 0u) << T.FinishedMessage;
+    EXPECT_NE(T.FinishedMessage.find("(завершено эпох: 2); веса и смещения не изменены"), std::string::npos)
+        << T.FinishedMessage;
+    for (double W : NeuronInputWeights(N))
+        EXPECT_EQ(W, 1);
+    for (const auto& L : NetAt(N).NeuronsLayers)
+        for (int32_t I : L)
+            EXPECT_EQ(NeuronAt(I).Bias, 0);
+    // The next run starts afresh and finishes.
+    T.OnEpoch = nullptr;
+    EXPECT_EQ(T.StartTraining(0.5, 3, 1), "Ok");
+    EXPECT_FALSE(T.Stopped);
+    EXPECT_EQ(T.Costs.size(), 3u);
+}
+
+TEST_F(TrainingTest, XavierStartIsScaledPerLayerWithZeroBiases) {
+    const int32_t N = Net({3, 5, 2});
+    for (int32_t J = 0; J < 6; ++J)
+        Add(N, {double(J), double(J % 2), double(J % 3)}, {double(J % 2), double(1 - J % 2)});
+    TrainingRows = 6;
+    T.Prepare(N);
+    T.Init = ikXavier;
+    ASSERT_EQ(T.StartTraining(0.5, 0, 1), "Ok"); // no epochs: the start values are written back
+    const TNeuralNet& Net_ = NetAt(N);
+    const double A = std::sqrt(6.0 / (5 + 2));
+    bool Negative = false;
+    for (int32_t I : Net_.NeuronsLayers[2]) {
+        EXPECT_EQ(NeuronAt(I).Bias, 0);
+        for (const auto& In : NeuronAt(I).Inputs) {
+            const double W = WireAt(In.FromItem).Value;
+            EXPECT_LE(std::fabs(W), A);
+            Negative |= W < 0;
+        }
+    }
+    for (int32_t I : Net_.NeuronsLayers[1])
+        EXPECT_EQ(NeuronAt(I).Bias, 0);
+    EXPECT_TRUE(Negative);
+}
+
+TEST_F(TrainingTest, AFileWithTooManyCellsIsRefusedBeforeItIsParsed) {
+    const int32_t N = Net({2, 3, 1});
+    Add(N, {1, 2}, {1});
+    T.Prepare(N);
+    T.FormShow();
+    const std::string File = TempFile("many_cells.csv");
+    {
+        std::ofstream F(File, std::ios::binary);
+        const std::string Line = "0,0,,,,,1\r\n"; // 7 cells, 7 separators
+        for (int32_t J = 0; J < 10'000'000 / 7 + 1; ++J)
+            F << Line;
+    }
+    std::string R;
+    T.LoadData(File, R);
+    EXPECT_NE(R.find("слишком велик для данных обучения"), std::string::npos) << R;
+    ASSERT_EQ(NetAt(N).TrainingDataset.size(), 1u);
+    EXPECT_EQ(NetAt(N).TrainingDataset[0].Inputs, (std::vector<double>{1, 2}));
+    std::remove(File.c_str());
+}

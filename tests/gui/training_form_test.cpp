@@ -1,15 +1,18 @@
 #include <QAction>
 #include <QChartView>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -19,6 +22,7 @@
 #include "core/elements/connector.h"
 #include "core/elements/neural_net.h"
 #include "core/elements/neuron.h"
+#include "core/record_text.h"
 #include "display_form_helpers.h"
 #include "gui/main_window.h"
 #include "gui/training_form.h"
@@ -69,8 +73,28 @@ template <class T> void WhenOpen(std::function<void(T*)> Act) {
     Poll->start();
 }
 
-bool IsYellow(QTableWidget* G, int Row, int Col) {
-    return G->item(Row, Col)->background().color() == QColor(255, 255, 0);
+// The grid's cells as the view shows them.
+QModelIndex At(QTableView* G, int Row, int Col) {
+    return G->model()->index(Row, Col);
+}
+QString Text(QTableView* G, int Row, int Col) {
+    return At(G, Row, Col).data().toString();
+}
+QColor Background(QTableView* G, int Row, int Col) {
+    return At(G, Row, Col).data(Qt::BackgroundRole).value<QBrush>().color();
+}
+bool Editable(QTableView* G, int Row, int Col) {
+    return G->model()->flags(At(G, Row, Col)) & Qt::ItemIsEditable;
+}
+int Rows(QTableView* G) {
+    return G->model()->rowCount();
+}
+int Cols(QTableView* G) {
+    return G->model()->columnCount();
+}
+
+bool IsYellow(QTableView* G, int Row, int Col) {
+    return Background(G, Row, Col) == QColor(255, 255, 0);
 }
 
 } // namespace
@@ -89,9 +113,21 @@ class TrainingFormTest : public QObject {
         });
         F->Execute(Net);
     }
+    // Types Text into a cell as the user does: start editing, type, Enter.
     void SetCellText(int Row, int Col, const QString& Text) {
-        F->NeuronsGrid->setCurrentCell(Row, Col);
-        F->NeuronsGrid->item(Row, Col)->setText(Text);
+        QTableView* G = F->NeuronsGrid;
+        G->setCurrentIndex(At(G, Row, Col));
+        G->setFocus();
+        QTest::keyClick(G, Qt::Key_F2);
+        QLineEdit* E = nullptr;
+        // Closed editors linger hidden until deleted; the open one is visible.
+        for (auto* L : G->viewport()->findChildren<QLineEdit*>())
+            if (L->isVisible()) E = L;
+        QVERIFY(E);
+        E->selectAll();
+        QTest::keyClicks(E, Text);
+        QTest::keyClick(E, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the delegate commits through a queued call
     }
 
   private slots:
@@ -125,12 +161,12 @@ class TrainingFormTest : public QObject {
             QCOMPARE(Edit.size(), 5);
             QCOMPARE(Edit.last(), QString("Удалить все данные"));
             QStringList Titles;
-            for (int C = 0; C < F->NeuronsGrid->columnCount(); ++C)
-                Titles << F->NeuronsGrid->horizontalHeaderItem(C)->text();
+            for (int C = 0; C < Cols(F->NeuronsGrid); ++C)
+                Titles << F->NeuronsGrid->model()->headerData(C, Qt::Horizontal).toString();
             QCOMPARE(Titles.size(), 7);
             QCOMPARE(Titles[5], Titles[6]);
             // Hidden and computed columns cannot be edited, the computed one is silver.
-            QVERIFY(F->NeuronsGrid->rowCount() == 0);
+            QVERIFY(Rows(F->NeuronsGrid) == 0);
             // Resizing keeps the right column at the right edge and grows the grid.
             const int GridW = F->NeuronsGrid->width();
             F->resize(F->width() + 100, F->height() + 50);
@@ -145,13 +181,13 @@ class TrainingFormTest : public QObject {
         for (int I = 0; I < 12; ++I)
             NetAt(Net).TrainingDataset.push_back({{double(I), 1}, {0, 0}, {0.5}});
         Open(Net, [&] {
-            QCOMPARE(F->NeuronsGrid->rowCount(), 12);
-            QCOMPARE(F->NeuronsGrid->item(0, 0)->text(), QString("0"));
-            QCOMPARE(F->NeuronsGrid->item(11, 6)->text(), QString("0.5"));
-            QVERIFY(!(F->NeuronsGrid->item(0, 5)->flags() & Qt::ItemIsEditable));
-            QVERIFY(!(F->NeuronsGrid->item(0, 2)->flags() & Qt::ItemIsEditable));
-            QVERIFY(F->NeuronsGrid->item(0, 6)->flags() & Qt::ItemIsEditable);
-            QCOMPARE(F->NeuronsGrid->item(0, 5)->background().color(), QColor(192, 192, 192));
+            QCOMPARE(Rows(F->NeuronsGrid), 12);
+            QCOMPARE(Text(F->NeuronsGrid, 0, 0), QString("0"));
+            QCOMPARE(Text(F->NeuronsGrid, 11, 6), QString("0.5"));
+            QVERIFY(!Editable(F->NeuronsGrid, 0, 5));
+            QVERIFY(!Editable(F->NeuronsGrid, 0, 2));
+            QVERIFY(Editable(F->NeuronsGrid, 0, 6));
+            QCOMPARE(Background(F->NeuronsGrid, 0, 5), QColor(192, 192, 192));
             QVERIFY(!IsYellow(F->NeuronsGrid, 9, 0));
             QVERIFY(IsYellow(F->NeuronsGrid, 10, 0) && IsYellow(F->NeuronsGrid, 11, 6));
             F->FirstTestRowNumEdit->setValue(5);
@@ -179,9 +215,9 @@ class TrainingFormTest : public QObject {
         ProcessItems();
         Open(-1, [&] {
             QCOMPARE(F->windowTitle(), QString("Обучение нейросети"));
-            QCOMPARE(F->NeuronsGrid->rowCount(), 1);
-            QVERIFY(F->NeuronsGrid->columnCount() >= 1);
-            QCOMPARE(F->NeuronsGrid->item(0, 0)->text(), QString("0.75"));
+            QCOMPARE(Rows(F->NeuronsGrid), 1);
+            QVERIFY(Cols(F->NeuronsGrid) >= 1);
+            QCOMPARE(Text(F->NeuronsGrid, 0, 0), QString("0.75"));
             QVERIFY(!F->StartBtn->isEnabled());
             QVERIFY(!F->ClearDataAction->isEnabled());
         });
@@ -206,25 +242,25 @@ class TrainingFormTest : public QObject {
         NetAt(Net).TrainingDataset.push_back({{1, 2}, {0, 0}, {1}});
         NetAt(Net).TrainingDataset.push_back({{3, 4}, {0, 0}, {0}});
         Open(Net, [&] {
-            QTableWidget* G = F->NeuronsGrid;
+            QTableView* G = F->NeuronsGrid;
             auto Release = [&](int Row, int Col) {
                 QTest::mouseRelease(G->viewport(), Qt::LeftButton, {},
-                                    G->visualItemRect(G->item(Row, Col)).center());
+                                    G->visualRect(At(G, Row, Col)).center());
             };
             Release(1, 0);
             QVERIFY(!F->FilterAction->isVisible());
-            QCOMPARE(G->currentRow(), 1);
+            QCOMPARE(G->currentIndex().row(), 1);
             Release(1, 6);
             QVERIFY(F->FilterAction->isVisible());
-            QCOMPARE(G->currentColumn(), 6);
+            QCOMPARE(G->currentIndex().column(), 6);
             // Filter on the expected output 0 of row 2: only the second record remains.
             F->FilterAction->trigger();
-            QCOMPARE(G->rowCount(), 1);
-            QCOMPARE(G->item(0, 0)->text(), QString("3"));
+            QCOMPARE(Rows(G), 1);
+            QCOMPARE(Text(G, 0, 0), QString("3"));
             QCOMPARE(F->FilterLabel->text(), QString("Фильтр: выход 0=0"));
             QCOMPARE(F->ClearFilterBtn->x(), F->FilterLabel->geometry().right() + 1 + 8);
             QTest::mouseClick(F->ClearFilterBtn, Qt::LeftButton);
-            QCOMPARE(G->rowCount(), 2);
+            QCOMPARE(Rows(G), 2);
             QCOMPARE(F->FilterLabel->text(), QString("Нет фильтра"));
         });
     }
@@ -233,14 +269,14 @@ class TrainingFormTest : public QObject {
         const int32_t Net = BuildNet({2, 3, 1});
         Open(Net, [&] {
             F->FillInputsWithBinaryAction->trigger();
-            QTableWidget* G = F->NeuronsGrid;
-            QCOMPARE(G->rowCount(), 4);
-            QCOMPARE(G->item(2, 0)->text() + G->item(2, 1)->text(), QString("10"));
+            QTableView* G = F->NeuronsGrid;
+            QCOMPARE(Rows(G), 4);
+            QCOMPARE(Text(G, 2, 0) + Text(G, 2, 1), QString("10"));
             G->setFocus();
-            G->setCurrentCell(3, 0);
+            G->setCurrentIndex(At(G, 3, 0));
             QTest::keyClick(G, Qt::Key_Down);
-            QCOMPARE(G->rowCount(), 5);
-            QCOMPARE(G->currentRow(), 4);
+            QCOMPARE(Rows(G), 5);
+            QCOMPARE(G->currentIndex().row(), 4);
         });
     }
 
@@ -258,18 +294,18 @@ class TrainingFormTest : public QObject {
         Open(Net, [&] {
             Answer = "";
             F->OpenAction->trigger(); // cancelled
-            QCOMPARE(F->NeuronsGrid->rowCount(), 1);
+            QCOMPARE(Rows(F->NeuronsGrid), 1);
             QCOMPARE(F->windowTitle(), QString("Обучение нейросети сеть"));
             F->FirstTestRowNumEdit->setValue(10);
             Answer = Good;
             F->OpenAction->trigger();
-            QCOMPARE(F->NeuronsGrid->rowCount(), 2);
+            QCOMPARE(Rows(F->NeuronsGrid), 2);
             QCOMPARE(F->windowTitle(), QString("Обучение нейросети сеть - good.csv"));
             QCOMPARE(F->StatusPanel->text(), QString());
             Answer = Bad;
             F->OpenAction->trigger();
             QCOMPARE(F->windowTitle(), QString("Обучение нейросети сеть - good.csv"));
-            QCOMPARE(F->NeuronsGrid->rowCount(), 0);
+            QCOMPARE(Rows(F->NeuronsGrid), 2); // a refused file changes nothing
             Answer = Dir.filePath("out.csv");
             F->SaveAction->trigger();
             QCOMPARE(F->windowTitle(), QString("Обучение нейросети сеть - out.csv"));
@@ -332,7 +368,11 @@ class TrainingFormTest : public QObject {
         QCOMPARE(PointsSeen, 300);
         QVERIFY2(Statuses.contains("Создание весов") && Statuses.contains("Вычисления"),
                  qPrintable(Statuses.join('|')));
-        QVERIFY2(Message.startsWith("Обучение завершено за ") && Message.endsWith("с. Функция потерь: 100"),
+        // The last epoch's cost, then the accuracy.
+        QVERIFY2(Message.startsWith("Обучение завершено за ") &&
+                     Message.contains("с. Функция потерь: " +
+                                      QString::fromStdString(FloatToStr(F->Training.Costs.back())) + ".") &&
+                     Message.endsWith(". Точность: 100 %"),
                  qPrintable(Message));
         QCOMPARE(Repaints, 1);
         QCOMPARE(Learn_Rate, 2.0);
@@ -372,7 +412,7 @@ class TrainingFormTest : public QObject {
                 Plot(E, Cost);
                 if (E != 0) return;
                 SetCellText(0, 0, "9");
-                Shown = F->NeuronsGrid->item(0, 0)->text();
+                Shown = Text(F->NeuronsGrid, 0, 0);
             };
             WhenOpen<QMessageBox>([](QMessageBox* B) { B->accept(); });
             QTest::mouseClick(F->StartBtn, Qt::LeftButton);
@@ -380,6 +420,81 @@ class TrainingFormTest : public QObject {
         QCOMPARE(Shown, QString("1"));
         QCOMPARE(NetAt(Net).TrainingDataset[0].Inputs, (std::vector<double>{1, 2}));
         QCOMPARE(Errors.Errors, (std::vector<std::string>{TrainingBusyText}));
+    }
+
+    // The progress bar follows the epochs; "Стоп" ends the run and nothing is written back.
+    void StopEndsTheRunAndKeepsTheScheme() {
+        const int32_t Net = BuildNet({2, 3, 1});
+        for (int J = 0; J < 4; ++J)
+            NetAt(Net).TrainingDataset.push_back({{double(J / 2), double(J % 2)}, {0, 0}, {double(J == 3)}});
+        TrainingRows = 4;
+        TErrorRecorder Errors;
+        QString Message;
+        int ProgressSeen = -1, ProgressMax = -1;
+        bool StopWasEnabled = false, ProgressShown = false;
+        Open(Net, [&] {
+            F->EpochsEdit->setValue(1000000);
+            const auto Plot = F->Training.OnEpoch;
+            F->Training.OnEpoch = [&, Plot](int32_t E, double Cost) {
+                Plot(E, Cost);
+                if (E != 2) return;
+                ProgressSeen = F->EpochsProgress->value();
+                ProgressMax = F->EpochsProgress->maximum();
+                ProgressShown = F->EpochsProgress->isVisible();
+                StopWasEnabled = F->StopBtn->isEnabled();
+                QTest::mouseClick(F->StopBtn, Qt::LeftButton);
+            };
+            WhenOpen<QMessageBox>([&](QMessageBox* B) {
+                Message = B->text();
+                B->accept();
+            });
+            QVERIFY(!F->StopBtn->isEnabled());
+            QTest::mouseClick(F->StartBtn, Qt::LeftButton);
+            QVERIFY(!F->StopBtn->isEnabled());
+            QVERIFY(!F->EpochsProgress->isVisible());
+        });
+        QVERIFY(StopWasEnabled && ProgressShown);
+        QCOMPARE(ProgressSeen, 3);
+        QCOMPARE(ProgressMax, 1000000);
+        QVERIFY2(Message.startsWith("Обучение остановлено за ") &&
+                     Message.endsWith("(завершено эпох: 3); веса и смещения не изменены"),
+                 qPrintable(Message));
+        QVERIFY(Errors.Errors.empty());
+        for (const auto& L : NetAt(Net).NeuronsLayers)
+            for (int32_t I : L) {
+                QCOMPARE(NeuronAt(I).Bias, 0.0);
+                for (const auto& In : NeuronAt(I).Inputs)
+                    if (auto* W = dynamic_cast<TConnector*>(ItemAt(In.FromItem))) QCOMPARE(W->Value, 1.0);
+            }
+    }
+
+    // The start values chosen in the window: Xavier gives zero biases and signed weights.
+    void XavierStartIsChosenInTheWindow() {
+        const int32_t Net = BuildNet({2, 3, 1});
+        for (int J = 0; J < 4; ++J)
+            NetAt(Net).TrainingDataset.push_back({{double(J / 2), double(J % 2)}, {0, 0}, {double(J == 3)}});
+        TrainingRows = 4;
+        Open(Net, [&] {
+            QCOMPARE(F->InitEdit->currentText(), QString("0…1"));
+            F->InitEdit->setFocus();
+            QTest::keyClick(F->InitEdit, Qt::Key_Down);
+            QCOMPARE(F->InitEdit->currentText(), QString("Ксавье"));
+            F->EpochsEdit->setValue(0);
+            WhenOpen<QMessageBox>([](QMessageBox* B) { B->accept(); });
+            QTest::mouseClick(F->StartBtn, Qt::LeftButton);
+        });
+        bool Negative = false;
+        for (int32_t I : NetAt(Net).NeuronsLayers[2]) {
+            QCOMPARE(NeuronAt(I).Bias, 0.0);
+            for (const auto& In : NeuronAt(I).Inputs)
+                Negative |= static_cast<TConnector&>(*Scheme.at(In.FromItem)).Value < 0;
+        }
+        for (int32_t I : NetAt(Net).NeuronsLayers[1]) {
+            QCOMPARE(NeuronAt(I).Bias, 0.0);
+            for (const auto& In : NeuronAt(I).Inputs)
+                Negative |= static_cast<TConnector&>(*Scheme.at(In.FromItem)).Value < 0;
+        }
+        QVERIFY(Negative);
     }
 
     void StartRefusesWhatCannotBeTrained() {
@@ -405,7 +520,7 @@ class TrainingFormTest : public QObject {
         auto Capture = [&] {
             WhenModal([&](QDialog* D) {
                 Title = D->windowTitle();
-                Rows = D->findChild<QTableWidget*>("NeuronsGrid")->rowCount();
+                Rows = ::Rows(D->findChild<QTableView*>("NeuronsGrid"));
                 D->reject();
             });
         };

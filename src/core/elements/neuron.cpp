@@ -10,13 +10,6 @@
 
 namespace kelvo {
 
-double Sigmoid(double X) {
-    if (X >= 138) return 1.0;
-    if (X <= -138) return 0.0;
-    const long double E = std::exp(-static_cast<long double>(X));
-    return static_cast<double>(1.0L / (E + 1.0L));
-}
-
 TNeuron::TNeuron(std::string TheItemName) : TItem(std::move(TheItemName)) {
     AddOutput("");
 }
@@ -26,10 +19,13 @@ double TNeuron::OutputY(TCanvas&, int32_t) {
 }
 
 TProcessState TNeuron::Calculate() {
-    if (IgnoreInputs) return psDone; // outputs keep the values forced onto them
+    if (IgnoreInputs && !SumForced) return psDone; // outputs keep the values forced onto them
     Sum = 0;
-    for (const TInput& In : Inputs)
-        Sum += In.Value;
+    if (IgnoreInputs)
+        Sum = ForcedSum;
+    else
+        for (const TInput& In : Inputs)
+            Sum += In.Value;
     const double S = Bias + Sum;
     double V = S;
     if (ActivationFunction == afStep)

@@ -10,8 +10,18 @@ enum TActivationFunction : int32_t { afStep = 0, afSigmoid = 1, afLine = 2 };
 
 constexpr int32_t NeuronRadius = 20;
 
-// 1 / (e^-X + 1), and exactly 1 or 0 from |X| >= 138 on.
+// 1 / (e^-X + 1) evaluated in extended precision and rounded to double; exactly 1 or 0 from
+// |X| >= 138 on.
+double ExtendedSigmoid(double X);
+// The same double as ExtendedSigmoid, computed mostly in double-double arithmetic (sigmoid.cpp).
 double Sigmoid(double X);
+// Y[I] = Sigmoid(X[I]) for I < N, several at a time where the processor allows.
+void Sigmoids(const double* X, double* Y, size_t N);
+// The same through one way of computing it each, whatever the processor offers (for the tests):
+// two at a time on the baseline instruction set, and four at a time with AVX2 but without fused
+// multiply-adds (the baseline where the processor has no AVX2).
+void SigmoidsBaseline(const double* X, double* Y, size_t N);
+void SigmoidsAvx2(const double* X, double* Y, size_t N);
 
 class TNeuron : public TItem {
   public:
@@ -23,6 +33,10 @@ class TNeuron : public TItem {
     TActivationFunction ActivationFunction = afStep;
     double Error = 0;
     bool IgnoreInputs = false;
+    // With IgnoreInputs: the input sum is ForcedSum instead of the outputs staying as they are, so
+    // that bias and activation still apply (the training table forces its inputs this way).
+    bool SumForced = false;
+    double ForcedSum = 0;
 
     void Draw(TCanvas& Canvas) override;
     void MouseDown(TCanvas& Canvas, int32_t Part, double MX, double MY) override;

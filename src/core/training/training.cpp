@@ -1,7 +1,10 @@
 // Mini-batch gradient descent with back-propagation on plain arrays, and writing the result
 // back into the scheme's neurons and wires.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <new>
 #include <random>
 
 #include "../elements/connector.h"
@@ -10,9 +13,15 @@
 #include "../scheme.h"
 #include "training.h"
 
+// The vector helpers are always inlined, so their argument passing never crosses a boundary.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace kelvo {
 
 double Learn_Rate = 0.25;
+bool TrainingMayUseAvx2 = true;
+
+const char* const StoppedText = "Обучение остановлено, веса и смещения не изменены";
 
 double Deriv_Sigmoid(double X) {
     const double F = Sigmoid(X);
@@ -22,6 +31,10 @@ double Deriv_Sigmoid(double X) {
 double ProgramRandom() {
     static std::mt19937_64 Generator{std::random_device{}()};
     return std::uniform_real_distribution<double>(0.0, 1.0)(Generator);
+}
+
+std::function<double()> SeededRandom(uint64_t Seed) {
+    return [G = std::mt19937_64(Seed)]() mutable { return static_cast<double>(G() >> 11) * 0x1p-53; };
 }
 
 namespace {
@@ -50,6 +63,16 @@ void TTraining::CreateWeights(TWeights& WeightsArray, TFillType FillType, double
             for (double& V : Row)
                 V = FillType == ftRandom ? Random() : Value;
         }
+    }
+}
+
+void TTraining::ScaleToXavier(TWeights& W) const {
+    // Uniform in [-a, a) with a = sqrt(6 / (inputs + outputs)) of the layer, from the same draws.
+    for (size_t L = 1; L < W.size(); ++L) {
+        const double A = std::sqrt(6.0 / static_cast<double>(RunLayers[L - 1].size() + RunLayers[L].size()));
+        for (auto& Row : W[L])
+            for (double& V : Row)
+                V = (2 * V - 1) * A;
     }
 }
 
@@ -85,15 +108,34 @@ void TTraining::MeanAndDeviation(int32_t NeuronNum, double& Mean, double& Deviat
     Deviation = std::sqrt(Sq / N);
 }
 
-void TTraining::Fit_Transform_X() {
+void TTraining::ColumnStatistics(std::vector<double>& Means, std::vector<double>& Devs) const {
+    // MeanAndDeviation for every input at once: each column's sums still add the records in order.
     const size_t Inputs = RunLayers.empty() ? 0 : RunLayers[0].size();
-    for (auto& R : Dataset)
+    Means.assign(Inputs, 0);
+    Devs.assign(Inputs, 0);
+    if (Dataset.empty()) return;
+    const double N = static_cast<double>(Dataset.size());
+    auto At = [](const TTrainingRecord& R, size_t I) { return I < R.Inputs.size() ? R.Inputs[I] : 0.0; };
+    std::vector<double> Sum(Inputs, 0), Sq(Inputs, 0);
+    for (const auto& R : Dataset)
+        for (size_t I = 0; I < Inputs; ++I)
+            Sum[I] += At(R, I);
+    for (size_t I = 0; I < Inputs; ++I)
+        Means[I] = Sum[I] / N;
+    for (const auto& R : Dataset)
+        for (size_t I = 0; I < Inputs; ++I)
+            Sq[I] += (At(R, I) - Means[I]) * (At(R, I) - Means[I]);
+    for (size_t I = 0; I < Inputs; ++I)
+        Devs[I] = std::sqrt(Sq[I] / N);
+}
+
+void TTraining::Fit_Transform_X() {
+    std::vector<double> Means, Devs;
+    ColumnStatistics(Means, Devs);
+    for (auto& R : Dataset) {
         R.TransformedInputs.assign(R.Inputs.size(), 0);
-    for (size_t I = 0; I < Inputs; ++I) {
-        double Mean, Dev;
-        MeanAndDeviation(static_cast<int32_t>(I), Mean, Dev);
-        for (auto& R : Dataset)
-            if (I < R.Inputs.size()) R.TransformedInputs[I] = Dev != 0 ? (R.Inputs[I] - Mean) / Dev : 0;
+        for (size_t I = 0; I < Means.size() && I < R.Inputs.size(); ++I)
+            R.TransformedInputs[I] = Devs[I] != 0 ? (R.Inputs[I] - Means[I]) / Devs[I] : 0;
     }
     // The net keeps the standardised inputs of the last run.
     if (TNeuralNet* Net = NeuralNet(); Net && Net == RunNet && Net->TrainingDataset.size() == Dataset.size())
@@ -193,24 +235,364 @@ double TTraining::Update_Mini_Batch_New(int32_t Mini_Batch_Start, int32_t Mini_B
     return Scale1 * Cost;
 }
 
+namespace {
+
+// W doubles side by side: 4 where the code is compiled for AVX2, 2 on the baseline.
+template <int W> struct TVec {
+    using T [[gnu::vector_size(8 * W)]] = double;
+    [[gnu::always_inline]] static T Load(const double* P) {
+        T V;
+        std::memcpy(&V, P, sizeof V);
+        return V;
+    }
+    [[gnu::always_inline]] static void Store(double* P, T V) { std::memcpy(P, &V, sizeof V); }
+};
+
+// Out[I] = Init[I] (0 without Init), then Out[I] = M[J·MStride + I]·C[J·CStride] + Out[I] for
+// J = 0 to NC − 1 in that order, for I < NO: each output's sum is formed exactly as one at a time,
+// but 8·W, W or 1 outputs side by side in registers.
+template <int W>
+[[gnu::always_inline]] inline void Combine(const double* Init, const double* C, size_t CStride,
+                                           const double* M, size_t MStride, size_t NC, size_t NO,
+                                           double* Out) {
+    using V = TVec<W>;
+    using VT = typename V::T;
+    size_t I = 0;
+    for (; I + 8 * W <= NO; I += 8 * W) {
+        VT Acc[8];
+        for (int K = 0; K < 8; ++K)
+            Acc[K] = Init ? V::Load(Init + I + W * K) : VT{};
+        for (size_t J = 0; J < NC; ++J) {
+            const double CJ = C[J * CStride];
+            const double* Row = M + J * MStride + I;
+            for (int K = 0; K < 8; ++K)
+                Acc[K] = V::Load(Row + W * K) * CJ + Acc[K];
+        }
+        for (int K = 0; K < 8; ++K)
+            V::Store(Out + I + W * K, Acc[K]);
+    }
+    for (; I + W <= NO; I += W) {
+        VT Acc = Init ? V::Load(Init + I) : VT{};
+        for (size_t J = 0; J < NC; ++J)
+            Acc = V::Load(M + J * MStride + I) * C[J * CStride] + Acc;
+        V::Store(Out + I, Acc);
+    }
+    for (; I < NO; ++I) {
+        double Acc = Init ? Init[I] : 0.0;
+        for (size_t J = 0; J < NC; ++J)
+            Acc = M[J * MStride + I] * C[J * CStride] + Acc;
+        Out[I] = Acc;
+    }
+}
+
+// The class of a row of outputs: the first largest of several; with one output, whether it
+// reaches 0.5 (an arg-max over one value would always agree).
+size_t OutputClass(const double* V, size_t N) {
+    if (N == 1) return V[0] >= 0.5 ? 1 : 0;
+    size_t M = 0;
+    for (size_t I = 1; I < N; ++I)
+        if (V[I] > V[M]) M = I;
+    return M;
+}
+
+// Combine for two rows of coefficients (C0 into Out0, C1 into Out1) over the same matrix, so that
+// each matrix row is read once for both.
+template <int W>
+[[gnu::always_inline]] inline void Combine2(const double* Init, const double* C0, const double* C1,
+                                            const double* M, size_t MStride, size_t NC, size_t NO,
+                                            double* Out0, double* Out1) {
+    using V = TVec<W>;
+    using VT = typename V::T;
+    size_t I = 0;
+    for (; I + 4 * W <= NO; I += 4 * W) {
+        VT A0[4], A1[4];
+        for (int K = 0; K < 4; ++K)
+            A0[K] = A1[K] = Init ? V::Load(Init + I + W * K) : VT{};
+        for (size_t J = 0; J < NC; ++J) {
+            const double X0 = C0[J], X1 = C1[J];
+            const double* Row = M + J * MStride + I;
+            for (int K = 0; K < 4; ++K) {
+                const VT R = V::Load(Row + W * K);
+                A0[K] = R * X0 + A0[K];
+                A1[K] = R * X1 + A1[K];
+            }
+        }
+        for (int K = 0; K < 4; ++K) {
+            V::Store(Out0 + I + W * K, A0[K]);
+            V::Store(Out1 + I + W * K, A1[K]);
+        }
+    }
+    if (I < NO) {
+        Combine<W>(Init ? Init + I : nullptr, C0, 1, M + I, MStride, NC, NO - I, Out0 + I);
+        Combine<W>(Init ? Init + I : nullptr, C1, 1, M + I, MStride, NC, NO - I, Out1 + I);
+    }
+}
+
+// The epochs on flat arrays. Every sum is formed in the algorithm's order, so the results are the
+// same doubles as those of Update_Mini_Batch_New; what differs is the layout: the weights of a
+// layer both as rows per neuron (for the errors) and transposed (for the forward pass and the
+// gradient sums), the rows of a mini-batch side by side so that a weight row is read once per
+// batch, the sigmoids of a whole layer at once, and every buffer allocated before the first epoch.
+class TFlatTrainer {
+  public:
+    TFlatTrainer(const TNeuronsLayers& Layers, const std::vector<TTrainingRecord>& Data, int32_t Rows,
+                 int32_t MaxBatch, const TWeights& Weights, const TBiases& Biases)
+        : L(static_cast<int32_t>(Layers.size())), Batch(MaxBatch) {
+        for (const auto& Layer : Layers)
+            N.push_back(static_cast<int32_t>(Layer.size()));
+        const size_t In = N[0], Out = N[L - 1];
+        X.assign(static_cast<size_t>(Rows) * In, 0);
+        Y.assign(static_cast<size_t>(Rows) * Out, 0);
+        for (int32_t R = 0; R < Rows; ++R) {
+            const TTrainingRecord& Rec = Data[R];
+            for (size_t I = 0; I < In && I < Rec.TransformedInputs.size(); ++I)
+                X[R * In + I] = Rec.TransformedInputs[I];
+            for (size_t I = 0; I < Out; ++I)
+                Y[R * Out + I] = Rec.Outputs.at(I);
+        }
+        W.resize(L), WT.resize(L), TT.resize(L), B.resize(L), TB.resize(L), S.resize(L), A.resize(L),
+            D.resize(L);
+        for (int32_t K = 1; K < L; ++K) {
+            const size_t Rows_ = N[K], Cols = N[K - 1];
+            W[K].resize(Rows_ * Cols);
+            WT[K].resize(Rows_ * Cols);
+            TT[K].resize(Rows_ * Cols);
+            for (size_t J = 0; J < Rows_; ++J)
+                for (size_t H = 0; H < Cols; ++H)
+                    W[K][J * Cols + H] = Weights[K][J][H];
+            Transpose(K);
+            B[K] = Biases[K];
+            TB[K].resize(Rows_);
+            S[K].resize(static_cast<size_t>(Batch) * Rows_);
+            A[K].resize(static_cast<size_t>(Batch) * Rows_);
+            D[K].resize(static_cast<size_t>(Batch) * Rows_);
+        }
+    }
+
+    // Writes the weights and biases back into the algorithm's arrays.
+    void Store(TWeights& Weights, TBiases& Biases) const {
+        for (int32_t K = 1; K < L; ++K) {
+            const size_t NK = N[K], NP = N[K - 1];
+            for (size_t J = 0; J < NK; ++J)
+                for (size_t H = 0; H < NP; ++H)
+                    Weights[K][J][H] = WT[K][H * NK + J];
+            Biases[K] = B[K];
+        }
+    }
+
+    // The forward pass of Len rows of standardised inputs In (one row after another): the sum of
+    // neuron J of row R starts at its bias and adds W·h in input order.
+    template <int Lanes> [[gnu::always_inline]] void Forward(const double* In, int32_t Len) {
+        const double* Prev = In;
+        for (int32_t K = 1; K < L; ++K) {
+            const size_t NK = N[K], NP = N[K - 1];
+            double* SK = S[K].data();
+            int32_t R = 0;
+            for (; R + 2 <= Len; R += 2)
+                Combine2<Lanes>(B[K].data(), Prev + R * NP, Prev + (R + 1) * NP, WT[K].data(), NK, NP, NK,
+                                SK + R * NK, SK + (R + 1) * NK);
+            for (; R < Len; ++R)
+                Combine<Lanes>(B[K].data(), Prev + R * NP, 1, WT[K].data(), NK, NP, NK, SK + R * NK);
+            Sigmoids(SK, A[K].data(), static_cast<size_t>(Len) * NK);
+            Prev = A[K].data();
+        }
+    }
+
+    // Predict_Y on the trained weights: the share of records From to the end whose class the net
+    // gets right, in percent (the same forward pass, so the same outputs).
+    double Accuracy(const std::vector<TTrainingRecord>& Data, int32_t From);
+
+    // One mini-batch of Len rows from record Start: answers (1 / Len) · the sum of the rows' norms.
+    double MiniBatch(int32_t Start, int32_t Len, double Alpha);
+    // The same, compiled once for every processor and once with AVX2 (MiniBatch picks).
+    template <int Lanes>
+    [[gnu::always_inline]] double MiniBatchKernel(int32_t Start, int32_t Len, double Alpha) {
+        Forward<Lanes>(&X[static_cast<size_t>(Start) * N[0]], Len);
+        // The output layer's errors and the cost; f·(1 − f) from the stored output is the same
+        // double as Deriv_Sigmoid of the sum.
+        const int32_t Last = L - 1;
+        const size_t NO = N[Last];
+        double Cost = 0;
+        for (int32_t R = 0; R < Len; ++R) {
+            const double* YR = &Y[static_cast<size_t>(Start + R) * NO];
+            const double* AR = &A[Last][R * NO];
+            double* DR = &D[Last][R * NO];
+            double Sq = 0;
+            for (size_t I = 0; I < NO; ++I) {
+                const double F = AR[I];
+                DR[I] = -(YR[I] - F) * (F * (1 - F));
+                Sq += (YR[I] - F) * (YR[I] - F);
+            }
+            Cost += std::sqrt(Sq);
+        }
+        // Hidden errors, from the last hidden layer down: v = Σ over the next layer in order.
+        for (int32_t K = Last - 1; K >= 1; --K) {
+            const size_t NK = N[K], NN = N[K + 1];
+            for (int32_t R = 0; R < Len; ++R) {
+                double* DR = &D[K][R * NK];
+                Combine<Lanes>(nullptr, &D[K + 1][R * NN], 1, W[K + 1].data(), NK, NN, NK, DR);
+                const double* AR = &A[K][R * NK];
+                for (size_t I = 0; I < NK; ++I)
+                    DR[I] = (AR[I] * (1 - AR[I])) * DR[I];
+            }
+        }
+        // Gradient sums (each adds its rows in order, from 0) and the step, transposed: entry
+        // (H, J) of layer K is the weight from neuron H of layer K − 1 to neuron J.
+        const double Scale1 = 1.0 / Len;
+        for (int32_t K = 1; K < L; ++K) {
+            const size_t NK = N[K], NP = N[K - 1];
+            const double* H0 = K == 1 ? &X[static_cast<size_t>(Start) * NP] : A[K - 1].data();
+            double* T = TT[K].data();
+            for (size_t H = 0; H < NP; ++H)
+                Combine<Lanes>(nullptr, H0 + H, NP, D[K].data(), NK, static_cast<size_t>(Len), NK,
+                               T + H * NK);
+            double* WTK = WT[K].data();
+            for (size_t I = 0; I < WT[K].size(); ++I)
+                WTK[I] = WTK[I] - (Scale1 * T[I]) * Alpha;
+            double* TBK = TB[K].data();
+            std::fill(TBK, TBK + NK, 0.0);
+            for (int32_t R = 0; R < Len; ++R) {
+                const double* DR = &D[K][R * NK];
+                for (size_t J = 0; J < NK; ++J)
+                    TBK[J] = DR[J] + TBK[J];
+            }
+            for (size_t J = 0; J < NK; ++J)
+                B[K][J] = B[K][J] - (Scale1 * TBK[J]) * Alpha;
+            if (K >= 2) Untranspose(K);
+        }
+        return Scale1 * Cost;
+    }
+
+  private:
+    int32_t L, Batch;
+    std::vector<int32_t> N;
+    std::vector<double> X, Y;
+    std::vector<std::vector<double>> W, WT, TT, B, TB, S, A, D;
+
+    void Transpose(int32_t K) {
+        const size_t NK = N[K], NP = N[K - 1];
+        for (size_t J = 0; J < NK; ++J)
+            for (size_t H = 0; H < NP; ++H)
+                WT[K][H * NK + J] = W[K][J * NP + H];
+    }
+    void Untranspose(int32_t K) {
+        const size_t NK = N[K], NP = N[K - 1];
+        for (size_t J = 0; J < NK; ++J)
+            for (size_t H = 0; H < NP; ++H)
+                W[K][J * NP + H] = WT[K][H * NK + J];
+    }
+};
+
+// Without fused multiply-adds (-ffp-contract=off), so both give the same doubles.
+[[gnu::target("avx2")]] double MiniBatchAvx2(TFlatTrainer& T, int32_t Start, int32_t Len, double Alpha) {
+    return T.MiniBatchKernel<4>(Start, Len, Alpha);
+}
+
+double MiniBatchPlain(TFlatTrainer& T, int32_t Start, int32_t Len, double Alpha) {
+    return T.MiniBatchKernel<2>(Start, Len, Alpha);
+}
+
+const bool HasAvx2 = __builtin_cpu_supports("avx2");
+
+bool UseAvx2() {
+    return HasAvx2 && TrainingMayUseAvx2;
+}
+
+double TFlatTrainer::MiniBatch(int32_t Start, int32_t Len, double Alpha) {
+    return UseAvx2() ? MiniBatchAvx2(*this, Start, Len, Alpha) : MiniBatchPlain(*this, Start, Len, Alpha);
+}
+
+[[gnu::target("avx2")]] void ForwardAvx2(TFlatTrainer& T, const double* In, int32_t Len) {
+    T.Forward<4>(In, Len);
+}
+
+void ForwardPlain(TFlatTrainer& T, const double* In, int32_t Len) {
+    T.Forward<2>(In, Len);
+}
+
+double TFlatTrainer::Accuracy(const std::vector<TTrainingRecord>& Data, int32_t From) {
+    const auto T = static_cast<int32_t>(Data.size());
+    From = std::max(From, 0);
+    if (From >= T) return 0;
+    const size_t In = N[0], NO = N[L - 1];
+    std::vector<double> Rows(static_cast<size_t>(Batch) * In);
+    int32_t Correct = 0;
+    for (int32_t S = From; S < T; S += Batch) {
+        const int32_t Len = std::min(Batch, T - S);
+        for (int32_t R = 0; R < Len; ++R) {
+            const auto& X_ = Data[S + R].TransformedInputs;
+            for (size_t I = 0; I < In; ++I)
+                Rows[R * In + I] = I < X_.size() ? X_[I] : 0;
+        }
+        if (UseAvx2())
+            ForwardAvx2(*this, Rows.data(), Len);
+        else
+            ForwardPlain(*this, Rows.data(), Len);
+        for (int32_t R = 0; R < Len; ++R) {
+            const auto& Y_ = Data[S + R].Outputs;
+            Correct += OutputClass(&A[L - 1][R * NO], NO) == OutputClass(Y_.data(), Y_.size());
+        }
+    }
+    return static_cast<double>(Correct) / (T - From) * 100;
+}
+
+} // namespace
+
 void TTraining::SGD(std::string& Result) {
     Costs.clear();
+    Stopped = false;
+    LastAccuracy = -1;
     if (OnClearLog) OnClearLog();
     FillWeights(Tri_W, 0);
     FillNeuronsValues(Tri_B, 0);
     const int32_t B = MiniBatchSize, N = TrainingRows;
     const int32_t F = N / B, R = N % B;
     const int32_t C = F + (R > 0 ? 1 : 0);
-    for (int32_t E = 0; E < Epochs; ++E) {
+    if (Epochs <= 0 || C == 0) {
+        for (int32_t E = 0; E < Epochs; ++E) {
+            Costs.push_back(0);
+            if (OnEpoch) OnEpoch(E, 0);
+        }
+        Result = "Ok";
+        return;
+    }
+    TFlatTrainer Flat(RunLayers, Dataset, N, std::min(B, N), Weights, Biases);
+    auto LastPoll = std::chrono::steady_clock::now();
+    // Pending events are let through now and then between mini-batches, so that a stop request
+    // is seen within a fraction of a second.
+    auto Stop = [&] {
+        if (OnPoll) {
+            const auto Now = std::chrono::steady_clock::now();
+            if (Now - LastPoll > std::chrono::milliseconds(100)) {
+                LastPoll = Now;
+                OnPoll();
+            }
+        }
+        return StopRequested;
+    };
+    for (int32_t E = 0; E < Epochs && !Stopped; ++E) {
         double Cost = 0;
-        for (int32_t J = 0; J < F; ++J)
-            Cost += Update_Mini_Batch_New(J * B, B, Learn_Rate);
-        if (R > 0) Cost += Update_Mini_Batch_New(F * B, R, Learn_Rate);
-        const double Average = C == 0 ? 0 : Cost / C;
+        for (int32_t J = 0; J < F && !Stopped; ++J) {
+            if (Stop())
+                Stopped = true;
+            else
+                Cost += Flat.MiniBatch(J * B, B, Learn_Rate);
+        }
+        if (R > 0 && !Stopped) {
+            if (Stop())
+                Stopped = true;
+            else
+                Cost += Flat.MiniBatch(F * B, R, Learn_Rate);
+        }
+        if (Stopped) break;
+        const double Average = Cost / C;
         Costs.push_back(Average);
         if (OnEpoch) OnEpoch(E, Average);
+        if (StopRequested && E + 1 < Epochs) Stopped = true;
     }
-    Result = "Ok";
+    Flat.Store(Weights, Biases);
+    if (!Stopped) LastAccuracy = Flat.Accuracy(Dataset, N);
+    Result = Stopped ? StoppedText : "Ok";
 }
 
 double TTraining::Predict_Y() {
@@ -218,15 +600,11 @@ double TTraining::Predict_Y() {
     const int32_t N = TrainingRows;
     if (N >= T) return 0;
     int32_t Correct = 0;
-    auto ArgMax = [](const std::vector<double>& V) {
-        size_t M = 0;
-        for (size_t I = 1; I < V.size(); ++I)
-            if (V[I] > V[M]) M = I;
-        return M;
-    };
     for (int32_t R = std::max(N, 0); R < T; ++R) {
         Feed_Forward(R);
-        if (ArgMax(NeuronsResults.back()) == ArgMax(Dataset[R].Outputs)) ++Correct;
+        const auto& Y = Dataset[R].Outputs;
+        Correct += OutputClass(NeuronsResults.back().data(), NeuronsResults.back().size()) ==
+                   OutputClass(Y.data(), Y.size());
     }
     return static_cast<double>(Correct) / (T - std::max(N, 0)) * 100;
 }
@@ -254,11 +632,12 @@ void TTraining::ApplyWeights(std::string& Result) {
 
 void TTraining::ApplyMeansAndDeviations() {
     if (RunLayers.empty()) return;
+    std::vector<double> Means, Devs;
+    ColumnStatistics(Means, Devs);
     for (size_t I = 0; I < RunLayers[0].size(); ++I) {
         TNeuron* N = NeuronAt(RunLayers[0][I]);
         if (!N) continue;
-        double Mean, Dev;
-        MeanAndDeviation(static_cast<int32_t>(I), Mean, Dev);
+        const double Mean = Means[I], Dev = Devs[I];
         N->Bias = -Mean;
         for (const TOutput& Out : N->Outputs)
             if (auto* W = dynamic_cast<TConnector*>(ItemAt(Out.ToItem)))
@@ -308,31 +687,58 @@ std::string TTraining::StartTraining(double LearnRate, int32_t TheEpochs, int32_
     };
 
     Learn_Rate = LearnRate;
-    Fit_Transform_X();
-    Status("Создание смещений");
-    CreateNeuronsValues(Biases, ftRandom, 0);
-    Status("Создание весов");
-    CreateWeights(Weights, ftRandom, 0);
-    CreateNeuronsValues(NeuronsSums, ftValue, 0);
-    CreateNeuronsValues(NeuronsResults, ftValue, 0);
-    CreateNeuronsValues(Tri_B, ftValue, 0);
-    CreateWeights(Tri_W, ftValue, 0);
-    CreateNeuronsValues(Delta, ftValue, 0);
-    Status("Вычисления");
-    const auto T0 = std::chrono::steady_clock::now();
+    StopRequested = Stopped = false;
+    const int32_t RunRows = TrainingRows;
     std::string Result;
-    SGD(Result);
+    auto T0 = std::chrono::steady_clock::now();
+    try {
+        Fit_Transform_X();
+        Status("Создание смещений");
+        CreateNeuronsValues(Biases, Init == ikXavier ? ftValue : ftRandom, 0);
+        Status("Создание весов");
+        CreateWeights(Weights, ftRandom, 0);
+        if (Init == ikXavier) ScaleToXavier(Weights);
+        CreateNeuronsValues(NeuronsSums, ftValue, 0);
+        CreateNeuronsValues(NeuronsResults, ftValue, 0);
+        CreateNeuronsValues(Tri_B, ftValue, 0);
+        CreateWeights(Tri_W, ftValue, 0);
+        CreateNeuronsValues(Delta, ftValue, 0);
+        Status("Вычисления");
+        T0 = std::chrono::steady_clock::now();
+        SGD(Result);
+    } catch (const std::bad_alloc&) {
+        // Nothing has been written back: release what was made and say why.
+        for (TBiases* B : {&Delta, &NeuronsResults, &NeuronsSums, &Biases, &Tri_B})
+            DeleteNeuronsValues(*B);
+        DeleteWeights(Weights);
+        DeleteWeights(Tri_W);
+        Status("");
+        return "Недостаточно памяти для обучения";
+    }
     Status("");
     const auto Ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - T0).count();
-    FinishedMessage = "Обучение завершено за " + FloatToStr(static_cast<double>(Ms) / 1000) +
-                      "с. Функция потерь: " + FloatToStr(Predict_Y());
+    const std::string Seconds = FloatToStr(static_cast<double>(Ms) / 1000);
+    if (Stopped) {
+        FinishedMessage = "Обучение остановлено за " + Seconds +
+                          "с (завершено эпох: " + IntToStr(static_cast<int64_t>(Costs.size())) +
+                          "); веса и смещения не изменены";
+    } else {
+        FinishedMessage = "Обучение завершено за " + Seconds + "с. Функция потерь: " +
+                          (Costs.empty() ? std::string("нет эпох") : FloatToStr(Costs.back())) +
+                          ". Точность: " +
+                          (RunRows >= static_cast<int32_t>(Dataset.size())
+                               ? std::string("нет тестовых строк")
+                               : FloatToStr(LastAccuracy >= 0 ? LastAccuracy : Predict_Y()) + " %");
+    }
 
     // Pending events were processed during the run: write back only into the same net with
     // the same neurons, never into elements that took their indices meanwhile.
     const TNeuralNet* Net = NeuralNet();
     const bool Same = Net && Net == RunNet && Net->NeuronsLayers == RunLayers;
-    if (Same) {
+    if (Stopped) {
+        Result = StoppedText;
+    } else if (Same) {
         ApplyBiases(Result);
         ApplyWeights(Result);
         ApplyMeansAndDeviations();

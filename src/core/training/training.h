@@ -23,17 +23,26 @@ namespace kelvo {
 extern int32_t TrainingRows;
 // The learning rate of the last run.
 extern double Learn_Rate;
+// False runs the epochs compiled for the baseline instruction set even where the processor has
+// AVX2 (for the tests: both must give the same doubles).
+extern bool TrainingMayUseAvx2;
 
 using TNeuronsValues = std::vector<std::vector<double>>;
 using TBiases = TNeuronsValues;
 using TWeights = std::vector<std::vector<std::vector<double>>>;
 enum TFillType : int32_t { ftValue = 0, ftRandom = 1 };
+// The start values of a run: the algorithm's own (weights and biases uniform in [0, 1)), or
+// Xavier/Glorot (weights uniform in ±sqrt(6 / (inputs + outputs)) of their layer, biases 0).
+enum TInitKind : int32_t { ikAlgorithm = 0, ikXavier = 1 };
 
 // f·(1 − f) with f = Sigmoid(X).
 double Deriv_Sigmoid(double X);
 
 // Uniform in [0, 1) from the program's generator, seeded once per run of the program.
 double ProgramRandom();
+// Uniform in [0, 1) from a 64-bit Mersenne Twister seeded with Seed: the top 53 bits of each draw
+// scaled by 2^-53, so the same seed gives the same numbers on every platform.
+std::function<double()> SeededRandom(uint64_t Seed);
 
 // Background of the computed-output columns.
 constexpr int32_t ComputedColumnColor = 12632256;
@@ -107,6 +116,8 @@ class TTraining {
     std::function<void(int32_t Epoch, double AverageCost)> OnEpoch;
     // Repaints the main window after weights or biases changed.
     std::function<void()> OnRepaint;
+    // Called between mini-batches at most every 100 ms: lets pending events (a stop) through.
+    std::function<void()> OnPoll;
     // Uniform random numbers in [0, 1) for the initial weights and biases.
     std::function<double()> Random = ProgramRandom;
 
@@ -171,12 +182,21 @@ class TTraining {
     // The values of the edits for the run.
     int32_t Epochs = 1;
     int32_t MiniBatchSize = 1;
+    TInitKind Init = ikAlgorithm;
     // Average cost of every epoch of the last run.
     std::vector<double> Costs;
     // The text of the message box that ends a run.
     std::string FinishedMessage;
 
     bool Training() const { return Running; }
+    // Set (by the window's stop button) to end the run before its next mini-batch; a stopped run
+    // writes nothing back. Cleared when a run starts.
+    bool StopRequested = false;
+    // Whether the last run was stopped.
+    bool Stopped = false;
+    // Predict_Y of the weights SGD ended with, computed on its flat arrays; -1 when SGD ran no
+    // epoch on them (no training rows or none asked) or was stopped.
+    double LastAccuracy = -1;
 
     // The whole run: "Ok" (FinishedMessage then holds the message box text) or why it cannot start.
     std::string StartTraining(double LearnRate, int32_t TheEpochs, int32_t TheMiniBatchSize);
@@ -185,8 +205,12 @@ class TTraining {
 
     void Fit_Transform_X();
     void MeanAndDeviation(int32_t NeuronNum, double& Mean, double& Deviation) const;
+    // The same for every input neuron in one pass over the records (the same doubles).
+    void ColumnStatistics(std::vector<double>& Means, std::vector<double>& Devs) const;
     void CreateNeuronsValues(TNeuronsValues& ValuesArray, TFillType FillType, double Value);
     void CreateWeights(TWeights& WeightsArray, TFillType FillType, double Value);
+    // Turns weights drawn uniform in [0, 1) into the Xavier/Glorot start.
+    void ScaleToXavier(TWeights& W) const;
     static void FillNeuronsValues(TNeuronsValues& ValuesArray, double Value);
     static void FillWeights(TWeights& WeightsArray, double Value);
     static void DeleteNeuronsValues(TNeuronsValues& B) { B.clear(); }
@@ -213,6 +237,8 @@ class TTraining {
     std::string CheckTrainingData() const;
 };
 
+// The answer of a stopped run.
+extern const char* const StoppedText;
 // Why a command that changes the data waits.
 inline constexpr const char* TrainingBusyText = "Дождитесь окончания обучения";
 

@@ -1,10 +1,15 @@
 // The data table of the training window, its commands and its comma-separated data file.
+#include <sys/stat.h>
+
+#include <cmath>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 #include "../dialogs.h"
 #include "../elements/connector.h"
 #include "../elements/neuron.h"
+#include "../file_write.h"
 #include "../record_text.h"
 #include "../scheme.h"
 #include "training.h"
@@ -18,6 +23,11 @@ namespace {
 const char* const BadValueText = "Неверное значение ";
 const char* const CalcFailedText = "Не удается выполнить вычисления";
 const char* const StructureText = "Структура нейросети не соответствует содержимому файла";
+
+// A cell's number: finite, or false.
+bool CellNumber(const std::string& Text, double& V) {
+    return TryStrToFloat(Text, V) && std::isfinite(V);
+}
 
 TNeuron* NeuronAt(int32_t I) {
     return dynamic_cast<TNeuron*>(ItemAt(I));
@@ -370,13 +380,13 @@ void TTraining::Get_X(std::string& Result) {
 void TTraining::DisconnectInputNeurons() {
     if (NetLayers.empty()) return;
     for (int32_t I : NetLayers[0])
-        if (TNeuron* N = NeuronAt(I)) N->IgnoreInputs = true;
+        if (TNeuron* N = NeuronAt(I)) N->IgnoreInputs = N->SumForced = true;
 }
 
 void TTraining::ConnectInputNeurons() {
     if (NetLayers.empty()) return;
     for (int32_t I : NetLayers[0])
-        if (TNeuron* N = NeuronAt(I)) N->IgnoreInputs = false;
+        if (TNeuron* N = NeuronAt(I)) N->IgnoreInputs = N->SumForced = false;
 }
 
 void TTraining::RecalcData(std::string& Result) {
@@ -389,7 +399,7 @@ void TTraining::RecalcData(std::string& Result) {
     for (int32_t Row = 1; Row < Table.RowCount(); ++Row) {
         const auto& X = XS[Row - 1];
         for (size_t K = 0; K < NetLayers[0].size() && K < X.size(); ++K)
-            if (TNeuron* N = NeuronAt(NetLayers[0][K])) N->SetOutputs(X[K]);
+            if (TNeuron* N = NeuronAt(NetLayers[0][K])) N->ForcedSum = X[K];
         if (ProcessItems() == psError) {
             Result = CalcFailedText;
             return;
@@ -426,12 +436,15 @@ void TTraining::FillInputsWithBinary() {
     }
     for (const auto& X : XS) {
         for (int32_t K = 0; K < N; ++K)
-            if (TNeuron* E = NeuronAt(NetLayers[0][K])) E->SetOutputs(X[K]);
+            if (TNeuron* E = NeuronAt(NetLayers[0][K])) E->ForcedSum = X[K];
         if (ProcessItems() == psError) {
             ShowError(CalcFailedText);
             return;
         }
         AddRowToNeuronsGrid();
+        // The input columns show the row's inputs, not the input neurons' outputs (x + bias).
+        for (int32_t K = 0; K < N; ++K)
+            Table.SetCell(K, Table.RowCount() - 1, FloatToStr(X[K]));
     }
 }
 
@@ -528,7 +541,7 @@ void TTraining::CellEdit(int32_t Col, int32_t Row) {
     }
     const std::string Text = Table.Cell(Col, Row);
     double V;
-    if (!TryStrToFloat(Text, V)) {
+    if (!CellNumber(Text, V)) {
         ShowError(BadValueText + Text);
         return;
     }
@@ -538,12 +551,66 @@ void TTraining::CellEdit(int32_t Col, int32_t Row) {
 // ---- data file ----------------------------------------------------------------------------
 
 void TTraining::SaveData(const std::string& FileName, std::string& Result) {
-    std::ofstream F(FileName, std::ios::binary | std::ios::trunc);
-    for (const auto& Row : Table.Rows)
-        F << CsvLine(Row) << "\r\n";
-    F.flush();
-    Result = F ? "Ok" : "Не удается записать файл " + FileName;
+    // Through a temporary file: a full disk or a failed write leaves the old file as it was.
+    std::string Error;
+    const bool Ok = WriteFileAtomically(
+        FileName, "Не удается записать файл ",
+        [this](std::ostream& F) {
+            for (const auto& Row : Table.Rows)
+                F << CsvLine(Row) << "\r\n";
+        },
+        Error);
+    Result = Ok ? "Ok" : Error;
 }
+
+namespace {
+
+// Largest data file read, and largest number of cells it may hold: a table cell costs its text,
+// the record's double and the standardised double, so this bounds a load to about a gigabyte.
+constexpr uintmax_t MaxDataFileBytes = 256u << 20;
+constexpr size_t MaxDataCells = 10'000'000;
+
+// The whole of a regular file, or false with the reason in Result.
+bool ReadDataFile(const std::string& FileName, std::string& Text, std::string& Result) {
+    struct stat St {};
+    if (::stat(FileName.c_str(), &St) != 0) {
+        Result = "Не удается открыть файл " + FileName;
+        return false;
+    }
+    if (S_ISDIR(St.st_mode)) {
+        Result = "Не удается прочитать файл " + FileName + ": это папка";
+        return false;
+    }
+    if (!S_ISREG(St.st_mode)) {
+        Result = "Не удается прочитать файл " + FileName + ": это не обычный файл";
+        return false;
+    }
+    if (static_cast<uintmax_t>(St.st_size) > MaxDataFileBytes) {
+        Result = "Файл " + FileName + " слишком велик для данных обучения (больше " +
+                 IntToStr(static_cast<int64_t>(MaxDataFileBytes >> 20)) + " МБ)";
+        return false;
+    }
+    std::ifstream F(FileName, std::ios::binary);
+    if (!F) {
+        Result = "Не удается открыть файл " + FileName;
+        return false;
+    }
+    Text.resize(static_cast<size_t>(St.st_size));
+    F.read(Text.data(), static_cast<std::streamsize>(Text.size()));
+    Text.resize(static_cast<size_t>(F.gcount()));
+    if (F.bad()) {
+        Result = "Не удается прочитать файл " + FileName;
+        return false;
+    }
+    return true;
+}
+
+std::string BadCellText(const std::string& Text, size_t Row, size_t Col) {
+    return BadValueText + Text + " (строка " + IntToStr(static_cast<int64_t>(Row + 1)) + ", столбец " +
+           IntToStr(static_cast<int64_t>(Col + 1)) + ")";
+}
+
+} // namespace
 
 void TTraining::LoadData(const std::string& FileName, std::string& Result) {
     if (Running) {
@@ -555,39 +622,70 @@ void TTraining::LoadData(const std::string& FileName, std::string& Result) {
         Result = StructureText;
         return;
     }
-    std::ifstream F(FileName, std::ios::binary);
-    if (!F) {
-        Result = "Не удается открыть файл " + FileName;
-        return;
+    try {
+        std::string Text;
+        if (!ReadDataFile(FileName, Text, Result)) return;
+        std::string_view View = Text;
+        if (View.substr(0, 3) == "\xEF\xBB\xBF") View.remove_prefix(3); // a byte-order mark
+        size_t Separators = 1;
+        for (char C : View)
+            Separators += C == ',' || C == '\n' || C == '\r';
+        if (Separators > MaxDataCells) {
+            Result = "Файл " + FileName + " слишком велик для данных обучения (больше " +
+                     IntToStr(static_cast<int64_t>(MaxDataCells)) + " ячеек)";
+            return;
+        }
+        // Everything is read into copies: the table and the data set change only when the whole
+        // file is good.
+        std::vector<std::vector<std::string>> Rows = ParseCsv(View);
+        Text = std::string();
+        size_t Cols = 0;
+        for (const auto& R : Rows)
+            Cols = std::max(Cols, R.size());
+        const size_t Layout = static_cast<size_t>(Net->NeuronsCount()) +
+                              (Net->NeuronsLayers.empty() ? 0 : Net->NeuronsLayers.back().size());
+        if (Cols != Layout) {
+            Result = StructureText;
+            return;
+        }
+        const size_t I = InputsCount(), O = OutputsCount(), First = FirstOutputLayerColumn();
+        std::vector<TTrainingRecord> Records(Rows.size());
+        std::vector<std::vector<double>> NewXS(Rows.size());
+        for (size_t J = 0; J < Rows.size(); ++J) {
+            auto& R = Rows[J];
+            R.resize(Cols);
+            TTrainingRecord& Rec = Records[J];
+            Rec.Inputs.resize(I);
+            Rec.TransformedInputs.assign(I, 0);
+            Rec.Outputs.resize(O);
+            for (size_t K = 0; K < I; ++K)
+                if (!CellNumber(R[K], Rec.Inputs[K])) {
+                    Result = BadCellText(R[K], J, K);
+                    return;
+                }
+            for (size_t K = 0; K < O; ++K) {
+                const size_t C = First + 2 * K + 1;
+                if (!CellNumber(R[C], Rec.Outputs[K])) {
+                    Result = BadCellText(R[C], J, C);
+                    return;
+                }
+            }
+            NewXS[J] = Rec.Inputs;
+        }
+        Net->TrainingDataset = std::move(Records);
+        Table.Rows = std::move(Rows);
+        Table.SetColCount(static_cast<int32_t>(Cols));
+        XS = std::move(NewXS);
+        const auto N = static_cast<int32_t>(Table.Rows.size());
+        // The data set now holds one record per row, in row order, whatever the filter.
+        RowRecords.clear();
+        for (int32_t J = 0; J < N; ++J)
+            RowRecords.push_back(J);
+        if (N < TrainingRows) TrainingRows = N;
+        Result = "Ok";
+    } catch (const std::bad_alloc&) {
+        Result = "Недостаточно памяти, чтобы загрузить файл " + FileName;
     }
-    std::ostringstream Text;
-    Text << F.rdbuf();
-    if (F.bad()) {
-        Result = "Не удается прочитать файл " + FileName;
-        return;
-    }
-    Table.Rows = ParseCsv(Text.str());
-    RowRecords.clear();
-    size_t Cols = 0;
-    for (const auto& R : Table.Rows)
-        Cols = std::max(Cols, R.size());
-    Table.SetColCount(static_cast<int32_t>(Cols));
-
-    const size_t Layout = static_cast<size_t>(Net->NeuronsCount()) +
-                          (Net->NeuronsLayers.empty() ? 0 : Net->NeuronsLayers.back().size());
-    if (Cols != Layout) {
-        BuildNeuronsGridCaption();
-        Result = StructureText;
-        return;
-    }
-    Result = StoreRowsToNeuralNet();
-    const int32_t Rows = Table.RowCount() - 1;
-    // The data set now holds one record per row, in row order, whatever the filter.
-    for (int32_t J = 0; J < Rows; ++J)
-        RowRecords.push_back(J);
-    if (Rows < TrainingRows) TrainingRows = Rows;
-    if (Result != "Ok") return;
-    Get_X(Result);
 }
 
 void TTraining::SetDataFileName(const std::string& FileName) {
