@@ -7,7 +7,7 @@ set -euo pipefail
 PKGS=(g++ make cmake ninja-build pkg-config git
       qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
-      fonts-dejavu-core clang-format)
+      fonts-dejavu-core clang-format qt6-translations-l10n)
 [ "${1:-}" = fuzz ] && PKGS+=(clang libclang-rt-14-dev)
 
 [ "${KELVO_NO_SETUP:-0}" = 1 ] && exit 0

@@ -9,6 +9,7 @@
 
 #include "gui/error_message.h"
 #include "gui/main_window.h"
+#include "gui/number_text.h"
 
 int main(int argc, char* argv[]) {
     QApplication App(argc, argv);
@@ -29,6 +30,8 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    // Before any window is made: Qt's own dialogs and buttons in Russian.
+    kelvo::InstallRussianTranslations();
     kelvo::TMainForm MainForm;
     QObject::connect(&MainForm, &kelvo::TMainForm::StartedUp, &MainForm, [&] {
         QTimer::singleShot(0, &MainForm, [&] {

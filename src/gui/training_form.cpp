@@ -25,9 +25,11 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "core/dialogs.h"
+#include "gui/number_text.h"
 
 namespace kelvo {
 
@@ -157,6 +159,8 @@ void TTrainingForm::CreateControls() {
     NeuronsGrid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     NeuronsGrid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     NeuronsGrid->setShowGrid(true);
+    // A number stays on one line.
+    NeuronsGrid->setWordWrap(false);
     NeuronsGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                  QAbstractItemView::AnyKeyPressed);
     NeuronsGrid->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -203,7 +207,7 @@ void TTrainingForm::CreateControls() {
     FirstTestRowNumEdit->setToolTip("С какой строки начинаются тестовые данные");
     FirstTestRowNumEdit->setValue(1);
     Label("Label2", "Скорость");
-    LearnRateEdit = Child(new QDoubleSpinBox, "LearnRateEdit");
+    LearnRateEdit = Child(new TRealSpinBox, "LearnRateEdit");
     LearnRateEdit->setRange(0, 1e6);
     LearnRateEdit->setDecimals(4);
     LearnRateEdit->setSingleStep(0.05);
@@ -338,6 +342,15 @@ void TTrainingForm::ShowTable() {
         }
     ColorCells();
     Filling = false;
+    // Wide enough for the longest number of each column (the first rows decide, as a sample).
+    for (int C = 0; C < NeuronsGrid->columnCount(); ++C) {
+        int W = NeuronsGrid->horizontalHeader()->sectionSizeHint(C);
+        const QFontMetrics M(NeuronsGrid->font());
+        for (int R = 0; R < std::min(NeuronsGrid->rowCount(), 200); ++R)
+            if (const QTableWidgetItem* Cell = NeuronsGrid->item(R, C))
+                W = std::max(W, M.horizontalAdvance(Cell->text()) + 12);
+        NeuronsGrid->setColumnWidth(C, W);
+    }
 
     setWindowTitle(QString::fromStdString(Training.Caption));
     FilterLabel->setText(QString::fromStdString(Training.FilterLabelText));
@@ -380,13 +393,22 @@ void TTrainingForm::ClearChart() {
 }
 
 void TTrainingForm::AddChartPoint(int32_t Epoch, double Cost) {
+    // A run without rows has no cost to show.
+    if (!std::isfinite(Cost)) return;
     Chart1LineSeries1->append(Epoch, Cost);
     double Lo = Cost, Hi = Cost;
     for (const QPointF& P : Chart1LineSeries1->points()) {
         Lo = std::min(Lo, P.y());
         Hi = std::max(Hi, P.y());
     }
-    if (Hi - Lo < 1e-9) Hi = Lo + 1e-3;
+    // A flat line gets a range of one around it, so that the labels differ.
+    if (Hi - Lo < 1e-9) {
+        Lo = std::floor(Lo);
+        Hi = Lo + 1;
+    }
+    // As many decimals as the range needs for three distinct labels.
+    const int Decimals = std::clamp(static_cast<int>(std::ceil(-std::log10((Hi - Lo) / 2))) + 1, 0, 10);
+    AxisY->setLabelFormat(QStringLiteral("%.%1f").arg(Decimals));
     AxisX->setRange(0, std::max(1, Epoch));
     AxisY->setRange(Lo, Hi);
 }
@@ -409,7 +431,8 @@ void TTrainingForm::Command(const std::function<void()>& Run) {
 void TTrainingForm::NeuronsGridEditingDone(QTableWidgetItem* Cell) {
     if (Filling || !Cell) return;
     const int32_t Row = Cell->row() + 1, Col = Cell->column();
-    Training.Table.SetCell(Col, Row, Cell->text().toStdString());
+    // A decimal comma is taken as the point; the table keeps ".".
+    Training.Table.SetCell(Col, Row, WithDecimalPoint(Cell->text()).toStdString());
     Training.CellEdit(Col, Row);
     // An edit refused while training runs is undone in the table; show that.
     const QString Now = QString::fromStdString(Training.Table.Cell(Col, Row));
@@ -438,7 +461,7 @@ void TTrainingForm::StartBtnClick() {
     const std::string Result =
         Training.StartTraining(LearnRateEdit->value(), EpochsEdit->value(), MiniBatchSizeEdit->value());
     if (!Training.FinishedMessage.empty()) {
-        QMessageBox Box(QMessageBox::NoIcon, QApplication::applicationName(),
+        QMessageBox Box(QMessageBox::NoIcon, QStringLiteral("Обучение нейросети"),
                         QString::fromStdString(Training.FinishedMessage), QMessageBox::Ok, this);
         Box.setObjectName("TrainingFinishedBox");
         Box.exec();
