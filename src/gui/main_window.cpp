@@ -178,6 +178,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
     statusBar()->addWidget(StatusPanel, 1);
     RunPanel = new QLabel(this);
     RunPanel->setObjectName("RunPanel");
+    RunPanel->setContentsMargins(0, 0, 8, 0);
     statusBar()->addPermanentWidget(RunPanel);
 
     Timer1 = new QTimer(this);
@@ -1073,7 +1074,15 @@ bool TMainForm::OfferRecovery() {
     if (Left.isEmpty()) return false;
     const QString File = Left.first().absoluteFilePath();
     bool Restored = false;
-    if (AskYesNo("Восстановление", "Восстановить несохранённую схему?", mtConfirmation, btnYes) == mrYes) {
+    // Asked over this window (the first activation may come before any window is active).
+    QMessageBox Box(QMessageBox::Question, QStringLiteral("Восстановление"),
+                    QStringLiteral("Восстановить несохранённую схему?"), QMessageBox::NoButton, this);
+    Box.setObjectName("RecoveryBox");
+    QPushButton* Yes = Box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    Box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    Box.setDefaultButton(Yes);
+    Box.exec();
+    if (Box.clickedButton() == Yes) {
         const QString R = FileCommands.LoadFile(File);
         if (R == "Ok") {
             Restored = true;

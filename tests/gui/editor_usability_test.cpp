@@ -123,7 +123,8 @@ class EditorUsabilityTest : public QObject {
         QApplication::sendEvent(F->SchemePanel, &E);
     }
     void Move(QPoint P, Qt::MouseButtons Buttons = Qt::NoButton) {
-        QMouseEvent E(QEvent::MouseMove, P, F->SchemePanel->mapToGlobal(P), Qt::NoButton, Buttons, Qt::NoModifier);
+        QMouseEvent E(QEvent::MouseMove, P, F->SchemePanel->mapToGlobal(P), Qt::NoButton, Buttons,
+                      Qt::NoModifier);
         QApplication::sendEvent(F->SchemePanel, &E);
     }
     void Release(QPoint P, Qt::MouseButton B = Qt::LeftButton) {
@@ -224,14 +225,30 @@ class EditorUsabilityTest : public QObject {
         QTest::addColumn<QString>("Kind");
         QTest::addColumn<QString>("Typed");
         QTest::addColumn<QString>("Message");
-        QTest::newRow("lamp ;") << "lamp" << "x;y: (z)" << "Текст лампы не может содержать символ \";\"";
-        QTest::newRow("lamp a;b") << "lamp" << "a;b" << "Текст лампы не может содержать символ \";\"";
-        QTest::newRow("lamp line break") << "lamp" << "a\nb" << "Текст лампы не может содержать переводов строки";
-        QTest::newRow("name line break") << "switch" << "a\nb" << "Имя не может содержать переводов строки";
-        QTest::newRow("name quote") << "switch" << "a\"b" << "Имя не должно содержать кавычек";
-        QTest::newRow("label line break") << "text" << "a\rb" << "Текст не может содержать переводов строки";
-        QTest::newRow("key line break") << "keyboard" << "a\nb" << "Надпись клавиши не может содержать переводов строки";
-        QTest::newRow("first key blank") << "keyboard" << " a" << "Надпись клавиши 0 не может начинаться с пробела";
+        QTest::newRow("lamp ;") << "lamp"
+                                << "x;y: (z)"
+                                << "Текст лампы не может содержать символ \";\"";
+        QTest::newRow("lamp a;b") << "lamp"
+                                  << "a;b"
+                                  << "Текст лампы не может содержать символ \";\"";
+        QTest::newRow("lamp line break") << "lamp"
+                                         << "a\nb"
+                                         << "Текст лампы не может содержать переводов строки";
+        QTest::newRow("name line break") << "switch"
+                                         << "a\nb"
+                                         << "Имя не может содержать переводов строки";
+        QTest::newRow("name quote") << "switch"
+                                    << "a\"b"
+                                    << "Имя не должно содержать кавычек";
+        QTest::newRow("label line break") << "text"
+                                          << "a\rb"
+                                          << "Текст не может содержать переводов строки";
+        QTest::newRow("key line break") << "keyboard"
+                                        << "a\nb"
+                                        << "Надпись клавиши не может содержать переводов строки";
+        QTest::newRow("first key blank") << "keyboard"
+                                         << " a"
+                                         << "Надпись клавиши 0 не может начинаться с пробела";
     }
 
     void TextsThatARecordCannotCarryAreRefused() {
@@ -239,10 +256,10 @@ class EditorUsabilityTest : public QObject {
         QFETCH(QString, Typed);
         QFETCH(QString, Message);
         StartWindow();
-        Click(Kind == "lamp"       ? "LampButton"
-              : Kind == "switch"   ? "SwitchButton"
-              : Kind == "text"     ? "TextButton"
-                                   : "KeyboardButton");
+        Click(Kind == "lamp"     ? "LampButton"
+              : Kind == "switch" ? "SwitchButton"
+              : Kind == "text"   ? "TextButton"
+                                 : "KeyboardButton");
         const std::string Before = Scheme[0]->AsString();
         SelectedItem = 0;
         QString Shown;
@@ -338,7 +355,8 @@ class EditorUsabilityTest : public QObject {
         Script.Acknowledge();
         KeyClick(Qt::Key_O, Qt::ControlModifier);
         QVERIFY(Script.Done());
-        QVERIFY(Script.Seen.value(0).startsWith("Ошибка|Ошибка загрузки схемы из файла " + Path("notes.txt")));
+        QVERIFY(
+            Script.Seen.value(0).startsWith("Ошибка|Ошибка загрузки схемы из файла " + Path("notes.txt")));
         QCOMPARE(F->windowTitle(), Path("a.kvo") + " - Kelvo");
         QCOMPARE(F->TheFileName, Path("a.kvo").toStdString());
         QCOMPARE(Scheme.size(), size_t(2));
@@ -509,7 +527,8 @@ class EditorUsabilityTest : public QObject {
             G->setRowCount(12);
             QApplication::processEvents();
             const int Right = G->columnViewportPosition(1) + G->columnWidth(1);
-            Clear = Right <= G->viewport()->width() && G->columnWidth(1) >= G->fontMetrics().horizontalAdvance("Нейронов");
+            Clear = Right <= G->viewport()->width() &&
+                    G->columnWidth(1) >= G->fontMetrics().horizontalAdvance("Нейронов");
             F->NeuralNetForm->CancelBtn->click();
         });
         Click("NeuralNetButton");
@@ -634,11 +653,16 @@ class EditorUsabilityTest : public QObject {
         const QRect View(0, 0, F->SchemePanel->width() - 20, F->SchemePanel->height() - 20);
         TCanvas& C = F->ViewCanvas();
         for (const auto& E : Scheme) {
-            const QPoint TopLeft(Round(E->LeftPoint(C) * Scale) - SchemeDX, Round(E->TopPoint(C) * Scale) - SchemeDY);
+            const QPoint TopLeft(Round(E->LeftPoint(C) * Scale) - SchemeDX,
+                                 Round(E->TopPoint(C) * Scale) - SchemeDY);
             const QPoint BottomRight(Round(E->RightPoint(C) * Scale) - SchemeDX,
                                      Round(E->BottomPoint(C) * Scale) - SchemeDY);
             QVERIFY2(View.contains(TopLeft) && View.contains(BottomRight),
-                     qPrintable(QString("%1,%2 %3,%4").arg(TopLeft.x()).arg(TopLeft.y()).arg(BottomRight.x()).arg(BottomRight.y())));
+                     qPrintable(QString("%1,%2 %3,%4")
+                                    .arg(TopLeft.x())
+                                    .arg(TopLeft.y())
+                                    .arg(BottomRight.x())
+                                    .arg(BottomRight.y())));
         }
         // Not a tiny picture: the pair fills most of one direction of the view.
         const double Span = (Scheme[1]->RightPoint(C) - Scheme[0]->LeftPoint(C)) * Scale;

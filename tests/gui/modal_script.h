@@ -54,7 +54,8 @@ class TModalScript {
   private:
     static QString Describe(QWidget* W) {
         if (auto* B = qobject_cast<QMessageBox*>(W)) return B->windowTitle() + "|" + B->text();
-        if (auto* E = qobject_cast<TErrorMessage*>(W)) return E->windowTitle() + "|" + E->Memo1->toPlainText();
+        if (auto* E = qobject_cast<TErrorMessage*>(W))
+            return E->windowTitle() + "|" + E->Memo1->toPlainText();
         return W->objectName();
     }
     QTimer Poll;

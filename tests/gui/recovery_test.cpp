@@ -149,7 +149,8 @@ class RecoveryTest : public QObject {
 };
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--editor") == 0) return RunEditor(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "--editor") == 0)
+        return RunEditor(argc, argv, QString::fromLocal8Bit(argv[2]));
     QApplication App(argc, argv);
     RecoveryTest T;
     return QTest::qExec(&T, argc, argv);
