@@ -75,7 +75,8 @@ void BM_MouseMoveBurst(benchmark::State& State) {
         QApplication::processEvents();
     }
     Form->SchemePanel->removeEventFilter(&Counter);
-    State.counters["paints_per_burst"] = static_cast<double>(Paints) / static_cast<double>(State.iterations());
+    State.counters["paints_per_burst"] =
+        static_cast<double>(Paints) / static_cast<double>(State.iterations());
 }
 BENCHMARK(BM_MouseMoveBurst)->Unit(benchmark::kMillisecond)->UseRealTime();
 

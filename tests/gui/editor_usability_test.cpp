@@ -568,24 +568,31 @@ class EditorUsabilityTest : public QObject {
             T->EpochsEdit->setValue(3);
             Later(T->StartBtn);
         });
-        // The run's closing message.
-        Script.Then(Dismiss);
-        Script.Then([&](QWidget* W) {
-            auto* T = qobject_cast<TTrainingForm*>(W);
-            QVERIFY(T);
-            auto* View = T->findChild<QChartView*>("Chart1");
-            auto* Axis = qobject_cast<QValueAxis*>(View->chart()->axes(Qt::Vertical).value(0));
-            QVERIFY(Axis);
-            const QByteArray Format = Axis->labelFormat().toLatin1();
-            for (double V : {Axis->min(), (Axis->min() + Axis->max()) / 2, Axis->max()})
-                Labels << QString::asprintf(Format.constData(), V);
-            qobject_cast<QDialog*>(W)->reject();
+        // The run processes events while it works, its window staying the modal one: wait for
+        // its closing message, acknowledge it, then read the axis and close the window.
+        QTimer Finish;
+        QObject::connect(&Finish, &QTimer::timeout, [&] {
+            auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!Box || Box->objectName() != "TrainingFinishedBox") return;
+            Finish.stop();
+            Box->buttons().first()->click();
+            QTimer::singleShot(0, F->TrainingForm, [&] {
+                auto* View = F->TrainingForm->findChild<QChartView*>("Chart1");
+                auto* Axis = qobject_cast<QValueAxis*>(View->chart()->axes(Qt::Vertical).value(0));
+                QVERIFY(Axis);
+                const QByteArray Format = Axis->labelFormat().toLatin1();
+                for (double V : {Axis->min(), (Axis->min() + Axis->max()) / 2, Axis->max()})
+                    Labels << QString::asprintf(Format.constData(), V);
+                F->TrainingForm->close();
+            });
         });
+        Finish.start(5);
         // A row from the net's present state, then the training window.
         F->AddToTrainingDatasetAction->setVisible(true);
         SelectedItem = 0;
         F->AddToTrainingDatasetAction->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(Script.Done(), 10000);
+        QVERIFY(Script.Done());
+        QVERIFY(!F->TrainingForm->isVisible());
         QVERIFY(OneLine);
         QVERIFY(Wide);
         QCOMPARE(Labels.size(), 3);
