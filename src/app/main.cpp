@@ -33,6 +33,8 @@ int main(int argc, char* argv[]) {
     // Before any window is made: Qt's own dialogs and buttons in Russian.
     kelvo::InstallRussianTranslations();
     kelvo::TMainForm MainForm;
+    // Nobody answers questions in the screenshot mode.
+    MainForm.OfferRecoveryAtStart = ScreenshotFile.isEmpty();
     QObject::connect(&MainForm, &kelvo::TMainForm::StartedUp, &MainForm, [&] {
         QTimer::singleShot(0, &MainForm, [&] {
             // Without a window manager the window may never be activated: run the first activation

@@ -565,7 +565,7 @@ void TMainForm::FormActivate() {
         if (R != "Ok") ShowError(R, emModal, emNoStopTimers);
         SchemeChanged = false;
     }
-    OfferRecovery();
+    if (OfferRecoveryAtStart) OfferRecovery();
     UpdateCaption();
     emit FirstActivated();
 }

@@ -172,6 +172,8 @@ class TMainForm : public QMainWindow {
     // for restoring ("Восстановить несохранённую схему?"); answers whether one was restored.
     bool OfferRecovery();
     double AutosaveMinutes = DefaultAutosaveMinutes;
+    // False for a run nobody answers (the screenshot mode): recovery files are left for the next.
+    bool OfferRecoveryAtStart = true;
     void PopupMenu1Popup();
     // Shows the context menu at GlobalPos unless PopupMenu1Popup left it without entries.
     void ShowContextMenu(const QPoint& GlobalPos);

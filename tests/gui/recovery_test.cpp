@@ -95,7 +95,12 @@ class RecoveryTest : public QObject {
 
         // The next start offers the work; Yes brings it back as an unsaved scheme.
         TModalScript Script;
-        Script.Answer("Да");
+        QWidget* AskedOver = nullptr;
+        Script.Then([&](QWidget* W) {
+            AskedOver = W->parentWidget();
+            for (QPushButton* B : W->findChildren<QPushButton*>())
+                if (B->text() == "Да") return B->click();
+        });
         {
             TMainForm F;
             F.show();
@@ -103,6 +108,8 @@ class RecoveryTest : public QObject {
             F.FormActivate();
             QVERIFY(Script.Done());
             QCOMPARE(Script.Seen, QStringList{"Восстановление|Восстановить несохранённую схему?"});
+            // Over the main window, so that it cannot hide behind it.
+            QCOMPARE(AskedOver, static_cast<QWidget*>(&F));
             QCOMPARE(Scheme.size(), size_t(2));
             QVERIFY(dynamic_cast<TNot*>(Scheme[0].get()));
             QVERIFY(dynamic_cast<TAnd*>(Scheme[1].get()));
@@ -125,6 +132,24 @@ class RecoveryTest : public QObject {
             QVERIFY(Quiet.Seen.isEmpty());
             QVERIFY(Scheme.empty());
         }
+    }
+
+    // A run nobody answers (the real program's screenshot mode) leaves a recovery file alone.
+    void TheScreenshotModeAsksNothingAndKeepsTheFile() {
+        const QString Folder = Dir->filePath("state/kelvo");
+        QVERIFY(QDir().mkpath(Folder));
+        // Left by a process that no longer runs (no pid is that large).
+        const QString Left = Folder + "/recovery-999999999.kvo";
+        std::ofstream(Left.toStdString()) << "Kelvo\r\n2.0\r\n0\r\n";
+        QProcess P;
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert("QT_QPA_PLATFORM", "offscreen");
+        Env.insert("XDG_STATE_HOME", Dir->filePath("state"));
+        P.setProcessEnvironment(Env);
+        P.start(KELVO_EXE, {"--screenshot", Dir->filePath("shot.png")});
+        QVERIFY(P.waitForFinished(30000));
+        QCOMPARE(P.exitCode(), 0);
+        QVERIFY(QFile::exists(Left));
     }
 
     // A save takes the recovery file away, and a recovery file is never the scheme's own file.
