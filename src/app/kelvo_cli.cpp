@@ -43,11 +43,11 @@ void PrintHelp(std::FILE* Out) {
     std::fprintf(Out, "Usage: kelvo-cli COMMAND [ARGUMENTS]\n\nCommands:\n");
     for (const TCommand& C : Commands())
         std::fprintf(Out, "  %s\n      %s\n", C.Synopsis, C.Description);
-    std::fprintf(Out,
-                 "  --help\n      Show this text.\n\n"
-                 "Exit codes: 0 success, 1 bad command line or the output could not be written,\n"
-                 "2 the scheme file did not load, 3 a simulation pass failed, 4 a test row failed (test),\n"
-                 "5 the training data cannot be used (train), 6 out of memory or another internal failure.\n");
+    std::fprintf(
+        Out, "  --help\n      Show this text.\n\n"
+             "Exit codes: 0 success, 1 bad command line or the output could not be written,\n"
+             "2 the scheme file did not load, 3 a simulation pass failed, 4 a test row failed (test),\n"
+             "5 the training data cannot be used (train), 6 out of memory or another internal failure.\n");
 }
 
 int Usage(const std::string& Message) {

@@ -16,6 +16,7 @@
 #include "gui/export_image.h"
 #include "gui/file_save.h"
 #include "gui/main_window.h"
+#include "gui/number_text.h"
 #include "support/file_write.h"
 
 namespace {
@@ -75,7 +76,11 @@ int main(int argc, char* argv[]) {
     App.setWindowIcon(QIcon(QStringLiteral(":/icons/kelvo-256.png")));
     if (!ExportFile.isEmpty()) return kelvo::ExportFromCommandLine(SchemeFile, ExportFile);
 
+    // Before any window is made: Qt's own dialogs and buttons in Russian.
+    kelvo::InstallRussianTranslations();
     kelvo::TMainForm MainForm;
+    // Nobody answers questions in the screenshot mode.
+    MainForm.OfferRecoveryAtStart = ScreenshotFile.isEmpty();
     QObject::connect(&MainForm, &kelvo::TMainForm::StartedUp, &MainForm, [&] {
         QTimer::singleShot(0, &MainForm, [&] {
             // Without a window manager the window may never be activated: run the first activation

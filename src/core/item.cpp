@@ -211,6 +211,15 @@ TMouseProcessed TItem::MouseMove(TCanvas&, int32_t, double, double) {
     return mNotProcessed;
 }
 
+void TItem::DrawNameLabel(TCanvas& Canvas, int64_t CX, int64_t Top) {
+    if (ItemName.empty()) return;
+    Canvas.Font.Size = std::max(1, Round(8 * Scale));
+    Canvas.Font.Color = clBlack;
+    Canvas.Font.Bold = false;
+    Canvas.Brush.Style = TBrushStyle::Clear;
+    Canvas.TextOut(Px(CX - Canvas.TextWidth(ItemName) / 2), Px(Top), ItemName);
+}
+
 void TItem::DrawInputs(TCanvas& Canvas) {
     Canvas.Brush.Style = TBrushStyle::Clear;
     Canvas.Pen.Color = Canvas.Font.Color = Selected ? clRed : clBlack;

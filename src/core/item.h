@@ -146,6 +146,9 @@ class TItem {
     int32_t InputWithName(const std::string& InpName) const;
     void DrawInputs(TCanvas& Canvas);
     void DrawOutputs(TCanvas& Canvas);
+    // The element's name in a small black font, centred on CX with its top at Top (pixels of the
+    // view); nothing when the name is empty. Outputs drawn side by side can so be told apart.
+    void DrawNameLabel(TCanvas& Canvas, int64_t CX, int64_t Top);
     int32_t IncapsulatingLevel() const;
     double XInScheme() const;
     double YInScheme() const;

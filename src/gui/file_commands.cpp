@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <new>
+#include <sstream>
 #include <vector>
 
 #include "core/dialogs.h"
@@ -26,54 +27,88 @@ void TFileCommands::SetFileName(const QString& NewFileName) {
     if (OnFileNameChanged) OnFileNameChanged(NewFileName);
 }
 
+bool TFileCommands::ConfirmDiscard() {
+    if (!SchemeChanged) return true;
+    const int Answer = AskYesNoCancel("Предупреждение", "Сохранить изменения в схеме?", mtWarning, btnCancel);
+    if (Answer == mrCancel || Answer == mrNone) return false;
+    if (Answer == mrYes) return DoSaveAction();
+    return true;
+}
+
 void TFileCommands::NewActionExecute() {
-    if (Dialogs().AskYesNo("Предупреждение", "Удалить текущую схему?", mtWarning, btnNo) != mrYes) return;
+    if (SchemeChanged) {
+        // The save question takes the place of the removal question.
+        if (!ConfirmDiscard()) return;
+    } else if (Dialogs().AskYesNo("Предупреждение", "Удалить текущую схему?", mtWarning, btnNo) != mrYes) {
+        return;
+    }
     DeleteScheme();
     SelectedPart = -1;
     NewConnector.reset();
+    SchemeChanged = false;
     SetFileName(QString());
     if (SchemeReplaced) SchemeReplaced();
-    SchemeChanged = false;
 }
 
 QString TFileCommands::LoadFile(const QString& File) {
     const std::string Name = File.toStdString();
     if (!QFileInfo(File).isFile())
         return QString::fromStdString(LoadScheme(Name)); // "not found", nothing else
-    // The load processes events; no command may run meanwhile.
-    std::vector<std::pair<QAction*, bool>> States;
-    if (CommandList)
-        for (QAction* A : CommandList()) {
-            States.emplace_back(A, A->isEnabled());
-            A->setEnabled(false);
-        }
+    // Stopped first, so that the commands re-enabled below are those of a stopped simulation.
     if (StopRunTimer) StopRunTimer();
+    // The load processes events; no command may run meanwhile. A hidden action answers
+    // isEnabled() false whatever it was set to, so only visible, enabled ones are switched off
+    // and exactly those are switched on again.
+    std::vector<QAction*> Disabled;
+    if (CommandList)
+        for (QAction* A : CommandList())
+            if (A->isVisible() && A->isEnabled()) {
+                Disabled.push_back(A);
+                A->setEnabled(false);
+            }
     std::string R;
     // Memory running out while the window catches up on the new scheme is an answer too.
     try {
+        // Kept in the file format, so that a refused file gives the scheme back.
+        std::stringstream Before;
+        WriteScheme(Before);
         R = LoadScheme(Name, [this](const std::string& Text) {
             if (ShowStatus) ShowStatus(QString::fromStdString(Text));
             QCoreApplication::processEvents();
         });
+        if (R != "Ok") {
+            Before.seekg(0);
+            LoadSchemeFromStream(Before);
+            BuildLayers();
+        }
     } catch (const std::bad_alloc&) {
         DeleteScheme();
         R = "Scheme load failed: not enough memory for " + Name;
     }
-    for (auto& [A, Enabled] : States)
-        A->setEnabled(Enabled);
+    for (QAction* A : Disabled)
+        A->setEnabled(true);
     if (SchemeReplaced) SchemeReplaced();
     return QString::fromStdString(R);
 }
 
-void TFileCommands::OpenFile(const QString& File) {
+bool TFileCommands::OpenFile(const QString& File) {
+    const bool WasChanged = SchemeChanged;
     QString R = LoadFile(File);
-    if (R != "Ok") ShowError("Ошибка загрузки схемы из файла " + File + ": " + R, emModal, emNoStopTimers);
+    if (R != "Ok") {
+        // The scheme was given back; it still belongs to its own file.
+        SchemeChanged = WasChanged;
+        ShowError("Ошибка загрузки схемы из файла " + File + ": " + R, emModal, emNoStopTimers);
+        return false;
+    }
     SetFileName(File);
     SchemeChanged = false;
+    if (FileUsed) FileUsed(File);
     WriteToLog(1, "File " + File.toStdString() + " loaded", 0);
+    return true;
 }
 
 void TFileCommands::OpenActionExecute() {
+    if (!ConfirmDiscard()) return;
     QString File = ChooseOpenFile ? ChooseOpenFile() : DefaultChooseOpenFile();
     if (File.isEmpty()) return;
     OpenFile(File);
@@ -82,7 +117,11 @@ void TFileCommands::OpenActionExecute() {
 bool TFileCommands::DoSaveAction() {
     if (TheFileName.isEmpty()) return DoSaveAsAction();
     bool R = SaveScheme(TheFileName.toStdString());
-    if (R) SchemeChanged = false;
+    if (R) {
+        SchemeChanged = false;
+        SetFileName(TheFileName); // the caption loses its mark
+        if (FileUsed) FileUsed(TheFileName);
+    }
     return R;
 }
 
@@ -91,14 +130,15 @@ bool TFileCommands::DoSaveAsAction() {
     if (File.isEmpty()) return false;
     bool R = SaveScheme(File.toStdString());
     if (R) {
-        SetFileName(File);
         SchemeChanged = false;
+        SetFileName(File);
+        if (FileUsed) FileUsed(File);
     }
     return R;
 }
 
 QString TFileCommands::DefaultChooseOpenFile() {
-    QFileDialog D(Window, QString(), QFileInfo(TheFileName).path(), Filter);
+    QFileDialog D(Window, QStringLiteral("Открыть схему"), QFileInfo(TheFileName).path(), Filter);
     D.setAcceptMode(QFileDialog::AcceptOpen);
     D.setFileMode(QFileDialog::ExistingFile);
     D.setDefaultSuffix("kvo");
@@ -107,7 +147,7 @@ QString TFileCommands::DefaultChooseOpenFile() {
 }
 
 QString TFileCommands::DefaultChooseSaveFile() {
-    QFileDialog D(Window, QString(), TheFileName, Filter);
+    QFileDialog D(Window, QStringLiteral("Сохранить схему"), TheFileName, Filter);
     D.setAcceptMode(QFileDialog::AcceptSave);
     D.setDefaultSuffix("kvo");
     // SaveScheme asks its own overwrite question.

@@ -20,20 +20,27 @@ class TFileCommands {
     // Set by the main window; any of them may stay empty.
     std::function<void(const QString& FileName)> OnFileNameChanged; // shows the name in the caption
     std::function<void(const QString& Text)> ShowStatus;            // first panel of the status bar
+    // Stops a running simulation the way the Stop command does (buttons and mode follow).
     std::function<void()> StopRunTimer;
     std::function<void()> SchemeReplaced;         // recompute the scroll bars and repaint
     std::function<QList<QAction*>()> CommandList; // commands disabled while a file loads
     // The open and save dialogs; answer an empty text when cancelled. Replaceable for tests.
     std::function<QString()> ChooseOpenFile;
     std::function<QString()> ChooseSaveFile;
+    // A file was opened or saved under FileName (the recent files list).
+    std::function<void(const QString& FileName)> FileUsed;
 
     void SetFileName(const QString& NewFileName);
+    // Before New, Open and closing: a changed scheme offers to be saved. False when the user
+    // cancels or the save fails (the step is then not taken).
+    bool ConfirmDiscard();
     void NewActionExecute();
     void OpenActionExecute();
-    // Opens File as the Open command does after its dialog (also for the autoload file).
-    void OpenFile(const QString& File);
-    // Loads File with every command disabled meanwhile and the run timer stopped; the answer
-    // of LoadScheme.
+    // Opens File as the Open command does after its dialog (also for the autoload file); a
+    // failed load keeps the scheme, its file name and its changed flag. Answers success.
+    bool OpenFile(const QString& File);
+    // Loads File with every command disabled meanwhile and the simulation stopped; the answer
+    // of LoadScheme. A failed load leaves the scheme as it was.
     QString LoadFile(const QString& File);
     bool DoSaveAction();
     bool DoSaveAsAction();

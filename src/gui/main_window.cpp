@@ -3,8 +3,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -15,14 +18,22 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <limits>
+#include <unistd.h>
 
 #include "core/elements/alu.h"
 #include "core/elements/bus.h"
@@ -45,6 +56,7 @@
 #include "core/item.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
+#include "core/scheme_file.h"
 #include "gui/about_form.h"
 #include "gui/error_message.h"
 #include "gui/forms/alu_form.h"
@@ -142,8 +154,19 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
     Row->setContentsMargins(0, 0, 0, 0);
     Row->setSpacing(0);
     CreatePalette();
-    PalettePanel->setParent(Central);
-    Row->addWidget(PalettePanel);
+    PaletteScroll = new QScrollArea(Central);
+    PaletteScroll->setObjectName("PaletteScroll");
+    PaletteScroll->setFrameShape(QFrame::NoFrame);
+    PaletteScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PaletteScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    PaletteScroll->setWidget(PalettePanel);
+    PaletteScroll->setFixedWidth(PalettePanel->width());
+    // The scroll bar, when a small window needs it, goes beside the buttons, not over them.
+    connect(PaletteScroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int Max) {
+        PaletteScroll->setFixedWidth(PalettePanel->width() +
+                                     (Max > 0 ? PaletteScroll->verticalScrollBar()->sizeHint().width() : 0));
+    });
+    Row->addWidget(PaletteScroll);
     CreateView();
     SchemePanel->setParent(Central);
     Row->addWidget(SchemePanel, 1);
@@ -155,11 +178,23 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
     statusBar()->setObjectName("StatusBar1");
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(StatusPanel, 1);
+    RunPanel = new QLabel(this);
+    RunPanel->setObjectName("RunPanel");
+    RunPanel->setContentsMargins(0, 0, 8, 0);
+    statusBar()->addPermanentWidget(RunPanel);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(Timer1Interval);
     connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+    AutosaveTimer = new QTimer(this);
+    AutosaveTimer->setObjectName("AutosaveTimer");
+    connect(AutosaveTimer, &QTimer::timeout, this, &TMainForm::AutosaveTimerTimer);
+
+    // Escape gives up whatever is being drawn.
+    auto* Escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    Escape->setObjectName("EscapeShortcut");
+    connect(Escape, &QShortcut::activated, this, &TMainForm::CancelDrawing);
 
     ConnectorForm = new TConnectorForm(this);
     GeneratorForm = new TGeneratorForm(this);
@@ -184,10 +219,19 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
 
     FileCommands.OnFileNameChanged = [this](const QString& Name) { SetFileName(Name.toStdString()); };
     FileCommands.ShowStatus = [this](const QString& Text) { ShowStatusText(Text.toStdString()); };
-    FileCommands.StopRunTimer = [this] { Timer1->stop(); };
+    FileCommands.StopRunTimer = [this] {
+        if (Mode == Simulate || Timer1->isActive()) StopSimulationActionExecute();
+    };
     FileCommands.SchemeReplaced = [this] {
+        PassCount = 0;
+        ShowRunStatus();
         CorrectScrollBars();
         RepaintView();
+    };
+    FileCommands.FileUsed = [this](const QString& File) {
+        AddRecentFile(File);
+        // The scheme is in a file of its own now.
+        RemoveRecoveryFile();
     };
     FileCommands.CommandList = [this] { return actions(); };
 
@@ -266,11 +310,25 @@ void TMainForm::CreateActions() {
     TrainingAction = MakeAction("TrainingAction", "Обучение нейросети", "");
     AddToTrainingDatasetAction = MakeAction("AddToTrainingDatasetAction", "Добавить в обучающий датасет", "");
     TrainSelectedNetworkAction = MakeAction("TrainSelectedNetworkAction", "Обучение", "");
+    ExitAction = MakeAction("ExitAction", "Выход", "");
+    connect(ExitAction, &QAction::triggered, this, [this] { close(); });
+    On(ZoomFitAction = MakeAction("ZoomFitAction", "Показать всю схему", ""),
+       &TMainForm::ZoomFitActionExecute);
+    On(StepAction = MakeAction("StepAction", "Шаг", "Один такт моделирования"),
+       &TMainForm::StepActionExecute);
 
     OpenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     NewAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     SaveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    ExitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    DeleteAction->setShortcut(QKeySequence::Delete);
+    ZoomInAction->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    ZoomOutAction->setShortcuts({QKeySequence::ZoomOut});
+    ZoomFitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    SimulateAction->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)});
+    StopSimulationAction->setShortcut(QKeySequence(Qt::Key_F6));
+    StepAction->setShortcut(QKeySequence(Qt::Key_F7));
 
     ZoomInAction->setIcon(ToolImage(tiZoomIn));
     ZoomOutAction->setIcon(ToolImage(tiZoomOut));
@@ -290,20 +348,24 @@ void TMainForm::CreateActions() {
             TrainingForm->Execute(SelectedItem);
         }
     });
-    NeuronAction->setVisible(false);
-    NeuralNetAction->setVisible(false);
 }
 
 void TMainForm::CreateMenus() {
     QMenu* File = menuBar()->addMenu("Файл");
     File->setObjectName("FileMenu");
     File->addActions({NewAction, OpenAction, SaveAction, SaveAsAction});
+    File->addSeparator();
+    RecentMenu = File->addMenu("Последние файлы");
+    RecentMenu->setObjectName("RecentMenu");
+    RecentMenu->setEnabled(false);
+    File->addSeparator();
+    File->addAction(ExitAction);
     QMenu* View = menuBar()->addMenu("Вид");
     View->setObjectName("ViewMenu");
-    View->addActions({ZoomInAction, ZoomOutAction, ItemsListAction});
+    View->addActions({ZoomInAction, ZoomOutAction, ZoomFitAction, ItemsListAction});
     QMenu* Run = menuBar()->addMenu("Моделирование");
     Run->setObjectName("SimulationMenu");
-    Run->addActions({SimulateAction, StopSimulationAction, TrainingAction});
+    Run->addActions({SimulateAction, StopSimulationAction, StepAction, TrainingAction});
     ViewsCommands = new TViewsCommands(this, File, Run);
     QMenu* Help = menuBar()->addMenu("?");
     Help->setObjectName("HelpMenu");
@@ -313,6 +375,8 @@ void TMainForm::CreateMenus() {
     PopupMenu1->setObjectName("PopupMenu1");
     PopupMenu1->addActions(
         {DeleteAction, AddToTrainingDatasetAction, TrainSelectedNetworkAction, ItemPropertiesAction});
+    // The delete command serves the Delete key too, which a hidden action would not answer.
+    connect(PopupMenu1, &QMenu::aboutToHide, this, [this] { DeleteAction->setVisible(true); });
 }
 
 void TMainForm::CreateToolBar() {
@@ -337,7 +401,7 @@ void TMainForm::CreateToolBar() {
 void TMainForm::CreatePalette() {
     PalettePanel = new QWidget(this);
     PalettePanel->setObjectName("PalettePanel");
-    PalettePanel->setFixedWidth(125);
+    PalettePanel->setFixedSize(125, 478);
     struct TPlace {
         QAction* Action;
         int X, Y, W, H;
@@ -358,6 +422,12 @@ void TMainForm::CreatePalette() {
         B->setObjectName(P.Action->objectName().replace("Action", "Button"));
         B->setGeometry(P.X, P.Y, P.W, P.H);
         B->setToolTip(P.Action->property("Hint").toString());
+        // A caption wider than its button gets a smaller font rather than being cut.
+        const int Room = P.W - 2 * B->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, B);
+        QFont Small = B->font();
+        while (QFontMetrics(Small).horizontalAdvance(B->text()) > Room && Small.pointSizeF() > 6)
+            Small.setPointSizeF(Small.pointSizeF() - 0.5);
+        if (Small != B->font()) B->setFont(Small);
         QAction* A = P.Action;
         auto Follow = [B, A] {
             B->setEnabled(A->isEnabled());
@@ -392,8 +462,15 @@ void TMainForm::CreateView() {
 void TMainForm::SetFileName(const std::string& NewFileName) {
     TheFileName = NewFileName;
     FileCommands.TheFileName = QString::fromStdString(NewFileName);
-    setWindowTitle(NewFileName.empty() ? QStringLiteral("Kelvo")
-                                       : QString::fromStdString(NewFileName) + QStringLiteral(" - Kelvo"));
+    UpdateCaption();
+}
+
+void TMainForm::UpdateCaption() {
+    const QString Name = TheFileName.empty()
+                             ? QStringLiteral("Kelvo")
+                             : QString::fromStdString(TheFileName) + QStringLiteral(" - Kelvo");
+    const QString Caption = SchemeChanged ? QStringLiteral("*") + Name : Name;
+    if (windowTitle() != Caption) setWindowTitle(Caption);
 }
 
 void TMainForm::showEvent(QShowEvent* Event) {
@@ -411,6 +488,9 @@ void TMainForm::changeEvent(QEvent* Event) {
 void TMainForm::closeEvent(QCloseEvent* Event) {
     if (FStartupFailed || FormCloseQuery()) {
         Timer1->stop();
+        AutosaveTimer->stop();
+        // A normal end: nothing to recover next time.
+        RemoveRecoveryFile();
         Event->accept();
     } else {
         Event->ignore();
@@ -459,7 +539,26 @@ void TMainForm::FormShow() {
     AutoloadFile = IniFile->ReadString("Interface", "AutoloadFile", "");
     History.SetLength(static_cast<uint32_t>(
         std::max<int32_t>(0, IniFile->ReadInteger("Simulation", "HistoryLength", DefaultHistoryLength))));
+    FRecentFiles.clear();
+    for (int I = 1; I <= MaxRecentFiles; ++I) {
+        const std::string F = IniFile->ReadString("RecentFiles", "File" + std::to_string(I), "");
+        if (!F.empty()) FRecentFiles << QString::fromStdString(F);
+    }
+    RebuildRecentMenu();
+    {
+        double Minutes = DefaultAutosaveMinutes;
+        std::string Text = IniFile->ReadString("Interface", "AutosaveMinutes", "");
+        std::replace(Text.begin(), Text.end(), ',', '.');
+        if (!Text.empty() && !TryStrToFloat(Text, Minutes)) Minutes = DefaultAutosaveMinutes;
+        AutosaveMinutes = Minutes;
+    }
     CloseIniFile();
+    // 0 or less turns autosave off.
+    if (AutosaveMinutes > 0) {
+        AutosaveTimer->setInterval(static_cast<int>(std::min(AutosaveMinutes * 60000.0, 2e9)));
+        AutosaveTimer->start();
+    }
+    ShowRunStatus();
 
     SchemeChanged = false;
     ProgramStarted = false;
@@ -473,17 +572,16 @@ void TMainForm::FormActivate() {
     if (!AutoloadFile.empty()) {
         const QString R = FileCommands.LoadFile(QString::fromStdString(AutoloadFile));
         if (R != "Ok") ShowError(R, emModal, emNoStopTimers);
+        SchemeChanged = false;
     }
+    if (OfferRecoveryAtStart) OfferRecovery();
+    UpdateCaption();
     emit FirstActivated();
 }
 
 bool TMainForm::FormCloseQuery() {
-    if (Scheme.empty()) return true;
-    const int Answer = AskYesNoCancel("Предупреждение", "В окне программы находится схема. Сохранить ее?",
-                                      mtWarning, btnCancel);
-    if (Answer == mrCancel) return false;
-    if (Answer == mrYes) return FileCommands.DoSaveAction();
-    return true;
+    // Only unsaved changes are worth a question.
+    return FileCommands.ConfirmDiscard();
 }
 
 void TMainForm::OpenSchemeFile(const std::string& File) {
@@ -497,7 +595,9 @@ TCanvas& TMainForm::ViewCanvas() {
 }
 
 void TMainForm::RepaintView() {
-    SchemePanel->repaint();
+    // Through the event loop: a burst of mouse moves gives one paint.
+    SchemePanel->update();
+    UpdateCaption();
 }
 
 void TMainForm::CorrectScrollBars() {
@@ -559,6 +659,55 @@ void TMainForm::ZoomInActionExecute() {
 void TMainForm::ZoomOutActionExecute() {
     Scale = Scale / ZoomStep;
     CorrectScrollBars();
+    RepaintView();
+}
+
+void TMainForm::ZoomFitActionExecute() {
+    TCanvas& Canvas = ViewCanvas();
+    double L = 0, T = 0, R = 0, B = 0;
+    bool Any = false;
+    for (const auto& E : Scheme) {
+        if (!E) continue;
+        const double EL = E->LeftPoint(Canvas), ET = E->TopPoint(Canvas), ER = E->RightPoint(Canvas),
+                     EB = E->BottomPoint(Canvas);
+        if (!std::isfinite(EL) || !std::isfinite(ET) || !std::isfinite(ER) || !std::isfinite(EB)) continue;
+        L = Any ? std::min(L, EL) : EL;
+        T = Any ? std::min(T, ET) : ET;
+        R = Any ? std::max(R, ER) : ER;
+        B = Any ? std::max(B, EB) : EB;
+        Any = true;
+    }
+    if (!Any) {
+        Scale = 1;
+    } else {
+        // Room for pins and names around the bounds.
+        constexpr double Margin = 20;
+        const double W = std::max(1.0, static_cast<double>(SchemePanel->width() - ScrollBarSize));
+        const double H = std::max(1.0, static_cast<double>(SchemePanel->height() - ScrollBarSize));
+        const double SW = std::max(1.0, R - L + 2 * Margin), SH = std::max(1.0, B - T + 2 * Margin);
+        Scale = std::clamp(std::min(W / SW, H / SH), 1e-4, 8.0);
+        L -= Margin;
+        T -= Margin;
+    }
+    CorrectScrollBars();
+    const auto Position = [](double V, QScrollBar* Bar) {
+        return static_cast<int>(std::clamp(V, 0.0, static_cast<double>(Bar->maximum())));
+    };
+    HScrollBar->setValue(Any ? Position(std::floor(L * Scale), HScrollBar) : 0);
+    VScrollBar->setValue(Any ? Position(std::floor(T * Scale), VScrollBar) : 0);
+    SchemeDX = HScrollBar->value();
+    SchemeDY = VScrollBar->value();
+    RepaintView();
+}
+
+void TMainForm::CancelDrawing() {
+    if (NewConnector) {
+        NewConnector->Disconnect(ViewCanvas());
+        NewConnector.reset();
+    }
+    FinishNewBus();
+    Selection.Clear();
+    MousePressed = false;
     RepaintView();
 }
 
@@ -774,6 +923,8 @@ void TMainForm::ShowContextMenu(const QPoint& GlobalPos) {
             PopupMenu1->popup(GlobalPos);
             return;
         }
+    // No menu: the delete command stays with the Delete key.
+    DeleteAction->setVisible(true);
 }
 
 // ---- simulation --------------------------------------------------------------------------
@@ -781,14 +932,45 @@ void TMainForm::ShowContextMenu(const QPoint& GlobalPos) {
 void TMainForm::SimulateActionExecute() {
     StartProcess();
     Mode = Simulate;
+    PassCount = 0;
     Timer1->start();
     StopSimulationAction->setEnabled(true);
+    StepAction->setEnabled(false);
+    ShowRunStatus();
 }
 
 void TMainForm::StopSimulationActionExecute() {
     Timer1->stop();
     StopSimulationAction->setEnabled(false);
+    StepAction->setEnabled(true);
     Mode = Design;
+    ShowRunStatus();
+}
+
+void TMainForm::ShowRunStatus() {
+    if (PassCount == 0 && Mode != Simulate) {
+        RunPanel->clear();
+        return;
+    }
+    char Time[64];
+    std::snprintf(Time, sizeof Time, "%.1f", static_cast<double>(PassCount) * PassSeconds);
+    RunPanel->setText(
+        QStringLiteral("Тактов: %1, время: %2 с").arg(PassCount).arg(QString::fromLatin1(Time)));
+}
+
+void TMainForm::StepActionExecute() {
+    if (Mode == Simulate) return;
+    // The first step starts the run the way the start command does, without its timer.
+    if (PassCount == 0) StartProcess();
+    ClearProcessedFlags();
+    const TProcessState R = ProcessItems();
+    ++PassCount;
+    ShowRunStatus();
+    RepaintView();
+    if (R == psError) {
+        PassCount = 0;
+        ShowError("Ошибка моделирования", emModal, emNoStopTimers);
+    }
 }
 
 void TMainForm::Timer1Timer() {
@@ -799,14 +981,132 @@ void TMainForm::Timer1Timer() {
         Timer1->stop();
         StopSimulationAction->setEnabled(false);
         Mode = Design;
+        StepAction->setEnabled(true);
         ShowError("Ошибка моделирования", emModal, emNoStopTimers);
+    } else {
+        ++PassCount;
     }
-    RepaintView();
+    ShowRunStatus();
+    // At once, so that the measured duration includes the drawing.
+    SchemePanel->repaint();
     const int64_t D = TickClock() - T0;
     if (D > Timer1Interval)
         Timer1->setInterval(static_cast<int>(D));
     else if (D < Timer1Interval)
         Timer1->setInterval(Timer1Interval);
+}
+
+} // namespace kelvo
+
+// ---- recent files ------------------------------------------------------------------------
+
+namespace kelvo {
+
+void TMainForm::AddRecentFile(const QString& File) {
+    const QString Full = QFileInfo(File).absoluteFilePath();
+    FRecentFiles.removeAll(Full);
+    FRecentFiles.prepend(Full);
+    while (FRecentFiles.size() > MaxRecentFiles)
+        FRecentFiles.removeLast();
+    // A file of its own, so that the open settings file of a start-up is never in the way.
+    TMemIni Ini(GetIniFilePath());
+    for (int I = 0; I < MaxRecentFiles; ++I)
+        Ini.WriteString("RecentFiles", "File" + std::to_string(I + 1),
+                        I < FRecentFiles.size() ? FRecentFiles[I].toStdString() : std::string());
+    Ini.UpdateFile();
+    RebuildRecentMenu();
+}
+
+void TMainForm::RebuildRecentMenu() {
+    RecentMenu->clear();
+    for (int I = 0; I < FRecentFiles.size(); ++I) {
+        const QString File = FRecentFiles[I];
+        QAction* A = RecentMenu->addAction(QStringLiteral("&%1 %2").arg(I + 1).arg(File));
+        A->setObjectName(QStringLiteral("RecentFile%1").arg(I + 1));
+        connect(A, &QAction::triggered, this, [this, File] { OpenRecentFile(File); });
+    }
+    RecentMenu->setEnabled(!FRecentFiles.isEmpty());
+}
+
+void TMainForm::OpenRecentFile(const QString& File) {
+    if (RefusedWhileSimulating()) return;
+    if (!FileCommands.ConfirmDiscard()) return;
+    if (FileCommands.OpenFile(File)) return;
+    // A file that no longer opens leaves the list.
+    FRecentFiles.removeAll(File);
+    TMemIni Ini(GetIniFilePath());
+    for (int I = 0; I < MaxRecentFiles; ++I)
+        Ini.WriteString("RecentFiles", "File" + std::to_string(I + 1),
+                        I < FRecentFiles.size() ? FRecentFiles[I].toStdString() : std::string());
+    Ini.UpdateFile();
+    RebuildRecentMenu();
+}
+
+// ---- autosave and recovery ---------------------------------------------------------------
+
+QString TMainForm::StateFolder() {
+    const QString X = qEnvironmentVariable("XDG_STATE_HOME");
+    if (X.startsWith('/')) return X + QStringLiteral("/kelvo");
+    return QDir::homePath() + QStringLiteral("/.local/state/kelvo");
+}
+
+QString TMainForm::RecoveryFile() const {
+    return StateFolder() + QStringLiteral("/recovery-%1.kvo").arg(QCoreApplication::applicationPid());
+}
+
+void TMainForm::RemoveRecoveryFile() {
+    QFile::remove(RecoveryFile());
+}
+
+void TMainForm::AutosaveTimerTimer() {
+    if (!SchemeChanged || Scheme.empty()) {
+        RemoveRecoveryFile();
+        return;
+    }
+    QDir().mkpath(StateFolder());
+    std::string Error;
+    if (!WriteSchemeFile(RecoveryFile().toStdString(), Error)) WriteToLog(1, "Autosave failed: " + Error, 0);
+}
+
+bool TMainForm::OfferRecovery() {
+    // Files of runs that are still going belong to them.
+    QFileInfoList Left;
+    for (const QFileInfo& I :
+         QDir(StateFolder()).entryInfoList({QStringLiteral("recovery-*.kvo")}, QDir::Files, QDir::Time)) {
+        bool Ok = false;
+        const qint64 Pid = I.completeBaseName().mid(9).toLongLong(&Ok);
+        if (!Ok || Pid <= 0) continue;
+        const bool Alive = Pid == QCoreApplication::applicationPid() ||
+                           ::kill(static_cast<pid_t>(Pid), 0) == 0 || errno == EPERM;
+        if (!Alive) Left << I;
+    }
+    if (Left.isEmpty()) return false;
+    const QString File = Left.first().absoluteFilePath();
+    bool Restored = false;
+    // Asked over this window (the first activation may come before any window is active).
+    QMessageBox Box(QMessageBox::Question, QStringLiteral("Восстановление"),
+                    QStringLiteral("Восстановить несохранённую схему?"), QMessageBox::NoButton, this);
+    Box.setObjectName("RecoveryBox");
+    QPushButton* Yes = Box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    Box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    Box.setDefaultButton(Yes);
+    Box.exec();
+    if (Box.clickedButton() == Yes) {
+        const QString R = FileCommands.LoadFile(File);
+        if (R == "Ok") {
+            Restored = true;
+            SetFileName("");
+            // Not saved anywhere but the recovery file: it stays a changed scheme.
+            SchemeChanged = true;
+            AutosaveTimerTimer();
+        } else {
+            ShowError("Ошибка загрузки схемы из файла " + File + ": " + R, emModal, emNoStopTimers);
+        }
+    }
+    for (const QFileInfo& I : Left)
+        QFile::remove(I.absoluteFilePath());
+    UpdateCaption();
+    return Restored;
 }
 
 } // namespace kelvo

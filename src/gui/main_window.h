@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QScrollBar;
 class QTimer;
 class QToolBar;
@@ -51,6 +53,12 @@ class TViewsCommands;
 extern int32_t NewItemX, NewItemY;
 // Interval of the run timer when passes are fast, in milliseconds.
 constexpr int Timer1Interval = 100;
+// Simulated time of one pass, in seconds, for the status bar.
+constexpr double PassSeconds = 0.1;
+// How many files "Последние файлы" keeps.
+constexpr int MaxRecentFiles = 8;
+// Minutes between autosaves when the settings file names none.
+constexpr double DefaultAutosaveMinutes = 2;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -61,6 +69,8 @@ class TMainForm : public QMainWindow {
 
     // Records the file of the current scheme and shows it in the caption.
     void SetFileName(const std::string& NewFileName);
+    // The caption: the file name, with "*" in front while the scheme has unsaved changes.
+    void UpdateCaption();
 
     // Scheme file named by the settings, opened at the first activation.
     std::string AutoloadFile;
@@ -88,7 +98,7 @@ class TMainForm : public QMainWindow {
     // Services of the window that mouse editing uses (main_window.cpp).
     // The view's canvas for hit tests and text measurement outside painting.
     TCanvas& ViewCanvas();
-    // Redraws the view at once.
+    // Asks for a repaint of the view; repaints asked for before the next paint coalesce.
     void RepaintView();
     void CorrectScrollBars();
     // First panel of the status bar.
@@ -98,6 +108,10 @@ class TMainForm : public QMainWindow {
     void ItemPropertiesActionExecute();
     void ZoomInActionExecute();
     void ZoomOutActionExecute();
+    // Scale and scroll so that the whole scheme is in view.
+    void ZoomFitActionExecute();
+    // Throws away a wire being drawn and ends a bus being drawn (Escape, a right click).
+    void CancelDrawing();
     // Position and maximum of the vertical scroll bar, for the wheel.
     int32_t VScrollPosition() const;
     int32_t VScrollMaximum() const;
@@ -137,7 +151,30 @@ class TMainForm : public QMainWindow {
     void DeleteActionExecute();
     void SimulateActionExecute();
     void StopSimulationActionExecute();
+    // One pass while the simulation is stopped.
+    void StepActionExecute();
     void Timer1Timer();
+    // Passes run since the simulation was started (or the first step); shown in the status bar.
+    int64_t PassCount = 0;
+
+    // The recent files, newest first, as kept in the settings file.
+    QStringList RecentFiles() const { return FRecentFiles; }
+    // Puts File first in the recent files and writes the list to the settings file.
+    void AddRecentFile(const QString& File);
+
+    // Autosave: the file a changed scheme is saved to every AutosaveMinutes (this process's own,
+    // in the user's state folder), never the scheme's file.
+    QString RecoveryFile() const;
+    // The user's state folder for Kelvo: $XDG_STATE_HOME/kelvo, else ~/.local/state/kelvo.
+    static QString StateFolder();
+    void AutosaveTimerTimer();
+    void RemoveRecoveryFile();
+    // At the first activation: a recovery file left by a run that did not end normally is offered
+    // for restoring ("Восстановить несохранённую схему?"); answers whether one was restored.
+    bool OfferRecovery();
+    double AutosaveMinutes = DefaultAutosaveMinutes;
+    // False for a run nobody answers (the screenshot mode): recovery files are left for the next.
+    bool OfferRecoveryAtStart = true;
     void PopupMenu1Popup();
     // Shows the context menu at GlobalPos unless PopupMenu1Popup left it without entries.
     void ShowContextMenu(const QPoint& GlobalPos);
@@ -153,16 +190,22 @@ class TMainForm : public QMainWindow {
         *Indicator7Action, *ALUAction, *NeuronAction, *NeuralNetAction, *TextAction, *ZoomInAction,
         *ZoomOutAction, *DeleteAction, *NewAction, *OpenAction, *SaveAction, *SaveAsAction, *ItemsListAction,
         *SimulateAction, *StopSimulationAction, *ItemPropertiesAction, *AboutAction, *TrainingAction,
-        *AddToTrainingDatasetAction, *TrainSelectedNetworkAction;
+        *AddToTrainingDatasetAction, *TrainSelectedNetworkAction, *ExitAction, *ZoomFitAction, *StepAction;
 
     QToolBar* ToolBar1;
     QWidget* PalettePanel;
+    // Holds the palette, so that its lower buttons stay within reach in a small window.
+    QScrollArea* PaletteScroll;
     TSchemeView* SchemePanel;
     QScrollBar* HScrollBar;
     QScrollBar* VScrollBar;
     QLabel* StatusPanel;
+    // Second panel of the status bar: passes and simulated time.
+    QLabel* RunPanel;
     QMenu* PopupMenu1;
+    QMenu* RecentMenu;
     QTimer* Timer1;
+    QTimer* AutosaveTimer;
     TFileCommands FileCommands;
 
     TConnectorForm* ConnectorForm;
@@ -210,11 +253,15 @@ class TMainForm : public QMainWindow {
     // The common steps of placing a palette element; answers its index, -1 when refused.
     int32_t PlaceItem(std::unique_ptr<TItem> Item);
     bool RefusedWhileSimulating();
+    void ShowRunStatus();
+    void RebuildRecentMenu();
+    void OpenRecentFile(const QString& File);
 
     TBusDialogs FDialogs;
     bool FShown = false;
     bool FStartupFailed = false;
     std::string FStartupError;
+    QStringList FRecentFiles;
 };
 
 } // namespace kelvo

@@ -253,6 +253,7 @@ void TMainForm::SchemePanelMouseDown(Qt::MouseButton Button, Qt::KeyboardModifie
     }
     if (Button != Qt::LeftButton) return;
     if (NewBus) return; // the bus grows on release
+    MouseMoved = false;
 
     SelectedItem = SelectedPart = SelectedInp = SelectedOutp = -1;
     CheckItemsUnderMouse();
@@ -356,6 +357,7 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
         if (Moved) {
             CorrectScrollBars();
             SchemeChanged = true;
+            MouseMoved = true;
         }
         MousePressedX = X;
         MousePressedY = Y;
@@ -381,14 +383,20 @@ void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers
     RouteNewConnectorToMouse(*this);
 
     const int32_t PX = MousePressedX, PY = MousePressedY;
+    // A release that ends a drag is no click on a pin: it starts or finishes no wire.
+    const bool Dragged = MouseMoved;
+    MouseMoved = false;
     const bool Hit = InSearchOrder([&](TItem& E, int32_t I) {
         if (const int32_t P = E.MouseOnPart(Canvas, PX, PY); P >= 0) {
-            E.MouseUp(Canvas, P, ToSchemeX(PX) - E.XInScheme(), ToSchemeY(PY) - E.YInScheme());
+            // Nodes, wires and buses start or join wires on a release; after a drag they do not.
+            if (!Dragged || !(IsRouted(E) || dynamic_cast<TNode*>(&E)))
+                E.MouseUp(Canvas, P, ToSchemeX(PX) - E.XInScheme(), ToSchemeY(PY) - E.YInScheme());
             SelectedItem = I;
             SelectedPart = P;
             RepaintView();
             return true;
         }
+        if (Dragged) return false;
         if (const int32_t Inp = E.MouseOnInput(Canvas, PX, PY); Inp >= 0) {
             SelectedInp = Inp;
             FinishOnInput(*this, I);
@@ -402,7 +410,7 @@ void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers
         return false;
     });
     if (!Hit) {
-        DropNewConnector(Canvas);
+        if (!Dragged) DropNewConnector(Canvas);
         RepaintView();
     }
 }

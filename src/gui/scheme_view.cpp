@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -76,6 +77,10 @@ void TSchemeView::paintEvent(QPaintEvent* Event) {
         NewConnector->DrawToPoint(Canvas, Round((FMain->MouseX + DX) / Scale),
                                   Round((FMain->MouseY + DY) / Scale));
     if (!Selection.Empty()) Selection.Draw(Canvas);
+    // The square between the scroll bars belongs to the frame, not to the scheme.
+    const QRect Corner(FMain->VScrollBar->x(), FMain->HScrollBar->y(), FMain->VScrollBar->width(),
+                       FMain->HScrollBar->height());
+    if (Corner.intersects(Area)) Painter.fillRect(Corner, palette().color(QPalette::Window));
 }
 
 void TSchemeView::resizeEvent(QResizeEvent* Event) {

@@ -10,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,10 +29,12 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <new>
 
 #include "core/dialogs.h"
+#include "gui/number_text.h"
 
 namespace kelvo {
 
@@ -97,7 +100,8 @@ class TTrainingForm::TGridModel : public QAbstractTableModel {
     }
     bool setData(const QModelIndex& I, const QVariant& V, int Role) override {
         if (!I.isValid() || Role != Qt::EditRole) return false;
-        F.Training.Table.SetCell(I.column(), I.row() + 1, V.toString().toStdString());
+        // A decimal comma is taken as the point; the table keeps ".".
+        F.Training.Table.SetCell(I.column(), I.row() + 1, WithDecimalPoint(V.toString()).toStdString());
         F.NeuronsGridEditingDone(I.row(), I.column());
         emit dataChanged(I, I); // shows the table's text, also when the edit was undone
         return true;
@@ -237,6 +241,8 @@ void TTrainingForm::CreateControls() {
     NeuronsGrid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     NeuronsGrid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     NeuronsGrid->setShowGrid(true);
+    // A number stays on one line.
+    NeuronsGrid->setWordWrap(false);
     NeuronsGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                  QAbstractItemView::AnyKeyPressed);
     NeuronsGrid->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -282,7 +288,7 @@ void TTrainingForm::CreateControls() {
     FirstTestRowNumEdit->setToolTip("С какой строки начинаются тестовые данные");
     FirstTestRowNumEdit->setValue(1);
     Label("Label2", "Скорость");
-    LearnRateEdit = Child(new QDoubleSpinBox, "LearnRateEdit");
+    LearnRateEdit = Child(new TRealSpinBox, "LearnRateEdit");
     LearnRateEdit->setRange(0, 1e6);
     LearnRateEdit->setDecimals(4);
     LearnRateEdit->setSingleStep(0.05);
@@ -414,6 +420,18 @@ void TTrainingForm::reject() {
 
 void TTrainingForm::ShowTable() {
     GridModel->Reset();
+    // Wide enough for the longest number of each column (the first rows decide, as a sample), so
+    // that no number wraps.
+    {
+        const TDataTable& T = Training.Table;
+        const QFontMetrics M(NeuronsGrid->font());
+        for (int C = 0; C < GridModel->columnCount(); ++C) {
+            int W = NeuronsGrid->horizontalHeader()->sectionSizeHint(C);
+            for (int32_t R = 1; R < std::min<int32_t>(T.RowCount(), 201); ++R)
+                W = std::max(W, M.horizontalAdvance(QString::fromStdString(T.Cell(C, R))) + 12);
+            NeuronsGrid->setColumnWidth(C, W);
+        }
+    }
 
     setWindowTitle(QString::fromStdString(Training.Caption));
     FilterLabel->setText(QString::fromStdString(Training.FilterLabelText));
@@ -442,13 +460,22 @@ void TTrainingForm::ClearChart() {
 }
 
 void TTrainingForm::AddChartPoint(int32_t Epoch, double Cost) {
+    // A run without rows has no cost to show.
+    if (!std::isfinite(Cost)) return;
     Chart1LineSeries1->append(Epoch, Cost);
     double Lo = Cost, Hi = Cost;
     for (const QPointF& P : Chart1LineSeries1->points()) {
         Lo = std::min(Lo, P.y());
         Hi = std::max(Hi, P.y());
     }
-    if (Hi - Lo < 1e-9) Hi = Lo + 1e-3;
+    // A flat line gets a range of one around it, so that the labels differ.
+    if (Hi - Lo < 1e-9) {
+        Lo = std::floor(Lo);
+        Hi = Lo + 1;
+    }
+    // As many decimals as the range needs for three distinct labels.
+    const int Decimals = std::clamp(static_cast<int>(std::ceil(-std::log10((Hi - Lo) / 2))) + 1, 0, 10);
+    AxisY->setLabelFormat(QStringLiteral("%.%1f").arg(Decimals));
     AxisX->setRange(0, std::max(1, Epoch));
     AxisY->setRange(Lo, Hi);
 }
@@ -503,7 +530,7 @@ void TTrainingForm::StartBtnClick() {
     StopBtn->setEnabled(false);
     EpochsProgress->setVisible(false);
     if (!Training.FinishedMessage.empty()) {
-        QMessageBox Box(QMessageBox::NoIcon, QApplication::applicationName(),
+        QMessageBox Box(QMessageBox::NoIcon, QStringLiteral("Обучение нейросети"),
                         QString::fromStdString(Training.FinishedMessage), QMessageBox::Ok, this);
         Box.setObjectName("TrainingFinishedBox");
         Box.exec();

@@ -62,8 +62,18 @@ TViewsCommands::TViewsCommands(TMainForm* Main, QMenu* FileMenu, QMenu* Simulati
     TestVectorsAction = Make("TestVectorsAction", "Проверить по таблице…",
                              "Проверить схему по таблице входов и ожидаемых выходов (CSV)",
                              &TViewsCommands::TestVectorsActionExecute);
-    FileMenu->addSeparator();
-    FileMenu->addActions({ExportImageAction, PrintAction});
+    // After the save commands, so that the menu still ends with its exit.
+    QAction* Before = nullptr;
+    const QList<QAction*> FileActions = FileMenu->actions();
+    for (qsizetype I = 0; I + 1 < FileActions.size(); ++I)
+        if (FileActions[I]->objectName() == QStringLiteral("SaveAsAction")) Before = FileActions[I + 1];
+    if (Before) {
+        FileMenu->insertActions(Before, {ExportImageAction, PrintAction});
+        FileMenu->insertSeparator(ExportImageAction);
+    } else {
+        FileMenu->addSeparator();
+        FileMenu->addActions({ExportImageAction, PrintAction});
+    }
     SimulationMenu->addSeparator();
     SimulationMenu->addActions({TimingDiagramAction, TestVectorsAction});
 

@@ -140,12 +140,13 @@ class ConnectorFormTest : public QObject {
         QCOMPARE(Ticks, (std::vector<bool>{false, true, true, false}));
     }
 
-    void OkRefusesACommaAndKeepsTheDialogOpen() {
+    // A decimal comma is taken as the point, but text that is no number is refused.
+    void OkRefusesABadNumberAndKeepsTheDialogOpen() {
         const int32_t W = BuildWire();
         bool OpenAfterOk = false;
         std::vector<std::string> ErrorsThen;
         WhileOpen([&] {
-            TypeValue("1,5");
+            TypeValue("1,5,0");
             QTest::mouseClick(Form->OkBtn, Qt::LeftButton);
             OpenAfterOk = Form->isVisible();
             ErrorsThen = Dialogs.Errors;
@@ -154,6 +155,12 @@ class ConnectorFormTest : public QObject {
         QVERIFY(OpenAfterOk);
         QCOMPARE(ErrorsThen, (std::vector<std::string>{"Неверное значение коэффициента"}));
         QCOMPARE(WireAt(W).Value, 1.0);
+        WhileOpen([&] {
+            TypeValue(" 1,5 ");
+            QTest::mouseClick(Form->OkBtn, Qt::LeftButton);
+        });
+        QCOMPARE(Form->Execute(W), int(QDialog::Accepted));
+        QCOMPARE(WireAt(W).Value, 1.5);
     }
 
     void OkAppliesEverythingAndSetsTheDefaultType() {

@@ -285,7 +285,9 @@ class ErrorMessageTest : public QObject {
             Text = W.Memo1->toPlainText();
             W.BitBtn1->click();
         });
-        SchemeChanged = true;
+        const QString Before = Dir.filePath("before.kvo");
+        C.SetFileName(Before);
+        SchemeChanged = false;
         C.OpenActionExecute();
         QCOMPARE(Text, "Ошибка загрузки схемы из файла " + File + ": Unknown item type Widget");
         QCOMPARE(Status, QStringList{"Загружено элементов: 100"});
@@ -293,7 +295,7 @@ class ErrorMessageTest : public QObject {
         QVERIFY(TimerStopped);
         QVERIFY(Enabled.isEnabled());
         QVERIFY(!Disabled.isEnabled());
-        QCOMPARE(C.TheFileName, File); // set also after an error
+        QCOMPARE(C.TheFileName, Before); // a refused file does not become the scheme's file
         QVERIFY(!SchemeChanged);
         QVERIFY(Scheme.empty());
     }

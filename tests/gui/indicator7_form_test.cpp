@@ -33,7 +33,7 @@ class Indicator7FormTest : public QObject {
             Click(D, "OkBtn");
         });
         QCOMPARE(F.Execute(I), int(QDialog::Accepted));
-        QCOMPARE(Caption, QString("Indicator7Form"));
+        QCOMPARE(Caption, QString("Семисегментный индикатор"));
         QCOMPARE(Label, QString("Имя"));
         QCOMPARE(Shown, QString("old"));
         QCOMPARE(Scheme[1]->ItemName, std::string("Индикатор 1"));

@@ -186,8 +186,11 @@ class MainWindowCommandsTest : public QObject {
         QCOMPARE(Button("Indicator7Button")->text(), QString("Индикатор"));
         QCOMPARE(Button("Indicator7Button")->toolTip(), QString("Семисегментный индикатор"));
         QVERIFY(Button("ALUButton")->toolTip().isEmpty());
-        QVERIFY(!Button("NeuronButton")->isVisible());
-        QVERIFY(!Button("NeuralNetButton")->isVisible());
+        // The neural elements are within reach from the palette, where their places are.
+        QVERIFY(Button("NeuronButton")->isVisible());
+        QVERIFY(Button("NeuralNetButton")->isVisible());
+        QCOMPARE(Button("NeuronButton")->geometry(), QRect(5, 400, 56, 35));
+        QCOMPARE(Button("NeuralNetButton")->geometry(), QRect(64, 400, 56, 35));
         QVERIFY(Button("NotButton")->isVisible());
         QCOMPARE(F->OpenAction->shortcut(), QKeySequence("Ctrl+O"));
         QCOMPARE(F->SaveAction->shortcut(), QKeySequence("Ctrl+S"));
@@ -389,7 +392,8 @@ class MainWindowCommandsTest : public QObject {
         QCOMPARE(SelectedItem, -1);
     }
 
-    void CloseAsksOnlyWhenTheSchemeHoldsElements() {
+    // Closing asks only about unsaved changes: an empty or unchanged scheme closes at once.
+    void CloseAsksOnlyWhenTheSchemeHasUnsavedChanges() {
         StartWindow();
         {
             TModalScript Script;
@@ -398,13 +402,19 @@ class MainWindowCommandsTest : public QObject {
         }
         F->show();
         Click("NotButton");
-        SchemeChanged = false; // asked whether changed or not
+        SchemeChanged = false;
+        {
+            TModalScript Script;
+            QVERIFY(F->close());
+            QVERIFY(Script.Seen.isEmpty());
+        }
+        F->show();
+        SchemeChanged = true;
         TModalScript Script;
         Script.Answer("Отмена");
         QVERIFY(!F->close());
         QVERIFY(F->isVisible());
-        QCOMPARE(Script.Seen.value(0),
-                 QString("Предупреждение|В окне программы находится схема. Сохранить ее?"));
+        QCOMPARE(Script.Seen.value(0), QString("Предупреждение|Сохранить изменения в схеме?"));
         // Yes with a failed save (the dialog cancelled) keeps the window open.
         F->FileCommands.ChooseSaveFile = [] { return QString(); };
         Script.Answer("Да");
@@ -416,6 +426,7 @@ class MainWindowCommandsTest : public QObject {
         QVERIFY(F->close());
         QVERIFY(QFile::exists(File));
         F->show();
+        SchemeChanged = true;
         Script.Answer("Нет");
         QVERIFY(F->close());
         QVERIFY(Script.Done());
@@ -444,14 +455,17 @@ class MainWindowCommandsTest : public QObject {
             F->MousePressedY = K.At.y();
             QContextMenuEvent E(QContextMenuEvent::Mouse, K.At, F->SchemePanel->mapToGlobal(K.At));
             QApplication::sendEvent(F->SchemePanel, &E);
-            QCOMPARE(F->DeleteAction->isVisible(), K.Delete);
+            // A menu without entries is not shown at all.
+            QCOMPARE(F->PopupMenu1->isVisible(), K.Delete);
+            if (K.Delete) QVERIFY(F->DeleteAction->isVisible());
             QCOMPARE(F->ItemPropertiesAction->isVisible(), K.Properties);
             QVERIFY(!F->AddToTrainingDatasetAction->isVisible());
             QVERIFY(!F->TrainSelectedNetworkAction->isVisible());
             QCOMPARE(SelectedItem, K.Selected);
-            // A menu without entries is not shown at all.
-            QCOMPARE(F->PopupMenu1->isVisible(), K.Delete);
             F->PopupMenu1->hide();
+            // Menu or not, the delete command is left to the Delete key.
+            QVERIFY(F->DeleteAction->isVisible());
+            QVERIFY(F->DeleteAction->isEnabled());
         }
     }
 
@@ -598,9 +612,11 @@ class MainWindowCommandsTest : public QObject {
         Scheme[1]->AddInput("");
         Connect2Items(F->ViewCanvas(), 2, 0, 1, 0); // 4, wires layer
         F->RepaintView();
+        QApplication::processEvents(); // the repaint comes through the event loop
         QCOMPARE(F->SchemePanel->LastPainted(), (std::vector<int32_t>{2, 4, 1, 0}));
         F->CorrectScrollBars();
         F->HScrollBar->setValue(F->HScrollBar->maximum());
+        QApplication::processEvents();
         QVERIFY(SchemeDX > 4000);
         QCOMPARE(F->SchemePanel->LastPainted(), (std::vector<int32_t>{3}));
     }
@@ -642,6 +658,7 @@ class MainWindowCommandsTest : public QObject {
             // The extent is past the 32-bit range: the maximum stays the last reachable one.
             QCOMPARE(F->HScrollBar->maximum(), 2147483647 - 655 + 10);
             F->HScrollBar->setValue(F->HScrollBar->maximum());
+            QApplication::processEvents();
             QCOMPARE(F->SchemePanel->LastPainted(), std::vector<int32_t>{0});
         } else {
             SchemeDX = DX;
@@ -653,6 +670,7 @@ class MainWindowCommandsTest : public QObject {
         QMouseEvent Move(QEvent::MouseMove, Mouse, F->SchemePanel->mapToGlobal(Mouse), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(F->SchemePanel, &Move);
+        QApplication::processEvents(); // the loose end is laid out when it is painted
         QCOMPARE(F->MouseX, Mouse.x());
         double X = 0, Y = 0;
         QVERIFY(NewConnector->StartPoint(F->ViewCanvas(), X, Y));

@@ -457,10 +457,16 @@ class MouseEditingTest : public QObject {
         QCOMPARE(At(B).Inputs[0].FromItem, 4);
     }
 
-    void ReleasingADraggedNodeStartsAWire() {
+    // A drag ends as a drag: the release that drops the node starts no wire from it.
+    void ReleasingADraggedNodeEndsTheDrag() {
+        const size_t Outputs = Node().Outputs.size();
         Drag(NBody, NBody + QPoint(10, 10));
         QCOMPARE(Node().TheX, 230.0);
         QCOMPARE(Node().TheY, 310.0);
+        QVERIFY(!NewConnector);
+        QCOMPARE(Node().Outputs.size(), Outputs);
+        // A click without a drag still starts one.
+        Click(NBody + QPoint(10, 10));
         QVERIFY(NewConnector);
         QCOMPARE(NewConnector->Inputs[0].FromItem, N);
     }

@@ -9,7 +9,7 @@ using namespace kelvo;
 class SwitchFormTest : public QObject {
     Q_OBJECT
   private slots:
-    void NameIsCheckedAndWrittenBack() { test::CheckNameForm<TSwitchForm, TSwitch>("SwitchForm"); }
+    void NameIsCheckedAndWrittenBack() { test::CheckNameForm<TSwitchForm, TSwitch>("Переключатель"); }
     void ExecuteOnAnotherKindDoesNotOpen() {
         DeleteScheme();
         AddItem(std::make_unique<TSwitch>("s"));

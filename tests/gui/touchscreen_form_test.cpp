@@ -39,7 +39,7 @@ class TouchScreenFormTest : public QObject {
             Click(D, "OkBtn");
         });
         QVERIFY(F.ExecuteAndBuild(I));
-        QCOMPARE(Caption, QString("TouchScreenForm"));
+        QCOMPARE(Caption, QString("Тачскрин"));
         QCOMPARE(RowsLabel, QString("Строк"));
         QCOMPARE(ColsLabel, QString("Столбцов"));
         QCOMPARE(Rows, 8);

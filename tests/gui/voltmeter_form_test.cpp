@@ -9,7 +9,7 @@ using namespace kelvo;
 class VoltmeterFormTest : public QObject {
     Q_OBJECT
   private slots:
-    void NameIsCheckedAndWrittenBack() { test::CheckNameForm<TVoltmeterForm, TVoltmeter>("VoltmeterForm"); }
+    void NameIsCheckedAndWrittenBack() { test::CheckNameForm<TVoltmeterForm, TVoltmeter>("Вольтметр"); }
 };
 
 QTEST_MAIN(VoltmeterFormTest)

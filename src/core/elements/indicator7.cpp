@@ -67,6 +67,7 @@ void TIndicator7::Draw(TCanvas& Canvas) {
     if (Seg[6]) Canvas.Line(PX(17), RCY, PX(W - 9), RCY);
     DrawInputs(Canvas);
     DrawOutputs(Canvas);
+    DrawNameLabel(Canvas, RX + Round(W * Scale * 0.5), RY + Round(H * Scale) + 1);
 }
 
 std::string TIndicator7::AsString() {

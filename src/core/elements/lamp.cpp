@@ -24,6 +24,7 @@ void TLamp::Draw(TCanvas& Canvas) {
     Canvas.Brush.Color = (Lit && Text.empty()) ? Color : clWhite;
     Canvas.Brush.Style = TBrushStyle::Solid;
     Canvas.Ellipse(Px(RCX), Px(RCY), R, R);
+    DrawNameLabel(Canvas, RCX, RCY + R + 1);
     if (!Lit || Text.empty()) return;
     Canvas.Font.Size = Round(FontSize * Scale);
     Canvas.Font.Color = Color;

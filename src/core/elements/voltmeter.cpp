@@ -18,12 +18,14 @@ void TVoltmeter::Draw(TCanvas& Canvas) {
     Canvas.Brush.Style = TBrushStyle::Solid;
     Canvas.Rectangle(Px(RX), Px(RY), Px(RX + Round(VoltmeterWidth * Scale)),
                      Px(RY + Round(VoltmeterHeight * Scale)));
-    // The text keeps whatever font the previous drawing left on the canvas.
+    // Black whatever the previous drawing left (a selected element draws in red).
+    Canvas.Font.Color = clBlack;
     std::string SData = FloatToStr(Inputs.empty() ? 0.0 : Inputs[0].Value);
     int32_t TH = Canvas.TextHeight(SData);
     Canvas.TextOut(Px(RX + 2), Px(RY + Round((VoltmeterHeight * Scale - TH) * 0.5)), SData);
     DrawInputs(Canvas);
     DrawOutputs(Canvas);
+    DrawNameLabel(Canvas, RX + Round(VoltmeterWidth * Scale * 0.5), RY + Round(VoltmeterHeight * Scale) + 1);
 }
 
 std::string TVoltmeter::AsString() {

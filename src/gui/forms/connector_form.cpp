@@ -12,13 +12,14 @@
 #include "core/elements/connector.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
+#include "gui/number_text.h"
 
 namespace kelvo {
 
 namespace {
 // The coefficient typed in the edit; surrounding blanks are ignored.
 bool ReadCoefficient(const QString& Text, double& V) {
-    return TryStrToFloat(Text.trimmed().toStdString(), V);
+    return ReadTypedReal(Text, V);
 }
 } // namespace
 

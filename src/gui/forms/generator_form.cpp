@@ -6,12 +6,13 @@
 #include <QVBoxLayout>
 
 #include "core/elements/generator.h"
+#include "gui/number_text.h"
 
 namespace kelvo {
 
 TGeneratorForm::TGeneratorForm(QWidget* Parent) : TElementForm("Генератор", Parent) {
     Label1 = Child<QLabel>("Label1", "Частота");
-    FloatSpinEdit1 = Child<QDoubleSpinBox>("FloatSpinEdit1");
+    FloatSpinEdit1 = Child<TRealSpinBox>("FloatSpinEdit1");
     FloatSpinEdit1->setDecimals(2);
     FloatSpinEdit1->setRange(0.01, 5);
     FloatSpinEdit1->setSingleStep(1);

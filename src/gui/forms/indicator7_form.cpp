@@ -5,6 +5,6 @@
 namespace kelvo {
 
 TIndicator7Form::TIndicator7Form(QWidget* Parent)
-    : TNameForm("Indicator7Form", IsKind<TIndicator7>, Parent) {}
+    : TNameForm("Семисегментный индикатор", IsKind<TIndicator7>, Parent) {}
 
 } // namespace kelvo

@@ -28,7 +28,7 @@ TKeybForm::TKeybForm(QWidget* Parent) : TElementForm("Клавиатура", Par
     L->addLayout(ButtonRow(OkBtn, BitBtn2, "OkBtn", "BitBtn2"));
     resize(260, 480);
     ShowMessage = [this](const QString& S) {
-        QMessageBox::information(this, QApplication::applicationName(), S);
+        QMessageBox::information(this, QStringLiteral("Клавиатура"), S);
     };
 }
 
@@ -49,6 +49,12 @@ void TKeybForm::OkBtnClick() {
                                                 : nullptr;
         if (Refused) {
             ShowMessage(QString::fromUtf8(Refused));
+            return;
+        }
+        if (!TextAccepted(S, QString(), "Надпись клавиши")) return;
+        // The record drops blanks before the first label.
+        if (I == 0 && S.startsWith(' ')) {
+            ShowMessage("Надпись клавиши 0 не может начинаться с пробела");
             return;
         }
     }

@@ -97,6 +97,8 @@ void TLampForm::Shape1MouseDown() {
 }
 
 void TLampForm::OkBtnClick() {
+    // ";" ends the text's field in the record.
+    if (!TextAccepted(Edit1->text(), ";", "Текст лампы")) return; // stays open, nothing changed
     if (auto* L = Element<TLamp>()) {
         L->Color = Shape1->FillColor();
         L->Text = Edit1->text().toStdString();

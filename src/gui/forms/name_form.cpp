@@ -46,9 +46,24 @@ QLabel* TElementForm::AddNameField(QBoxLayout* L, const char* LabelName) {
 }
 
 bool TElementForm::NameAccepted() const {
-    if (!NameEdit->text().contains('"')) return true;
-    ShowError("Имя не должно содержать кавычек");
-    return false;
+    if (NameEdit->text().contains('"')) {
+        ShowError("Имя не должно содержать кавычек");
+        return false;
+    }
+    return TextAccepted(NameEdit->text(), QString(), "Имя");
+}
+
+bool TElementForm::TextAccepted(const QString& Text, const QString& Reserved, const QString& What) {
+    if (Text.contains('\n') || Text.contains('\r')) {
+        ShowError((What + " не может содержать переводов строки").toStdString());
+        return false;
+    }
+    for (QChar C : Reserved)
+        if (Text.contains(C)) {
+            ShowError((What + " не может содержать символ \"" + C + "\"").toStdString());
+            return false;
+        }
+    return true;
 }
 
 void TElementForm::WriteName(TItem* E) const {

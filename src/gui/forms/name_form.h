@@ -46,6 +46,9 @@ class TElementForm : public QDialog {
     // False, after telling the user, when the typed name holds a double quote (it would break
     // the element's record).
     bool NameAccepted() const;
+    // False, after telling the user, when Text holds a line break (a record is one line) or one
+    // of the characters in Reserved (they end a field of the record); What names the field.
+    static bool TextAccepted(const QString& Text, const QString& Reserved, const QString& What);
     // Writes the typed name to E, if any.
     void WriteName(TItem* E) const;
 

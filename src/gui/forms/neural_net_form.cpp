@@ -32,7 +32,7 @@ class TConfigurationGrid : public QTableWidget {
 };
 } // namespace
 
-TNeuralNetForm::TNeuralNetForm(QWidget* Parent) : TElementForm("NeuralNetForm", Parent) {
+TNeuralNetForm::TNeuralNetForm(QWidget* Parent) : TElementForm("Нейросеть", Parent) {
     resize(294, 240);
     auto* Fields = new QVBoxLayout;
     Label2 = AddNameField(Fields, "Label2");
@@ -43,6 +43,8 @@ TNeuralNetForm::TNeuralNetForm(QWidget* Parent) : TElementForm("NeuralNetForm", 
     ConfigurationGrid->setShowGrid(true);
     ConfigurationGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     ConfigurationGrid->setMinimumSize(171, 100);
+    // Both columns share the width left beside the scroll bar, so the count is never under it.
+    ConfigurationGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     Fields->addWidget(ConfigurationGrid);
     connect(ConfigurationGrid->model(), &QAbstractItemModel::rowsInserted, this, [this] { NumberRows(); });
     QVBoxLayout* Buttons = ButtonColumn(OkBtn, CancelBtn);

@@ -12,6 +12,7 @@
 #include "core/dialogs.h"
 #include "core/elements/neuron.h"
 #include "core/record_text.h"
+#include "gui/number_text.h"
 
 namespace kelvo {
 
@@ -67,7 +68,7 @@ int TNeuronForm::Execute(int32_t ItemNum) {
 void TNeuronForm::OkBtnClick() {
     if (!NameAccepted()) return;
     double Bias = 0;
-    if (!TryStrToFloat(BiasEdit->text().trimmed().toStdString(), Bias)) {
+    if (!ReadTypedReal(BiasEdit->text(), Bias)) {
         ShowError("Неверное значение порога срабатывания");
         return; // stays open, nothing changed
     }

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/elements/on_off.h"
+#include "gui/number_text.h"
 
 namespace kelvo {
 
@@ -15,7 +16,7 @@ TOnOffForm::TOnOffForm(QWidget* Parent) : TElementForm("Выключатель",
     auto* L = new QVBoxLayout(this);
     Label1 = AddNameField(L, "Label1");
     Label2 = Child<QLabel>("Label2", "Уровень");
-    LevelEdit = Child<QDoubleSpinBox>("LevelEdit");
+    LevelEdit = Child<TRealSpinBox>("LevelEdit");
     LevelEdit->setDecimals(2);
     LevelEdit->setRange(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
     LevelEdit->setSingleStep(1);

@@ -4,6 +4,6 @@
 
 namespace kelvo {
 
-TSwitchForm::TSwitchForm(QWidget* Parent) : TNameForm("SwitchForm", IsKind<TSwitch>, Parent) {}
+TSwitchForm::TSwitchForm(QWidget* Parent) : TNameForm("Переключатель", IsKind<TSwitch>, Parent) {}
 
 } // namespace kelvo

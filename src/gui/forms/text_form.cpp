@@ -37,7 +37,8 @@ int TTextForm::Execute(int32_t ItemNum) {
 
 void TTextForm::OkBtnClick() {
     SpinEdit1->interpretText();
-    // Any text is accepted: the label's text is the last field of its record.
+    // The label's text is the last field of its record: anything but a line break fits.
+    if (!TextAccepted(Edit1->text(), QString(), "Текст")) return;
     if (auto* E = Element<TText>()) {
         E->Value = Edit1->text().toStdString();
         E->FontSize = SpinEdit1->value();

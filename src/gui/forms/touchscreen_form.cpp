@@ -13,7 +13,7 @@
 
 namespace kelvo {
 
-TTouchScreenForm::TTouchScreenForm(QWidget* Parent) : TElementForm("TouchScreenForm", Parent) {
+TTouchScreenForm::TTouchScreenForm(QWidget* Parent) : TElementForm("Тачскрин", Parent) {
     auto* L = new QVBoxLayout(this);
     Label2 = AddNameField(L, "Label2");
     auto* Sizes = new QFormLayout;

@@ -4,6 +4,6 @@
 
 namespace kelvo {
 
-TVoltmeterForm::TVoltmeterForm(QWidget* Parent) : TNameForm("VoltmeterForm", IsKind<TVoltmeter>, Parent) {}
+TVoltmeterForm::TVoltmeterForm(QWidget* Parent) : TNameForm("Вольтметр", IsKind<TVoltmeter>, Parent) {}
 
 } // namespace kelvo

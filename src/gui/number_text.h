@@ -1,0 +1,30 @@
+// Numbers typed in dialogs: a decimal comma is taken as the point ("0,6" is what a Russian user
+// types). Files keep "." whatever was typed.
+#pragma once
+
+#include <QDoubleSpinBox>
+#include <QString>
+
+#include <string>
+
+namespace kelvo {
+
+// Text with every "," turned into "." and surrounding blanks removed.
+QString WithDecimalPoint(const QString& Text);
+// Parses a typed real the way the file format does, after WithDecimalPoint.
+bool ReadTypedReal(const QString& Text, double& V);
+
+// A real spin box that takes a decimal comma as well as a point.
+class TRealSpinBox : public QDoubleSpinBox {
+    Q_OBJECT
+  public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+    QValidator::State validate(QString& Input, int& Pos) const override;
+    double valueFromText(const QString& Text) const override;
+};
+
+// Installed on the application at start-up: Qt's own windows (file dialogs, standard buttons)
+// speak Russian. Answers whether the translation was found.
+bool InstallRussianTranslations();
+
+} // namespace kelvo
