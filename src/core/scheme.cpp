@@ -12,13 +12,14 @@ namespace kelvo {
 
 TScheme Scheme;
 std::array<TItemsIndexes, 4> Layers;
-TMode Mode = Design;
-TConnectFrom ConnectFrom = FromOutput;
-std::unique_ptr<TConnector> NewConnector;
-TBus* NewBus = nullptr;
-TConnectorType DefaultConnectorType = ctSegmented;
-TItemsIndexes DeleteList;
-TSelection Selection;
+TEditorState EditorState;
+TMode& Mode = EditorState.Mode;
+TConnectFrom& ConnectFrom = EditorState.ConnectFrom;
+std::unique_ptr<TConnector>& NewConnector = EditorState.NewConnector;
+TBus*& NewBus = EditorState.NewBus;
+TConnectorType& DefaultConnectorType = EditorState.DefaultConnectorType;
+TItemsIndexes& DeleteList = EditorState.DeleteList;
+TSelection& Selection = EditorState.Selection;
 
 int32_t ItemIndex(const TItem* Item) {
     for (size_t I = 0; I < Scheme.size(); ++I)

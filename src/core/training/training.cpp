@@ -12,7 +12,7 @@
 
 namespace kelvo {
 
-double Learn_Rate = 0.25;
+double Learn_Rate = DefaultLearnRate;
 
 double Deriv_Sigmoid(double X) {
     const double F = Sigmoid(X);

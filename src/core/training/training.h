@@ -23,6 +23,8 @@ namespace kelvo {
 extern int32_t TrainingRows;
 // The learning rate of the last run.
 extern double Learn_Rate;
+constexpr int32_t DefaultTrainingRows = 10;
+constexpr double DefaultLearnRate = 0.25;
 
 using TNeuronsValues = std::vector<std::vector<double>>;
 using TBiases = TNeuronsValues;

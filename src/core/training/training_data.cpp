@@ -11,7 +11,7 @@
 
 namespace kelvo {
 
-int32_t TrainingRows = 10;
+int32_t TrainingRows = DefaultTrainingRows;
 
 namespace {
 

@@ -1,0 +1,293 @@
+#include "command_stack.h"
+
+#include <iostream>
+#include <unordered_map>
+
+#include "elements/bus.h"
+#include "elements/connector.h"
+#include "item.h"
+#include "record_text.h"
+#include "scheme.h"
+#include "scheme_edit.h"
+
+namespace kelvo {
+
+TCommandStack CommandStack;
+
+size_t TEditStep::Bytes() const {
+    size_t B = sizeof(TEditStep) + Caption.capacity();
+    for (const TRecordAt& R : Removed)
+        B += sizeof(TRecordAt) + R.Record.capacity();
+    for (const TRecordAt& R : Added)
+        B += sizeof(TRecordAt) + R.Record.capacity();
+    for (const TChangedRecord& C : Changed)
+        B += sizeof(TChangedRecord) + C.Old.capacity() + C.New.capacity();
+    return B;
+}
+
+std::string ElementsText(size_t N) {
+    if (N == 1) return "элемента";
+    return IntToStr(static_cast<int64_t>(N)) + " " + (N % 10 == 1 && N % 100 != 11 ? "элемента" : "элементов");
+}
+
+std::string DescribeStep(const TEditStep& Step) {
+    const auto Is = [](const std::string& Record, const char* Keyword) {
+        return StartsWith(Record, std::string(Keyword) + " ");
+    };
+    if (Step.Removed.empty() && Step.Added.size() == 1) {
+        if (Is(Step.Added[0].Record, "Connector")) return "соединение";
+        if (Is(Step.Added[0].Record, "Bus")) return "рисование шины";
+    }
+    if (!Step.Removed.empty() && Step.Added.empty()) return "удаление " + ElementsText(Step.Removed.size());
+    if (Step.Removed.empty() && !Step.Added.empty()) return "добавление " + ElementsText(Step.Added.size());
+    if (Step.Removed.empty() && Step.Added.empty()) return "изменение " + ElementsText(Step.Changed.size());
+    return "правка схемы";
+}
+
+bool TCommandStack::Begin() {
+    if (FOpen) return false;
+    FOpen = true;
+    FIds.resize(Scheme.size());
+    FRecords.resize(Scheme.size());
+    for (size_t I = 0; I < Scheme.size(); ++I) {
+        FIds[I] = Scheme[I]->SerialId;
+        FRecords[I] = Scheme[I]->AsString();
+    }
+    return true;
+}
+
+void TCommandStack::Cancel() {
+    FOpen = false;
+    FIds = {};
+    FRecords = {};
+}
+
+void TCommandStack::Check() {
+    FLastCheck = CheckLinkInvariant();
+#ifndef NDEBUG
+    if (FLastCheck != "Ok") std::cerr << "Link invariant broken: " << FLastCheck << "\n";
+#endif
+}
+
+bool TCommandStack::Commit(const std::string& Caption) {
+    if (!FOpen) return false;
+    FOpen = false;
+    const std::vector<uint64_t> Ids = std::move(FIds);
+    std::vector<std::string> Before = std::move(FRecords);
+    FIds = {};
+    FRecords = {};
+    Check();
+
+    const size_t NB = Ids.size(), NA = Scheme.size();
+    TEditStep Step;
+    Step.CountBefore = static_cast<int32_t>(NB);
+    Step.CountAfter = static_cast<int32_t>(NA);
+
+    // Before index of every element now present, -1 for an added one. Elements usually keep
+    // their places, so only the part between the common head and tail needs a look-up.
+    std::vector<int32_t> AfterToBefore(NA, -1);
+    size_t Head = 0;
+    while (Head < NB && Head < NA && Scheme[Head]->SerialId == Ids[Head]) {
+        AfterToBefore[Head] = static_cast<int32_t>(Head);
+        ++Head;
+    }
+    size_t Tail = 0;
+    while (Tail < NB - Head && Tail < NA - Head && Scheme[NA - 1 - Tail]->SerialId == Ids[NB - 1 - Tail]) {
+        AfterToBefore[NA - 1 - Tail] = static_cast<int32_t>(NB - 1 - Tail);
+        ++Tail;
+    }
+    std::vector<char> Survives(NB, 0);
+    for (size_t B = 0; B < Head; ++B)
+        Survives[B] = 1;
+    for (size_t B = NB - Tail; B < NB; ++B)
+        Survives[B] = 1;
+    bool Ordered = true;
+    if (Head + Tail < NA) {
+        std::unordered_map<uint64_t, int32_t> Where;
+        Where.reserve(NB - Head - Tail);
+        for (size_t B = Head; B < NB - Tail; ++B)
+            Where.emplace(Ids[B], static_cast<int32_t>(B));
+        int32_t Last = -1;
+        for (size_t I = Head; I < NA - Tail; ++I) {
+            auto It = Where.find(Scheme[I]->SerialId);
+            if (It == Where.end()) continue;
+            AfterToBefore[I] = It->second;
+            Survives[static_cast<size_t>(It->second)] = 1;
+            Ordered = Ordered && It->second > Last;
+            Last = It->second;
+        }
+    }
+
+    if (!Ordered || FLastCheck != "Ok") {
+        // Elements changed places, or the links are broken so that renumbering would lose them:
+        // the step keeps the whole scheme on both sides.
+        for (size_t B = 0; B < NB; ++B)
+            Step.Removed.push_back({static_cast<int32_t>(B), std::move(Before[B])});
+        for (size_t I = 0; I < NA; ++I)
+            Step.Added.push_back({static_cast<int32_t>(I), Scheme[I]->AsString()});
+    } else {
+        for (size_t B = 0; B < NB; ++B)
+            if (!Survives[B]) Step.Removed.push_back({static_cast<int32_t>(B), std::move(Before[B])});
+        // The records of the elements that stay are compared in the before numbering: added
+        // elements take the numbers after the last one before.
+        const bool SameNumbers = Head == NB;
+        std::vector<int32_t> Common(NA), Back;
+        if (!SameNumbers) {
+            int32_t NextAdded = static_cast<int32_t>(NB);
+            Back.assign(NB + NA, -1);
+            for (size_t I = 0; I < NA; ++I) {
+                Common[I] = AfterToBefore[I] >= 0 ? AfterToBefore[I] : NextAdded++;
+                Back[static_cast<size_t>(Common[I])] = static_cast<int32_t>(I);
+            }
+            const auto ToCommon = [&](int32_t V) {
+                return V >= 0 && static_cast<size_t>(V) < NA ? Common[static_cast<size_t>(V)] : -1;
+            };
+            for (auto& Item : Scheme)
+                RenumberReferences(*Item, ToCommon);
+        }
+        std::vector<size_t> ChangedAt;
+        for (size_t I = 0; I < NA; ++I) {
+            const int32_t B = AfterToBefore[I];
+            if (B < 0) continue;
+            if (Scheme[I]->AsString() != Before[static_cast<size_t>(B)]) ChangedAt.push_back(I);
+        }
+        if (!SameNumbers) {
+            const auto FromCommon = [&](int32_t V) {
+                return V >= 0 && static_cast<size_t>(V) < Back.size() ? Back[static_cast<size_t>(V)] : -1;
+            };
+            for (auto& Item : Scheme)
+                RenumberReferences(*Item, FromCommon);
+        }
+        for (size_t I : ChangedAt) {
+            const int32_t B = AfterToBefore[I];
+            Step.Changed.push_back(
+                {B, static_cast<int32_t>(I), std::move(Before[static_cast<size_t>(B)]), Scheme[I]->AsString()});
+        }
+        for (size_t I = 0; I < NA; ++I)
+            if (AfterToBefore[I] < 0) Step.Added.push_back({static_cast<int32_t>(I), Scheme[I]->AsString()});
+    }
+    if (Step.Empty()) return false;
+    Step.Caption = Caption.empty() ? DescribeStep(Step) : Caption;
+    Push(std::move(Step));
+    SchemeChanged = true;
+    return true;
+}
+
+void TCommandStack::Push(TEditStep Step) {
+    while (FSteps.size() > FPosition) {
+        FBytes -= FSteps.back().Bytes();
+        FSteps.pop_back();
+    }
+    if (FSaved > static_cast<long>(FPosition)) FSaved = -1;
+    FBytes += Step.Bytes();
+    FSteps.push_back(std::move(Step));
+    ++FPosition;
+    size_t Drop = 0;
+    size_t Bytes = FBytes;
+    while (Drop + 1 < FSteps.size() && Bytes > MaxBytes)
+        Bytes -= FSteps[Drop++].Bytes();
+    if (Drop > 0) {
+        FSteps.erase(FSteps.begin(), FSteps.begin() + static_cast<long>(Drop));
+        FBytes = Bytes;
+        FPosition -= Drop;
+        FSaved = FSaved >= static_cast<long>(Drop) ? FSaved - static_cast<long>(Drop) : -1;
+    }
+}
+
+bool TCommandStack::Apply(const TEditStep& Step, bool Forward) {
+    if (static_cast<int32_t>(Scheme.size()) != (Forward ? Step.CountBefore : Step.CountAfter)) return false;
+    const std::vector<TRecordAt>& DropList = Forward ? Step.Removed : Step.Added;
+    const std::vector<TRecordAt>& PutList = Forward ? Step.Added : Step.Removed;
+    // Everything is parsed before anything changes, so that a refused record leaves the scheme.
+    std::string Error;
+    TPlacedItems Put;
+    Put.reserve(PutList.size());
+    for (const TRecordAt& R : PutList) {
+        auto Item = ItemFromRecord(R.Record, Error);
+        if (!Item) return false;
+        Put.emplace_back(R.Index, std::move(Item));
+    }
+    TPlacedItems Replace;
+    Replace.reserve(Step.Changed.size());
+    for (const TChangedRecord& C : Step.Changed) {
+        auto Item = ItemFromRecord(Forward ? C.New : C.Old, Error);
+        if (!Item) return false;
+        Replace.emplace_back(Forward ? C.After : C.Before, std::move(Item));
+    }
+    std::vector<int32_t> Drop;
+    Drop.reserve(DropList.size());
+    for (const TRecordAt& R : DropList)
+        Drop.push_back(R.Index);
+    std::vector<TItem*> Restored;
+    for (auto& P : Put)
+        Restored.push_back(P.second.get());
+    for (auto& P : Replace)
+        Restored.push_back(P.second.get());
+    if (!RemoveAndInsertItems(Drop, std::move(Put))) return false;
+    bool Nets = false;
+    for (auto& [Index, Item] : Replace) {
+        if (!ItemAt(Index)) return false;
+        if (Scheme[static_cast<size_t>(Index)].get() == static_cast<TItem*>(NewBus)) NewBus = nullptr;
+        Scheme[static_cast<size_t>(Index)] = std::move(Item);
+    }
+    DeselectAll();
+    for (TItem* Item : Restored) {
+        Item->Selected = true;
+        Nets = Nets || Item->ParentItem >= 0 || Item->ItemType() == "TNeuralNet";
+    }
+    for (const TRecordAt& R : DropList)
+        Nets = Nets || R.Record.find("; p=") != std::string::npos || R.Record.find(": p=") != std::string::npos ||
+               StartsWith(R.Record, "NeuralNet ");
+    BuildLayers();
+    if (Nets) BuildAllNeuronsLayers();
+    return true;
+}
+
+bool TCommandStack::Undo() {
+    if (FOpen) Commit();
+    if (!CanUndo()) return false;
+    if (!Apply(FSteps[FPosition - 1], false)) {
+        Clear();
+        return false;
+    }
+    --FPosition;
+    SchemeChanged = !AtSavedPoint();
+    Check();
+    return true;
+}
+
+bool TCommandStack::Redo() {
+    if (FOpen) Commit();
+    if (!CanRedo()) return false;
+    if (!Apply(FSteps[FPosition], true)) {
+        Clear();
+        return false;
+    }
+    ++FPosition;
+    SchemeChanged = !AtSavedPoint();
+    Check();
+    return true;
+}
+
+std::string TCommandStack::UndoCaption() const {
+    return CanUndo() ? FSteps[FPosition - 1].Caption : std::string();
+}
+
+std::string TCommandStack::RedoCaption() const {
+    return CanRedo() ? FSteps[FPosition].Caption : std::string();
+}
+
+void TCommandStack::Clear() {
+    Cancel();
+    FSteps.clear();
+    FPosition = 0;
+    FSaved = 0;
+    FBytes = 0;
+    FLastCheck = "Ok";
+}
+
+void TCommandStack::MarkSaved() {
+    FSaved = static_cast<long>(FPosition);
+}
+
+} // namespace kelvo
