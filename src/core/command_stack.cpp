@@ -27,7 +27,8 @@ size_t TEditStep::Bytes() const {
 
 std::string ElementsText(size_t N) {
     if (N == 1) return "элемента";
-    return IntToStr(static_cast<int64_t>(N)) + " " + (N % 10 == 1 && N % 100 != 11 ? "элемента" : "элементов");
+    return IntToStr(static_cast<int64_t>(N)) + " " +
+           (N % 10 == 1 && N % 100 != 11 ? "элемента" : "элементов");
 }
 
 std::string DescribeStep(const TEditStep& Step) {
@@ -43,6 +44,19 @@ std::string DescribeStep(const TEditStep& Step) {
     if (Step.Removed.empty() && Step.Added.empty()) return "изменение " + ElementsText(Step.Changed.size());
     return "правка схемы";
 }
+
+namespace {
+// Elements replaced by equal ones at the same places (a net rebuilt as it was): no change.
+bool SameRecords(const TEditStep& Step) {
+    if (Step.CountBefore != Step.CountAfter || Step.Removed.size() != Step.Added.size()) return false;
+    for (const TChangedRecord& C : Step.Changed)
+        if (C.Before != C.After || C.Old != C.New) return false;
+    for (size_t K = 0; K < Step.Removed.size(); ++K)
+        if (Step.Removed[K].Index != Step.Added[K].Index || Step.Removed[K].Record != Step.Added[K].Record)
+            return false;
+    return true;
+}
+} // namespace
 
 bool TCommandStack::Begin() {
     if (FOpen) return false;
@@ -160,13 +174,13 @@ bool TCommandStack::Commit(const std::string& Caption) {
         }
         for (size_t I : ChangedAt) {
             const int32_t B = AfterToBefore[I];
-            Step.Changed.push_back(
-                {B, static_cast<int32_t>(I), std::move(Before[static_cast<size_t>(B)]), Scheme[I]->AsString()});
+            Step.Changed.push_back({B, static_cast<int32_t>(I), std::move(Before[static_cast<size_t>(B)]),
+                                    Scheme[I]->AsString()});
         }
         for (size_t I = 0; I < NA; ++I)
             if (AfterToBefore[I] < 0) Step.Added.push_back({static_cast<int32_t>(I), Scheme[I]->AsString()});
     }
-    if (Step.Empty()) return false;
+    if (Step.Empty() || SameRecords(Step)) return false;
     Step.Caption = Caption.empty() ? DescribeStep(Step) : Caption;
     Push(std::move(Step));
     SchemeChanged = true;
@@ -236,8 +250,8 @@ bool TCommandStack::Apply(const TEditStep& Step, bool Forward) {
         Nets = Nets || Item->ParentItem >= 0 || Item->ItemType() == "TNeuralNet";
     }
     for (const TRecordAt& R : DropList)
-        Nets = Nets || R.Record.find("; p=") != std::string::npos || R.Record.find(": p=") != std::string::npos ||
-               StartsWith(R.Record, "NeuralNet ");
+        Nets = Nets || R.Record.find("; p=") != std::string::npos ||
+               R.Record.find(": p=") != std::string::npos || StartsWith(R.Record, "NeuralNet ");
     BuildLayers();
     if (Nets) BuildAllNeuronsLayers();
     return true;

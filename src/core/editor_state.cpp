@@ -14,7 +14,7 @@ void ResetEditorState() {
     ViewState = TViewState{};
     PickState = TPickState{};
     DocumentState = TDocumentState{};
-    CommandStack.Clear();
+    CommandStack = TCommandStack{};
     TrainingRows = DefaultTrainingRows;
     Learn_Rate = DefaultLearnRate;
 }

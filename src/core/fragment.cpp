@@ -72,12 +72,14 @@ std::string CopyFragment(TCanvas& Canvas, const std::vector<int32_t>& Indices) {
     const auto EndsTaken = [&](const TItem& W) {
         bool Any = false;
         for (const TInput& In : W.Inputs) {
-            if (In.FromItem < 0 || static_cast<size_t>(In.FromItem) >= N || !Taken[static_cast<size_t>(In.FromItem)])
+            if (In.FromItem < 0 || static_cast<size_t>(In.FromItem) >= N ||
+                !Taken[static_cast<size_t>(In.FromItem)])
                 return false;
             Any = true;
         }
         for (const TOutput& Out : W.Outputs) {
-            if (Out.ToItem < 0 || static_cast<size_t>(Out.ToItem) >= N || !Taken[static_cast<size_t>(Out.ToItem)])
+            if (Out.ToItem < 0 || static_cast<size_t>(Out.ToItem) >= N ||
+                !Taken[static_cast<size_t>(Out.ToItem)])
                 return false;
             Any = true;
         }
@@ -111,7 +113,9 @@ std::string CopyFragment(TCanvas& Canvas, const std::vector<int32_t>& Indices) {
     }
     // Pins linked to elements left behind, cut below as removing those elements would.
     std::vector<std::vector<int32_t>> CutInputs(Scheme.size()), CutOutputs(Scheme.size());
-    const auto Outside = [&](int32_t V) { return V >= 0 && (static_cast<size_t>(V) >= N || Map[static_cast<size_t>(V)] < 0); };
+    const auto Outside = [&](int32_t V) {
+        return V >= 0 && (static_cast<size_t>(V) >= N || Map[static_cast<size_t>(V)] < 0);
+    };
     for (size_t K = 0; K < Scheme.size(); ++K) {
         TItem& E = *Scheme[K];
         for (size_t P = 0; P < E.Inputs.size(); ++P)

@@ -23,11 +23,15 @@ std::unique_ptr<TItem> ItemFromRecord(const std::string& Record, std::string& Er
         return nullptr;
     }
     std::string S = Record.substr(P + 1);
+    // Parsers read the version of the file being loaded; records written now are current ones.
+    std::string Version = SchemeFileVersion;
+    std::swap(Version, FileVersion);
     try {
         Error = Item->GetFromString(S);
     } catch (const std::exception& E) {
         Error = Item->ItemType() + ".GetFromString: " + E.what();
     }
+    std::swap(Version, FileVersion);
     if (Error != "Ok") return nullptr;
     return Item;
 }
@@ -50,7 +54,8 @@ void RenumberReferences(TItem& Item, const std::function<int32_t(int32_t)>& NewI
 bool RemoveAndInsertItems(const std::vector<int32_t>& Drop, TPlacedItems Put) {
     const size_t M = Scheme.size();
     for (size_t K = 0; K < Drop.size(); ++K)
-        if (Drop[K] < 0 || static_cast<size_t>(Drop[K]) >= M || (K > 0 && Drop[K] <= Drop[K - 1])) return false;
+        if (Drop[K] < 0 || static_cast<size_t>(Drop[K]) >= M || (K > 0 && Drop[K] <= Drop[K - 1]))
+            return false;
     const size_t F = M - Drop.size() + Put.size();
     for (size_t K = 0; K < Put.size(); ++K)
         if (!Put[K].second || Put[K].first < 0 || static_cast<size_t>(Put[K].first) >= F ||
@@ -112,7 +117,8 @@ std::string CheckLinkInvariant() {
     if (R != "Ok") return R;
     for (size_t I = 0; I < Scheme.size(); ++I) {
         TItem* Item = Scheme[I].get();
-        const std::string Where = " of element " + IntToStr(static_cast<int32_t>(I)) + " (" + Item->ItemType() + ")";
+        const std::string Where =
+            " of element " + IntToStr(static_cast<int32_t>(I)) + " (" + Item->ItemType() + ")";
         for (size_t K = 0; K < Item->Inputs.size(); ++K) {
             const TInput& In = Item->Inputs[K];
             if (In.FromItem < 0) continue;

@@ -15,7 +15,8 @@
 namespace kelvo {
 
 // A new element parsed from a whole record line ("Keyword rest", as AsString writes it);
-// nullptr with Error set when the keyword is unknown or the record refused.
+// nullptr with Error set when the keyword is unknown or the record refused. The record is read
+// as one of the current file version, whatever file was loaded last.
 std::unique_ptr<TItem> ItemFromRecord(const std::string& Record, std::string& Error);
 
 // Passes every reference of Item (pins, parent, the element's own index lists) through NewIndex;
