@@ -184,6 +184,7 @@ bool TCommandStack::Commit(const std::string& Caption) {
     Step.Caption = Caption.empty() ? DescribeStep(Step) : Caption;
     Push(std::move(Step));
     SchemeChanged = true;
+    Notify();
     return true;
 }
 
@@ -267,6 +268,7 @@ bool TCommandStack::Undo() {
     --FPosition;
     SchemeChanged = !AtSavedPoint();
     Check();
+    Notify();
     return true;
 }
 
@@ -280,6 +282,7 @@ bool TCommandStack::Redo() {
     ++FPosition;
     SchemeChanged = !AtSavedPoint();
     Check();
+    Notify();
     return true;
 }
 
@@ -298,10 +301,12 @@ void TCommandStack::Clear() {
     FSaved = 0;
     FBytes = 0;
     FLastCheck = "Ok";
+    Notify();
 }
 
 void TCommandStack::MarkSaved() {
     FSaved = static_cast<long>(FPosition);
+    Notify();
 }
 
 } // namespace kelvo

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,9 +79,14 @@ class TCommandStack {
     size_t MaxBytes = size_t(256) << 20;
     // The link check after the last commit, undo or redo: "Ok" or the fault.
     const std::string& LastLinkCheck() const { return FLastCheck; }
+    // Called whenever the steps or the current point change (the editor updates its commands).
+    std::function<void()> OnChange;
 
   private:
     bool Apply(const TEditStep& Step, bool Forward);
+    void Notify() {
+        if (OnChange) OnChange();
+    }
     void Check();
     void Push(TEditStep Step);
 

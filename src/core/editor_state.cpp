@@ -14,7 +14,13 @@ void ResetEditorState() {
     ViewState = TViewState{};
     PickState = TPickState{};
     DocumentState = TDocumentState{};
-    CommandStack = TCommandStack{};
+    {
+        // The editor's hook stays; everything else starts afresh.
+        auto Hook = std::move(CommandStack.OnChange);
+        CommandStack = TCommandStack{};
+        CommandStack.OnChange = std::move(Hook);
+        CommandStack.Clear();
+    }
     TrainingRows = DefaultTrainingRows;
     Learn_Rate = DefaultLearnRate;
 }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <vector>
 
+#include "core/command_stack.h"
 #include "core/dialogs.h"
 #include "core/elements/connector.h"
 #include "core/scheme.h"
@@ -30,6 +31,7 @@ void TFileCommands::NewActionExecute() {
     SelectedPart = -1;
     NewConnector.reset();
     SetFileName(QString());
+    CommandStack.Clear();
     if (SchemeReplaced) SchemeReplaced();
     SchemeChanged = false;
 }
@@ -60,6 +62,7 @@ void TFileCommands::OpenFile(const QString& File) {
     QString R = LoadFile(File);
     if (R != "Ok") ShowError("Ошибка загрузки схемы из файла " + File + ": " + R, emModal, emNoStopTimers);
     SetFileName(File);
+    CommandStack.Clear();
     SchemeChanged = false;
     WriteToLog(1, "File " + File.toStdString() + " loaded", 0);
 }
@@ -73,7 +76,10 @@ void TFileCommands::OpenActionExecute() {
 bool TFileCommands::DoSaveAction() {
     if (TheFileName.isEmpty()) return DoSaveAsAction();
     bool R = SaveScheme(TheFileName.toStdString());
-    if (R) SchemeChanged = false;
+    if (R) {
+        SchemeChanged = false;
+        CommandStack.MarkSaved();
+    }
     return R;
 }
 
@@ -84,6 +90,7 @@ bool TFileCommands::DoSaveAsAction() {
     if (R) {
         SetFileName(File);
         SchemeChanged = false;
+        CommandStack.MarkSaved();
     }
     return R;
 }

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/command_stack.h"
 #include "core/elements/alu.h"
 #include "core/elements/bus.h"
 #include "core/elements/connector.h"
@@ -131,6 +132,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
     setObjectName("MainForm");
     TickClock = SteadyMilliseconds;
     CreateActions();
+    CreateEditActions();
     CreateMenus();
     CreateToolBar();
 
@@ -192,6 +194,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
     resize(800, 581);
     SetFileName("");
     SetDialogs(&FDialogs);
+    UpdateEditActions();
 }
 
 TMainForm::~TMainForm() {
@@ -284,7 +287,9 @@ void TMainForm::CreateActions() {
     });
     connect(AddToTrainingDatasetAction, &QAction::triggered, this, [this] {
         if (auto* Net = dynamic_cast<TNeuralNet*>(ItemAt(SelectedItem))) {
+            EditBegins();
             Net->CopyStateToTrainingDataset();
+            EditEnds("добавление в обучающий датасет");
             TrainingForm->Execute(SelectedItem);
         }
     });
@@ -296,6 +301,13 @@ void TMainForm::CreateMenus() {
     QMenu* File = menuBar()->addMenu("Файл");
     File->setObjectName("FileMenu");
     File->addActions({NewAction, OpenAction, SaveAction, SaveAsAction});
+    QMenu* Edit = menuBar()->addMenu("Правка");
+    Edit->setObjectName("EditMenu");
+    Edit->addActions({UndoAction, RedoAction});
+    Edit->addSeparator();
+    Edit->addActions({CutAction, CopyAction, PasteAction, DuplicateAction});
+    Edit->addSeparator();
+    Edit->addActions({SelectAllAction, DeleteAction});
     QMenu* View = menuBar()->addMenu("Вид");
     View->setObjectName("ViewMenu");
     View->addActions({ZoomInAction, ZoomOutAction, ItemsListAction});
@@ -308,6 +320,7 @@ void TMainForm::CreateMenus() {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
+    connect(PopupMenu1, &QMenu::aboutToHide, this, [this] { DeleteAction->setVisible(true); });
     PopupMenu1->addActions(
         {DeleteAction, AddToTrainingDatasetAction, TrainSelectedNetworkAction, ItemPropertiesAction});
 }
@@ -329,6 +342,13 @@ void TMainForm::CreateToolBar() {
         }
     }
     ToolBar1->addSeparator();
+    for (QAction* A : {UndoAction, RedoAction}) {
+        ToolBar1->addAction(A);
+        if (auto* B = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(A))) {
+            B->setObjectName(A->objectName() + "Button");
+            B->setFixedSize(28, 32);
+        }
+    }
 }
 
 void TMainForm::CreatePalette() {
@@ -600,8 +620,10 @@ int32_t TMainForm::PlaceItem(std::unique_ptr<TItem> Item) {
 #define KELVO_PLACE(Handler, Class)                                                                          \
     void TMainForm::Handler() {                                                                              \
         if (RefusedWhileSimulating()) return;                                                                \
+        EditBegins();                                                                                        \
         PlaceItem(std::make_unique<Class>(""));                                                              \
         NewItemAdded();                                                                                      \
+        EditEnds("размещение элемента");                                                                     \
     }
 
 KELVO_PLACE(NotActionExecute, TNot)
@@ -624,6 +646,7 @@ KELVO_PLACE(NeuronActionExecute, TNeuron)
 
 void TMainForm::TouchScreenActionExecute() {
     if (RefusedWhileSimulating()) return;
+    EditBegins();
     const int32_t Index = PlaceItem(std::make_unique<TTouchScreen>(""));
     if (TouchScreenForm->ExecuteAndBuild(Index)) {
         NewItemAdded();
@@ -632,10 +655,12 @@ void TMainForm::TouchScreenActionExecute() {
         BuildLayers();
         RepaintView();
     }
+    EditEnds("размещение тачскрина");
 }
 
 void TMainForm::NeuralNetActionExecute() {
     if (RefusedWhileSimulating()) return;
+    EditBegins();
     const int32_t Index = PlaceItem(std::make_unique<TNeuralNet>(""));
     auto* Net = dynamic_cast<TNeuralNet*>(ItemAt(Index));
     if (Net && NeuralNetForm->Execute(Index)) {
@@ -646,10 +671,13 @@ void TMainForm::NeuralNetActionExecute() {
         BuildLayers();
         RepaintView();
     }
+    EditEnds("размещение нейросети");
 }
 
 void TMainForm::BusActionExecute() {
     if (RefusedWhileSimulating()) return;
+    // The bus is one step from here until its drawing ends.
+    EditBegins();
     if (NewConnector) {
         NewConnector->Disconnect(ViewCanvas());
         NewConnector.reset();
@@ -664,6 +692,7 @@ void TMainForm::BusActionExecute() {
 // ---- element dialogs, delete, context menu -----------------------------------------------
 
 void TMainForm::ItemPropertiesActionExecute() {
+    EditBegins();
     TItem* E = ItemAt(SelectedItem);
     if (E) {
         const int32_t I = SelectedItem;
@@ -702,6 +731,7 @@ void TMainForm::ItemPropertiesActionExecute() {
             }
         }
     }
+    EditEnds("изменение свойств");
     RepaintView();
 }
 
@@ -710,29 +740,7 @@ void TMainForm::DeleteActionExecute() {
     if (N > 1 && AskYesNo("Предупреждение", "Удалить " + QString::number(N) + " элементов?", mtWarning,
                           btnNo) != mrYes)
         return;
-    // The wire being drawn names its start pin by index, which the removal would make name
-    // another element (a menu opened from the keyboard leaves it drawing).
-    if (N > 0 && NewConnector) {
-        NewConnector->Disconnect(ViewCanvas());
-        NewConnector.reset();
-    }
-    for (size_t I = 0; I < Scheme.size(); ++I) {
-        TItem* E = Scheme[I].get();
-        if (!E->Selected) continue;
-        AddToDeleteList(static_cast<int32_t>(I));
-        // Wires hanging on a deleted element go with it; nodes and other elements stay.
-        for (const TInput& In : E->Inputs)
-            if (dynamic_cast<TConnector*>(ItemAt(In.FromItem))) AddToDeleteList(In.FromItem);
-        for (const TOutput& Out : E->Outputs)
-            if (dynamic_cast<TConnector*>(ItemAt(Out.ToItem))) AddToDeleteList(Out.ToItem);
-    }
-    DeleteAllWhatInDeleteList(ViewCanvas());
-    // The old indexes name other elements now.
-    SelectedItem = -1;
-    SelectedPart = -1;
-    SchemeChanged = true;
-    CorrectScrollBars();
-    RepaintView();
+    if (N > 0) DeleteSelection("");
 }
 
 void TMainForm::PopupMenu1Popup() {
@@ -765,13 +773,20 @@ void TMainForm::ShowContextMenu(const QPoint& GlobalPos) {
             PopupMenu1->popup(GlobalPos);
             return;
         }
+    // Delete is also in the Правка menu and on its key: hidden only for the context menu, which
+    // shows it again as it closes, or here once the menu has been left unshown.
+    QTimer::singleShot(0, this, [this] {
+        if (!PopupMenu1->isVisible()) DeleteAction->setVisible(true);
+    });
 }
 
 // ---- simulation --------------------------------------------------------------------------
 
 void TMainForm::SimulateActionExecute() {
+    EditEnds();
     StartProcess();
     Mode = Simulate;
+    UpdateEditActions();
     Timer1->start();
     StopSimulationAction->setEnabled(true);
 }
@@ -780,6 +795,7 @@ void TMainForm::StopSimulationActionExecute() {
     Timer1->stop();
     StopSimulationAction->setEnabled(false);
     Mode = Design;
+    UpdateEditActions();
 }
 
 void TMainForm::Timer1Timer() {
@@ -790,6 +806,7 @@ void TMainForm::Timer1Timer() {
         Timer1->stop();
         StopSimulationAction->setEnabled(false);
         Mode = Design;
+        UpdateEditActions();
         ShowError("Ошибка моделирования", emModal, emNoStopTimers);
     }
     RepaintView();

@@ -134,6 +134,21 @@ class TMainForm : public QMainWindow {
     void NeuronActionExecute();
     void NeuralNetActionExecute();
     void DeleteActionExecute();
+    // The Правка menu (main_window_edit.cpp).
+    void UndoActionExecute();
+    void RedoActionExecute();
+    void CutActionExecute();
+    void CopyActionExecute();
+    void PasteActionExecute();
+    void DuplicateActionExecute();
+    void SelectAllActionExecute();
+    // An edit starts (a press on the view, a command): the history takes the scheme as it is.
+    void EditBegins();
+    // The edit ends, one undo step named Caption (described from its content when empty),
+    // unless a wire or bus is still being drawn or the mouse is held.
+    void EditEnds(const std::string& Caption = "");
+    // Captions and enabled states of the Правка commands.
+    void UpdateEditActions();
     void SimulateActionExecute();
     void StopSimulationActionExecute();
     void Timer1Timer();
@@ -153,6 +168,8 @@ class TMainForm : public QMainWindow {
         *ZoomOutAction, *DeleteAction, *NewAction, *OpenAction, *SaveAction, *SaveAsAction, *ItemsListAction,
         *SimulateAction, *StopSimulationAction, *ItemPropertiesAction, *AboutAction, *TrainingAction,
         *AddToTrainingDatasetAction, *TrainSelectedNetworkAction;
+    QAction *UndoAction, *RedoAction, *CutAction, *CopyAction, *PasteAction, *DuplicateAction,
+        *SelectAllAction;
 
     QToolBar* ToolBar1;
     QWidget* PalettePanel;
@@ -207,11 +224,23 @@ class TMainForm : public QMainWindow {
     // The common steps of placing a palette element; answers its index, -1 when refused.
     int32_t PlaceItem(std::unique_ptr<TItem> Item);
     bool RefusedWhileSimulating();
+    void CreateEditActions();
+    // Ends a wire or bus being drawn, so that the history can move.
+    void FinishDrawing();
+    // The history moved: indexes name other elements now.
+    void AfterHistoryMove();
+    // Removes the selection with the wires on its pins as one step.
+    void DeleteSelection(const std::string& Caption);
+    // Pastes a fragment text moved by DX, DY as one step; false with a message when it is none.
+    bool PasteText(const std::string& Text, double DX, double DY, const std::string& Caption);
 
     TBusDialogs FDialogs;
     bool FShown = false;
     bool FStartupFailed = false;
     std::string FStartupError;
+    // The fragment pasted last and how many times in a row, for the offset of the next paste.
+    std::string FLastPasted;
+    int FPasteCount = 0;
 };
 
 } // namespace kelvo

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/command_stack.h"
 #include "core/dialogs.h"
 
 namespace kelvo {
@@ -94,7 +95,14 @@ void TTrainingForm::CreateActions() {
     auto Cmd = [this](QAction*& A, const char* Name, const char* Caption, std::function<void()> Run) {
         A = new QAction(QString::fromUtf8(Caption), this);
         A->setObjectName(Name);
-        connect(A, &QAction::triggered, this, [this, Run] { Command(Run); });
+        connect(A, &QAction::triggered, this, [this, A, Run] {
+            // One undo step, named by the command; within a training run it belongs to the run's.
+            const bool Own = CommandStack.Begin();
+            Command(Run);
+            QString Caption = A->text();
+            if (!Caption.isEmpty()) Caption[0] = Caption[0].toLower();
+            if (Own) CommandStack.Commit(Caption.toStdString());
+        });
     };
     Make(OpenAction, "OpenAction", "Открыть", &TTrainingForm::OpenActionExecute);
     Make(SaveAction, "SaveAction", "Сохранить", &TTrainingForm::SaveActionExecute);
@@ -409,8 +417,10 @@ void TTrainingForm::Command(const std::function<void()>& Run) {
 void TTrainingForm::NeuronsGridEditingDone(QTableWidgetItem* Cell) {
     if (Filling || !Cell) return;
     const int32_t Row = Cell->row() + 1, Col = Cell->column();
+    const bool Own = CommandStack.Begin();
     Training.Table.SetCell(Col, Row, Cell->text().toStdString());
     Training.CellEdit(Col, Row);
+    if (Own) CommandStack.Commit("правка обучающих данных");
     // An edit refused while training runs is undone in the table; show that.
     const QString Now = QString::fromStdString(Training.Table.Cell(Col, Row));
     if (Now != Cell->text()) {
@@ -435,8 +445,10 @@ void TTrainingForm::FirstTestRowNumEditChange() {
 
 void TTrainingForm::StartBtnClick() {
     Training.FinishedMessage.clear();
+    const bool Own = CommandStack.Begin();
     const std::string Result =
         Training.StartTraining(LearnRateEdit->value(), EpochsEdit->value(), MiniBatchSizeEdit->value());
+    if (Own) CommandStack.Commit("обучение нейросети");
     if (!Training.FinishedMessage.empty()) {
         QMessageBox Box(QMessageBox::NoIcon, QApplication::applicationName(),
                         QString::fromStdString(Training.FinishedMessage), QMessageBox::Ok, this);

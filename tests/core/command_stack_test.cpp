@@ -198,8 +198,9 @@ TEST_F(CommandStackTest, CaptionsSayWhatWillBeUndone) {
         size_t N;
         const char* Text;
     };
-    for (TCase Case : {TCase{1, "элемента"}, TCase{2, "2 элементов"}, TCase{5, "5 элементов"}, TCase{11, "11 элементов"},
-                       TCase{12, "12 элементов"}, TCase{21, "21 элемента"}, TCase{111, "111 элементов"}})
+    for (TCase Case :
+         {TCase{1, "элемента"}, TCase{2, "2 элементов"}, TCase{5, "5 элементов"}, TCase{11, "11 элементов"},
+          TCase{12, "12 элементов"}, TCase{21, "21 элемента"}, TCase{111, "111 элементов"}})
         EXPECT_EQ(ElementsText(Case.N), Case.Text) << Case.N;
 
     LoadHalfAdder();
@@ -260,7 +261,8 @@ TEST_F(CommandStackTest, TheOldestStepsGoWhenTheHistoryIsFull) {
     EXPECT_LT(CommandStack.Size(), 50u);
     while (CommandStack.Undo()) {
     }
-    EXPECT_EQ(Scheme[0]->ItemName, std::string(100, static_cast<char>('a' + (50 - CommandStack.Size() - 1) % 26)));
+    EXPECT_EQ(Scheme[0]->ItemName,
+              std::string(100, static_cast<char>('a' + (50 - CommandStack.Size() - 1) % 26)));
 }
 
 TEST_F(CommandStackTest, AStepThatNoLongerFitsTheSchemeClearsTheHistoryAndChangesNothing) {
@@ -288,12 +290,24 @@ class TRandomEdits {
     void Place() {
         std::unique_ptr<TItem> E;
         switch (Pick(6)) {
-        case 0: E = std::make_unique<TNot>("n" + std::to_string(Pick(100))); break;
-        case 1: E = std::make_unique<TAnd>(""); break;
-        case 2: E = std::make_unique<TOr>(""); break;
-        case 3: E = std::make_unique<TOnOff>("s"); break;
-        case 4: E = std::make_unique<TLamp>("l"); break;
-        default: E = std::make_unique<TText>("t"); break;
+        case 0:
+            E = std::make_unique<TNot>("n" + std::to_string(Pick(100)));
+            break;
+        case 1:
+            E = std::make_unique<TAnd>("");
+            break;
+        case 2:
+            E = std::make_unique<TOr>("");
+            break;
+        case 3:
+            E = std::make_unique<TOnOff>("s");
+            break;
+        case 4:
+            E = std::make_unique<TLamp>("l");
+            break;
+        default:
+            E = std::make_unique<TText>("t");
+            break;
         }
         E->SetX(Pick(1000));
         E->SetY(Pick(1000));
@@ -363,14 +377,28 @@ class TRandomEdits {
     }
     void Action() {
         switch (Pick(8)) {
-        case 0: Place(); break;
+        case 0:
+            Place();
+            break;
         case 1:
-        case 2: Wire(); break;
-        case 3: Delete(); break;
-        case 4: Drag(); break;
-        case 5: Dialog(); break;
-        case 6: Paste(); break;
-        default: Net(); break;
+        case 2:
+            Wire();
+            break;
+        case 3:
+            Delete();
+            break;
+        case 4:
+            Drag();
+            break;
+        case 5:
+            Dialog();
+            break;
+        case 6:
+            Paste();
+            break;
+        default:
+            Net();
+            break;
         }
         DeselectAll();
     }

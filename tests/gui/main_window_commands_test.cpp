@@ -198,7 +198,7 @@ class MainWindowCommandsTest : public QObject {
         QStringList Menus;
         for (QAction* A : F->menuBar()->actions())
             Menus << A->text();
-        QCOMPARE(Menus, (QStringList{"Файл", "Вид", "Моделирование", "?"}));
+        QCOMPARE(Menus, (QStringList{"Файл", "Правка", "Вид", "Моделирование", "?"}));
         // Tool bar order: start, zoom in, zoom out, stop.
         QList<QAction*> Tools = F->ToolBar1->actions();
         QCOMPARE(Tools.mid(0, 4), (QList<QAction*>{F->SimulateAction, F->ZoomInAction, F->ZoomOutAction,
