@@ -198,6 +198,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
 }
 
 TMainForm::~TMainForm() {
+    CommandStack.OnChange = nullptr;
     Timer1->stop();
     SetDialogs(nullptr);
 }

@@ -67,10 +67,12 @@ void TMainForm::CreateEditActions() {
         addAction(A);
         connect(A, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
     };
-    Make(UndoAction, "UndoAction", "Отменить", &TMainForm::UndoActionExecute, {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    Make(UndoAction, "UndoAction", "Отменить", &TMainForm::UndoActionExecute,
+         {QKeySequence(Qt::CTRL | Qt::Key_Z)});
     Make(RedoAction, "RedoAction", "Повторить", &TMainForm::RedoActionExecute,
          {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    Make(CutAction, "CutAction", "Вырезать", &TMainForm::CutActionExecute, {QKeySequence(Qt::CTRL | Qt::Key_X)});
+    Make(CutAction, "CutAction", "Вырезать", &TMainForm::CutActionExecute,
+         {QKeySequence(Qt::CTRL | Qt::Key_X)});
     Make(CopyAction, "CopyAction", "Копировать", &TMainForm::CopyActionExecute,
          {QKeySequence(Qt::CTRL | Qt::Key_C)});
     Make(PasteAction, "PasteAction", "Вставить", &TMainForm::PasteActionExecute,

@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <algorithm>
 
+#include "core/editor_state.h"
 #include "core/elements/gates.h"
 #include "core/scheme.h"
 #include "gui/error_message.h"
@@ -84,7 +85,7 @@ class ErrorMessageTest : public QObject {
   private slots:
     void init() {
         ResetLogFiles();
-        DeleteScheme();
+        ResetEditorState();
         SchemeChanged = false;
     }
 
