@@ -117,23 +117,27 @@ std::string CheckLinkInvariant() {
     if (R != "Ok") return R;
     for (size_t I = 0; I < Scheme.size(); ++I) {
         TItem* Item = Scheme[I].get();
-        const std::string Where =
-            " of element " + IntToStr(static_cast<int32_t>(I)) + " (" + Item->ItemType() + ")";
+        // Made only for a fault: the check runs after every edit.
+        const auto Where = [&] {
+            return " of element " + IntToStr(static_cast<int32_t>(I)) + " (" + Item->ItemType() + ")";
+        };
         for (size_t K = 0; K < Item->Inputs.size(); ++K) {
             const TInput& In = Item->Inputs[K];
             if (In.FromItem < 0) continue;
             const TOutput* O = OutputAt(ItemAt(In.FromItem), In.FromOutput);
             if (!O || O->ToItem != static_cast<int32_t>(I) || O->ToInput != static_cast<int32_t>(K))
-                return "Input " + IntToStr(static_cast<int32_t>(K)) + Where + " is not answered by output " +
-                       IntToStr(In.FromOutput) + " of element " + IntToStr(In.FromItem);
+                return "Input " + IntToStr(static_cast<int32_t>(K)) + Where() +
+                       " is not answered by output " + IntToStr(In.FromOutput) + " of element " +
+                       IntToStr(In.FromItem);
         }
         for (size_t K = 0; K < Item->Outputs.size(); ++K) {
             const TOutput& Out = Item->Outputs[K];
             if (Out.ToItem < 0) continue;
             const TInput* In = InputAt(ItemAt(Out.ToItem), Out.ToInput);
             if (!In || In->FromItem != static_cast<int32_t>(I) || In->FromOutput != static_cast<int32_t>(K))
-                return "Output " + IntToStr(static_cast<int32_t>(K)) + Where + " is not answered by input " +
-                       IntToStr(Out.ToInput) + " of element " + IntToStr(Out.ToItem);
+                return "Output " + IntToStr(static_cast<int32_t>(K)) + Where() +
+                       " is not answered by input " + IntToStr(Out.ToInput) + " of element " +
+                       IntToStr(Out.ToItem);
         }
     }
     return "Ok";

@@ -77,7 +77,8 @@ class EditCommandsTest : public QObject {
         QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, P);
     }
     void Move(QPoint P) {
-        QMouseEvent E(QEvent::MouseMove, P, View()->mapToGlobal(P), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent E(QEvent::MouseMove, P, View()->mapToGlobal(P), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
         QApplication::sendEvent(View(), &E);
     }
     // Both lamps of the half adder whose elements start at Base, after a few passes.
