@@ -106,7 +106,8 @@ void BM_StepBytes(benchmark::State& State, void (*Step)()) {
     for (auto _ : State) {
         Step();
         State.PauseTiming();
-        State.counters["bytes_per_step"] = static_cast<double>(CommandStack.Step(CommandStack.Size() - 1).Bytes());
+        State.counters["bytes_per_step"] =
+            static_cast<double>(CommandStack.Step(CommandStack.Size() - 1).Bytes());
         CommandStack.Undo();
         CommandStack.Clear();
         State.ResumeTiming();

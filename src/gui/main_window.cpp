@@ -322,8 +322,8 @@ void TMainForm::CreateMenus() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
     connect(PopupMenu1, &QMenu::aboutToHide, this, [this] { DeleteAction->setVisible(true); });
-    PopupMenu1->addActions(
-        {DeleteAction, AddToTrainingDatasetAction, TrainSelectedNetworkAction, ItemPropertiesAction});
+    PopupMenu1->addActions({DeleteAction, AddToTrainingDatasetAction, TrainSelectedNetworkAction,
+                            ItemPropertiesAction, PasteHereAction});
 }
 
 void TMainForm::CreateToolBar() {
@@ -752,7 +752,12 @@ void TMainForm::PopupMenu1Popup() {
     SelectedInp = -1;
     SelectedOutp = -1;
     SelectItemUnderMouse();
-    if (SelectedPart == -1 && SelectedInp == -1 && SelectedOutp == -1) return;
+    if (SelectedPart == -1 && SelectedInp == -1 && SelectedOutp == -1) {
+        // On empty space: the clipboard's fragment can go where the menu was asked for.
+        PasteHereAction->setVisible(Mode == Design && ClipboardHoldsText());
+        return;
+    }
+    PasteHereAction->setVisible(false);
     DeleteAction->setVisible(true);
     if (TItem* E = ItemAt(SelectedItem)) {
         if (dynamic_cast<TOnOff*>(E) || dynamic_cast<TSwitch*>(E) || dynamic_cast<TKeyb*>(E) ||

@@ -142,6 +142,9 @@ class TMainForm : public QMainWindow {
     void PasteActionExecute();
     void DuplicateActionExecute();
     void SelectAllActionExecute();
+    void PasteHereActionExecute();
+    // The clipboard holds text (a fragment or something to refuse).
+    bool ClipboardHoldsText() const;
     // An edit starts (a press on the view, a command): the history takes the scheme as it is.
     void EditBegins();
     // The edit ends, one undo step named Caption (described from its content when empty),
@@ -170,6 +173,8 @@ class TMainForm : public QMainWindow {
         *AddToTrainingDatasetAction, *TrainSelectedNetworkAction;
     QAction *UndoAction, *RedoAction, *CutAction, *CopyAction, *PasteAction, *DuplicateAction,
         *SelectAllAction;
+    // The context menu's paste on empty space: the fragment's top left corner at the menu's point.
+    QAction* PasteHereAction;
 
     QToolBar* ToolBar1;
     QWidget* PalettePanel;

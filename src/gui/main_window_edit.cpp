@@ -81,6 +81,8 @@ void TMainForm::CreateEditActions() {
          {QKeySequence(Qt::CTRL | Qt::Key_D)});
     Make(SelectAllAction, "SelectAllAction", "Выделить всё", &TMainForm::SelectAllActionExecute,
          {QKeySequence(Qt::CTRL | Qt::Key_A)});
+    Make(PasteHereAction, "PasteHereAction", "Вставить", &TMainForm::PasteHereActionExecute, {});
+    PasteHereAction->setVisible(false);
     DeleteAction->setShortcut(QKeySequence(Qt::Key_Delete));
     UndoAction->setIcon(HistoryImage(false));
     RedoAction->setIcon(HistoryImage(true));
@@ -97,7 +99,7 @@ void TMainForm::UpdateEditActions() {
     RedoAction->setToolTip(RedoAction->text());
     UndoAction->setEnabled(Editing && CommandStack.CanUndo());
     RedoAction->setEnabled(Editing && CommandStack.CanRedo());
-    for (QAction* A : {CutAction, PasteAction, DuplicateAction, DeleteAction})
+    for (QAction* A : {CutAction, PasteAction, PasteHereAction, DuplicateAction, DeleteAction})
         A->setEnabled(Editing);
 }
 
@@ -212,14 +214,36 @@ bool TMainForm::PasteText(const std::string& Text, double DX, double DY, const s
     return true;
 }
 
+namespace {
+std::string ClipboardText() {
+    const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
+    if (Data && Data->hasFormat(FragmentMimeType)) return Data->data(FragmentMimeType).toStdString();
+    if (Data && Data->hasText()) return Data->text().toStdString();
+    return "";
+}
+} // namespace
+
+bool TMainForm::ClipboardHoldsText() const {
+    const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
+    return Data && (Data->hasFormat(FragmentMimeType) || Data->hasText());
+}
+
+void TMainForm::PasteHereActionExecute() {
+    if (RefusedWhileSimulating()) return;
+    const std::string Text = ClipboardText();
+    double X = 0, Y = 0;
+    if (!FragmentOrigin(Text, X, Y)) {
+        PasteText(Text, 0, 0, "вставка"); // says why nothing was pasted
+        return;
+    }
+    const double ToX = (MousePressedX + static_cast<double>(SchemeDX)) / Scale;
+    const double ToY = (MousePressedY + static_cast<double>(SchemeDY)) / Scale;
+    PasteText(Text, ToX - X, ToY - Y, "вставка");
+}
+
 void TMainForm::PasteActionExecute() {
     if (RefusedWhileSimulating()) return;
-    const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
-    std::string Text;
-    if (Data && Data->hasFormat(FragmentMimeType))
-        Text = Data->data(FragmentMimeType).toStdString();
-    else if (Data && Data->hasText())
-        Text = Data->text().toStdString();
+    const std::string Text = ClipboardText();
     if (Text == FLastPasted) {
         ++FPasteCount;
     } else {

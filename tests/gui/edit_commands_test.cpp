@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -350,6 +352,56 @@ class EditCommandsTest : public QObject {
         QVERIFY(Scheme[24]->Selected && !Scheme[6]->Selected);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("keep me"));
         QCOMPARE(F->UndoAction->text(), QString("Отменить: дублирование элемента"));
+    }
+
+    void PasteFromTheContextMenuPutsTheFragmentAtTheMouse() {
+        StartWindow();
+        OpenHalfAdder();
+        Click(AndBody);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        const QPoint At(600, 400); // empty space
+        QContextMenuEvent E(QContextMenuEvent::Mouse, At, View()->mapToGlobal(At));
+        QApplication::sendEvent(View(), &E);
+        QVERIFY(F->PasteHereAction->isVisible());
+        QVERIFY(F->PopupMenu1->isVisible());
+        F->PasteHereAction->trigger();
+        F->PopupMenu1->hide();
+        QCOMPARE(Scheme.size(), size_t(25));
+        QCOMPARE(Scheme[24]->TheX, 600.0);
+        QCOMPARE(Scheme[24]->TheY, 400.0);
+        // Over an element the entry is not offered.
+        const QPoint OnGate(190, 175);
+        QContextMenuEvent G(QContextMenuEvent::Mouse, OnGate, View()->mapToGlobal(OnGate));
+        QApplication::sendEvent(View(), &G);
+        QVERIFY(!F->PasteHereAction->isVisible());
+        F->PopupMenu1->hide();
+    }
+
+    void ADialogOkIsOneStepAndCancelIsNone() {
+        StartWindow();
+        QTest::mouseClick(F->findChild<QPushButton*>("TextButton"), Qt::LeftButton);
+        CommandStack.Clear();
+        const std::string Before = File();
+        for (bool Ok : {false, true}) {
+            OnModal([Ok](QWidget* W) {
+                auto* E = W->findChild<QLineEdit*>("Edit1");
+                QVERIFY(E);
+                E->setText("новый текст");
+                auto* B = W->findChild<QPushButton*>(Ok ? "OkBtn" : "BitBtn2");
+                QVERIFY(B);
+                B->click();
+            });
+            SelectedItem = 0;
+            F->ItemPropertiesAction->trigger();
+            QCOMPARE(CommandStack.Size(), size_t(Ok ? 1 : 0));
+        }
+        QVERIFY(File() != Before);
+        QCOMPARE(F->UndoAction->text(), QString("Отменить: изменение свойств"));
+        // The offscreen platform leaves the closed dialog the active window.
+        QApplication::setActiveWindow(F);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(CommandStack.Position(), size_t(0));
+        QCOMPARE(File(), Before);
     }
 
     void AnOpenedFileStartsANewHistory() {
