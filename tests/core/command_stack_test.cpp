@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/command_stack.h"
+#include "core/elements/bus.h"
 #include "core/elements/connector.h"
 #include "core/elements/gates.h"
 #include "core/elements/lamp.h"
@@ -140,6 +141,80 @@ TEST_F(CommandStackTest, EveryKindOfEditUndoesAndRedoesToTheExactFile) {
         AddNet({2, 2, 1}, 100, 400);
         CommandStack.Clear();
         ExpectExactStep([&] { Case.Action(C); }, Case.What);
+    }
+}
+
+TEST_F(CommandStackTest, BusEditsUndoAndRedoToTheExactFile) {
+    TDialogsScope Dialogs;
+    // Two gates feed the two lines of a bus; one tap of line 0 feeds a third gate.
+    const auto Gate = [](double X, double Y) {
+        const int32_t I = AddItem(std::make_unique<TAnd>(""));
+        Scheme[I]->SetX(X);
+        Scheme[I]->SetY(Y);
+        return I;
+    };
+    const auto Build = [&] {
+        ResetGlobals();
+        SetDialogs(&Dialogs.D);
+        const int32_t G0 = Gate(0, 0), G1 = Gate(0, 100);
+        auto B = std::make_unique<TBus>("");
+        B->TheX = 100;
+        B->TheY = 200;
+        B->Segments = {{stHorizontal, 300, 0}};
+        const int32_t Bus = AddItem(std::move(B));
+        auto& TheBus = dynamic_cast<TBus&>(*Scheme[Bus]);
+        TheBus.AddInput(0, 10);
+        TheBus.AddInput(0, 20);
+        Wire(G0, 0, Bus, 0);
+        Wire(G1, 0, Bus, 1);
+        TheBus.AddOutput(0, 50, 0);
+        Wire(Bus, 0, Gate(300, 300), 0);
+        CommandStack.Clear();
+        return Bus;
+    };
+    struct TCase {
+        const char* What;
+        std::function<void(int32_t Bus)> Action;
+    };
+    const std::vector<TCase> Cases{
+        {"removing a feeding wire takes its line, taps and their wires",
+         [](int32_t Bus) {
+             AddToDeleteList(Scheme[Bus]->Inputs[0].FromItem);
+             TNullCanvas C;
+             DeleteAllWhatInDeleteList(C);
+         }},
+        {"joining all inputs of a gate to the bus",
+         [&](int32_t Bus) {
+             const int32_t G = Gate(200, 400);
+             TNullCanvas C;
+             dynamic_cast<TBus&>(*Scheme[Bus]).MouseUp(C, 0, 100, 0);
+             Dialogs.D.Answers = {mrYes};
+             SelectedInp = 0;
+             ASSERT_EQ(dynamic_cast<TBus&>(*Scheme[Bus]).ConnectBusToInput(C, G), "Ok");
+         }},
+        {"dragging the bus",
+         [](int32_t Bus) {
+             TNullCanvas C;
+             Scheme[Bus]->Selected = true;
+             Scheme[Bus]->MoveBy(C, -1, 0, 30);
+         }},
+        {"drawing a new bus",
+         [](int32_t) {
+             auto B = std::make_unique<TBus>("");
+             TBus& Drawn = *B;
+             AddItem(std::move(B));
+             Drawn.MoveTo(10, 500);
+             Drawn.AppendSegment(0, 0);
+             Drawn.MoveLastSegmentEndTo(200, 500);
+             Drawn.AppendSegment(0, 0);
+             Drawn.DeleteLastSegment();
+             Drawn.CorrectSegments();
+         }},
+    };
+    for (const TCase& Case : Cases) {
+        const int32_t Bus = Build();
+        ASSERT_EQ(LinkFault(), "");
+        ExpectExactStep([&] { Case.Action(Bus); }, Case.What);
     }
 }
 
