@@ -1,6 +1,9 @@
 #include "command_stack.h"
 
+#include <algorithm>
 #include <iostream>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "elements/bus.h"
@@ -58,15 +61,45 @@ bool SameRecords(const TEditStep& Step) {
 }
 } // namespace
 
+namespace {
+// Runs Fn over [0, N) in chunks on several threads when N is large. Writing records only reads
+// the elements, so the chunks are independent.
+template <class TFn> void InChunks(size_t N, TFn&& Fn) {
+    constexpr size_t MinChunk = 16384;
+    const size_t Threads =
+        std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, N / MinChunk});
+    if (Threads <= 1) {
+        Fn(size_t(0), N);
+        return;
+    }
+    std::vector<std::thread> Pool;
+    Pool.reserve(Threads - 1);
+    const size_t Step = (N + Threads - 1) / Threads;
+    for (size_t T = 1; T < Threads; ++T) {
+        const size_t From = T * Step, To = std::min(N, (T + 1) * Step);
+        try {
+            Pool.emplace_back([&Fn, From, To] { Fn(From, To); });
+        } catch (const std::system_error&) {
+            Fn(From, To); // no thread to be had: this one does the chunk
+        }
+    }
+    Fn(0, std::min(N, Step));
+    for (std::thread& P : Pool)
+        P.join();
+}
+} // namespace
+
 bool TCommandStack::Begin() {
     if (FOpen) return false;
     FOpen = true;
     FIds.resize(Scheme.size());
     FRecords.resize(Scheme.size());
-    for (size_t I = 0; I < Scheme.size(); ++I) {
-        FIds[I] = Scheme[I]->SerialId;
-        FRecords[I] = Scheme[I]->AsString();
-    }
+    InChunks(Scheme.size(), [this](size_t From, size_t To) {
+        for (size_t I = From; I < To; ++I) {
+            FIds[I] = Scheme[I]->SerialId;
+            FRecords[I] = Scheme[I]->AsString();
+        }
+    });
     return true;
 }
 
@@ -159,12 +192,16 @@ bool TCommandStack::Commit(const std::string& Caption) {
             for (auto& Item : Scheme)
                 RenumberReferences(*Item, ToCommon);
         }
+        std::vector<char> Differs(NA, 0);
+        InChunks(NA, [&](size_t From, size_t To) {
+            for (size_t I = From; I < To; ++I) {
+                const int32_t B = AfterToBefore[I];
+                Differs[I] = B >= 0 && Scheme[I]->AsString() != Before[static_cast<size_t>(B)];
+            }
+        });
         std::vector<size_t> ChangedAt;
-        for (size_t I = 0; I < NA; ++I) {
-            const int32_t B = AfterToBefore[I];
-            if (B < 0) continue;
-            if (Scheme[I]->AsString() != Before[static_cast<size_t>(B)]) ChangedAt.push_back(I);
-        }
+        for (size_t I = 0; I < NA; ++I)
+            if (Differs[I]) ChangedAt.push_back(I);
         if (!SameNumbers) {
             const auto FromCommon = [&](int32_t V) {
                 return V >= 0 && static_cast<size_t>(V) < Back.size() ? Back[static_cast<size_t>(V)] : -1;

@@ -323,6 +323,32 @@ TEST_F(CommandStackTest, AStepHoldsOnlyWhatTheActionChanged) {
     EXPECT_LT(CommandStack.Step(1).Bytes(), 2000u);
 }
 
+TEST_F(CommandStackTest, LargeSchemesAreComparedInChunksWithTheSameResult) {
+    // Large enough for the records to be written on several threads.
+    for (int I = 0; I < 60000; ++I)
+        Scheme[AddItem(std::make_unique<TNot>("g" + std::to_string(I % 7)))]->SetX(I % 1000);
+    for (int32_t I = 0; I + 1 < 60000; I += 2)
+        Connect2Items(C, I, 0, I + 1, 0);
+    CommandStack.Clear();
+    const std::string Start = File();
+    CommandStack.Begin();
+    for (int32_t I : {3, 30001, 59999}) // wires above shift down; changes on both sides of chunk borders
+        AddToDeleteList(I);
+    DeleteAllWhatInDeleteList(C);
+    Scheme[45000]->ItemName = "changed";
+    ASSERT_TRUE(CommandStack.Commit());
+    const TEditStep& Step = CommandStack.Step(0);
+    // The three gates; the wires into them lose their ends, one gate its name.
+    EXPECT_EQ(Step.Removed.size(), 3u);
+    EXPECT_EQ(Step.Changed.size(), 4u);
+    EXPECT_TRUE(Step.Added.empty());
+    const std::string After = File();
+    ASSERT_TRUE(CommandStack.Undo());
+    EXPECT_EQ(File(), Start);
+    ASSERT_TRUE(CommandStack.Redo());
+    EXPECT_EQ(File(), After);
+}
+
 TEST_F(CommandStackTest, TheOldestStepsGoWhenTheHistoryIsFull) {
     AddItem(std::make_unique<TNot>(""));
     CommandStack.MaxBytes = 3000;
