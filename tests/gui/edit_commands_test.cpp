@@ -397,9 +397,9 @@ class EditCommandsTest : public QObject {
         }
         QVERIFY(File() != Before);
         QCOMPARE(F->UndoAction->text(), QString("Отменить: изменение свойств"));
-        // The offscreen platform leaves the closed dialog the active window.
-        QApplication::setActiveWindow(F);
-        Key(Qt::Key_Z, Qt::ControlModifier);
+        // The tool button this time (the offscreen platform leaves the closed dialog the active
+        // window, which would take the shortcut).
+        QTest::mouseClick(F->findChild<QToolButton*>("UndoActionButton"), Qt::LeftButton);
         QCOMPARE(CommandStack.Position(), size_t(0));
         QCOMPARE(File(), Before);
     }
