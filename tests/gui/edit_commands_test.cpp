@@ -404,6 +404,20 @@ class EditCommandsTest : public QObject {
         QCOMPARE(File(), Before);
     }
 
+    void TheDeleteKeyStillWorksAfterAContextMenuOnEmptySpace() {
+        StartWindow();
+        OpenHalfAdder();
+        const QPoint Empty(600, 400);
+        QContextMenuEvent E(QContextMenuEvent::Mouse, Empty, View()->mapToGlobal(Empty));
+        QApplication::sendEvent(View(), &E);
+        QVERIFY(!F->PopupMenu1->isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(F->DeleteAction->isVisible());
+        Click(AndBody);
+        Key(Qt::Key_Delete);
+        QCOMPARE(Scheme.size(), size_t(20));
+    }
+
     void AnOpenedFileStartsANewHistory() {
         StartWindow();
         QTest::mouseClick(F->findChild<QPushButton*>("NotButton"), Qt::LeftButton);
