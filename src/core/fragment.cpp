@@ -163,6 +163,9 @@ std::string LoadFragment(const std::string& Text, TScheme& Items) {
     TSchemeSwap Swap;
     std::istringstream F(Text);
     std::string R = LoadSchemeFromStream(F, nullptr);
+    // The loader lets links that do not answer each other through; a pasted fragment must not
+    // bring such links into the scheme.
+    if (R == "Ok") R = CheckLinkInvariant();
     if (R != "Ok") return std::string(NotFragmentText) + ": " + R;
     Items = Swap.Take();
     return "Ok";

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <sstream>
 
@@ -637,6 +639,20 @@ TEST_F(FragmentTest, TextThatIsNoFragmentIsRefusedAndChangesNothing) {
         EXPECT_THAT(R, testing::StartsWith("В буфере обмена нет фрагмента схемы Kelvo")) << Text;
         EXPECT_EQ(File(), Before) << Text;
     }
+}
+
+// A text that loads but whose links do not answer each other (a damaged input list moves the pins
+// after it) must not reach the scheme: every later edit relies on the links.
+TEST_F(FragmentTest, AFragmentWithLinksThatDoNotAnswerIsRefused) {
+    std::ifstream F(std::string(KELVO_FIXTURES) + "/asymmetric_fragment.kvo", std::ios::binary);
+    const std::string Text((std::istreambuf_iterator<char>(F)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(Text.empty());
+    LoadHalfAdder();
+    const std::string Before = File();
+    const std::string R = PasteFragment(Text, 0, 0);
+    EXPECT_THAT(R, testing::StartsWith("В буфере обмена нет фрагмента схемы Kelvo: ")) << R;
+    EXPECT_EQ(File(), Before);
+    EXPECT_EQ(LinkFault(), "");
 }
 
 TEST_F(FragmentTest, CopyingNothingGivesNoText) {
