@@ -17,14 +17,51 @@ namespace kelvo {
 
 TCommandStack CommandStack;
 
+namespace {
+size_t DatasetBytes(const TDatasetCopy& D) {
+    if (!D) return 0;
+    size_t B = sizeof(*D);
+    for (const TTrainingRecord& R : *D)
+        B += sizeof(R) +
+             sizeof(double) * (R.Inputs.capacity() + R.TransformedInputs.capacity() + R.Outputs.capacity());
+    return B;
+}
+
+bool SameDataset(const std::vector<TTrainingRecord>& A, const std::vector<TTrainingRecord>& B) {
+    if (A.size() != B.size()) return false;
+    for (size_t I = 0; I < A.size(); ++I)
+        if (A[I].Inputs != B[I].Inputs || A[I].TransformedInputs != B[I].TransformedInputs ||
+            A[I].Outputs != B[I].Outputs)
+            return false;
+    return true;
+}
+
+// A copy of the net's training data; nullptr for another element or a net without any.
+TDatasetCopy DatasetOf(const TItem& Item) {
+    const auto* Net = dynamic_cast<const TNeuralNet*>(&Item);
+    if (!Net || Net->TrainingDataset.empty()) return nullptr;
+    return std::make_shared<const std::vector<TTrainingRecord>>(Net->TrainingDataset);
+}
+
+void SetDataset(TItem& Item, const TDatasetCopy& D) {
+    if (auto* Net = dynamic_cast<TNeuralNet*>(&Item)) {
+        if (D)
+            Net->TrainingDataset = *D;
+        else
+            Net->TrainingDataset.clear();
+    }
+}
+} // namespace
+
 size_t TEditStep::Bytes() const {
     size_t B = sizeof(TEditStep) + Caption.capacity();
     for (const TRecordAt& R : Removed)
-        B += sizeof(TRecordAt) + R.Record.capacity();
+        B += sizeof(TRecordAt) + R.Record.capacity() + DatasetBytes(R.Dataset);
     for (const TRecordAt& R : Added)
-        B += sizeof(TRecordAt) + R.Record.capacity();
+        B += sizeof(TRecordAt) + R.Record.capacity() + DatasetBytes(R.Dataset);
     for (const TChangedRecord& C : Changed)
-        B += sizeof(TChangedRecord) + C.Old.capacity() + C.New.capacity();
+        B += sizeof(TChangedRecord) + C.Old.capacity() + C.New.capacity() + DatasetBytes(C.OldDataset) +
+             DatasetBytes(C.NewDataset);
     return B;
 }
 
@@ -53,7 +90,7 @@ namespace {
 bool SameRecords(const TEditStep& Step) {
     if (Step.CountBefore != Step.CountAfter || Step.Removed.size() != Step.Added.size()) return false;
     for (const TChangedRecord& C : Step.Changed)
-        if (C.Before != C.After || C.Old != C.New) return false;
+        if (C.DatasetChanged || C.Before != C.After || C.Old != C.New) return false;
     for (size_t K = 0; K < Step.Removed.size(); ++K)
         if (Step.Removed[K].Index != Step.Added[K].Index || Step.Removed[K].Record != Step.Added[K].Record)
             return false;
@@ -100,6 +137,9 @@ bool TCommandStack::Begin() {
             FRecords[I] = Scheme[I]->AsString();
         }
     });
+    FDatasets.clear();
+    for (auto& Item : Scheme)
+        if (TDatasetCopy D = DatasetOf(*Item)) FDatasets.emplace(Item->SerialId, std::move(D));
     return true;
 }
 
@@ -107,6 +147,7 @@ void TCommandStack::Cancel() {
     FOpen = false;
     FIds = {};
     FRecords = {};
+    FDatasets.clear();
 }
 
 void TCommandStack::Check() {
@@ -121,8 +162,14 @@ bool TCommandStack::Commit(const std::string& Caption) {
     FOpen = false;
     const std::vector<uint64_t> Ids = std::move(FIds);
     std::vector<std::string> Before = std::move(FRecords);
+    const std::unordered_map<uint64_t, TDatasetCopy> Datasets = std::move(FDatasets);
     FIds = {};
     FRecords = {};
+    FDatasets.clear();
+    const auto DatasetBefore = [&](size_t B) -> TDatasetCopy {
+        auto It = Datasets.find(Ids[B]);
+        return It == Datasets.end() ? nullptr : It->second;
+    };
     Check();
 
     const size_t NB = Ids.size(), NA = Scheme.size();
@@ -169,12 +216,13 @@ bool TCommandStack::Commit(const std::string& Caption) {
         // Elements changed places, or the links are broken so that renumbering would lose them:
         // the step keeps the whole scheme on both sides.
         for (size_t B = 0; B < NB; ++B)
-            Step.Removed.push_back({static_cast<int32_t>(B), std::move(Before[B])});
+            Step.Removed.push_back({static_cast<int32_t>(B), std::move(Before[B]), DatasetBefore(B)});
         for (size_t I = 0; I < NA; ++I)
-            Step.Added.push_back({static_cast<int32_t>(I), Scheme[I]->AsString()});
+            Step.Added.push_back({static_cast<int32_t>(I), Scheme[I]->AsString(), DatasetOf(*Scheme[I])});
     } else {
         for (size_t B = 0; B < NB; ++B)
-            if (!Survives[B]) Step.Removed.push_back({static_cast<int32_t>(B), std::move(Before[B])});
+            if (!Survives[B])
+                Step.Removed.push_back({static_cast<int32_t>(B), std::move(Before[B]), DatasetBefore(B)});
         // The records of the elements that stay are compared in the before numbering: added
         // elements take the numbers after the last one before.
         const bool SameNumbers = Head == NB;
@@ -211,11 +259,24 @@ bool TCommandStack::Commit(const std::string& Caption) {
         }
         for (size_t I : ChangedAt) {
             const int32_t B = AfterToBefore[I];
-            Step.Changed.push_back({B, static_cast<int32_t>(I), std::move(Before[static_cast<size_t>(B)]),
-                                    Scheme[I]->AsString()});
+            TChangedRecord C;
+            C.Before = B;
+            C.After = static_cast<int32_t>(I);
+            C.Old = std::move(Before[static_cast<size_t>(B)]);
+            C.New = Scheme[I]->AsString();
+            if (auto* Net = dynamic_cast<TNeuralNet*>(Scheme[I].get())) {
+                TDatasetCopy Old = DatasetBefore(static_cast<size_t>(B));
+                if (!SameDataset(Old ? *Old : std::vector<TTrainingRecord>{}, Net->TrainingDataset)) {
+                    C.DatasetChanged = true;
+                    C.OldDataset = std::move(Old);
+                    C.NewDataset = DatasetOf(*Net);
+                }
+            }
+            Step.Changed.push_back(std::move(C));
         }
         for (size_t I = 0; I < NA; ++I)
-            if (AfterToBefore[I] < 0) Step.Added.push_back({static_cast<int32_t>(I), Scheme[I]->AsString()});
+            if (AfterToBefore[I] < 0)
+                Step.Added.push_back({static_cast<int32_t>(I), Scheme[I]->AsString(), DatasetOf(*Scheme[I])});
     }
     if (Step.Empty() || SameRecords(Step)) return false;
     Step.Caption = Caption.empty() ? DescribeStep(Step) : Caption;
@@ -257,6 +318,7 @@ bool TCommandStack::Apply(const TEditStep& Step, bool Forward) {
     for (const TRecordAt& R : PutList) {
         auto Item = ItemFromRecord(R.Record, Error);
         if (!Item) return false;
+        SetDataset(*Item, R.Dataset);
         Put.emplace_back(R.Index, std::move(Item));
     }
     TPlacedItems Replace;
@@ -277,9 +339,19 @@ bool TCommandStack::Apply(const TEditStep& Step, bool Forward) {
         Restored.push_back(P.second.get());
     if (!RemoveAndInsertItems(Drop, std::move(Put))) return false;
     bool Nets = false;
-    for (auto& [Index, Item] : Replace) {
-        if (!ItemAt(Index)) return false;
-        if (Scheme[static_cast<size_t>(Index)].get() == static_cast<TItem*>(NewBus)) NewBus = nullptr;
+    for (size_t K = 0; K < Replace.size(); ++K) {
+        auto& [Index, Item] = Replace[K];
+        TItem* Old = ItemAt(Index);
+        if (!Old) return false;
+        if (Old == static_cast<TItem*>(NewBus)) NewBus = nullptr;
+        const TChangedRecord& C = Step.Changed[K];
+        if (C.DatasetChanged) {
+            SetDataset(*Item, Forward ? C.NewDataset : C.OldDataset);
+        } else if (auto* OldNet = dynamic_cast<TNeuralNet*>(Old)) {
+            // The data that lives beside the record stays with the element.
+            if (auto* NewNet = dynamic_cast<TNeuralNet*>(Item.get()))
+                NewNet->TrainingDataset = std::move(OldNet->TrainingDataset);
+        }
         Scheme[static_cast<size_t>(Index)] = std::move(Item);
     }
     DeselectAll();

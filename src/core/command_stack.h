@@ -9,14 +9,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "elements/neural_net.h"
+
 namespace kelvo {
+
+// A net's training data, which lives in memory beside its record.
+using TDatasetCopy = std::shared_ptr<const std::vector<TTrainingRecord>>;
 
 struct TRecordAt {
     int32_t Index = -1;
     std::string Record;
+    // The training data of a net removed or added, when it had any.
+    TDatasetCopy Dataset;
 };
 
 // An element present before and after the action whose record changed: its index and record
@@ -24,6 +33,10 @@ struct TRecordAt {
 struct TChangedRecord {
     int32_t Before = -1, After = -1;
     std::string Old, New;
+    // A net whose training data changed too (a rebuild clears it): both sides. Otherwise the
+    // element that replaces it on undo or redo takes over the data of the one it replaces.
+    bool DatasetChanged = false;
+    TDatasetCopy OldDataset, NewDataset;
 };
 
 struct TEditStep {
@@ -93,6 +106,8 @@ class TCommandStack {
     bool FOpen = false;
     std::vector<uint64_t> FIds;
     std::vector<std::string> FRecords;
+    // The training data of every net with some, by SerialId, at Begin.
+    std::unordered_map<uint64_t, TDatasetCopy> FDatasets;
     std::vector<TEditStep> FSteps;
     size_t FPosition = 0;
     // Position of the saved state; -1 when its step is gone.

@@ -220,6 +220,69 @@ TEST_F(CommandStackTest, BusEditsUndoAndRedoToTheExactFile) {
     }
 }
 
+// The training data lives beside the net's record; undo and redo must not lose it.
+TEST_F(CommandStackTest, ANetKeepsItsTrainingDataThroughUndoAndRedo) {
+    const std::vector<TTrainingRecord> Data{{{0, 1}, {0, 1}, {1}}, {{1, 1}, {1, 1}, {0}}};
+    const auto NetIndex = [] {
+        for (size_t I = 0; I < Scheme.size(); ++I)
+            if (dynamic_cast<TNeuralNet*>(Scheme[I].get())) return static_cast<int32_t>(I);
+        return -1;
+    };
+    const auto DataOf = [&]() -> std::vector<TTrainingRecord>& {
+        return dynamic_cast<TNeuralNet&>(*Scheme.at(static_cast<size_t>(NetIndex()))).TrainingDataset;
+    };
+    const auto Same = [](const std::vector<TTrainingRecord>& A, const std::vector<TTrainingRecord>& B) {
+        if (A.size() != B.size()) return false;
+        for (size_t I = 0; I < A.size(); ++I)
+            if (A[I].Inputs != B[I].Inputs || A[I].Outputs != B[I].Outputs) return false;
+        return true;
+    };
+    struct TCase {
+        const char* What;
+        std::function<void(TCanvas&)> Action;
+        bool Removes; // the net is gone after the action
+        bool Clears;  // the action clears the data
+    };
+    const std::vector<TCase> Cases{
+        {"moving the net",
+         [&](TCanvas& C) { Scheme[static_cast<size_t>(NetIndex())]->MoveBy(C, -1, 10, 10); }, false, false},
+        {"deleting the net",
+         [&](TCanvas& C) {
+             AddToDeleteList(NetIndex());
+             DeleteAllWhatInDeleteList(C);
+         },
+         true, false},
+        {"rebuilding the net",
+         [&](TCanvas& C) {
+             const int32_t I = NetIndex();
+             dynamic_cast<TNeuralNet&>(*Scheme[static_cast<size_t>(I)]).Rebuild(C, I, {2, 3, 1});
+         },
+         false, true},
+    };
+    for (const TCase& Case : Cases) {
+        ResetGlobals();
+        AddItem(std::make_unique<TNot>(""));
+        AddNet({2, 2, 1}, 100, 100);
+        DataOf() = Data;
+        CommandStack.Begin();
+        Case.Action(C);
+        ASSERT_TRUE(CommandStack.Commit()) << Case.What;
+        if (!Case.Removes) {
+            EXPECT_EQ(DataOf().empty(), Case.Clears) << Case.What;
+        }
+        ASSERT_TRUE(CommandStack.Undo());
+        EXPECT_TRUE(Same(DataOf(), Data)) << Case.What << ": undo";
+        ASSERT_TRUE(CommandStack.Redo());
+        if (Case.Removes) {
+            EXPECT_EQ(NetIndex(), -1) << Case.What;
+        } else {
+            EXPECT_EQ(DataOf().empty(), Case.Clears) << Case.What << ": redo";
+        }
+        ASSERT_TRUE(CommandStack.Undo());
+        EXPECT_TRUE(Same(DataOf(), Data)) << Case.What << ": undo again";
+    }
+}
+
 TEST_F(CommandStackTest, AnActionThatChangesNothingMakesNoStep) {
     LoadHalfAdder();
     CommandStack.Begin();
