@@ -297,6 +297,29 @@ class EditCommandsTest : public QObject {
         QCOMPARE(Scheme[0]->Outputs[0].ToItem, 2);
     }
 
+    void ABusDrawnWithSeveralClicksIsOneStep() {
+        StartWindow();
+        const std::string Before = File();
+        F->BusAction->trigger();
+        for (QPoint P : {QPoint(10, 10), QPoint(110, 10), QPoint(110, 60)}) {
+            Move(P);
+            Click(P);
+        }
+        QVERIFY(NewBus);
+        QCOMPARE(CommandStack.Size(), size_t(0));
+        QTest::mousePress(View(), Qt::RightButton, Qt::NoModifier, QPoint(300, 300));
+        QTest::mouseRelease(View(), Qt::RightButton, Qt::NoModifier, QPoint(300, 300));
+        QVERIFY(!NewBus);
+        QCOMPARE(Scheme.size(), size_t(1));
+        QCOMPARE(CommandStack.Size(), size_t(1));
+        QCOMPARE(F->UndoAction->text(), QString("Отменить: рисование шины"));
+        const std::string After = File();
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(File(), Before);
+        Key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(File(), After);
+    }
+
     void PlacingFromThePaletteUndoesAndSavingMovesTheSavedPoint() {
         StartWindow();
         OpenHalfAdder();
