@@ -107,6 +107,17 @@ bool RemoveAndInsertItems(const std::vector<int32_t>& Drop, TPlacedItems Put) {
     return true;
 }
 
+bool LinkPins(int32_t From, int32_t FromOutput, int32_t To, int32_t ToInput) {
+    TOutput* Out = OutputAt(ItemAt(From), FromOutput);
+    TInput* In = InputAt(ItemAt(To), ToInput);
+    if (!Out || !In) return false;
+    Out->ToItem = To;
+    Out->ToInput = ToInput;
+    In->FromItem = From;
+    In->FromOutput = FromOutput;
+    return true;
+}
+
 void BuildAllNeuronsLayers() {
     for (auto& Item : Scheme)
         if (auto* Net = dynamic_cast<TNeuralNet*>(Item.get())) Net->BuildNeuronsLayers();

@@ -30,6 +30,11 @@ void RenumberReferences(TItem& Item, const std::function<int32_t(int32_t)>& NewI
 using TPlacedItems = std::vector<std::pair<int32_t, std::unique_ptr<TItem>>>;
 bool RemoveAndInsertItems(const std::vector<int32_t>& Drop, TPlacedItems Put);
 
+// Joins output FromOutput of element From to input ToInput of element To, both ends at once;
+// answers false, with nothing changed, when either pin does not exist. Whatever either pin was
+// joined to before is not touched (callers join free pins).
+bool LinkPins(int32_t From, int32_t FromOutput, int32_t To, int32_t ToInput);
+
 // Rebuilds the layer lists of every neural net in the scheme.
 void BuildAllNeuronsLayers();
 
