@@ -724,3 +724,99 @@ TEST_F(FragmentTest, CopyingNothingGivesNoText) {
 }
 
 } // namespace
+
+namespace {
+
+// ---- the low-level edits -----------------------------------------------------------------
+
+class SchemeEditTest : public CoreTest {
+  protected:
+    TNullCanvas C;
+    // Five NOT gates in a chain 0 -> 1 -> 2 -> 3 -> 4, joined directly.
+    void SetUp() override {
+        CoreTest::SetUp();
+        for (int I = 0; I < 5; ++I)
+            Scheme[AddItem(std::make_unique<TNot>("g" + std::to_string(I)))]->SetX(10 * I);
+        for (int32_t I = 0; I + 1 < 5; ++I)
+            ASSERT_TRUE(LinkPins(I, 0, I + 1, 0));
+    }
+    std::string Names() {
+        std::string S;
+        for (auto& E : Scheme)
+            S += E->ItemName + " ";
+        return S;
+    }
+};
+
+TEST_F(SchemeEditTest, RemovingAndInsertingRenumbersEveryReferenceOnce) {
+    TPlacedItems Put;
+    Put.emplace_back(0, std::make_unique<TAnd>("a"));
+    Put.emplace_back(3, std::make_unique<TAnd>("b"));
+    ASSERT_TRUE(RemoveAndInsertItems({1, 4}, std::move(Put)));
+    EXPECT_EQ(Names(), "a g0 g2 b g3 ");
+    // g0 fed g1 (removed): cut. g2 -> g3 now at 2 -> 4; g3 fed g4 (removed): cut.
+    EXPECT_EQ(Scheme[1]->Outputs[0].ToItem, -1);
+    EXPECT_EQ(Scheme[1]->Outputs[0].ToInput, -1);
+    EXPECT_EQ(Scheme[2]->Inputs[0].FromItem, -1);
+    EXPECT_EQ(Scheme[2]->Outputs[0].ToItem, 4);
+    EXPECT_EQ(Scheme[4]->Inputs[0].FromItem, 2);
+    EXPECT_EQ(Scheme[4]->Outputs[0].ToItem, -1);
+    EXPECT_EQ(LinkFault(), "");
+}
+
+TEST_F(SchemeEditTest, IndicesThatDoNotFitChangeNothing) {
+    const auto Before = Records();
+    struct TCase {
+        std::vector<int32_t> Drop;
+        std::vector<int32_t> Put;
+    };
+    for (const TCase& Case : {TCase{{2, 1}, {}}, TCase{{5}, {}}, TCase{{-1}, {}}, TCase{{}, {6}},
+                              TCase{{}, {1, 1}}, TCase{{0}, {5}}}) {
+        TPlacedItems Put;
+        for (int32_t I : Case.Put)
+            Put.emplace_back(I, std::make_unique<TAnd>(""));
+        EXPECT_FALSE(RemoveAndInsertItems(Case.Drop, std::move(Put)));
+        EXPECT_EQ(Records(), Before);
+    }
+}
+
+TEST_F(SchemeEditTest, LinkingNeedsBothPinsAndSetsBothEnds) {
+    const int32_t A = AddItem(std::make_unique<TAnd>(""));
+    EXPECT_FALSE(LinkPins(4, 1, A, 0)); // a NOT has one output
+    EXPECT_FALSE(LinkPins(4, 0, A, 2));
+    EXPECT_FALSE(LinkPins(4, 0, 99, 0));
+    EXPECT_EQ(Scheme[4]->Outputs[0].ToItem, -1);
+    ASSERT_TRUE(LinkPins(4, 0, A, 1));
+    EXPECT_EQ(Scheme[4]->Outputs[0].ToItem, A);
+    EXPECT_EQ(Scheme[4]->Outputs[0].ToInput, 1);
+    EXPECT_EQ(Scheme[A]->Inputs[1].FromItem, 4);
+    EXPECT_EQ(Scheme[A]->Inputs[1].FromOutput, 0);
+    EXPECT_EQ(LinkFault(), "");
+}
+
+TEST_F(SchemeEditTest, TheInvariantCheckNamesTheFirstFault) {
+    EXPECT_EQ(CheckLinkInvariant(), "Ok");
+    Scheme[3]->Inputs[0].FromItem = 0; // 2 feeds 3, but 3 says 0 feeds it
+    EXPECT_THAT(CheckLinkInvariant(), testing::HasSubstr("of element 2"));
+    Scheme[3]->Inputs[0].FromItem = 2;
+    Scheme[0]->ParentItem = 7;
+    EXPECT_THAT(CheckLinkInvariant(), testing::HasSubstr("Parent 7"));
+}
+
+TEST_F(SchemeEditTest, RecordsAreReadAsCurrentOnesWhateverFileWasLoaded) {
+    FileVersion = "1.0";
+    std::string Error;
+    const std::string Record =
+        "Lamp \"L\": x=5; y=6; Color=clRed; FontSize=12; Text=t; Inputs:(\"\", 0, -1, -1); Outputs:";
+    auto Lamp = ItemFromRecord(Record, Error);
+    ASSERT_TRUE(Lamp) << Error;
+    EXPECT_EQ(Lamp->AsString(), Record);
+    EXPECT_EQ(FileVersion, "1.0");
+    EXPECT_FALSE(ItemFromRecord("NoSuch \"\": x=1", Error));
+    EXPECT_EQ(Error, "Unknown item type NoSuch");
+    EXPECT_FALSE(ItemFromRecord("Lamp", Error));
+    EXPECT_FALSE(ItemFromRecord("Lamp \"L\": x=oops", Error));
+    EXPECT_NE(Error, "Ok");
+}
+
+} // namespace
