@@ -59,7 +59,7 @@ void THistory::Sync(uint32_t Since) {
     bool Fits = FItems.size() == Scheme.size();
     for (size_t I = 0; Fits && I < Scheme.size(); ++I) {
         const TItem* E = Scheme[I].get();
-        Fits = E && FItems[I].Serial == E->Serial && FItems[I].Count == E->Outputs.size();
+        Fits = E && FItems[I].Serial == E->SerialId && FItems[I].Count == E->Outputs.size();
     }
     if (Fits) return;
 
@@ -73,10 +73,10 @@ void THistory::Sync(uint32_t Since) {
     Items.reserve(Scheme.size());
     for (const auto& E : Scheme) {
         TItemTracks IT;
-        IT.Serial = E ? E->Serial : 0;
+        IT.Serial = E ? E->SerialId : 0;
         IT.First = static_cast<uint32_t>(Tracks.size());
         IT.Count = E ? static_cast<uint32_t>(E->Outputs.size()) : 0;
-        const auto Was = E ? Old.find(E->Serial) : Old.end();
+        const auto Was = E ? Old.find(E->SerialId) : Old.end();
         for (uint32_t K = 0; K < IT.Count; ++K) {
             if (Was != Old.end() && K < FItems[Was->second].Count) {
                 Tracks.push_back(std::move(FTracks[FItems[Was->second].First + K]));
@@ -131,7 +131,7 @@ void THistory::Record() {
     for (size_t I = 0; I < FItems.size(); ++I) {
         const TItem* E0 = Scheme[I].get();
         // One look at each element both checks that the tracks still fit it and records it.
-        if (!E0 || FItems[I].Serial != E0->Serial || FItems[I].Count != E0->Outputs.size()) Sync(FNow);
+        if (!E0 || FItems[I].Serial != E0->SerialId || FItems[I].Count != E0->Outputs.size()) Sync(FNow);
         if (FItems[I].Count == 0) continue;
         const TOutput* Out = E0->Outputs.data();
         const uint32_t First = FItems[I].First;
@@ -150,7 +150,7 @@ const THistory::TTrack* THistory::Track(int32_t Item, int32_t Output) {
     if (!E || FLength == 0) return nullptr;
     auto Fits = [&] {
         return static_cast<size_t>(Item) < FItems.size() &&
-               FItems[static_cast<size_t>(Item)].Serial == E->Serial &&
+               FItems[static_cast<size_t>(Item)].Serial == E->SerialId &&
                FItems[static_cast<size_t>(Item)].Count == E->Outputs.size();
     };
     // Elements added since the last pass have values from the next one on.

@@ -16,11 +16,18 @@
 
 namespace kelvo {
 
-double Scale = 1.0;
-int32_t SchemeDX = 0, SchemeDY = 0;
-int32_t SelectedItem = 0, SelectedPart = 0, SelectedInp = 0, SelectedOutp = 0;
-bool SchemeChanged = false;
-std::string FileVersion;
+TViewState ViewState;
+TPickState PickState;
+TDocumentState DocumentState;
+double& Scale = ViewState.Scale;
+int32_t& SchemeDX = ViewState.SchemeDX;
+int32_t& SchemeDY = ViewState.SchemeDY;
+int32_t& SelectedItem = PickState.SelectedItem;
+int32_t& SelectedPart = PickState.SelectedPart;
+int32_t& SelectedInp = PickState.SelectedInp;
+int32_t& SelectedOutp = PickState.SelectedOutp;
+bool& SchemeChanged = DocumentState.SchemeChanged;
+std::string& FileVersion = DocumentState.FileVersion;
 
 TItem* ItemAt(int32_t Index) {
     if (Index < 0 || static_cast<size_t>(Index) >= Scheme.size()) return nullptr;
@@ -38,10 +45,10 @@ TOutput* OutputAt(TItem* Item, int32_t N) {
 }
 
 namespace {
-uint64_t LastSerial = 0;
-}
+uint64_t NextSerialId = 1;
+} // namespace
 
-TItem::TItem(std::string TheName) : ItemName(std::move(TheName)), Serial(++LastSerial) {}
+TItem::TItem(std::string TheName) : ItemName(std::move(TheName)), SerialId(NextSerialId++) {}
 
 TItem::~TItem() = default;
 

@@ -52,12 +52,29 @@ constexpr int32_t LTConnectors = 1;
 constexpr int32_t LTNodes = 2;
 constexpr int32_t LTText = 3;
 
-// View and editor state.
-extern double Scale;
-extern int32_t SchemeDX, SchemeDY;
-extern int32_t SelectedItem, SelectedPart, SelectedInp, SelectedOutp;
-extern bool SchemeChanged;
-extern std::string FileVersion;
+// View and editor state, grouped; the names below refer to the fields. ResetEditorState
+// (editor_state.h) puts every one back to these initial values.
+struct TViewState {
+    double Scale = 1.0;
+    int32_t SchemeDX = 0, SchemeDY = 0;
+};
+// The element and part, input or output the mouse last picked.
+struct TPickState {
+    int32_t SelectedItem = 0, SelectedPart = 0, SelectedInp = 0, SelectedOutp = 0;
+};
+struct TDocumentState {
+    bool SchemeChanged = false;
+    std::string FileVersion;
+};
+extern TViewState ViewState;
+extern TPickState PickState;
+extern TDocumentState DocumentState;
+
+extern double& Scale;
+extern int32_t &SchemeDX, &SchemeDY;
+extern int32_t &SelectedItem, &SelectedPart, &SelectedInp, &SelectedOutp;
+extern bool& SchemeChanged;
+extern std::string& FileVersion;
 
 class TItem {
   public:
@@ -77,9 +94,9 @@ class TItem {
     bool Selected = false;
     TConnectAllToBus ConnectAllInputsToBus = caUnknown;
     TConnectAllToBus ConnectAllOutputsToBus = caUnknown;
-    // Unique for every element created in this run: tells an element from one that took its index
-    // or its memory (the pass history follows elements by it).
-    const uint64_t Serial;
+    // Unique for the program's run: tells an element that stayed from one created in its place or in
+    // its memory (undo and the pass history follow elements by it).
+    const uint64_t SerialId;
 
     // The class name, e.g. "TNot".
     virtual std::string ItemType() const = 0;

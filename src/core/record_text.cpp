@@ -20,9 +20,11 @@ std::string FloatToStr(double V) {
     if (std::isnan(V)) return "NAN";
     if (std::isinf(V)) return V > 0 ? "INF" : "-INF";
     if (V == 0) return "0"; // also for -0
+    // The same text as printf's "%.15g" in the C locale, several times faster: records are
+    // written for every element at each edit (the undo history compares them).
     char Buf[64];
-    std::snprintf(Buf, sizeof Buf, "%.15g", V);
-    std::string S(Buf);
+    const auto R = std::to_chars(Buf, Buf + sizeof Buf, V, std::chars_format::general, 15);
+    std::string S(Buf, R.ptr);
     size_t E = S.find('e');
     if (E == std::string::npos) return S;
     std::string Mant = S.substr(0, E);

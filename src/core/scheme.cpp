@@ -9,18 +9,20 @@
 #include "history.h"
 #include "pass.h"
 #include "record_text.h"
+#include "scheme_edit.h"
 
 namespace kelvo {
 
 TScheme Scheme;
 std::array<TItemsIndexes, 4> Layers;
-TMode Mode = Design;
-TConnectFrom ConnectFrom = FromOutput;
-std::unique_ptr<TConnector> NewConnector;
-TBus* NewBus = nullptr;
-TConnectorType DefaultConnectorType = ctSegmented;
-TItemsIndexes DeleteList;
-TSelection Selection;
+TEditorState EditorState;
+TMode& Mode = EditorState.Mode;
+TConnectFrom& ConnectFrom = EditorState.ConnectFrom;
+std::unique_ptr<TConnector>& NewConnector = EditorState.NewConnector;
+TBus*& NewBus = EditorState.NewBus;
+TConnectorType& DefaultConnectorType = EditorState.DefaultConnectorType;
+TItemsIndexes& DeleteList = EditorState.DeleteList;
+TSelection& Selection = EditorState.Selection;
 
 int32_t ItemIndex(const TItem* Item) {
     for (size_t I = 0; I < Scheme.size(); ++I)
@@ -100,21 +102,6 @@ void DeleteScheme() {
         L.clear();
 }
 
-namespace {
-// Shifts every reference above Sel down by one.
-void RenumberAfterRemoval(int32_t Sel) {
-    const auto ShiftDown = [Sel](int32_t V) { return V == Sel ? -1 : V > Sel ? V - 1 : V; };
-    for (auto& Item : Scheme) {
-        Item->RenumberIndices(ShiftDown);
-        for (TOutput& Out : Item->Outputs)
-            if (Out.ToItem > Sel) --Out.ToItem;
-        for (TInput& In : Item->Inputs)
-            if (In.FromItem > Sel) --In.FromItem;
-        if (Item->ParentItem > Sel) --Item->ParentItem;
-    }
-}
-} // namespace
-
 void DeleteItem(TCanvas& Canvas, int32_t Sel) {
     if (!ItemAt(Sel)) return;
     for (size_t I = 0; I < Scheme.size(); ++I) {
@@ -127,9 +114,8 @@ void DeleteItem(TCanvas& Canvas, int32_t Sel) {
             DeleteList.push_back(static_cast<int32_t>(I));
         }
     }
-    RenumberAfterRemoval(Sel);
-    if (Scheme[Sel].get() == static_cast<TItem*>(NewBus)) NewBus = nullptr;
-    Scheme.erase(Scheme.begin() + Sel);
+    // Every index above Sel shifts down by one; a reference left to Sel itself is cut.
+    RemoveAndInsertItems({Sel}, {});
 }
 
 bool InDeleteList(int32_t Sel) {
@@ -209,41 +195,22 @@ void SweepDeleteList(TCanvas& Canvas) {
             Item.ParentItem = -1;
     }
 
-    // New index of a reference V >= 0: V less the number of removed elements below it.
+    // New index of a listed V: V less the number of removed elements below it, -1 for a removed one.
     std::vector<int32_t> RemovedBelow(N + 1, 0);
     for (size_t I = 0; I < N; ++I)
         RemovedBelow[I + 1] = RemovedBelow[I] + (Order[I] != Kept);
-    const int32_t Total = RemovedBelow[N];
-    auto Renumber = [&](int32_t& V) {
-        if (V < 0) return;
-        V -= static_cast<size_t>(V) <= N ? RemovedBelow[V] : Total;
-    };
     const auto NewIndex = [&](int32_t V) {
-        if (V >= 0 && static_cast<size_t>(V) < N && Order[V] != Kept) return -1;
-        Renumber(V);
-        return V;
+        if (V < 0 || static_cast<size_t>(V) >= N || Order[V] != Kept) return -1;
+        return V - RemovedBelow[V];
     };
-    for (size_t I = 0; I < N; ++I) {
-        if (Order[I] != Kept) continue;
-        TItem& Item = *Scheme[I];
-        Item.RenumberIndices(NewIndex);
-        for (TOutput& Out : Item.Outputs)
-            Renumber(Out.ToItem);
-        for (TInput& In : Item.Inputs)
-            Renumber(In.FromItem);
-        Renumber(Item.ParentItem);
-    }
-
     TItemsIndexes Added;
     for (size_t K = Listed; K < DeleteList.size(); ++K)
         if (const int32_t V = NewIndex(DeleteList[K]);
             V >= 0 && std::find(Added.begin(), Added.end(), V) == Added.end())
             Added.push_back(V);
-    for (int32_t D : Sequence) {
-        if (Scheme[D].get() == static_cast<TItem*>(NewBus)) NewBus = nullptr;
-        Scheme[D].reset();
-    }
-    Scheme.erase(std::remove(Scheme.begin(), Scheme.end(), nullptr), Scheme.end());
+    // Every reference renumbered once and the array compacted, by the one low-level removal.
+    std::sort(Sequence.begin(), Sequence.end());
+    RemoveAndInsertItems(Sequence, {});
     DeleteList = std::move(Added);
     BuildLayers();
 }

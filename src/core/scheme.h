@@ -23,16 +23,29 @@ enum TConnectFrom : int32_t { FromInput = 0, FromOutput = 1 };
 
 extern TScheme Scheme;
 extern std::array<TItemsIndexes, 4> Layers;
-extern TMode Mode;
-extern TConnectFrom ConnectFrom;
-// The wire being drawn with the mouse; not in Scheme.
-extern std::unique_ptr<TConnector> NewConnector;
-// The bus being drawn with the mouse, an element of Scheme (not owned here); nullptr when none.
-// Removing the bus from the scheme clears it.
-extern TBus* NewBus;
-extern TConnectorType DefaultConnectorType;
-extern TItemsIndexes DeleteList;
-extern TSelection Selection;
+
+// The editing state; the names below refer to its fields.
+struct TEditorState {
+    TMode Mode = Design;
+    TConnectFrom ConnectFrom = FromOutput;
+    // The wire being drawn with the mouse; not in Scheme.
+    std::unique_ptr<TConnector> NewConnector;
+    // The bus being drawn with the mouse, an element of Scheme (not owned here); nullptr when
+    // none. Removing the bus from the scheme clears it.
+    TBus* NewBus = nullptr;
+    TConnectorType DefaultConnectorType = ctSegmented;
+    TItemsIndexes DeleteList;
+    TSelection Selection;
+};
+extern TEditorState EditorState;
+
+extern TMode& Mode;
+extern TConnectFrom& ConnectFrom;
+extern std::unique_ptr<TConnector>& NewConnector;
+extern TBus*& NewBus;
+extern TConnectorType& DefaultConnectorType;
+extern TItemsIndexes& DeleteList;
+extern TSelection& Selection;
 
 int32_t ItemIndex(const TItem* Item);
 double RightPoint(TCanvas& Canvas);

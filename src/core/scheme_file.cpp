@@ -189,19 +189,20 @@ std::string CheckSchemeLinks() {
     const int32_t Count = static_cast<int32_t>(Scheme.size());
     for (int32_t I = 0; I < Count; ++I) {
         TItem& Item = *Scheme[I];
-        const std::string Where = " of element " + IntToStr(I) + " (" + Item.ItemType() + ")";
+        // Made only for a fault: the check runs after every edit.
+        const auto Where = [&] { return " of element " + IntToStr(I) + " (" + Item.ItemType() + ")"; };
         if (Item.ParentItem >= Count)
-            return "Parent " + IntToStr(Item.ParentItem) + Where + " does not exist";
+            return "Parent " + IntToStr(Item.ParentItem) + Where() + " does not exist";
         for (size_t K = 0; K < Item.Inputs.size(); ++K) {
             const TInput& In = Item.Inputs[K];
             if (!PinLinkOk(In.FromItem, In.FromOutput, &TItem::Outputs))
-                return "Input " + IntToStr(K) + Where + " names output " + IntToStr(In.FromOutput) +
+                return "Input " + IntToStr(K) + Where() + " names output " + IntToStr(In.FromOutput) +
                        " of element " + IntToStr(In.FromItem) + ", which does not exist";
         }
         for (size_t K = 0; K < Item.Outputs.size(); ++K) {
             const TOutput& Out = Item.Outputs[K];
             if (!PinLinkOk(Out.ToItem, Out.ToInput, &TItem::Inputs))
-                return "Output " + IntToStr(K) + Where + " names input " + IntToStr(Out.ToInput) +
+                return "Output " + IntToStr(K) + Where() + " names input " + IntToStr(Out.ToInput) +
                        " of element " + IntToStr(Out.ToItem) + ", which does not exist";
         }
     }

@@ -4,6 +4,7 @@
 
 #include "elements/connector.h"
 #include "scheme.h"
+#include "scheme_edit.h"
 
 namespace kelvo {
 
@@ -18,12 +19,8 @@ int32_t ConnectOutputToInput(TCanvas& Canvas, int32_t I) {
     TConnector& W = *Owned;
     const int32_t Index = AddItem(std::move(Owned));
     W.Inputs[0] = Drawn;
-    Source->ToItem = Index;
-    Source->ToInput = 0;
-    W.Outputs[0].ToItem = I;
-    W.Outputs[0].ToInput = SelectedInp;
-    Target->FromItem = Index;
-    Target->FromOutput = 0;
+    LinkPins(Drawn.FromItem, Drawn.FromOutput, Index, 0);
+    LinkPins(Index, 0, I, SelectedInp);
     W.Segments = NewConnector->Segments;
     W.ConnectorType = DefaultConnectorType;
     W.CorrectEnd(Canvas);
@@ -42,12 +39,8 @@ int32_t ConnectInputToOutput(TCanvas& Canvas, int32_t I) {
     TConnector& W = *Owned;
     const int32_t Index = AddItem(std::move(Owned));
     W.Outputs[0] = Drawn;
-    Target->FromItem = Index;
-    Target->FromOutput = 0;
-    W.Inputs[0].FromItem = I;
-    W.Inputs[0].FromOutput = SelectedOutp;
-    Source->ToItem = Index;
-    Source->ToInput = 0;
+    LinkPins(Index, 0, Drawn.ToItem, Drawn.ToInput);
+    LinkPins(I, SelectedOutp, Index, 0);
     // The route was drawn from the input; turned about, it leaves from the output.
     W.Segments = NewConnector->Segments;
     W.FlipSegments();
@@ -67,17 +60,11 @@ int32_t Connect2Items(TCanvas& Canvas, int32_t FromItem, int32_t FromOutput, int
     auto Owned = std::make_unique<TConnector>("");
     TConnector& W = *Owned;
     const int32_t Index = AddItem(std::move(Owned));
-    W.Inputs[0].FromItem = FromItem;
-    W.Inputs[0].FromOutput = FromOutput;
-    Source->ToItem = Index;
-    Source->ToInput = 0;
+    LinkPins(FromItem, FromOutput, Index, 0);
     // Routed while only the source is linked, so that the route runs from the source pin to the
     // target pin (with the target linked first it would run from the target to itself).
     W.RouteToPoint(Canvas, To->InputX(Canvas, ToInput), To->InputY(Canvas, ToInput));
-    W.Outputs[0].ToItem = ToItem;
-    W.Outputs[0].ToInput = ToInput;
-    Target->FromItem = Index;
-    Target->FromOutput = 0;
+    LinkPins(Index, 0, ToItem, ToInput);
     W.CorrectEnd(Canvas);
     W.ParentItem = From->IncapsulatingLevel() < To->IncapsulatingLevel() ? To->ParentItem : From->ParentItem;
     return Index;

@@ -62,24 +62,24 @@ class TBoundsCanvas : public TCanvas {
 };
 
 // Sets the view's scale and scrolling for a picture and puts them back, with the selection marks.
-class TViewState {
+class TExportViewState {
   public:
-    TViewState(double ViewScale, int32_t DX, int32_t DY) : FScale(Scale), FDX(SchemeDX), FDY(SchemeDY) {
+    TExportViewState(double ViewScale, int32_t DX, int32_t DY) : FScale(Scale), FDX(SchemeDX), FDY(SchemeDY) {
         for (auto& E : Scheme)
             FSelected.push_back(E->Selected);
         Scale = ViewScale;
         SchemeDX = DX;
         SchemeDY = DY;
     }
-    ~TViewState() {
+    ~TExportViewState() {
         Scale = FScale;
         SchemeDX = FDX;
         SchemeDY = FDY;
         for (size_t I = 0; I < Scheme.size() && I < FSelected.size(); ++I)
             Scheme[I]->Selected = FSelected[I];
     }
-    TViewState(const TViewState&) = delete;
-    TViewState& operator=(const TViewState&) = delete;
+    TExportViewState(const TExportViewState&) = delete;
+    TExportViewState& operator=(const TExportViewState&) = delete;
     // The elements to draw, all shown as unselected.
     std::vector<TItem*> Items(bool SelectionOnly) {
         std::vector<TItem*> R;
@@ -147,14 +147,14 @@ bool AnySelected() {
 QRect SchemeDrawingBounds(double ViewScale, bool SelectionOnly, const TExportProgress& Progress) {
     TMeasure M;
     TBoundsCanvas Canvas(M.Canvas);
-    TViewState State(ViewScale, 0, 0);
+    TExportViewState State(ViewScale, 0, 0);
     DrawAll(State.Items(SelectionOnly), Canvas, Progress, false);
     return Canvas.Bounds();
 }
 
 void PaintScheme(QPainter& Painter, double ViewScale, bool SelectionOnly, const QRect& Bounds, int Margin,
                  const TExportProgress& Progress) {
-    TViewState State(ViewScale, Bounds.left() - Margin, Bounds.top() - Margin);
+    TExportViewState State(ViewScale, Bounds.left() - Margin, Bounds.top() - Margin);
     TQtCanvas Canvas(Painter);
     DrawAll(State.Items(SelectionOnly), Canvas, Progress, true);
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/command_stack.h"
 #include "core/dialogs.h"
 #include "core/elements/connector.h"
 #include "core/scheme.h"
@@ -47,6 +48,7 @@ void TFileCommands::NewActionExecute() {
     NewConnector.reset();
     SchemeChanged = false;
     SetFileName(QString());
+    CommandStack.Clear();
     if (SchemeReplaced) SchemeReplaced();
 }
 
@@ -101,6 +103,7 @@ bool TFileCommands::OpenFile(const QString& File) {
         return false;
     }
     SetFileName(File);
+    CommandStack.Clear();
     SchemeChanged = false;
     if (FileUsed) FileUsed(File);
     WriteToLog(1, "File " + File.toStdString() + " loaded", 0);
@@ -119,6 +122,7 @@ bool TFileCommands::DoSaveAction() {
     bool R = SaveScheme(TheFileName.toStdString());
     if (R) {
         SchemeChanged = false;
+        CommandStack.MarkSaved();
         SetFileName(TheFileName); // the caption loses its mark
         if (FileUsed) FileUsed(TheFileName);
     }
@@ -131,6 +135,7 @@ bool TFileCommands::DoSaveAsAction() {
     bool R = SaveScheme(File.toStdString());
     if (R) {
         SchemeChanged = false;
+        CommandStack.MarkSaved();
         SetFileName(File);
         if (FileUsed) FileUsed(File);
     }

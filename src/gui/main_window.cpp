@@ -35,6 +35,7 @@
 #include <limits>
 #include <unistd.h>
 
+#include "core/command_stack.h"
 #include "core/elements/alu.h"
 #include "core/elements/bus.h"
 #include "core/elements/connector.h"
@@ -145,6 +146,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
     setObjectName("MainForm");
     TickClock = SteadyMilliseconds;
     CreateActions();
+    CreateEditActions();
     CreateMenus();
     CreateToolBar();
 
@@ -238,9 +240,11 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
     resize(800, 581);
     SetFileName("");
     SetDialogs(&FDialogs);
+    UpdateEditActions();
 }
 
 TMainForm::~TMainForm() {
+    CommandStack.OnChange = nullptr;
     Timer1->stop();
     SetDialogs(nullptr);
 }
@@ -344,7 +348,9 @@ void TMainForm::CreateActions() {
     });
     connect(AddToTrainingDatasetAction, &QAction::triggered, this, [this] {
         if (auto* Net = dynamic_cast<TNeuralNet*>(ItemAt(SelectedItem))) {
+            EditBegins();
             Net->CopyStateToTrainingDataset();
+            EditEnds("добавление в обучающий датасет");
             TrainingForm->Execute(SelectedItem);
         }
     });
@@ -360,6 +366,13 @@ void TMainForm::CreateMenus() {
     RecentMenu->setEnabled(false);
     File->addSeparator();
     File->addAction(ExitAction);
+    QMenu* Edit = menuBar()->addMenu("Правка");
+    Edit->setObjectName("EditMenu");
+    Edit->addActions({UndoAction, RedoAction});
+    Edit->addSeparator();
+    Edit->addActions({CutAction, CopyAction, PasteAction, DuplicateAction});
+    Edit->addSeparator();
+    Edit->addActions({SelectAllAction, DeleteAction});
     QMenu* View = menuBar()->addMenu("Вид");
     View->setObjectName("ViewMenu");
     View->addActions({ZoomInAction, ZoomOutAction, ZoomFitAction, ItemsListAction});
@@ -373,10 +386,10 @@ void TMainForm::CreateMenus() {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
-    PopupMenu1->addActions(
-        {DeleteAction, AddToTrainingDatasetAction, TrainSelectedNetworkAction, ItemPropertiesAction});
     // The delete command serves the Delete key too, which a hidden action would not answer.
     connect(PopupMenu1, &QMenu::aboutToHide, this, [this] { DeleteAction->setVisible(true); });
+    PopupMenu1->addActions({DeleteAction, AddToTrainingDatasetAction, TrainSelectedNetworkAction,
+                            ItemPropertiesAction, PasteHereAction});
 }
 
 void TMainForm::CreateToolBar() {
@@ -396,6 +409,13 @@ void TMainForm::CreateToolBar() {
         }
     }
     ToolBar1->addSeparator();
+    for (QAction* A : {UndoAction, RedoAction}) {
+        ToolBar1->addAction(A);
+        if (auto* B = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(A))) {
+            B->setObjectName(A->objectName() + "Button");
+            B->setFixedSize(28, 32);
+        }
+    }
 }
 
 void TMainForm::CreatePalette() {
@@ -758,8 +778,10 @@ int32_t TMainForm::PlaceItem(std::unique_ptr<TItem> Item) {
 #define KELVO_PLACE(Handler, Class)                                                                          \
     void TMainForm::Handler() {                                                                              \
         if (RefusedWhileSimulating()) return;                                                                \
+        EditBegins();                                                                                        \
         PlaceItem(std::make_unique<Class>(""));                                                              \
         NewItemAdded();                                                                                      \
+        EditEnds("размещение элемента");                                                                     \
     }
 
 KELVO_PLACE(NotActionExecute, TNot)
@@ -782,6 +804,7 @@ KELVO_PLACE(NeuronActionExecute, TNeuron)
 
 void TMainForm::TouchScreenActionExecute() {
     if (RefusedWhileSimulating()) return;
+    EditBegins();
     const int32_t Index = PlaceItem(std::make_unique<TTouchScreen>(""));
     if (TouchScreenForm->ExecuteAndBuild(Index)) {
         NewItemAdded();
@@ -790,10 +813,12 @@ void TMainForm::TouchScreenActionExecute() {
         BuildLayers();
         RepaintView();
     }
+    EditEnds("размещение тачскрина");
 }
 
 void TMainForm::NeuralNetActionExecute() {
     if (RefusedWhileSimulating()) return;
+    EditBegins();
     const int32_t Index = PlaceItem(std::make_unique<TNeuralNet>(""));
     auto* Net = dynamic_cast<TNeuralNet*>(ItemAt(Index));
     if (Net && NeuralNetForm->Execute(Index)) {
@@ -804,10 +829,13 @@ void TMainForm::NeuralNetActionExecute() {
         BuildLayers();
         RepaintView();
     }
+    EditEnds("размещение нейросети");
 }
 
 void TMainForm::BusActionExecute() {
     if (RefusedWhileSimulating()) return;
+    // The bus is one step from here until its drawing ends.
+    EditBegins();
     if (NewConnector) {
         NewConnector->Disconnect(ViewCanvas());
         NewConnector.reset();
@@ -822,6 +850,7 @@ void TMainForm::BusActionExecute() {
 // ---- element dialogs, delete, context menu -----------------------------------------------
 
 void TMainForm::ItemPropertiesActionExecute() {
+    EditBegins();
     TItem* E = ItemAt(SelectedItem);
     if (E) {
         const int32_t I = SelectedItem;
@@ -860,6 +889,7 @@ void TMainForm::ItemPropertiesActionExecute() {
             }
         }
     }
+    EditEnds("изменение свойств");
     RepaintView();
 }
 
@@ -868,29 +898,7 @@ void TMainForm::DeleteActionExecute() {
     if (N > 1 && AskYesNo("Предупреждение", "Удалить " + QString::number(N) + " элементов?", mtWarning,
                           btnNo) != mrYes)
         return;
-    // The wire being drawn names its start pin by index, which the removal would make name
-    // another element (a menu opened from the keyboard leaves it drawing).
-    if (N > 0 && NewConnector) {
-        NewConnector->Disconnect(ViewCanvas());
-        NewConnector.reset();
-    }
-    for (size_t I = 0; I < Scheme.size(); ++I) {
-        TItem* E = Scheme[I].get();
-        if (!E->Selected) continue;
-        AddToDeleteList(static_cast<int32_t>(I));
-        // Wires hanging on a deleted element go with it; nodes and other elements stay.
-        for (const TInput& In : E->Inputs)
-            if (dynamic_cast<TConnector*>(ItemAt(In.FromItem))) AddToDeleteList(In.FromItem);
-        for (const TOutput& Out : E->Outputs)
-            if (dynamic_cast<TConnector*>(ItemAt(Out.ToItem))) AddToDeleteList(Out.ToItem);
-    }
-    DeleteAllWhatInDeleteList(ViewCanvas());
-    // The old indexes name other elements now.
-    SelectedItem = -1;
-    SelectedPart = -1;
-    SchemeChanged = true;
-    CorrectScrollBars();
-    RepaintView();
+    if (N > 0) DeleteSelection("");
 }
 
 void TMainForm::PopupMenu1Popup() {
@@ -901,7 +909,12 @@ void TMainForm::PopupMenu1Popup() {
     SelectedInp = -1;
     SelectedOutp = -1;
     SelectItemUnderMouse();
-    if (SelectedPart == -1 && SelectedInp == -1 && SelectedOutp == -1) return;
+    if (SelectedPart == -1 && SelectedInp == -1 && SelectedOutp == -1) {
+        // On empty space: the clipboard's fragment can go where the menu was asked for.
+        PasteHereAction->setVisible(Mode == Design && ClipboardHoldsText());
+        return;
+    }
+    PasteHereAction->setVisible(false);
     DeleteAction->setVisible(true);
     if (TItem* E = ItemAt(SelectedItem)) {
         if (dynamic_cast<TOnOff*>(E) || dynamic_cast<TSwitch*>(E) || dynamic_cast<TKeyb*>(E) ||
@@ -923,16 +936,19 @@ void TMainForm::ShowContextMenu(const QPoint& GlobalPos) {
             PopupMenu1->popup(GlobalPos);
             return;
         }
-    // No menu: the delete command stays with the Delete key.
+    // Delete is also in the Правка menu and on its key: hidden only for the context menu, which
+    // shows it again as it closes; no menu, so it comes back at once.
     DeleteAction->setVisible(true);
 }
 
 // ---- simulation --------------------------------------------------------------------------
 
 void TMainForm::SimulateActionExecute() {
+    EditEnds();
     StartProcess();
     Mode = Simulate;
     PassCount = 0;
+    UpdateEditActions();
     Timer1->start();
     StopSimulationAction->setEnabled(true);
     StepAction->setEnabled(false);
@@ -944,6 +960,7 @@ void TMainForm::StopSimulationActionExecute() {
     StopSimulationAction->setEnabled(false);
     StepAction->setEnabled(true);
     Mode = Design;
+    UpdateEditActions();
     ShowRunStatus();
 }
 
@@ -982,6 +999,7 @@ void TMainForm::Timer1Timer() {
         StopSimulationAction->setEnabled(false);
         Mode = Design;
         StepAction->setEnabled(true);
+        UpdateEditActions();
         ShowError("Ошибка моделирования", emModal, emNoStopTimers);
     } else {
         ++PassCount;

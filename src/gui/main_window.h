@@ -149,6 +149,24 @@ class TMainForm : public QMainWindow {
     void NeuronActionExecute();
     void NeuralNetActionExecute();
     void DeleteActionExecute();
+    // The Правка menu (main_window_edit.cpp).
+    void UndoActionExecute();
+    void RedoActionExecute();
+    void CutActionExecute();
+    void CopyActionExecute();
+    void PasteActionExecute();
+    void DuplicateActionExecute();
+    void SelectAllActionExecute();
+    void PasteHereActionExecute();
+    // The clipboard holds text (a fragment or something to refuse).
+    bool ClipboardHoldsText() const;
+    // An edit starts (a press on the view, a command): the history takes the scheme as it is.
+    void EditBegins();
+    // The edit ends, one undo step named Caption (described from its content when empty),
+    // unless a wire or bus is still being drawn or the mouse is held.
+    void EditEnds(const std::string& Caption = "");
+    // Captions and enabled states of the Правка commands.
+    void UpdateEditActions();
     void SimulateActionExecute();
     void StopSimulationActionExecute();
     // One pass while the simulation is stopped.
@@ -191,6 +209,10 @@ class TMainForm : public QMainWindow {
         *ZoomOutAction, *DeleteAction, *NewAction, *OpenAction, *SaveAction, *SaveAsAction, *ItemsListAction,
         *SimulateAction, *StopSimulationAction, *ItemPropertiesAction, *AboutAction, *TrainingAction,
         *AddToTrainingDatasetAction, *TrainSelectedNetworkAction, *ExitAction, *ZoomFitAction, *StepAction;
+    QAction *UndoAction, *RedoAction, *CutAction, *CopyAction, *PasteAction, *DuplicateAction,
+        *SelectAllAction;
+    // The context menu's paste on empty space: the fragment's top left corner at the menu's point.
+    QAction* PasteHereAction;
 
     QToolBar* ToolBar1;
     QWidget* PalettePanel;
@@ -256,12 +278,24 @@ class TMainForm : public QMainWindow {
     void ShowRunStatus();
     void RebuildRecentMenu();
     void OpenRecentFile(const QString& File);
+    void CreateEditActions();
+    // Ends a wire or bus being drawn, so that the history can move.
+    void FinishDrawing();
+    // The history moved: indexes name other elements now.
+    void AfterHistoryMove();
+    // Removes the selection with the wires on its pins as one step.
+    void DeleteSelection(const std::string& Caption);
+    // Pastes a fragment text moved by DX, DY as one step; false with a message when it is none.
+    bool PasteText(const std::string& Text, double DX, double DY, const std::string& Caption);
 
     TBusDialogs FDialogs;
     bool FShown = false;
     bool FStartupFailed = false;
     std::string FStartupError;
     QStringList FRecentFiles;
+    // The fragment pasted last and how many times in a row, for the offset of the next paste.
+    std::string FLastPasted;
+    int FPasteCount = 0;
 };
 
 } // namespace kelvo

@@ -90,22 +90,31 @@ void TSchemeView::resizeEvent(QResizeEvent* Event) {
 
 void TSchemeView::mousePressEvent(QMouseEvent* Event) {
     const QPoint P = Event->position().toPoint();
+    // Everything from a press to its release (or to the end of a wire or bus drawn meanwhile)
+    // is one undo step.
+    FMain->EditBegins();
+    FDragged = false;
     FMain->SchemePanelMouseDown(Event->button(), Event->modifiers(), P.x(), P.y());
 }
 
 void TSchemeView::mouseMoveEvent(QMouseEvent* Event) {
     const QPoint P = Event->position().toPoint();
+    FDragged = FDragged || (Event->buttons() & Qt::LeftButton);
     FMain->SchemePanelMouseMove(Event->modifiers(), P.x(), P.y());
 }
 
 void TSchemeView::mouseReleaseEvent(QMouseEvent* Event) {
     const QPoint P = Event->position().toPoint();
     FMain->SchemePanelMouseUp(Event->button(), Event->modifiers(), P.x(), P.y());
+    FMain->EditEnds(FDragged ? "перемещение" : "");
 }
 
 void TSchemeView::mouseDoubleClickEvent(QMouseEvent* Event) {
     // The first press and release of the double click have already selected the element.
-    if (Event->button() == Qt::LeftButton) FMain->SchemePanelDblClick();
+    if (Event->button() != Qt::LeftButton) return;
+    FMain->EditBegins();
+    FMain->SchemePanelDblClick();
+    FMain->EditEnds();
 }
 
 void TSchemeView::wheelEvent(QWheelEvent* Event) {

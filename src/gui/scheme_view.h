@@ -42,6 +42,8 @@ class TSchemeView : public QWidget {
     QPainter FMeasurePainter;
     std::unique_ptr<TQtCanvas> FMeasureCanvas;
     std::vector<int32_t> FLastPainted;
+    // The mouse moved with the left button held since the last press.
+    bool FDragged = false;
 };
 
 } // namespace kelvo

@@ -338,10 +338,10 @@ void TTimingDiagram::AddSignals(const std::vector<TSignal>& More) {
         if (!E) continue;
         bool Have = false;
         for (size_t I = 0; I < Signals.size(); ++I)
-            Have = Have || (FSerials[I] == E->Serial && Signals[I].Name == S.Name);
+            Have = Have || (FSerials[I] == E->SerialId && Signals[I].Name == S.Name);
         if (Have) continue;
         Signals.push_back(S);
-        FSerials.push_back(E->Serial);
+        FSerials.push_back(E->SerialId);
     }
     FDefaultsTaken = true;
     Tracks->setMinimumHeight(TTimingTracks::AxisHeight +
@@ -416,12 +416,12 @@ void TTimingDiagram::FollowElements() {
     bool Moved = false;
     for (size_t I = 0; I < Signals.size() && !Moved; ++I) {
         const TItem* E = ItemAt(Signals[I].Owner);
-        Moved = !E || E->Serial != FSerials[I];
+        Moved = !E || E->SerialId != FSerials[I];
     }
     if (!Moved) return;
     std::unordered_map<uint64_t, int32_t> Index;
     for (size_t I = 0; I < Scheme.size(); ++I)
-        Index.emplace(Scheme[I]->Serial, static_cast<int32_t>(I));
+        Index.emplace(Scheme[I]->SerialId, static_cast<int32_t>(I));
     std::vector<TSignal> Kept;
     std::vector<uint64_t> Serials;
     for (size_t I = 0; I < Signals.size(); ++I) {

@@ -33,6 +33,7 @@
 #include <limits>
 #include <new>
 
+#include "core/command_stack.h"
 #include "core/dialogs.h"
 #include "gui/number_text.h"
 
@@ -100,9 +101,11 @@ class TTrainingForm::TGridModel : public QAbstractTableModel {
     }
     bool setData(const QModelIndex& I, const QVariant& V, int Role) override {
         if (!I.isValid() || Role != Qt::EditRole) return false;
+        const bool Own = CommandStack.Begin();
         // A decimal comma is taken as the point; the table keeps ".".
         F.Training.Table.SetCell(I.column(), I.row() + 1, WithDecimalPoint(V.toString()).toStdString());
         F.NeuronsGridEditingDone(I.row(), I.column());
+        if (Own) CommandStack.Commit("правка обучающих данных");
         emit dataChanged(I, I); // shows the table's text, also when the edit was undone
         return true;
     }
@@ -168,7 +171,14 @@ void TTrainingForm::CreateActions() {
     auto Cmd = [this](QAction*& A, const char* Name, const char* Caption, std::function<void()> Run) {
         A = new QAction(QString::fromUtf8(Caption), this);
         A->setObjectName(Name);
-        connect(A, &QAction::triggered, this, [this, Run] { Command(Run); });
+        connect(A, &QAction::triggered, this, [this, A, Run] {
+            // One undo step, named by the command; within a training run it belongs to the run's.
+            const bool Own = CommandStack.Begin();
+            Command(Run);
+            QString Caption = A->text();
+            if (!Caption.isEmpty()) Caption[0] = Caption[0].toLower();
+            if (Own) CommandStack.Commit(Caption.toStdString());
+        });
     };
     Make(OpenAction, "OpenAction", "Открыть", &TTrainingForm::OpenActionExecute);
     Make(SaveAction, "SaveAction", "Сохранить", &TTrainingForm::SaveActionExecute);
@@ -525,8 +535,10 @@ void TTrainingForm::StartBtnClick() {
     EpochsProgress->setValue(0);
     EpochsProgress->setVisible(true);
     StopBtn->setEnabled(true);
+    const bool Own = CommandStack.Begin();
     const std::string Result =
         Training.StartTraining(LearnRateEdit->value(), EpochsEdit->value(), MiniBatchSizeEdit->value());
+    if (Own) CommandStack.Commit("обучение нейросети");
     StopBtn->setEnabled(false);
     EpochsProgress->setVisible(false);
     if (!Training.FinishedMessage.empty()) {

@@ -97,3 +97,28 @@ TEST(RecordText, RoundHalvesToEvenAndSaturates) {
     for (auto [V, Want] : Cases)
         EXPECT_EQ(Round(V), Want) << V;
 }
+
+// The fast writer gives exactly the text of printf's 15-digit general form, exponents rewritten.
+TEST(RecordText, FloatToStrMatchesPrintfGeneralForm) {
+    std::mt19937_64 R(7);
+    std::uniform_real_distribution<double> Mantissa(-10, 10);
+    std::uniform_int_distribution<int> Exponent(-300, 300);
+    for (int K = 0; K < 20000; ++K) {
+        const double V = K % 3 == 0   ? std::ldexp(Mantissa(R), Exponent(R))
+                         : K % 3 == 1 ? Mantissa(R) * std::pow(10.0, Exponent(R) % 20)
+                                      : std::round(Mantissa(R) * 1e6) / 64;
+        if (V == 0) continue;
+        char Buf[64];
+        std::snprintf(Buf, sizeof Buf, "%.15g", V);
+        std::string Ref(Buf);
+        if (const size_t E = Ref.find('e'); E != std::string::npos) {
+            std::string Exp = Ref.substr(E + 1);
+            const bool Neg = Exp[0] == '-';
+            Exp.erase(0, 1);
+            const size_t NZ = Exp.find_first_not_of('0');
+            Ref =
+                Ref.substr(0, E) + "E" + (Neg ? "-" : "") + (NZ == std::string::npos ? "0" : Exp.substr(NZ));
+        }
+        ASSERT_EQ(FloatToStr(V), Ref) << V;
+    }
+}

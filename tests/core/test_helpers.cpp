@@ -1,27 +1,17 @@
 #include "test_helpers.h"
 
+#include "core/editor_state.h"
 #include "core/elements/connector.h"
 #include "core/history.h"
 #include "core/record_text.h"
+#include "core/scheme_edit.h"
 #include "core/training/training.h"
 #include "support/log_files.h"
 
 namespace kelvo::test {
 
 void ResetGlobals() {
-    DeleteScheme();
-    DeleteList.clear();
-    Mode = Design;
-    ConnectFrom = FromOutput;
-    NewConnector.reset();
-    NewBus = nullptr;
-    DefaultConnectorType = ctSegmented;
-    Selection.Clear();
-    Scale = 1.0;
-    SchemeDX = SchemeDY = 0;
-    SelectedItem = SelectedPart = SelectedInp = SelectedOutp = 0;
-    SchemeChanged = false;
-    FileVersion.clear();
+    ResetEditorState();
     SetDialogs(nullptr);
     TrainingRows = 10;
     Learn_Rate = 0.25;
@@ -150,24 +140,8 @@ std::vector<std::string> Records() {
 }
 
 std::string LinkFault() {
-    for (size_t I = 0; I < Scheme.size(); ++I) {
-        TItem* Item = Scheme[I].get();
-        for (size_t K = 0; K < Item->Inputs.size(); ++K) {
-            const TInput& In = Item->Inputs[K];
-            if (In.FromItem < 0) continue;
-            TOutput* O = OutputAt(ItemAt(In.FromItem), In.FromOutput);
-            if (!O || O->ToItem != static_cast<int32_t>(I) || O->ToInput != static_cast<int32_t>(K))
-                return "input " + std::to_string(K) + " of " + std::to_string(I);
-        }
-        for (size_t K = 0; K < Item->Outputs.size(); ++K) {
-            const TOutput& Out = Item->Outputs[K];
-            if (Out.ToItem < 0) continue;
-            TInput* In = InputAt(ItemAt(Out.ToItem), Out.ToInput);
-            if (!In || In->FromItem != static_cast<int32_t>(I) || In->FromOutput != static_cast<int32_t>(K))
-                return "output " + std::to_string(K) + " of " + std::to_string(I);
-        }
-    }
-    return "";
+    const std::string R = CheckLinkInvariant();
+    return R == "Ok" ? "" : R;
 }
 
 } // namespace kelvo::test

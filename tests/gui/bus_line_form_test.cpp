@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/editor_state.h"
 #include "core/elements/bus.h"
 #include "core/elements/connector.h"
 #include "core/elements/gates.h"
@@ -112,11 +113,7 @@ class BusLineFormTest : public QObject {
     }
 
     void init() {
-        NewConnector.reset();
-        DeleteScheme();
-        Mode = Design;
-        Scale = 1;
-        SchemeDX = SchemeDY = 0;
+        ResetEditorState();
         SelectedItem = SelectedPart = SelectedInp = SelectedOutp = -1;
         Form->MousePressed = false;
     }

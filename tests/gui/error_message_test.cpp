@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include "core/editor_state.h"
 #include "core/elements/gates.h"
 #include "core/scheme.h"
 #include "gui/error_message.h"
@@ -86,7 +87,7 @@ class ErrorMessageTest : public QObject {
   private slots:
     void init() {
         ResetLogFiles();
-        DeleteScheme();
+        ResetEditorState();
         SchemeChanged = false;
     }
 

@@ -1,6 +1,7 @@
 #include <QDoubleSpinBox>
 #include <QtTest>
 
+#include "core/editor_state.h"
 #include "core/elements/generator.h"
 #include "gui/forms/generator_form.h"
 #include "source_forms_support.h"
@@ -10,8 +11,8 @@ using namespace kelvo;
 class GeneratorFormTest : public QObject {
     Q_OBJECT
   private slots:
-    void init() { DeleteScheme(); }
-    void cleanup() { DeleteScheme(); }
+    void init() { ResetEditorState(); }
+    void cleanup() { ResetEditorState(); }
 
     void OkWritesTheFrequency() {
         AddItem(std::make_unique<TGenerator>(""));

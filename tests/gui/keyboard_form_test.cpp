@@ -2,6 +2,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include "core/editor_state.h"
 #include "core/elements/keyboard.h"
 #include "gui/forms/keyboard_form.h"
 #include "source_forms_support.h"
@@ -11,8 +12,8 @@ using namespace kelvo;
 class KeyboardFormTest : public QObject {
     Q_OBJECT
   private slots:
-    void init() { DeleteScheme(); }
-    void cleanup() { DeleteScheme(); }
+    void init() { ResetEditorState(); }
+    void cleanup() { ResetEditorState(); }
 
     void GridShowsKeysAndLabels() {
         AddItem(std::make_unique<TKeyb>(""));

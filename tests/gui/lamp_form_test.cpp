@@ -4,6 +4,7 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include "core/editor_state.h"
 #include "core/elements/lamp.h"
 #include "gui/forms/lamp_form.h"
 #include "gui/qt_canvas.h"
@@ -14,8 +15,8 @@ using namespace kelvo;
 class LampFormTest : public QObject {
     Q_OBJECT
   private slots:
-    void init() { DeleteScheme(); }
-    void cleanup() { DeleteScheme(); }
+    void init() { ResetEditorState(); }
+    void cleanup() { ResetEditorState(); }
 
     void ChosenColourTextAndSizeAreWrittenBack() {
         AddItem(std::make_unique<TLamp>(""));

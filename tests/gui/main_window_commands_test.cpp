@@ -25,6 +25,7 @@
 #include <fstream>
 #include <functional>
 
+#include "core/editor_state.h"
 #include "core/elements/alu.h"
 #include "core/elements/connector.h"
 #include "core/elements/counter.h"
@@ -108,17 +109,10 @@ class TModalScript {
 };
 
 void ResetView() {
-    DeleteScheme();
-    NewConnector.reset();
-    Scale = 1;
-    SchemeDX = 0;
-    SchemeDY = 0;
+    ResetEditorState();
     NewItemX = 20;
     NewItemY = 30;
-    Mode = Design;
     SelectedItem = SelectedPart = SelectedInp = SelectedOutp = -1;
-    SchemeChanged = false;
-    Selection.Clear();
 }
 
 } // namespace
@@ -201,7 +195,7 @@ class MainWindowCommandsTest : public QObject {
         QStringList Menus;
         for (QAction* A : F->menuBar()->actions())
             Menus << A->text();
-        QCOMPARE(Menus, (QStringList{"Файл", "Вид", "Моделирование", "?"}));
+        QCOMPARE(Menus, (QStringList{"Файл", "Правка", "Вид", "Моделирование", "?"}));
         // Tool bar order: start, zoom in, zoom out, stop.
         QList<QAction*> Tools = F->ToolBar1->actions();
         QCOMPARE(Tools.mid(0, 4), (QList<QAction*>{F->SimulateAction, F->ZoomInAction, F->ZoomOutAction,

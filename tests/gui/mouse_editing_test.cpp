@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/editor_state.h"
 #include "core/elements/connector.h"
 #include "core/elements/gates.h"
 #include "core/elements/neuron.h"
@@ -158,11 +159,7 @@ class MouseEditingTest : public QObject {
     }
 
     void init() {
-        NewConnector.reset();
-        DeleteScheme();
-        Selection.Clear();
-        Mode = Design;
-        Scale = 1;
+        ResetEditorState();
         Form->HScrollBar->setValue(0);
         Form->VScrollBar->setValue(0);
         SchemeDX = SchemeDY = 0;

@@ -1,6 +1,7 @@
 #include <QDoubleSpinBox>
 #include <QtTest>
 
+#include "core/editor_state.h"
 #include "core/elements/on_off.h"
 #include "gui/forms/on_off_form.h"
 #include "source_forms_support.h"
@@ -10,8 +11,8 @@ using namespace kelvo;
 class OnOffFormTest : public QObject {
     Q_OBJECT
   private slots:
-    void init() { DeleteScheme(); }
-    void cleanup() { DeleteScheme(); }
+    void init() { ResetEditorState(); }
+    void cleanup() { ResetEditorState(); }
 
     void NameIsCheckedAndWrittenBack() { test::CheckNameForm<TOnOffForm, TOnOff>("Выключатель"); }
 

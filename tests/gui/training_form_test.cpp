@@ -17,12 +17,15 @@
 
 #include <fstream>
 #include <random>
+#include <sstream>
 
 #include "core/canvas.h"
+#include "core/command_stack.h"
 #include "core/elements/connector.h"
 #include "core/elements/neural_net.h"
 #include "core/elements/neuron.h"
 #include "core/record_text.h"
+#include "core/scheme_file.h"
 #include "display_form_helpers.h"
 #include "gui/main_window.h"
 #include "gui/training_form.h"
@@ -508,6 +511,35 @@ class TrainingFormTest : public QObject {
         QCOMPARE(Errors.Errors, (std::vector<std::string>{"Нет данных для обучения"}));
         QCOMPARE(F->MiniBatchSizeEdit->minimum(), 1);
         QCOMPARE(F->EpochsEdit->minimum(), 0);
+    }
+
+    void WeightAndBiasCommandsAreOneUndoStepEach() {
+        const int32_t Net = BuildNet({2, 2, 1});
+        for (auto& E : Scheme) {
+            if (auto* N = dynamic_cast<TNeuron*>(E.get())) N->Bias = 0.5;
+            if (auto* W = dynamic_cast<TConnector*>(E.get())) W->Value = 0.25;
+        }
+        CommandStack.Clear();
+        const auto File = [] {
+            std::ostringstream S;
+            WriteScheme(S);
+            return S.str();
+        };
+        const std::string Before = File();
+        Open(Net, [this] {
+            F->SetBiasesTo0Action->trigger();
+            F->SetConnectorsTo1Action->trigger();
+        });
+        QCOMPARE(CommandStack.Size(), size_t(2));
+        QCOMPARE(QString::fromStdString(CommandStack.UndoCaption()), QString("установить веса связей в 1"));
+        const std::string After = File();
+        QVERIFY(CommandStack.Undo());
+        QCOMPARE(QString::fromStdString(CommandStack.UndoCaption()), QString("установить смещения в 0"));
+        QVERIFY(CommandStack.Undo());
+        QCOMPARE(File(), Before);
+        QVERIFY(CommandStack.Redo() && CommandStack.Redo());
+        QCOMPARE(File(), After);
+        CommandStack.Clear();
     }
 
     void MainWindowOpensTheWindowForTheSelectedNet() {

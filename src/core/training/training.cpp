@@ -18,7 +18,7 @@
 
 namespace kelvo {
 
-double Learn_Rate = 0.25;
+double Learn_Rate = DefaultLearnRate;
 bool TrainingMayUseAvx2 = true;
 
 const char* const StoppedText = "Обучение остановлено, веса и смещения не изменены";

@@ -26,6 +26,8 @@ extern double Learn_Rate;
 // False runs the epochs compiled for the baseline instruction set even where the processor has
 // AVX2 (for the tests: both must give the same doubles).
 extern bool TrainingMayUseAvx2;
+constexpr int32_t DefaultTrainingRows = 10;
+constexpr double DefaultLearnRate = 0.25;
 
 using TNeuronsValues = std::vector<std::vector<double>>;
 using TBiases = TNeuronsValues;

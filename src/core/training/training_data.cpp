@@ -16,7 +16,7 @@
 
 namespace kelvo {
 
-int32_t TrainingRows = 10;
+int32_t TrainingRows = DefaultTrainingRows;
 
 namespace {
 

@@ -1,0 +1,421 @@
+#include "command_stack.h"
+
+#include <algorithm>
+#include <iostream>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+
+#include "elements/bus.h"
+#include "elements/connector.h"
+#include "item.h"
+#include "record_text.h"
+#include "scheme.h"
+#include "scheme_edit.h"
+
+namespace kelvo {
+
+TCommandStack CommandStack;
+
+namespace {
+size_t DatasetBytes(const TDatasetCopy& D) {
+    if (!D) return 0;
+    size_t B = sizeof(*D);
+    for (const TTrainingRecord& R : *D)
+        B += sizeof(R) +
+             sizeof(double) * (R.Inputs.capacity() + R.TransformedInputs.capacity() + R.Outputs.capacity());
+    return B;
+}
+
+bool SameDataset(const std::vector<TTrainingRecord>& A, const std::vector<TTrainingRecord>& B) {
+    if (A.size() != B.size()) return false;
+    for (size_t I = 0; I < A.size(); ++I)
+        if (A[I].Inputs != B[I].Inputs || A[I].TransformedInputs != B[I].TransformedInputs ||
+            A[I].Outputs != B[I].Outputs)
+            return false;
+    return true;
+}
+
+// A copy of the net's training data; nullptr for another element or a net without any.
+TDatasetCopy DatasetOf(const TItem& Item) {
+    const auto* Net = dynamic_cast<const TNeuralNet*>(&Item);
+    if (!Net || Net->TrainingDataset.empty()) return nullptr;
+    return std::make_shared<const std::vector<TTrainingRecord>>(Net->TrainingDataset);
+}
+
+void SetDataset(TItem& Item, const TDatasetCopy& D) {
+    if (auto* Net = dynamic_cast<TNeuralNet*>(&Item)) {
+        if (D)
+            Net->TrainingDataset = *D;
+        else
+            Net->TrainingDataset.clear();
+    }
+}
+} // namespace
+
+size_t TEditStep::Bytes() const {
+    size_t B = sizeof(TEditStep) + Caption.capacity();
+    for (const TRecordAt& R : Removed)
+        B += sizeof(TRecordAt) + R.Record.capacity() + DatasetBytes(R.Dataset);
+    for (const TRecordAt& R : Added)
+        B += sizeof(TRecordAt) + R.Record.capacity() + DatasetBytes(R.Dataset);
+    for (const TChangedRecord& C : Changed)
+        B += sizeof(TChangedRecord) + C.Old.capacity() + C.New.capacity() + DatasetBytes(C.OldDataset) +
+             DatasetBytes(C.NewDataset);
+    return B;
+}
+
+std::string ElementsText(size_t N) {
+    if (N == 1) return "элемента";
+    return IntToStr(static_cast<int64_t>(N)) + " " +
+           (N % 10 == 1 && N % 100 != 11 ? "элемента" : "элементов");
+}
+
+std::string DescribeStep(const TEditStep& Step) {
+    const auto Is = [](const std::string& Record, const char* Keyword) {
+        return StartsWith(Record, std::string(Keyword) + " ");
+    };
+    if (Step.Removed.empty() && Step.Added.size() == 1) {
+        if (Is(Step.Added[0].Record, "Connector")) return "соединение";
+        if (Is(Step.Added[0].Record, "Bus")) return "рисование шины";
+    }
+    if (!Step.Removed.empty() && Step.Added.empty()) return "удаление " + ElementsText(Step.Removed.size());
+    if (Step.Removed.empty() && !Step.Added.empty()) return "добавление " + ElementsText(Step.Added.size());
+    if (Step.Removed.empty() && Step.Added.empty()) return "изменение " + ElementsText(Step.Changed.size());
+    return "правка схемы";
+}
+
+namespace {
+// Elements replaced by equal ones at the same places (a net rebuilt as it was): no change.
+bool SameRecords(const TEditStep& Step) {
+    if (Step.CountBefore != Step.CountAfter || Step.Removed.size() != Step.Added.size()) return false;
+    for (const TChangedRecord& C : Step.Changed)
+        if (C.DatasetChanged || C.Before != C.After || C.Old != C.New) return false;
+    for (size_t K = 0; K < Step.Removed.size(); ++K)
+        if (Step.Removed[K].Index != Step.Added[K].Index || Step.Removed[K].Record != Step.Added[K].Record)
+            return false;
+    return true;
+}
+} // namespace
+
+namespace {
+// Runs Fn over [0, N) in chunks on several threads when N is large. Writing records only reads
+// the elements, so the chunks are independent.
+template <class TFn> void InChunks(size_t N, TFn&& Fn) {
+    constexpr size_t MinChunk = 16384;
+    const size_t Threads =
+        std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, N / MinChunk});
+    if (Threads <= 1) {
+        Fn(size_t(0), N);
+        return;
+    }
+    std::vector<std::thread> Pool;
+    Pool.reserve(Threads - 1);
+    const size_t Step = (N + Threads - 1) / Threads;
+    for (size_t T = 1; T < Threads; ++T) {
+        const size_t From = T * Step, To = std::min(N, (T + 1) * Step);
+        try {
+            Pool.emplace_back([&Fn, From, To] { Fn(From, To); });
+        } catch (const std::system_error&) {
+            Fn(From, To); // no thread to be had: this one does the chunk
+        }
+    }
+    Fn(0, std::min(N, Step));
+    for (std::thread& P : Pool)
+        P.join();
+}
+} // namespace
+
+bool TCommandStack::Begin() {
+    if (FOpen) return false;
+    FOpen = true;
+    FIds.resize(Scheme.size());
+    FRecords.resize(Scheme.size());
+    InChunks(Scheme.size(), [this](size_t From, size_t To) {
+        for (size_t I = From; I < To; ++I) {
+            FIds[I] = Scheme[I]->SerialId;
+            FRecords[I] = Scheme[I]->AsString();
+        }
+    });
+    FDatasets.clear();
+    for (auto& Item : Scheme)
+        if (TDatasetCopy D = DatasetOf(*Item)) FDatasets.emplace(Item->SerialId, std::move(D));
+    return true;
+}
+
+void TCommandStack::Cancel() {
+    FOpen = false;
+    FIds = {};
+    FRecords = {};
+    FDatasets.clear();
+}
+
+void TCommandStack::Check() {
+    FLastCheck = CheckLinkInvariant();
+#ifndef NDEBUG
+    if (FLastCheck != "Ok") std::cerr << "Link invariant broken: " << FLastCheck << "\n";
+#endif
+}
+
+bool TCommandStack::Commit(const std::string& Caption) {
+    if (!FOpen) return false;
+    FOpen = false;
+    const std::vector<uint64_t> Ids = std::move(FIds);
+    std::vector<std::string> Before = std::move(FRecords);
+    const std::unordered_map<uint64_t, TDatasetCopy> Datasets = std::move(FDatasets);
+    FIds = {};
+    FRecords = {};
+    FDatasets.clear();
+    const auto DatasetBefore = [&](size_t B) -> TDatasetCopy {
+        auto It = Datasets.find(Ids[B]);
+        return It == Datasets.end() ? nullptr : It->second;
+    };
+    Check();
+
+    const size_t NB = Ids.size(), NA = Scheme.size();
+    TEditStep Step;
+    Step.CountBefore = static_cast<int32_t>(NB);
+    Step.CountAfter = static_cast<int32_t>(NA);
+
+    // Before index of every element now present, -1 for an added one. Elements usually keep
+    // their places, so only the part between the common head and tail needs a look-up.
+    std::vector<int32_t> AfterToBefore(NA, -1);
+    size_t Head = 0;
+    while (Head < NB && Head < NA && Scheme[Head]->SerialId == Ids[Head]) {
+        AfterToBefore[Head] = static_cast<int32_t>(Head);
+        ++Head;
+    }
+    size_t Tail = 0;
+    while (Tail < NB - Head && Tail < NA - Head && Scheme[NA - 1 - Tail]->SerialId == Ids[NB - 1 - Tail]) {
+        AfterToBefore[NA - 1 - Tail] = static_cast<int32_t>(NB - 1 - Tail);
+        ++Tail;
+    }
+    std::vector<char> Survives(NB, 0);
+    for (size_t B = 0; B < Head; ++B)
+        Survives[B] = 1;
+    for (size_t B = NB - Tail; B < NB; ++B)
+        Survives[B] = 1;
+    bool Ordered = true;
+    if (Head + Tail < NA) {
+        std::unordered_map<uint64_t, int32_t> Where;
+        Where.reserve(NB - Head - Tail);
+        for (size_t B = Head; B < NB - Tail; ++B)
+            Where.emplace(Ids[B], static_cast<int32_t>(B));
+        int32_t Last = -1;
+        for (size_t I = Head; I < NA - Tail; ++I) {
+            auto It = Where.find(Scheme[I]->SerialId);
+            if (It == Where.end()) continue;
+            AfterToBefore[I] = It->second;
+            Survives[static_cast<size_t>(It->second)] = 1;
+            Ordered = Ordered && It->second > Last;
+            Last = It->second;
+        }
+    }
+
+    if (!Ordered || FLastCheck != "Ok") {
+        // Elements changed places, or the links are broken so that renumbering would lose them:
+        // the step keeps the whole scheme on both sides.
+        for (size_t B = 0; B < NB; ++B)
+            Step.Removed.push_back({static_cast<int32_t>(B), std::move(Before[B]), DatasetBefore(B)});
+        for (size_t I = 0; I < NA; ++I)
+            Step.Added.push_back({static_cast<int32_t>(I), Scheme[I]->AsString(), DatasetOf(*Scheme[I])});
+    } else {
+        for (size_t B = 0; B < NB; ++B)
+            if (!Survives[B])
+                Step.Removed.push_back({static_cast<int32_t>(B), std::move(Before[B]), DatasetBefore(B)});
+        // The records of the elements that stay are compared in the before numbering: added
+        // elements take the numbers after the last one before.
+        const bool SameNumbers = Head == NB;
+        std::vector<int32_t> Common(NA), Back;
+        if (!SameNumbers) {
+            int32_t NextAdded = static_cast<int32_t>(NB);
+            Back.assign(NB + NA, -1);
+            for (size_t I = 0; I < NA; ++I) {
+                Common[I] = AfterToBefore[I] >= 0 ? AfterToBefore[I] : NextAdded++;
+                Back[static_cast<size_t>(Common[I])] = static_cast<int32_t>(I);
+            }
+            const auto ToCommon = [&](int32_t V) {
+                return V >= 0 && static_cast<size_t>(V) < NA ? Common[static_cast<size_t>(V)] : -1;
+            };
+            for (auto& Item : Scheme)
+                RenumberReferences(*Item, ToCommon);
+        }
+        std::vector<char> Differs(NA, 0);
+        InChunks(NA, [&](size_t From, size_t To) {
+            for (size_t I = From; I < To; ++I) {
+                const int32_t B = AfterToBefore[I];
+                Differs[I] = B >= 0 && Scheme[I]->AsString() != Before[static_cast<size_t>(B)];
+            }
+        });
+        std::vector<size_t> ChangedAt;
+        for (size_t I = 0; I < NA; ++I)
+            if (Differs[I]) ChangedAt.push_back(I);
+        if (!SameNumbers) {
+            const auto FromCommon = [&](int32_t V) {
+                return V >= 0 && static_cast<size_t>(V) < Back.size() ? Back[static_cast<size_t>(V)] : -1;
+            };
+            for (auto& Item : Scheme)
+                RenumberReferences(*Item, FromCommon);
+        }
+        for (size_t I : ChangedAt) {
+            const int32_t B = AfterToBefore[I];
+            TChangedRecord C;
+            C.Before = B;
+            C.After = static_cast<int32_t>(I);
+            C.Old = std::move(Before[static_cast<size_t>(B)]);
+            C.New = Scheme[I]->AsString();
+            if (auto* Net = dynamic_cast<TNeuralNet*>(Scheme[I].get())) {
+                TDatasetCopy Old = DatasetBefore(static_cast<size_t>(B));
+                if (!SameDataset(Old ? *Old : std::vector<TTrainingRecord>{}, Net->TrainingDataset)) {
+                    C.DatasetChanged = true;
+                    C.OldDataset = std::move(Old);
+                    C.NewDataset = DatasetOf(*Net);
+                }
+            }
+            Step.Changed.push_back(std::move(C));
+        }
+        for (size_t I = 0; I < NA; ++I)
+            if (AfterToBefore[I] < 0)
+                Step.Added.push_back({static_cast<int32_t>(I), Scheme[I]->AsString(), DatasetOf(*Scheme[I])});
+    }
+    if (Step.Empty() || SameRecords(Step)) return false;
+    Step.Caption = Caption.empty() ? DescribeStep(Step) : Caption;
+    Push(std::move(Step));
+    SchemeChanged = true;
+    Notify();
+    return true;
+}
+
+void TCommandStack::Push(TEditStep Step) {
+    while (FSteps.size() > FPosition) {
+        FBytes -= FSteps.back().Bytes();
+        FSteps.pop_back();
+    }
+    if (FSaved > static_cast<long>(FPosition)) FSaved = -1;
+    FBytes += Step.Bytes();
+    FSteps.push_back(std::move(Step));
+    ++FPosition;
+    size_t Drop = 0;
+    size_t Bytes = FBytes;
+    while (Drop + 1 < FSteps.size() && Bytes > MaxBytes)
+        Bytes -= FSteps[Drop++].Bytes();
+    if (Drop > 0) {
+        FSteps.erase(FSteps.begin(), FSteps.begin() + static_cast<long>(Drop));
+        FBytes = Bytes;
+        FPosition -= Drop;
+        FSaved = FSaved >= static_cast<long>(Drop) ? FSaved - static_cast<long>(Drop) : -1;
+    }
+}
+
+bool TCommandStack::Apply(const TEditStep& Step, bool Forward) {
+    if (static_cast<int32_t>(Scheme.size()) != (Forward ? Step.CountBefore : Step.CountAfter)) return false;
+    const std::vector<TRecordAt>& DropList = Forward ? Step.Removed : Step.Added;
+    const std::vector<TRecordAt>& PutList = Forward ? Step.Added : Step.Removed;
+    // Everything is parsed before anything changes, so that a refused record leaves the scheme.
+    std::string Error;
+    TPlacedItems Put;
+    Put.reserve(PutList.size());
+    for (const TRecordAt& R : PutList) {
+        auto Item = ItemFromRecord(R.Record, Error);
+        if (!Item) return false;
+        SetDataset(*Item, R.Dataset);
+        Put.emplace_back(R.Index, std::move(Item));
+    }
+    TPlacedItems Replace;
+    Replace.reserve(Step.Changed.size());
+    for (const TChangedRecord& C : Step.Changed) {
+        auto Item = ItemFromRecord(Forward ? C.New : C.Old, Error);
+        if (!Item) return false;
+        Replace.emplace_back(Forward ? C.After : C.Before, std::move(Item));
+    }
+    std::vector<int32_t> Drop;
+    Drop.reserve(DropList.size());
+    for (const TRecordAt& R : DropList)
+        Drop.push_back(R.Index);
+    std::vector<TItem*> Restored;
+    for (auto& P : Put)
+        Restored.push_back(P.second.get());
+    for (auto& P : Replace)
+        Restored.push_back(P.second.get());
+    if (!RemoveAndInsertItems(Drop, std::move(Put))) return false;
+    bool Nets = false;
+    for (size_t K = 0; K < Replace.size(); ++K) {
+        auto& [Index, Item] = Replace[K];
+        TItem* Old = ItemAt(Index);
+        if (!Old) return false;
+        if (Old == static_cast<TItem*>(NewBus)) NewBus = nullptr;
+        const TChangedRecord& C = Step.Changed[K];
+        if (C.DatasetChanged) {
+            SetDataset(*Item, Forward ? C.NewDataset : C.OldDataset);
+        } else if (auto* OldNet = dynamic_cast<TNeuralNet*>(Old)) {
+            // The data that lives beside the record stays with the element.
+            if (auto* NewNet = dynamic_cast<TNeuralNet*>(Item.get()))
+                NewNet->TrainingDataset = std::move(OldNet->TrainingDataset);
+        }
+        Scheme[static_cast<size_t>(Index)] = std::move(Item);
+    }
+    DeselectAll();
+    for (TItem* Item : Restored) {
+        Item->Selected = true;
+        Nets = Nets || Item->ParentItem >= 0 || Item->ItemType() == "TNeuralNet";
+    }
+    for (const TRecordAt& R : DropList)
+        Nets = Nets || R.Record.find("; p=") != std::string::npos ||
+               R.Record.find(": p=") != std::string::npos || StartsWith(R.Record, "NeuralNet ");
+    BuildLayers();
+    if (Nets) BuildAllNeuronsLayers();
+    return true;
+}
+
+bool TCommandStack::Undo() {
+    if (FOpen) Commit();
+    if (!CanUndo()) return false;
+    if (!Apply(FSteps[FPosition - 1], false)) {
+        Clear();
+        return false;
+    }
+    --FPosition;
+    SchemeChanged = !AtSavedPoint();
+    Check();
+    Notify();
+    return true;
+}
+
+bool TCommandStack::Redo() {
+    if (FOpen) Commit();
+    if (!CanRedo()) return false;
+    if (!Apply(FSteps[FPosition], true)) {
+        Clear();
+        return false;
+    }
+    ++FPosition;
+    SchemeChanged = !AtSavedPoint();
+    Check();
+    Notify();
+    return true;
+}
+
+std::string TCommandStack::UndoCaption() const {
+    return CanUndo() ? FSteps[FPosition - 1].Caption : std::string();
+}
+
+std::string TCommandStack::RedoCaption() const {
+    return CanRedo() ? FSteps[FPosition].Caption : std::string();
+}
+
+void TCommandStack::Clear() {
+    Cancel();
+    FSteps.clear();
+    FPosition = 0;
+    FSaved = 0;
+    FBytes = 0;
+    FLastCheck = "Ok";
+    Notify();
+}
+
+void TCommandStack::MarkSaved() {
+    FSaved = static_cast<long>(FPosition);
+    Notify();
+}
+
+} // namespace kelvo

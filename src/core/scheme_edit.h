@@ -1,0 +1,45 @@
+// The low-level edits every higher operation (undo, redo, paste) is built from: an element made
+// from its record, renumbering of references, removing and inserting elements at any index, and
+// the check of the link invariant.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "item.h"
+
+namespace kelvo {
+
+// A new element parsed from a whole record line ("Keyword rest", as AsString writes it);
+// nullptr with Error set when the keyword is unknown or the record refused. The record is read
+// as one of the current file version, whatever file was loaded last.
+std::unique_ptr<TItem> ItemFromRecord(const std::string& Record, std::string& Error);
+
+// Passes every reference of Item (pins, parent, the element's own index lists) through NewIndex;
+// a pin whose element maps to -1 is cut (both of its fields become -1).
+void RenumberReferences(TItem& Item, const std::function<int32_t(int32_t)>& NewIndex);
+
+// Removes the elements at the ascending indices Drop and inserts the elements of Put at their
+// ascending final indices, renumbering the references of every element that stays (references to
+// removed elements are cut). The inserted elements' own references are taken as final. Answers
+// false, with nothing changed, when an index does not fit.
+using TPlacedItems = std::vector<std::pair<int32_t, std::unique_ptr<TItem>>>;
+bool RemoveAndInsertItems(const std::vector<int32_t>& Drop, TPlacedItems Put);
+
+// Joins output FromOutput of element From to input ToInput of element To, both ends at once;
+// answers false, with nothing changed, when either pin does not exist. Whatever either pin was
+// joined to before is not touched (callers join free pins).
+bool LinkPins(int32_t From, int32_t FromOutput, int32_t To, int32_t ToInput);
+
+// Rebuilds the layer lists of every neural net in the scheme.
+void BuildAllNeuronsLayers();
+
+// The link invariant: every index names an existing element and pin and every pin link is
+// answered by the pin it names. Answers "Ok" or a text naming the first fault.
+std::string CheckLinkInvariant();
+
+} // namespace kelvo

@@ -1,0 +1,273 @@
+// The Правка menu: undo and redo through the history, the clipboard, select all, delete.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "core/command_stack.h"
+#include "core/elements/bus.h"
+#include "core/elements/connector.h"
+#include "core/fragment.h"
+#include "core/scheme.h"
+#include "main_window.h"
+
+namespace kelvo {
+
+namespace {
+
+// Each paste of the same fragment lands this many scheme units further right and down.
+constexpr double PasteOffset = 20;
+
+// A curved arrow pointing left (undo) or right (redo), drawn so that no image file is needed.
+QIcon HistoryImage(bool Redo) {
+    QPixmap P(24, 24);
+    P.fill(Qt::transparent);
+    QPainter G(&P);
+    G.setRenderHint(QPainter::Antialiasing);
+    if (Redo) G.setTransform(QTransform(-1, 0, 0, 1, 24, 0));
+    QPainterPath Arc;
+    Arc.moveTo(7, 9);
+    Arc.cubicTo(20, 6, 24, 20, 12, 20);
+    G.setPen(QPen(QColor(30, 60, 140), 2.5, Qt::SolidLine, Qt::RoundCap));
+    G.setBrush(Qt::NoBrush);
+    G.drawPath(Arc);
+    QPainterPath Head;
+    Head.moveTo(2, 9);
+    Head.lineTo(9, 3);
+    Head.lineTo(9, 15);
+    Head.closeSubpath();
+    G.setPen(Qt::NoPen);
+    G.setBrush(QColor(30, 60, 140));
+    G.drawPath(Head);
+    return QIcon(P);
+}
+
+int SelectedCount() {
+    int N = 0;
+    for (auto& E : Scheme)
+        N += E->Selected;
+    return N;
+}
+
+} // namespace
+
+void TMainForm::CreateEditActions() {
+    auto Make = [this](QAction*& A, const char* Name, const QString& Caption, void (TMainForm::*Handler)(),
+                       std::initializer_list<QKeySequence> Keys) {
+        A = new QAction(Caption, this);
+        A->setObjectName(Name);
+        A->setShortcuts(QList<QKeySequence>(Keys));
+        addAction(A);
+        connect(A, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
+    };
+    Make(UndoAction, "UndoAction", "Отменить", &TMainForm::UndoActionExecute,
+         {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    Make(RedoAction, "RedoAction", "Повторить", &TMainForm::RedoActionExecute,
+         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    Make(CutAction, "CutAction", "Вырезать", &TMainForm::CutActionExecute,
+         {QKeySequence(Qt::CTRL | Qt::Key_X)});
+    Make(CopyAction, "CopyAction", "Копировать", &TMainForm::CopyActionExecute,
+         {QKeySequence(Qt::CTRL | Qt::Key_C)});
+    Make(PasteAction, "PasteAction", "Вставить", &TMainForm::PasteActionExecute,
+         {QKeySequence(Qt::CTRL | Qt::Key_V)});
+    Make(DuplicateAction, "DuplicateAction", "Дублировать", &TMainForm::DuplicateActionExecute,
+         {QKeySequence(Qt::CTRL | Qt::Key_D)});
+    Make(SelectAllAction, "SelectAllAction", "Выделить всё", &TMainForm::SelectAllActionExecute,
+         {QKeySequence(Qt::CTRL | Qt::Key_A)});
+    Make(PasteHereAction, "PasteHereAction", "Вставить", &TMainForm::PasteHereActionExecute, {});
+    PasteHereAction->setVisible(false);
+    DeleteAction->setShortcut(QKeySequence(Qt::Key_Delete));
+    UndoAction->setIcon(HistoryImage(false));
+    RedoAction->setIcon(HistoryImage(true));
+    CommandStack.OnChange = [this] { UpdateEditActions(); };
+}
+
+void TMainForm::UpdateEditActions() {
+    const bool Editing = Mode != Simulate;
+    const QString Undo = QString::fromStdString(CommandStack.UndoCaption());
+    const QString Redo = QString::fromStdString(CommandStack.RedoCaption());
+    UndoAction->setText(Undo.isEmpty() ? QString("Отменить") : "Отменить: " + Undo);
+    RedoAction->setText(Redo.isEmpty() ? QString("Повторить") : "Повторить: " + Redo);
+    UndoAction->setToolTip(UndoAction->text());
+    RedoAction->setToolTip(RedoAction->text());
+    UndoAction->setEnabled(Editing && CommandStack.CanUndo());
+    RedoAction->setEnabled(Editing && CommandStack.CanRedo());
+    for (QAction* A : {CutAction, PasteAction, PasteHereAction, DuplicateAction, DeleteAction})
+        A->setEnabled(Editing);
+}
+
+void TMainForm::EditBegins() {
+    if (Mode == Design) CommandStack.Begin();
+}
+
+void TMainForm::EditEnds(const std::string& Caption) {
+    if (!CommandStack.IsOpen() || NewConnector || NewBus || MousePressed) return;
+    CommandStack.Commit(Caption);
+}
+
+void TMainForm::FinishDrawing() {
+    if (NewConnector) {
+        NewConnector->Disconnect(ViewCanvas());
+        NewConnector.reset();
+    }
+    FinishNewBus();
+    MousePressed = false;
+    CommandStack.Commit();
+}
+
+void TMainForm::AfterHistoryMove() {
+    SelectedItem = SelectedPart = SelectedInp = SelectedOutp = -1;
+    CorrectScrollBars();
+    RepaintView();
+    UpdateEditActions();
+}
+
+void TMainForm::UndoActionExecute() {
+    if (RefusedWhileSimulating()) return;
+    FinishDrawing();
+    if (CommandStack.Undo()) ShowStatusText("Отменено: " + CommandStack.RedoCaption());
+    AfterHistoryMove();
+}
+
+void TMainForm::RedoActionExecute() {
+    if (RefusedWhileSimulating()) return;
+    FinishDrawing();
+    if (CommandStack.Redo()) ShowStatusText("Повторено: " + CommandStack.UndoCaption());
+    AfterHistoryMove();
+}
+
+void TMainForm::DeleteSelection(const std::string& Caption) {
+    // The wire being drawn names its start pin by index, which the removal would make name
+    // another element (a menu opened from the keyboard leaves it drawing).
+    FinishDrawing();
+    EditBegins();
+    for (size_t I = 0; I < Scheme.size(); ++I) {
+        TItem* E = Scheme[I].get();
+        if (!E->Selected) continue;
+        AddToDeleteList(static_cast<int32_t>(I));
+        // Wires hanging on a deleted element go with it; nodes and other elements stay.
+        for (const TInput& In : E->Inputs)
+            if (dynamic_cast<TConnector*>(ItemAt(In.FromItem))) AddToDeleteList(In.FromItem);
+        for (const TOutput& Out : E->Outputs)
+            if (dynamic_cast<TConnector*>(ItemAt(Out.ToItem))) AddToDeleteList(Out.ToItem);
+    }
+    DeleteAllWhatInDeleteList(ViewCanvas());
+    EditEnds(Caption);
+    // The old indexes name other elements now.
+    SelectedItem = -1;
+    SelectedPart = -1;
+    SchemeChanged = SchemeChanged || !CommandStack.AtSavedPoint();
+    CorrectScrollBars();
+    RepaintView();
+}
+
+void TMainForm::CopyActionExecute() {
+    const std::string Text = CopySelectedFragment(ViewCanvas());
+    if (Text.empty()) {
+        ShowStatusText("Ничего не выделено");
+        return;
+    }
+    auto* Data = new QMimeData;
+    Data->setData(FragmentMimeType, QByteArray::fromStdString(Text));
+    Data->setText(QString::fromStdString(Text));
+    QGuiApplication::clipboard()->setMimeData(Data);
+    FLastPasted = Text;
+    FPasteCount = 0;
+    ShowStatusText("Скопировано элементов: " + std::to_string(SelectedCount()));
+}
+
+void TMainForm::CutActionExecute() {
+    if (RefusedWhileSimulating()) return;
+    const int N = SelectedCount();
+    if (N == 0) {
+        ShowStatusText("Ничего не выделено");
+        return;
+    }
+    CopyActionExecute();
+    DeleteSelection("вырезание " + ElementsText(static_cast<size_t>(N)));
+    // The fragment goes back where it was cut from.
+    FPasteCount = -1;
+}
+
+bool TMainForm::PasteText(const std::string& Text, double DX, double DY, const std::string& Caption) {
+    FinishDrawing();
+    EditBegins();
+    int32_t Count = 0;
+    const std::string R = PasteFragment(Text, DX, DY, &Count);
+    if (R != "Ok") {
+        CommandStack.Cancel();
+        ShowAlert(QString::fromStdString(R));
+        return false;
+    }
+    EditEnds(Caption + " " + ElementsText(static_cast<size_t>(Count)));
+    SelectedItem = SelectedPart = SelectedInp = SelectedOutp = -1;
+    SchemeChanged = true;
+    CorrectScrollBars();
+    RepaintView();
+    return true;
+}
+
+namespace {
+std::string ClipboardText() {
+    const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
+    if (Data && Data->hasFormat(FragmentMimeType)) return Data->data(FragmentMimeType).toStdString();
+    if (Data && Data->hasText()) return Data->text().toStdString();
+    return "";
+}
+} // namespace
+
+bool TMainForm::ClipboardHoldsText() const {
+    const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
+    return Data && (Data->hasFormat(FragmentMimeType) || Data->hasText());
+}
+
+void TMainForm::PasteHereActionExecute() {
+    if (RefusedWhileSimulating()) return;
+    const std::string Text = ClipboardText();
+    double X = 0, Y = 0;
+    if (!FragmentOrigin(Text, X, Y)) {
+        PasteText(Text, 0, 0, "вставка"); // says why nothing was pasted
+        return;
+    }
+    const double ToX = (MousePressedX + static_cast<double>(SchemeDX)) / Scale;
+    const double ToY = (MousePressedY + static_cast<double>(SchemeDY)) / Scale;
+    PasteText(Text, ToX - X, ToY - Y, "вставка");
+}
+
+void TMainForm::PasteActionExecute() {
+    if (RefusedWhileSimulating()) return;
+    const std::string Text = ClipboardText();
+    if (Text == FLastPasted) {
+        ++FPasteCount;
+    } else {
+        FLastPasted = Text;
+        FPasteCount = 1;
+    }
+    const double D = PasteOffset * FPasteCount;
+    if (!PasteText(Text, D, D, "вставка")) FPasteCount = 0;
+}
+
+void TMainForm::DuplicateActionExecute() {
+    if (RefusedWhileSimulating()) return;
+    const std::string Text = CopySelectedFragment(ViewCanvas());
+    if (Text.empty()) {
+        ShowStatusText("Ничего не выделено");
+        return;
+    }
+    PasteText(Text, PasteOffset, PasteOffset, "дублирование");
+}
+
+void TMainForm::SelectAllActionExecute() {
+    for (auto& E : Scheme)
+        E->Selected = true;
+    RepaintView();
+}
+
+} // namespace kelvo

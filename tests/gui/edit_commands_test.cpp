@@ -1,0 +1,455 @@
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <sstream>
+
+#include "core/command_stack.h"
+#include "core/editor_state.h"
+#include "core/elements/connector.h"
+#include "core/elements/gates.h"
+#include "core/fragment.h"
+#include "core/scheme.h"
+#include "core/scheme_edit.h"
+#include "core/scheme_file.h"
+#include "gui/error_message.h"
+#include "gui/main_window.h"
+#include "gui/scheme_view.h"
+#include "support/log_files.h"
+
+using namespace kelvo;
+
+namespace {
+
+std::string File() {
+    std::ostringstream F;
+    WriteScheme(F);
+    return F.str();
+}
+
+// Runs Action on the next modal window once it shows.
+void OnModal(std::function<void(QWidget*)> Action) {
+    QTimer::singleShot(0, [Action] {
+        if (QWidget* W = QApplication::activeModalWidget())
+            Action(W);
+        else
+            OnModal(Action);
+    });
+}
+
+// The And gate of the half adder (element 6, at 170, 150) and the three wires on its pins.
+const QPoint AndBody(190, 175);
+
+} // namespace
+
+class EditCommandsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir* Dir = nullptr;
+    TMainForm* F = nullptr;
+
+    void StartWindow() {
+        F = new TMainForm;
+        F->show();
+        QVERIFY(QTest::qWaitForWindowExposed(F));
+        F->FormActivate();
+    }
+    void OpenHalfAdder() {
+        F->OpenSchemeFile(std::string(KELVO_EXAMPLES) + "/half_adder.kvo");
+        QCOMPARE(Scheme.size(), size_t(24));
+    }
+    QWidget* View() const { return F->SchemePanel; }
+    void Key(Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier) { QTest::keyClick(F, K, M); }
+    void Click(QPoint P) {
+        QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, P);
+        QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, P);
+    }
+    void Move(QPoint P) {
+        QMouseEvent E(QEvent::MouseMove, P, View()->mapToGlobal(P), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(View(), &E);
+    }
+    // Both lamps of the half adder whose elements start at Base, after a few passes.
+    void ExpectSums(int32_t Base, bool A, bool B) {
+        QCOMPARE(Scheme[Base + 10]->Inputs[0].Value, (A != B) ? 1.0 : 0.0);
+        QCOMPARE(Scheme[Base + 11]->Inputs[0].Value, (A && B) ? 1.0 : 0.0);
+    }
+
+  private slots:
+    void init() {
+        ResetLogFiles();
+        Dir = new QTemporaryDir;
+        QVERIFY(Dir->isValid());
+        SetExecutablePath(Dir->filePath("kelvo").toStdString());
+        ResetEditorState();
+        NewItemX = 20;
+        NewItemY = 30;
+        QGuiApplication::clipboard()->clear();
+    }
+
+    void cleanup() {
+        delete F;
+        F = nullptr;
+        ResetEditorState();
+        ResetLogFiles();
+        delete Dir;
+        Dir = nullptr;
+    }
+
+    void EditMenuFollowsFileWithItsShortcutsAndToolButtons() {
+        StartWindow();
+        QStringList Menus;
+        for (QAction* A : F->menuBar()->actions())
+            Menus << A->text();
+        QCOMPARE(Menus.mid(0, 2), (QStringList{"Файл", "Правка"}));
+        auto* Edit = F->findChild<QMenu*>("EditMenu");
+        QVERIFY(Edit);
+        struct TEntry {
+            QAction* Action;
+            QString Text;
+            QList<QKeySequence> Keys;
+        };
+        const QList<TEntry> Entries{
+            {F->UndoAction, "Отменить", {QKeySequence("Ctrl+Z")}},
+            {F->RedoAction, "Повторить", {QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}},
+            {F->CutAction, "Вырезать", {QKeySequence("Ctrl+X")}},
+            {F->CopyAction, "Копировать", {QKeySequence("Ctrl+C")}},
+            {F->PasteAction, "Вставить", {QKeySequence("Ctrl+V")}},
+            {F->DuplicateAction, "Дублировать", {QKeySequence("Ctrl+D")}},
+            {F->SelectAllAction, "Выделить всё", {QKeySequence("Ctrl+A")}},
+            {F->DeleteAction, "Удалить", {QKeySequence(Qt::Key_Delete)}},
+        };
+        QList<QAction*> InMenu;
+        for (QAction* A : Edit->actions())
+            if (!A->isSeparator()) InMenu << A;
+        QCOMPARE(InMenu.size(), Entries.size());
+        for (int I = 0; I < Entries.size(); ++I) {
+            QCOMPARE(InMenu[I], Entries[I].Action);
+            QCOMPARE(InMenu[I]->text(), Entries[I].Text);
+            QCOMPARE(InMenu[I]->shortcuts(), Entries[I].Keys);
+        }
+        // The context menu and the Правка menu share the one delete command.
+        QVERIFY(F->PopupMenu1->actions().contains(F->DeleteAction));
+        QVERIFY(F->findChild<QToolButton*>("UndoActionButton"));
+        QVERIFY(F->findChild<QToolButton*>("RedoActionButton"));
+        QVERIFY(!F->UndoAction->icon().isNull());
+        QVERIFY(!F->UndoAction->isEnabled());
+        QVERIFY(!F->RedoAction->isEnabled());
+    }
+
+    void CtrlZAfterDeleteBringsTheElementsAndTheirWiresBack() {
+        StartWindow();
+        OpenHalfAdder();
+        const std::string Before = File();
+        Click(AndBody);
+        QVERIFY(Scheme[6]->Selected);
+        Key(Qt::Key_Delete);
+        QCOMPARE(Scheme.size(), size_t(20));
+        QVERIFY(SchemeChanged);
+        QCOMPARE(F->UndoAction->text(), QString("Отменить: удаление 4 элементов"));
+        QVERIFY(F->UndoAction->isEnabled());
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(File(), Before);
+        QCOMPARE(QString::fromStdString(CheckLinkInvariant()), QString("Ok"));
+        // Back at the state of the file as opened.
+        QVERIFY(!SchemeChanged);
+        QCOMPARE(F->RedoAction->text(), QString("Повторить: удаление 4 элементов"));
+        QVERIFY(!F->UndoAction->isEnabled());
+        Key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(Scheme.size(), size_t(20));
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(File(), Before);
+        Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Scheme.size(), size_t(20));
+        QVERIFY(SchemeChanged);
+    }
+
+    void CopyAndPasteOfAHalfAdderGivesASecondWorkingOne() {
+        StartWindow();
+        OpenHalfAdder();
+        const std::string Before = File();
+        Key(Qt::Key_A, Qt::ControlModifier);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(Data && Data->hasFormat(FragmentMimeType));
+        QCOMPARE(Data->text().toStdString(), Before);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Scheme.size(), size_t(48));
+        QCOMPARE(QString::fromStdString(CheckLinkInvariant()), QString("Ok"));
+        QCOMPARE(F->UndoAction->text(), QString("Отменить: вставка 24 элементов"));
+        for (int32_t I = 0; I < 48; ++I)
+            QCOMPARE(Scheme[I]->Selected, I >= 24);
+        QCOMPARE(Scheme[24 + 1]->TheX, Scheme[1]->TheX + 20);
+        QCOMPARE(Scheme[24 + 1]->TheY, Scheme[1]->TheY + 20);
+
+        F->SimulateAction->trigger();
+        QVERIFY(!F->PasteAction->isEnabled());
+        QVERIFY(!F->UndoAction->isEnabled());
+        bool A = false, B = false;
+        for (auto [NA, NB] : {std::pair{true, false}, std::pair{true, true}, std::pair{false, true}}) {
+            for (int32_t Base : {0, 24}) {
+                if (NA != A) Scheme[Base + 1]->MouseDown(F->ViewCanvas(), 0, 20, 20);
+                if (NB != B) Scheme[Base + 2]->MouseDown(F->ViewCanvas(), 0, 20, 20);
+            }
+            A = NA;
+            B = NB;
+            for (int P = 0; P < 3; ++P)
+                F->Timer1Timer();
+            ExpectSums(0, A, B);
+            ExpectSums(24, A, B);
+        }
+        F->StopSimulationAction->trigger();
+        QVERIFY(F->UndoAction->isEnabled());
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Scheme.size(), size_t(24));
+    }
+
+    void PastingIntoAnEmptyEditorAndAgainMovesEachCopyFurther() {
+        StartWindow();
+        OpenHalfAdder();
+        Click(AndBody);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        // As another editor would find it: the scheme there holds nothing of the copied one.
+        ResetEditorState();
+        CommandStack.OnChange = [this] { F->UpdateEditActions(); };
+        Key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Scheme.size(), size_t(1));
+        QCOMPARE(Scheme[0]->ItemType(), std::string("TAnd"));
+        QCOMPARE(Scheme[0]->TheX, 190.0);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Scheme.size(), size_t(2));
+        QCOMPARE(Scheme[1]->TheX, 210.0);
+        QCOMPARE(CommandStack.Size(), size_t(2));
+    }
+
+    void PastingTextThatIsNoFragmentSaysSoAndChangesNothing() {
+        StartWindow();
+        OpenHalfAdder();
+        const std::string Before = File();
+        QGuiApplication::clipboard()->setText("Not a scheme at all");
+        QString Said;
+        OnModal([&](QWidget* W) {
+            auto* E = qobject_cast<TErrorMessage*>(W);
+            QVERIFY(E);
+            Said = E->Memo1->toPlainText();
+            E->BitBtn1->click();
+        });
+        Key(Qt::Key_V, Qt::ControlModifier);
+        QVERIFY2(Said.contains("нет фрагмента схемы"), qPrintable(Said));
+        QCOMPARE(File(), Before);
+        QVERIFY(!F->UndoAction->isEnabled());
+        QVERIFY(!SchemeChanged);
+    }
+
+    void AWholeDragIsOneStep() {
+        StartWindow();
+        QTest::mouseClick(F->findChild<QPushButton*>("NotButton"), Qt::LeftButton);
+        CommandStack.Clear();
+        const std::string Before = File();
+        const QPoint P(40, 55);
+        QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, P);
+        for (int K = 1; K <= 5; ++K)
+            Move(P + QPoint(10 * K, 4 * K));
+        QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, P + QPoint(50, 20));
+        QCOMPARE(Scheme[0]->TheX, 70.0);
+        QCOMPARE(CommandStack.Size(), size_t(1));
+        QCOMPARE(F->UndoAction->text(), QString("Отменить: перемещение"));
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(File(), Before);
+    }
+
+    void AWireDrawnWithTheMouseIsOneStep() {
+        StartWindow();
+        for (double X : {100.0, 300.0}) {
+            auto G = std::make_unique<TNot>("");
+            G->TheX = X;
+            G->TheY = 100;
+            AddItem(std::move(G));
+        }
+        const std::string Before = File();
+        // Output of the first gate, then the input of the second.
+        Click(QPoint(145, 125));
+        QVERIFY(NewConnector);
+        Move(QPoint(200, 200));
+        QVERIFY(!F->UndoAction->isEnabled());
+        Click(QPoint(295, 125));
+        QCOMPARE(Scheme.size(), size_t(3));
+        QCOMPARE(CommandStack.Size(), size_t(1));
+        QCOMPARE(F->UndoAction->text(), QString("Отменить: соединение"));
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(File(), Before);
+        Key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(Scheme.size(), size_t(3));
+        QCOMPARE(Scheme[0]->Outputs[0].ToItem, 2);
+    }
+
+    void ABusDrawnWithSeveralClicksIsOneStep() {
+        StartWindow();
+        const std::string Before = File();
+        F->BusAction->trigger();
+        for (QPoint P : {QPoint(10, 10), QPoint(110, 10), QPoint(110, 60)}) {
+            Move(P);
+            Click(P);
+        }
+        QVERIFY(NewBus);
+        QCOMPARE(CommandStack.Size(), size_t(0));
+        QTest::mousePress(View(), Qt::RightButton, Qt::NoModifier, QPoint(300, 300));
+        QTest::mouseRelease(View(), Qt::RightButton, Qt::NoModifier, QPoint(300, 300));
+        QVERIFY(!NewBus);
+        QCOMPARE(Scheme.size(), size_t(1));
+        QCOMPARE(CommandStack.Size(), size_t(1));
+        QCOMPARE(F->UndoAction->text(), QString("Отменить: рисование шины"));
+        const std::string After = File();
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(File(), Before);
+        Key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(File(), After);
+    }
+
+    void PlacingFromThePaletteUndoesAndSavingMovesTheSavedPoint() {
+        StartWindow();
+        OpenHalfAdder();
+        const QString Copy = Dir->filePath("copy.kvo");
+        QVERIFY(QFile::copy(QString(KELVO_EXAMPLES) + "/half_adder.kvo", Copy));
+        QFile::setPermissions(Copy, QFile::ReadOwner | QFile::WriteOwner);
+        F->SetFileName(Copy.toStdString());
+        QTest::mouseClick(F->findChild<QPushButton*>("NotButton"), Qt::LeftButton);
+        QCOMPARE(F->UndoAction->text(), QString("Отменить: размещение элемента"));
+        QVERIFY(SchemeChanged);
+        OnModal([](QWidget* W) {
+            for (QPushButton* B : W->findChildren<QPushButton*>())
+                if (B->text() == "Да" || B->text() == "&Да" || B->text() == "&Yes" || B->text() == "Yes")
+                    return B->click();
+        });
+        F->SaveAction->trigger();
+        QVERIFY(!SchemeChanged);
+        // The question box took the activation; the shortcuts go to the active window.
+        F->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(F));
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Scheme.size(), size_t(24));
+        QVERIFY(SchemeChanged);
+        Key(Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(!SchemeChanged);
+    }
+
+    void CutRemovesAndPasteBringsItBackInPlace() {
+        StartWindow();
+        OpenHalfAdder();
+        Click(AndBody);
+        Key(Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(Scheme.size(), size_t(20));
+        QCOMPARE(F->UndoAction->text(), QString("Отменить: вырезание элемента"));
+        Key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Scheme.size(), size_t(21));
+        QCOMPARE(Scheme[20]->TheX, 170.0);
+        QCOMPARE(Scheme[20]->TheY, 150.0);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Scheme.size(), size_t(24));
+    }
+
+    void DuplicateCopiesTheSelectionBesideItWithoutTheClipboard() {
+        StartWindow();
+        OpenHalfAdder();
+        QGuiApplication::clipboard()->setText("keep me");
+        Click(AndBody);
+        Key(Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(Scheme.size(), size_t(25));
+        QCOMPARE(Scheme[24]->ItemType(), std::string("TAnd"));
+        QCOMPARE(Scheme[24]->TheX, 190.0);
+        QVERIFY(Scheme[24]->Selected && !Scheme[6]->Selected);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("keep me"));
+        QCOMPARE(F->UndoAction->text(), QString("Отменить: дублирование элемента"));
+    }
+
+    void PasteFromTheContextMenuPutsTheFragmentAtTheMouse() {
+        StartWindow();
+        OpenHalfAdder();
+        Click(AndBody);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        const QPoint At(600, 400); // empty space
+        QContextMenuEvent E(QContextMenuEvent::Mouse, At, View()->mapToGlobal(At));
+        QApplication::sendEvent(View(), &E);
+        QVERIFY(F->PasteHereAction->isVisible());
+        QVERIFY(F->PopupMenu1->isVisible());
+        F->PasteHereAction->trigger();
+        F->PopupMenu1->hide();
+        QCOMPARE(Scheme.size(), size_t(25));
+        QCOMPARE(Scheme[24]->TheX, 600.0);
+        QCOMPARE(Scheme[24]->TheY, 400.0);
+        // Over an element the entry is not offered.
+        const QPoint OnGate(190, 175);
+        QContextMenuEvent G(QContextMenuEvent::Mouse, OnGate, View()->mapToGlobal(OnGate));
+        QApplication::sendEvent(View(), &G);
+        QVERIFY(!F->PasteHereAction->isVisible());
+        F->PopupMenu1->hide();
+    }
+
+    void ADialogOkIsOneStepAndCancelIsNone() {
+        StartWindow();
+        QTest::mouseClick(F->findChild<QPushButton*>("TextButton"), Qt::LeftButton);
+        CommandStack.Clear();
+        const std::string Before = File();
+        for (bool Ok : {false, true}) {
+            OnModal([Ok](QWidget* W) {
+                auto* E = W->findChild<QLineEdit*>("Edit1");
+                QVERIFY(E);
+                E->setText("новый текст");
+                auto* B = W->findChild<QPushButton*>(Ok ? "OkBtn" : "BitBtn2");
+                QVERIFY(B);
+                B->click();
+            });
+            SelectedItem = 0;
+            F->ItemPropertiesAction->trigger();
+            QCOMPARE(CommandStack.Size(), size_t(Ok ? 1 : 0));
+        }
+        QVERIFY(File() != Before);
+        QCOMPARE(F->UndoAction->text(), QString("Отменить: изменение свойств"));
+        // The tool button this time (the offscreen platform leaves the closed dialog the active
+        // window, which would take the shortcut).
+        QTest::mouseClick(F->findChild<QToolButton*>("UndoActionButton"), Qt::LeftButton);
+        QCOMPARE(CommandStack.Position(), size_t(0));
+        QCOMPARE(File(), Before);
+    }
+
+    void TheDeleteKeyStillWorksAfterAContextMenuOnEmptySpace() {
+        StartWindow();
+        OpenHalfAdder();
+        const QPoint Empty(600, 400);
+        QContextMenuEvent E(QContextMenuEvent::Mouse, Empty, View()->mapToGlobal(Empty));
+        QApplication::sendEvent(View(), &E);
+        QVERIFY(!F->PopupMenu1->isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(F->DeleteAction->isVisible());
+        Click(AndBody);
+        Key(Qt::Key_Delete);
+        QCOMPARE(Scheme.size(), size_t(20));
+    }
+
+    void AnOpenedFileStartsANewHistory() {
+        StartWindow();
+        QTest::mouseClick(F->findChild<QPushButton*>("NotButton"), Qt::LeftButton);
+        QVERIFY(F->UndoAction->isEnabled());
+        OpenHalfAdder();
+        QVERIFY(!F->UndoAction->isEnabled());
+        QCOMPARE(F->UndoAction->text(), QString("Отменить"));
+    }
+};
+
+QTEST_MAIN(EditCommandsTest)
+#include "edit_commands_test.moc"
