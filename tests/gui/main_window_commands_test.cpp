@@ -53,60 +53,13 @@
 #include "gui/forms/touchscreen_form.h"
 #include "gui/main_window.h"
 #include "gui/scheme_view.h"
+#include "modal_script.h"
 #include "support/log_files.h"
 
 using namespace kelvo;
+using kelvo::test::TModalScript;
 
 namespace {
-
-// Acts on modal windows as they come up, in order, and records what each one said.
-class TModalScript {
-  public:
-    using TAct = std::function<void(QWidget*)>;
-    TModalScript() {
-        QObject::connect(&Poll, &QTimer::timeout, [this] {
-            QWidget* W = QApplication::activeModalWidget();
-            if (!W || Acts.empty() || Busy) return;
-            Busy = true;
-            Seen << Describe(W);
-            TAct A = std::move(Acts.front());
-            Acts.pop_front();
-            A(W);
-            Busy = false;
-        });
-        Poll.start(5);
-    }
-    void Then(TAct A) { Acts.push_back(std::move(A)); }
-    // Clicks the button with this caption of a question box.
-    void Answer(const QString& Caption) {
-        Then([Caption](QWidget* W) {
-            for (QPushButton* B : W->findChildren<QPushButton*>())
-                if (B->text() == Caption) return B->click();
-            QFAIL(qPrintable("no button " + Caption));
-        });
-    }
-    // Closes the error window.
-    void Acknowledge() {
-        Then([](QWidget* W) {
-            auto* E = qobject_cast<TErrorMessage*>(W);
-            QVERIFY(E);
-            E->BitBtn1->click();
-        });
-    }
-    bool Done() const { return Acts.empty(); }
-    QStringList Seen;
-
-  private:
-    static QString Describe(QWidget* W) {
-        if (auto* B = qobject_cast<QMessageBox*>(W)) return B->windowTitle() + "|" + B->text();
-        if (auto* E = qobject_cast<TErrorMessage*>(W))
-            return E->windowTitle() + "|" + E->Memo1->toPlainText();
-        return W->objectName();
-    }
-    QTimer Poll;
-    std::deque<TAct> Acts;
-    bool Busy = false;
-};
 
 void ResetView() {
     ResetEditorState();

@@ -31,36 +31,13 @@
 #include "gui/test_vectors_form.h"
 #include "gui/timing_diagram.h"
 #include "gui/views_commands.h"
+#include "modal_script.h"
 #include "support/log_files.h"
 
 using namespace kelvo;
+using kelvo::test::TModalScript;
 
 namespace {
-
-// Acts on the modal windows as they come up, in order.
-class TModalScript {
-  public:
-    using TAct = std::function<void(QWidget*)>;
-    TModalScript() {
-        QObject::connect(&Poll, &QTimer::timeout, [this] {
-            QWidget* W = QApplication::activeModalWidget();
-            if (!W || Acts.empty() || Busy) return;
-            Busy = true;
-            TAct A = std::move(Acts.front());
-            Acts.pop_front();
-            A(W);
-            Busy = false;
-        });
-        Poll.start(5);
-    }
-    void Then(TAct A) { Acts.push_back(std::move(A)); }
-    bool Done() const { return Acts.empty(); }
-
-  private:
-    QTimer Poll;
-    std::deque<TAct> Acts;
-    bool Busy = false;
-};
 
 void ResetView() {
     DeleteScheme();
