@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "area_index.h"
 #include "elements/bus.h"
 #include "elements/connector.h"
 #include "pass.h"
@@ -59,6 +60,7 @@ void SelectItemsInSelection(TCanvas& Canvas) {
 }
 
 void BuildLayers() {
+    SchemeGeometryChanged();
     for (auto& L : Layers)
         L.clear();
     for (size_t I = 0; I < Scheme.size(); ++I) {
@@ -68,6 +70,7 @@ void BuildLayers() {
 }
 
 int32_t AddItem(std::unique_ptr<TItem> Item) {
+    SchemeGeometryChanged();
     int32_t L = Item->Layer();
     Scheme.push_back(std::move(Item));
     int32_t Index = static_cast<int32_t>(Scheme.size() - 1);
@@ -78,6 +81,7 @@ int32_t AddItem(std::unique_ptr<TItem> Item) {
 // ---- removal ----------------------------------------------------------------------------
 
 void DeleteScheme() {
+    SchemeGeometryChanged();
     for (auto& Item : Scheme) {
         Item->Inputs.clear();
         Item->Outputs.clear();
@@ -105,6 +109,7 @@ void RenumberAfterRemoval(int32_t Sel) {
 
 void DeleteItem(TCanvas& Canvas, int32_t Sel) {
     if (!ItemAt(Sel)) return;
+    SchemeGeometryChanged();
     for (size_t I = 0; I < Scheme.size(); ++I) {
         if (static_cast<int32_t>(I) == Sel) continue;
         TItem& Other = *Scheme[I];

@@ -8,9 +8,11 @@
 
 #include <cmath>
 
+#include "core/area_index.h"
 #include "core/elements/connector.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
+#include "gui/area_guard.h"
 #include "gui/main_window.h"
 
 namespace kelvo {
@@ -29,6 +31,7 @@ TSchemeView::TSchemeView(TMainForm* Main, QWidget* Parent)
     FMeasurePainter.begin(&FMeasureImage);
     FMeasurePainter.setFont(font());
     FMeasureCanvas = std::make_unique<TQtCanvas>(FMeasurePainter);
+    InstallAreaGuard();
 }
 
 TSchemeView::~TSchemeView() {
@@ -52,17 +55,11 @@ void TSchemeView::paintEvent(QPaintEvent* Event) {
     const double VisRight = (Area.right() + 1 + DX) / Scale + PaintMargin;
     const double VisBottom = (Area.bottom() + 1 + DY) / Scale + PaintMargin;
 
-    for (const TItemsIndexes& Layer : Layers) {
-        for (int32_t Index : Layer) {
-            TItem* E = ItemAt(Index);
-            if (!E) continue;
-            if (E->RightPoint(Canvas) < VisLeft || E->LeftPoint(Canvas) > VisRight ||
-                E->BottomPoint(Canvas) < VisTop || E->TopPoint(Canvas) > VisBottom)
-                continue;
-            E->Draw(Canvas);
-            FLastPainted.push_back(Index);
-        }
-    }
+    // The area index answers the elements the layers' walk would draw, in its order; bounds are
+    // measured with the view's measuring canvas, as the hit tests measure them.
+    FLastPainted = SchemeArea().Visible(*FMeasureCanvas, VisLeft, VisTop, VisRight, VisBottom);
+    for (int32_t Index : FLastPainted)
+        if (TItem* E = ItemAt(Index)) E->Draw(Canvas);
     if (NewConnector)
         NewConnector->DrawToPoint(Canvas, Round((FMain->MouseX + DX) / Scale),
                                   Round((FMain->MouseY + DY) / Scale));
