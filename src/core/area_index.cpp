@@ -153,7 +153,8 @@ void TAreaIndex::Build(TCanvas& Canvas) {
                 Bad.push_back(2); // names nothing: never answers
                 continue;
             }
-            const TBox P{E->LeftPoint(Canvas), E->TopPoint(Canvas), E->RightPoint(Canvas), E->BottomPoint(Canvas)};
+            const TBox P{E->LeftPoint(Canvas), E->TopPoint(Canvas), E->RightPoint(Canvas),
+                         E->BottomPoint(Canvas)};
             FPaint.push_back(P);
             const TAccum A = HitPoints(*E, Canvas, P);
             const TBox H{A.L - HitPad, A.T - HitPad, A.R + HitPad, A.B + HitPad};

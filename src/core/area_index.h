@@ -25,7 +25,8 @@ class TAreaIndex {
     // Exactly the elements the full walk over the layers draws for the area (scheme units, the
     // bounds LeftPoint..BottomPoint tested as `R < Left || L > Right || B < Top || T > Bottom`
     // to skip), in drawing order: layer by layer, each layer in its own order.
-    const std::vector<int32_t>& Visible(TCanvas& Canvas, double Left, double Top, double Right, double Bottom);
+    const std::vector<int32_t>& Visible(TCanvas& Canvas, double Left, double Top, double Right,
+                                        double Bottom);
     // Every element that may answer MouseOnPart, MouseOnInput or MouseOnOutput at (X, Y) in
     // scheme units, Tol being the pointer's pixel tolerance in scheme units; in the order the
     // user sees them: text, nodes, wires, items, within a layer the one drawn last first.
@@ -64,8 +65,8 @@ class TAreaIndex {
     uint64_t FBuilds = 0;
     // One slot per layer entry, in drawing order.
     std::vector<int32_t> FSlotItem;
-    std::vector<TBox> FPaint; // the bounds as the element answers them
-    std::vector<TBox> FHit;   // ordered, padded box of every point that may hit the element
+    std::vector<TBox> FPaint;     // the bounds as the element answers them
+    std::vector<TBox> FHit;       // ordered, padded box of every point that may hit the element
     std::vector<uint8_t> FAlways; // of no finite place: asked on every hit test
     // Grid: GX x GY cells over [MinX, MinX + GX * CW] x [MinY, MinY + GY * CH]; slots of each cell
     // in FCells[FCellStart[C] .. FCellStart[C + 1]).

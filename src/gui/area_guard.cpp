@@ -34,7 +34,8 @@ class TAreaGuard : public QObject {
             SchemeGeometryChanged();
             break;
         case QEvent::MouseMove:
-            if (static_cast<QMouseEvent*>(Event)->buttons() != Qt::NoButton || NewBus) SchemeGeometryChanged();
+            if (static_cast<QMouseEvent*>(Event)->buttons() != Qt::NoButton || NewBus)
+                SchemeGeometryChanged();
             break;
         default:
             break;

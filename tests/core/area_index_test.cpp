@@ -87,12 +87,14 @@ class AreaIndexTest : public CoreTest {
 
     // A wire from a free output to a free input, straight or routed.
     void AddWire() {
-        const int32_t From = Any(static_cast<int32_t>(Scheme.size())), To = Any(static_cast<int32_t>(Scheme.size()));
+        const int32_t From = Any(static_cast<int32_t>(Scheme.size())),
+                      To = Any(static_cast<int32_t>(Scheme.size()));
         TItem *F = ItemAt(From), *T = ItemAt(To);
         if (!F || !T || F->Outputs.empty() || T->Inputs.empty() || dynamic_cast<TConnector*>(F) ||
             dynamic_cast<TConnector*>(T))
             return;
-        const int32_t O = Any(static_cast<int32_t>(F->Outputs.size())), I = Any(static_cast<int32_t>(T->Inputs.size()));
+        const int32_t O = Any(static_cast<int32_t>(F->Outputs.size())),
+                      I = Any(static_cast<int32_t>(T->Inputs.size()));
         if (F->Outputs[O].ToItem >= 0 || T->Inputs[I].FromItem >= 0) return;
         auto W = std::make_unique<TConnector>("");
         W->ConnectorType = Any(3) == 0 ? ctLinear : ctSegmented;
@@ -121,7 +123,9 @@ class AreaIndexTest : public CoreTest {
         TItem* E = ItemAt(Any(N));
         switch (Any(9)) {
         case 0: // a drag, of a part or of the whole element
-            if (E) E->MoveBy(Canvas, Any(3) - 1, static_cast<double>(Any(200)) - 100, static_cast<double>(Any(200)) - 100);
+            if (E)
+                E->MoveBy(Canvas, Any(3) - 1, static_cast<double>(Any(200)) - 100,
+                          static_cast<double>(Any(200)) - 100);
             break;
         case 1:
             if (E) E->SetX(Coord());
@@ -205,13 +209,15 @@ class AreaIndexTest : public CoreTest {
             double L = Coord(), T = Coord(), R = L + Any(800) - 50, B = T + Any(800) - 50;
             if (K == 0) L = T = -1e308, R = B = 1e308; // everything
             const std::vector<int32_t> Want = FullVisible(L, T, R, B);
-            ASSERT_EQ(A.Visible(Canvas, L, T, R, B), Want) << "round " << Round << " rect " << L << "," << T << "-" << R << "," << B;
+            ASSERT_EQ(A.Visible(Canvas, L, T, R, B), Want)
+                << "round " << Round << " rect " << L << "," << T << "-" << R << "," << B;
         }
         const std::vector<int32_t> Order = SearchOrder();
         for (int32_t K = 0; K < 60; ++K) {
             const auto [PX, PY] = Probe();
             const std::vector<int32_t> Near = A.NearPixel(Canvas, PX, PY);
-            ASSERT_EQ(Hits(Near, PX, PY), Hits(Order, PX, PY)) << "round " << Round << " pixel " << PX << "," << PY;
+            ASSERT_EQ(Hits(Near, PX, PY), Hits(Order, PX, PY))
+                << "round " << Round << " pixel " << PX << "," << PY;
             // Asked in the order the user sees them.
             size_t At = 0;
             for (int32_t I : Near) {
