@@ -73,7 +73,9 @@ class AreaIndexGuiTest : public QObject {
         Release(To);
     }
     // The pixel of a scheme point at the current zoom and scroll.
-    static QPoint Pixel(double X, double Y) { return {Round(X * Scale - SchemeDX), Round(Y * Scale - SchemeDY)}; }
+    static QPoint Pixel(double X, double Y) {
+        return {Round(X * Scale - SchemeDX), Round(Y * Scale - SchemeDY)};
+    }
     // The element a click at P selects, -1 for none.
     int32_t Clicked(QPoint P) {
         Click(P);
@@ -88,7 +90,7 @@ class AreaIndexGuiTest : public QObject {
         for (const TItemsIndexes& Layer : Layers)
             for (int32_t I : Layer)
                 if (TItem* E = ItemAt(I); E && !(E->RightPoint(Canvas()) < L || E->LeftPoint(Canvas()) > R ||
-                                                  E->BottomPoint(Canvas()) < T || E->TopPoint(Canvas()) > Bt))
+                                                 E->BottomPoint(Canvas()) < T || E->TopPoint(Canvas()) > Bt))
                     V.push_back(I);
         return V;
     }
