@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/area_index.h"
 #include "core/elements/connector.h"
 #include "core/elements/gates.h"
 #include "core/scheme.h"
@@ -59,9 +60,10 @@ struct TView {
     }
 };
 
+std::unique_ptr<TView> TheView;
 TView& View() {
-    static TView V;
-    return V;
+    if (!TheView) TheView = std::make_unique<TView>();
+    return *TheView;
 }
 
 void Paint(benchmark::State& State, double TheScale) {
@@ -120,6 +122,19 @@ void BM_HitTest100kEmpty(benchmark::State& State) {
 }
 BENCHMARK(BM_HitTest100kEmpty)->Unit(benchmark::kMicrosecond);
 
+// A full rebuild of the index, as after any edit: bounds and pins of every element asked anew.
+void BM_IndexRebuild100k(benchmark::State& State) {
+    TView& V = View();
+    BuildGrid(100000);
+    size_t Near = 0;
+    for (auto _ : State) {
+        SchemeGeometryChanged();
+        Near = SchemeArea().NearPixel(V.Form.ViewCanvas(), 100, 100).size();
+        benchmark::DoNotOptimize(Near);
+    }
+}
+BENCHMARK(BM_IndexRebuild100k)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -128,5 +143,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    TheView.reset(); // the window goes before the application
+    DeleteScheme();
     return 0;
 }
