@@ -140,8 +140,8 @@ void TAreaIndex::Build(TCanvas& Canvas) {
     std::vector<uint8_t> Bad;
     Bad.reserve(Slots);
 
-    double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
-    bool AnyBox = false;
+    FCentreX.clear();
+    FCentreY.clear();
     for (const TItemsIndexes& Layer : Layers) {
         for (int32_t Index : Layer) {
             TItem* E = ItemAt(Index);
@@ -164,29 +164,43 @@ void TAreaIndex::Build(TCanvas& Canvas) {
             Bad.push_back(NotFinite ? 1 : 0);
             FAlways.push_back(NotFinite ? 1 : 0);
             if (NotFinite) continue;
-            if (!AnyBox) {
-                MinX = H.L, MinY = H.T, MaxX = H.R, MaxY = H.B;
-                AnyBox = true;
-            }
-            MinX = std::min(MinX, H.L), MaxX = std::max(MaxX, H.R);
-            MinY = std::min(MinY, H.T), MaxY = std::max(MaxY, H.B);
+            FCentreX.push_back(H.L / 2 + H.R / 2);
+            FCentreY.push_back(H.T / 2 + H.B / 2);
         }
     }
 
-    // About two slots per cell, no more than 2048 cells a side.
-    const double Side = std::clamp(std::sqrt(static_cast<double>(Slots) / 2.0), 1.0, 2048.0);
-    FGX = FGY = static_cast<int32_t>(Side);
+    // The grid spans the middle 99 % of the centres, so that a few far elements do not stretch
+    // it: the rest fall in the edge cells (cells are clamped). About two slots per cell, the
+    // sides in the proportion of the extent.
+    auto Quantile = [](std::vector<double>& V, double Q) {
+        auto It = V.begin() + static_cast<std::ptrdiff_t>(Q * static_cast<double>(V.size() - 1));
+        std::nth_element(V.begin(), It, V.end());
+        return *It;
+    };
+    double MinX = 0, MaxX = 1, MinY = 0, MaxY = 1;
+    if (!FCentreX.empty()) {
+        const double Lo = FCentreX.size() > 200 ? 0.005 : 0, Hi = 1 - Lo;
+        MinX = Quantile(FCentreX, Lo), MaxX = Quantile(FCentreX, Hi);
+        MinY = Quantile(FCentreY, Lo), MaxY = Quantile(FCentreY, Hi);
+    }
+    const double ExtentX = std::max(MaxX - MinX, 1.0), ExtentY = std::max(MaxY - MinY, 1.0);
+    const double CellsWanted = std::clamp(static_cast<double>(Slots) / 2.0, 1.0, 4.0e6);
+    const double GX = std::clamp(std::sqrt(CellsWanted * ExtentX / ExtentY), 1.0, 4096.0);
+    const double GY = std::clamp(CellsWanted / GX, 1.0, 4096.0);
+    FGX = Finite(GX) ? static_cast<int32_t>(GX) : 1;
+    FGY = Finite(GY) ? static_cast<int32_t>(GY) : 1;
     FMinX = MinX, FMinY = MinY;
-    FCW = std::max((MaxX - MinX) / FGX, 1.0);
-    FCH = std::max((MaxY - MinY) / FGY, 1.0);
-    if (!Finite(FCW) || !Finite(FCH)) { // an extent past the range of doubles
+    FCW = ExtentX / FGX;
+    FCH = ExtentY / FGY;
+    if (!Finite(FCW) || !Finite(FCH) || !(FCW > 0) || !(FCH > 0)) { // an extent past the range of doubles
         FGX = FGY = 1;
         FCW = FCH = 1;
     }
 
     const size_t Cells = static_cast<size_t>(FGX) * static_cast<size_t>(FGY);
     FCellStart.assign(Cells + 1, 0);
-    std::vector<int32_t> Range(4 * Slots, 0);
+    std::vector<int32_t>& Range = FRange;
+    Range.assign(4 * Slots, 0);
     for (size_t S = 0; S < Slots; ++S) {
         if (Bad[S] == 2) continue;
         if (Bad[S] == 1) {

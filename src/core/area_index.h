@@ -79,6 +79,9 @@ class TAreaIndex {
     std::vector<uint32_t> FSeen;
     uint32_t FStamp = 0;
     std::vector<uint32_t> FFound;
+    // Of the build, kept for their memory.
+    std::vector<double> FCentreX, FCentreY;
+    std::vector<int32_t> FRange;
     std::vector<int32_t> FResult;
 };
 
