@@ -1,7 +1,7 @@
 #include "area_guard.h"
 
 #include <QApplication>
-#include <QMouseEvent>
+#include <QEvent>
 
 #include "core/area_index.h"
 #include "core/scheme.h"
@@ -10,9 +10,10 @@ namespace kelvo {
 
 namespace {
 
-// Presses, releases, keys, wheels, drops and drags may move, resize, add or remove elements,
-// in the view or through a dialog or menu; moving the pointer with no button held does not,
-// save while a bus follows it.
+// Presses, releases, keys, wheels and drops may move, resize, add or remove elements, in the
+// view or through a dialog or menu. Moving the pointer does not, save while a bus follows it:
+// a drag moves elements through MoveBy, which counts the change itself, so that a drag step
+// costs one rebuild (for the paint after it), not two.
 class TAreaGuard : public QObject {
   public:
     using QObject::QObject;
@@ -34,8 +35,7 @@ class TAreaGuard : public QObject {
             SchemeGeometryChanged();
             break;
         case QEvent::MouseMove:
-            if (static_cast<QMouseEvent*>(Event)->buttons() != Qt::NoButton || NewBus)
-                SchemeGeometryChanged();
+            if (NewBus) SchemeGeometryChanged();
             break;
         default:
             break;

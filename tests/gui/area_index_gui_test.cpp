@@ -158,6 +158,24 @@ class AreaIndexGuiTest : public QObject {
         QCOMPARE(Painted(), FullWalk());
     }
 
+    // Painted while the button is still down: a drag needs no press or release to be seen.
+    void DuringADragThePaintFollowsTheElement() {
+        QVERIFY(Painted() == FullWalk());
+        QVERIFY(std::count(View->LastPainted().begin(), View->LastPainted().end(), A) == 1);
+        Press(QPoint(120, 125));
+        const QPoint Out(View->width() + 300, 125); // A dragged past the right edge
+        Move(QPoint(400, 125), Qt::LeftButton);
+        Move(Out, Qt::LeftButton);
+        QVERIFY(At(A).TheX > View->width());
+        const std::vector<int32_t> P = Painted();
+        QCOMPARE(P, FullWalk());
+        QCOMPARE(std::count(P.begin(), P.end(), A), 0);
+        Move(QPoint(400, 125), Qt::LeftButton); // and back into view
+        QCOMPARE(Painted(), FullWalk());
+        QCOMPARE(std::count(View->LastPainted().begin(), View->LastPainted().end(), A), 1);
+        Release(QPoint(400, 125));
+    }
+
     void ClickAfterAWireSegmentDragFindsTheWireOnItsNewRoute() {
         const int32_t W = Connect2Items(Canvas(), A, 0, B, 0);
         QVERIFY(W >= 0);
