@@ -164,12 +164,15 @@ void TAreaIndex::Build(TCanvas& Canvas) {
             Bad.push_back(NotFinite ? 1 : 0);
             FAlways.push_back(NotFinite ? 1 : 0);
             if (NotFinite) continue;
-            FCentreX.push_back(H.L / 2 + H.R / 2);
-            FCentreY.push_back(H.T / 2 + H.B / 2);
+            // A sample of the centres is enough for the grid's extent.
+            if ((Slots <= 8192 || FSlotItem.size() % (Slots / 4096) == 0)) {
+                FCentreX.push_back(H.L / 2 + H.R / 2);
+                FCentreY.push_back(H.T / 2 + H.B / 2);
+            }
         }
     }
 
-    // The grid spans the middle 99 % of the centres, so that a few far elements do not stretch
+    // The grid spans the middle 99 % of the (sampled) centres, so that a few far elements do not stretch
     // it: the rest fall in the edge cells (cells are clamped). About two slots per cell, the
     // sides in the proportion of the extent.
     auto Quantile = [](std::vector<double>& V, double Q) {
@@ -179,7 +182,7 @@ void TAreaIndex::Build(TCanvas& Canvas) {
     };
     double MinX = 0, MaxX = 1, MinY = 0, MaxY = 1;
     if (!FCentreX.empty()) {
-        const double Lo = FCentreX.size() > 200 ? 0.005 : 0, Hi = 1 - Lo;
+        const double Lo = Slots > 200 ? 0.005 : 0, Hi = 1 - Lo;
         MinX = Quantile(FCentreX, Lo), MaxX = Quantile(FCentreX, Hi);
         MinY = Quantile(FCentreY, Lo), MaxY = Quantile(FCentreY, Hi);
     }

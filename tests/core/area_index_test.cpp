@@ -22,6 +22,8 @@ class AreaIndexTest : public CoreTest {
   protected:
     TRecordingCanvas Canvas;
     std::mt19937 Rng{12345};
+    // Probes that found something, so that a test of nothing cannot pass.
+    int32_t HitsFound = 0, VisibleFound = 0;
 
     int32_t Any(int32_t N) { return N <= 0 ? 0 : static_cast<int32_t>(Rng() % static_cast<uint32_t>(N)); }
     double Coord() { return static_cast<double>(Any(2000)) - 100; }
@@ -209,6 +211,7 @@ class AreaIndexTest : public CoreTest {
             double L = Coord(), T = Coord(), R = L + Any(800) - 50, B = T + Any(800) - 50;
             if (K == 0) L = T = -1e308, R = B = 1e308; // everything
             const std::vector<int32_t> Want = FullVisible(L, T, R, B);
+            VisibleFound += !Want.empty();
             ASSERT_EQ(A.Visible(Canvas, L, T, R, B), Want)
                 << "round " << Round << " rect " << L << "," << T << "-" << R << "," << B;
         }
@@ -216,8 +219,9 @@ class AreaIndexTest : public CoreTest {
         for (int32_t K = 0; K < 60; ++K) {
             const auto [PX, PY] = Probe();
             const std::vector<int32_t> Near = A.NearPixel(Canvas, PX, PY);
-            ASSERT_EQ(Hits(Near, PX, PY), Hits(Order, PX, PY))
-                << "round " << Round << " pixel " << PX << "," << PY;
+            const std::vector<THit> Want = Hits(Order, PX, PY);
+            HitsFound += !Want.empty();
+            ASSERT_EQ(Hits(Near, PX, PY), Want) << "round " << Round << " pixel " << PX << "," << PY;
             // Asked in the order the user sees them.
             size_t At = 0;
             for (int32_t I : Near) {
@@ -244,4 +248,22 @@ TEST_F(AreaIndexTest, RandomSchemesAndEditsAnswerAsTheFullWalk) {
                 RandomEdit();
         }
     }
+    EXPECT_GT(HitsFound, 1000);
+    EXPECT_GT(VisibleFound, 1000);
+}
+
+// Large enough for the grid to take its extent from a sample, with a few elements far away.
+TEST_F(AreaIndexTest, LargeSchemeWithFarElementsAnswersAsTheFullWalk) {
+    Rng.seed(99);
+    BuildRandom(9000);
+    for (int32_t K = 0; K < 20; ++K)
+        if (TItem* E = ItemAt(Any(static_cast<int32_t>(Scheme.size())))) E->SetX(1e7 + Any(1000));
+    for (int32_t Round = 0; Round < 4; ++Round) {
+        CheckAgainstFullWalk(Round);
+        if (HasFatalFailure()) return;
+        for (int32_t K = 0; K < 20; ++K)
+            RandomEdit();
+    }
+    EXPECT_GT(HitsFound, 100);
+    EXPECT_GT(VisibleFound, 50);
 }
