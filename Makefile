@@ -33,6 +33,7 @@ bench: BUILD = build-bench
 bench: BUILD_TYPE = Release
 bench: CMAKE_ARGS += -DKELVO_BENCH=ON
 # Each benchmark runs in a process of its own, so that none inherits the heap another left.
+# The view benchmark paints on the offscreen platform.
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; \
 	  for t in $$($$b --benchmark_list_tests); do \

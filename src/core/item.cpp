@@ -270,6 +270,7 @@ double TItem::BottomPoint(TCanvas& Canvas) {
 }
 
 void TItem::MoveBy(TCanvas&, int32_t, double DX, double DY) {
+    SchemeGeometryChanged();
     if (GetX() + DX < 0) DX = -GetX();
     if (GetY() + DY < 0) DY = -GetY();
     SetX(GetX() + DX);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "area_index.h"
 #include "canvas.h"
 
 namespace kelvo {
@@ -158,8 +159,14 @@ class TItem {
     virtual std::string InputToStr(int32_t I);
     virtual std::string OutputToStr(int32_t I);
 
-    void SetX(double NewX) { TheX = NewX; }
-    void SetY(double NewY) { TheY = NewY; }
+    void SetX(double NewX) {
+        TheX = NewX;
+        SchemeGeometryChanged();
+    }
+    void SetY(double NewY) {
+        TheY = NewY;
+        SchemeGeometryChanged();
+    }
     int32_t InputWithName(const std::string& InpName) const;
     void DrawInputs(TCanvas& Canvas);
     void DrawOutputs(TCanvas& Canvas);

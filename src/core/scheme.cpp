@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "area_index.h"
 #include "elements/bus.h"
 #include "elements/connector.h"
 #include "geometry_cache.h"
@@ -73,6 +74,7 @@ void SelectItemsInSelection(TCanvas& Canvas) {
 }
 
 void BuildLayers() {
+    SchemeGeometryChanged();
     for (auto& L : Layers)
         L.clear();
     for (size_t I = 0; I < Scheme.size(); ++I) {
@@ -82,6 +84,7 @@ void BuildLayers() {
 }
 
 int32_t AddItem(std::unique_ptr<TItem> Item) {
+    SchemeGeometryChanged();
     int32_t L = Item->Layer();
     Scheme.push_back(std::move(Item));
     int32_t Index = static_cast<int32_t>(Scheme.size() - 1);
@@ -92,6 +95,7 @@ int32_t AddItem(std::unique_ptr<TItem> Item) {
 // ---- removal ----------------------------------------------------------------------------
 
 void DeleteScheme() {
+    SchemeGeometryChanged();
     for (auto& Item : Scheme) {
         Item->Inputs.clear();
         Item->Outputs.clear();
@@ -104,6 +108,7 @@ void DeleteScheme() {
 
 void DeleteItem(TCanvas& Canvas, int32_t Sel) {
     if (!ItemAt(Sel)) return;
+    SchemeGeometryChanged();
     for (size_t I = 0; I < Scheme.size(); ++I) {
         if (static_cast<int32_t>(I) == Sel) continue;
         TItem& Other = *Scheme[I];

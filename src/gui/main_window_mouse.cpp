@@ -1,7 +1,9 @@
 // Mouse editing on the scheme view: selecting, dragging, wiring, handing presses to elements.
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/area_index.h"
 #include "core/elements/bus.h"
 #include "core/elements/connector.h"
 #include "core/elements/neuron.h"
@@ -35,6 +37,16 @@ double ToSchemeX(int32_t X) {
 }
 double ToSchemeY(int32_t Y) {
     return (static_cast<double>(Y) + SchemeDY) / Scale;
+}
+
+// InSearchOrder for a hit test at pixel (X, Y): only the elements the area index finds near the
+// point, in the same order. Any other element answers no hit there.
+template <class TFn> bool NearInSearchOrder(TCanvas& Canvas, int32_t X, int32_t Y, TFn&& Fn) {
+    // A copy: what Fn does may query the index again.
+    const std::vector<int32_t> Near = SchemeArea().NearPixel(Canvas, X, Y);
+    for (int32_t I : Near)
+        if (TItem* E = ItemAt(I); E && Fn(*E, I)) return true;
+    return false;
 }
 
 bool AddsToSelection(Qt::KeyboardModifiers Shift) {
@@ -217,7 +229,7 @@ void TMainForm::FinishNewBus() {
 
 std::string TMainForm::CheckItemsUnderMouse() {
     TCanvas& Canvas = ViewCanvas();
-    InSearchOrder([&](TItem& E, int32_t I) {
+    NearInSearchOrder(Canvas, MousePressedX, MousePressedY, [&](TItem& E, int32_t I) {
         const int32_t P = E.MouseOnPart(Canvas, MousePressedX, MousePressedY);
         if (P < 0) return false;
         E.MouseDown(Canvas, P, ToSchemeX(MousePressedX) - E.GetX(), ToSchemeY(MousePressedY) - E.GetY());
@@ -292,7 +304,7 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
     bool OnBody = false, OnInput = false, OnOutput = false, OnHSegment = false, OnVSegment = false;
     int32_t ItemNum = -1, PartNum = -1;
     auto FindItemUnderMouse = [&]() {
-        InSearchOrder([&](TItem& E, int32_t I) {
+        NearInSearchOrder(Canvas, X, Y, [&](TItem& E, int32_t I) {
             const int32_t P = E.MouseOnPart(Canvas, X, Y);
             if (P >= 0) {
                 ItemNum = I;
@@ -386,7 +398,7 @@ void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers
     // A release that ends a drag is no click on a pin: it starts or finishes no wire.
     const bool Dragged = MouseMoved;
     MouseMoved = false;
-    const bool Hit = InSearchOrder([&](TItem& E, int32_t I) {
+    const bool Hit = NearInSearchOrder(Canvas, PX, PY, [&](TItem& E, int32_t I) {
         if (const int32_t P = E.MouseOnPart(Canvas, PX, PY); P >= 0) {
             // Nodes, wires and buses start or join wires on a release; after a drag they do not.
             if (!Dragged || !(IsRouted(E) || dynamic_cast<TNode*>(&E)))

@@ -22,25 +22,53 @@ int32_t FromQColor(const QColor& Color) {
 }
 
 void TQtCanvas::ApplyPen() {
+    const int32_t W = std::clamp(Pen.Width, 1, MaxStroke);
+    if (HasPen && AppliedPenColor == Pen.Color && AppliedPen.Width == W && AppliedPen.Style == Pen.Style)
+        return;
     QPen P(ToQColor(Pen.Color));
-    P.setWidth(std::clamp(Pen.Width, 1, MaxStroke));
+    P.setWidth(W);
     P.setStyle(Pen.Style == TPenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
     Painter.setPen(P);
+    HasPen = true;
+    AppliedPen = {Pen.Color, W, Pen.Style};
+    AppliedPenColor = Pen.Color;
 }
 
 void TQtCanvas::ApplyBrush() {
+    if (HasBrush && AppliedBrush.Style == Brush.Style &&
+        (Brush.Style == TBrushStyle::Clear || AppliedBrush.Color == Brush.Color))
+        return;
     if (Brush.Style == TBrushStyle::Clear)
         Painter.setBrush(Qt::NoBrush);
     else
         Painter.setBrush(ToQColor(Brush.Color));
+    HasBrush = true;
+    AppliedBrush = Brush;
 }
 
 void TQtCanvas::ApplyFont() {
+    const int32_t Size = std::clamp(Font.Size, 1, MaxStroke);
+    if (HasFont && AppliedFontSize == Size && AppliedBold == Font.Bold) return;
     QFont F = Painter.font();
     // Sizes are in pixels at scale 1, as the element drawings assume.
-    F.setPixelSize(std::clamp(Font.Size, 1, MaxStroke));
+    F.setPixelSize(Size);
     F.setBold(Font.Bold);
     Painter.setFont(F);
+    Metrics.emplace(Painter.font());
+    Texts.clear();
+    HasFont = true;
+    AppliedFontSize = Size;
+    AppliedBold = Font.Bold;
+}
+
+TQtCanvas::TLaidOut& TQtCanvas::LaidOut(const std::string& Text) {
+    if (auto It = Texts.find(Text); It != Texts.end()) return It->second;
+    if (Texts.size() >= 512) Texts.clear(); // values shown on wires vary without end
+    const QString S = QString::fromStdString(Text);
+    QStaticText T(S);
+    T.setTextFormat(Qt::PlainText);
+    T.prepare(QTransform(), Painter.font());
+    return Texts.emplace(Text, TLaidOut{T, Metrics->horizontalAdvance(S)}).first->second;
 }
 
 void TQtCanvas::Line(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
@@ -73,22 +101,29 @@ void TQtCanvas::Polygon(const std::vector<TPoint>& Points) {
 void TQtCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
     if (Text.empty()) return;
     ApplyFont();
-    QString S = QString::fromStdString(Text);
-    QFontMetrics M(Painter.font());
-    QRect R(X, Y, M.horizontalAdvance(S) + 1, M.height());
-    if (Brush.Style == TBrushStyle::Solid) Painter.fillRect(R, ToQColor(Brush.Color));
-    Painter.setPen(ToQColor(Font.Color));
-    Painter.drawText(R, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, S);
+    TLaidOut& L = LaidOut(Text);
+    if (Brush.Style == TBrushStyle::Solid)
+        Painter.fillRect(QRect(X, Y, L.Advance + 1, Metrics->height()), ToQColor(Brush.Color));
+    // Text is drawn with a plain pen of the font's colour.
+    if (!HasPen || AppliedPenColor != Font.Color || AppliedPen.Width != 1 ||
+        AppliedPen.Style != TPenStyle::Solid) {
+        Painter.setPen(ToQColor(Font.Color));
+        HasPen = true;
+        AppliedPen = {Font.Color, 1, TPenStyle::Solid};
+        AppliedPenColor = Font.Color;
+    }
+    // The text's top left corner at (X, Y).
+    Painter.drawStaticText(QPoint(X, Y), L.Text);
 }
 
 int32_t TQtCanvas::TextWidth(const std::string& Text) {
     ApplyFont();
-    return QFontMetrics(Painter.font()).horizontalAdvance(QString::fromStdString(Text));
+    return LaidOut(Text).Advance;
 }
 
 int32_t TQtCanvas::TextHeight(const std::string&) {
     ApplyFont();
-    return QFontMetrics(Painter.font()).height();
+    return Metrics->height();
 }
 
 } // namespace kelvo

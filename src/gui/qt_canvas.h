@@ -2,7 +2,13 @@
 #pragma once
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QStaticText>
+
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "core/canvas.h"
 
@@ -12,6 +18,8 @@ namespace kelvo {
 QColor ToQColor(int32_t Color);
 int32_t FromQColor(const QColor& Color);
 
+// While it lives the canvas alone sets the painter's pen, brush and font: it sets them only
+// when they differ from what it set last (a repaint of many elements makes millions of calls).
 class TQtCanvas : public TCanvas {
   public:
     // The painter must outlive the canvas.
@@ -30,6 +38,21 @@ class TQtCanvas : public TCanvas {
     void ApplyBrush();
     void ApplyFont();
     QPainter& Painter;
+    // What was last given to the painter; Has* false until then.
+    bool HasPen = false, HasBrush = false, HasFont = false;
+    TPen AppliedPen;
+    int32_t AppliedPenColor = 0; // the pen's colour as set, also by text output
+    TBrush AppliedBrush;
+    int32_t AppliedFontSize = 0;
+    bool AppliedBold = false;
+    std::optional<QFontMetrics> Metrics;
+    // Texts laid out once with the current font: an element kind draws the same caption many times.
+    struct TLaidOut {
+        QStaticText Text;
+        int Advance;
+    };
+    std::unordered_map<std::string, TLaidOut> Texts;
+    TLaidOut& LaidOut(const std::string& Text);
 };
 
 } // namespace kelvo

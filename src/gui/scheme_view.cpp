@@ -9,11 +9,13 @@
 
 #include <cmath>
 
+#include "core/area_index.h"
 #include "core/elements/bus.h"
 #include "core/elements/connector.h"
 #include "core/geometry_cache.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
+#include "gui/area_guard.h"
 #include "gui/main_window.h"
 
 namespace kelvo {
@@ -32,6 +34,7 @@ TSchemeView::TSchemeView(TMainForm* Main, QWidget* Parent)
     FMeasurePainter.begin(&FMeasureImage);
     FMeasurePainter.setFont(font());
     FMeasureCanvas = std::make_unique<TQtCanvas>(FMeasurePainter);
+    InstallAreaGuard();
 }
 
 TSchemeView::~TSchemeView() {
@@ -57,22 +60,11 @@ void TSchemeView::paintEvent(QPaintEvent* Event) {
     const double VisRight = (Area.right() + 1 + DX) / Scale + PaintMargin;
     const double VisBottom = (Area.bottom() + 1 + DY) / Scale + PaintMargin;
 
-    for (const TItemsIndexes& Layer : Layers) {
-        for (int32_t Index : Layer) {
-            TItem* E = ItemAt(Index);
-            if (!E) continue;
-            // An element's bounds are relative to its parent (wires and buses give theirs as they
-            // are drawn): a nested element is placed by its parents' offset before the test.
-            double OX = 0, OY = 0;
-            if (!dynamic_cast<TConnector*>(E) && !dynamic_cast<TBus*>(E))
-                AncestorOffset(E->ParentItem, OX, OY);
-            if (E->RightPoint(Canvas) + OX < VisLeft || E->LeftPoint(Canvas) + OX > VisRight ||
-                E->BottomPoint(Canvas) + OY < VisTop || E->TopPoint(Canvas) + OY > VisBottom)
-                continue;
-            E->Draw(Canvas);
-            FLastPainted.push_back(Index);
-        }
-    }
+    // The area index answers the elements the layers' walk would draw, in its order; bounds are
+    // measured with the view's measuring canvas, as the hit tests measure them.
+    FLastPainted = SchemeArea().Visible(*FMeasureCanvas, VisLeft, VisTop, VisRight, VisBottom);
+    for (int32_t Index : FLastPainted)
+        if (TItem* E = ItemAt(Index)) E->Draw(Canvas);
     if (NewConnector)
         NewConnector->DrawToPoint(Canvas, Round((FMain->MouseX + DX) / Scale),
                                   Round((FMain->MouseY + DY) / Scale));

@@ -339,6 +339,7 @@ void TBus::MoveWireEnds(const std::vector<std::pair<double, double>>& InputsBefo
 }
 
 void TBus::MoveBy(TCanvas& Canvas, int32_t Part, double DX, double DY) {
+    SchemeGeometryChanged();
     std::vector<std::pair<double, double>> In, Out;
     PinPositions(In, Out);
     if (Part < 0) {

@@ -395,6 +395,7 @@ void TConnector::FlipSegments() {
 }
 
 void TConnector::MoveBy(TCanvas& Canvas, int32_t Part, double DX, double DY) {
+    SchemeGeometryChanged();
     if (Part >= 0) MoveSegment(Canvas, Part, DX, DY);
 }
 
