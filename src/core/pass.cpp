@@ -1,13 +1,48 @@
 #include "pass.h"
 
-#include <unordered_set>
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
 #include <vector>
 
+#include "elements/connector.h"
+#include "elements/gates.h"
+#include "elements/node.h"
+#include "elements/socket.h"
 #include "scheme.h"
 
 namespace kelvo {
 
 namespace {
+uint64_t TheStructureVersion = 1;
+bool ValuesWrittenOutside = true;
+} // namespace
+
+void StructureChanged() {
+    ++TheStructureVersion;
+}
+
+uint64_t StructureVersion() {
+    return TheStructureVersion;
+}
+
+void PinValuesChanged() {
+    ValuesWrittenOutside = true;
+}
+
+void SetAllProcessStates(TProcessState S) {
+    ProcessStateOfEpoch = S;
+    if (++ProcessStateEpoch != 0) return;
+    // The counter wrapped: a stamp from long ago could read as current, so every state is set.
+    ProcessStateEpoch = 1;
+    for (auto& Item : Scheme)
+        if (Item) Item->ProcessState = S;
+}
+
+namespace {
+
+// ---- the recursion ----------------------------------------------------------------------
 
 enum class TPull { Read, NeedSource, Failed };
 
@@ -34,30 +69,10 @@ struct TFrame {
 };
 thread_local std::vector<TFrame> WorkStack;
 
-// What a full pass did, step by step: which element it entered (from which index, with how
-// many inputs), which link it followed at each input and whether that made it descend, and
-// when it calculated an element. The order of these steps depends only on the links, so while
-// every link is still the one recorded the same steps can be taken straight from the record.
-enum TStepKind : int32_t { skEnter, skDescend, skRead, skCalculate };
-struct TStep {
-    TItem* Item;
-    int32_t Kind;
-    int32_t N;          // skEnter: the element's index; skDescend, skRead: the input
-    int32_t From;       // skEnter: the input count; skDescend, skRead: the link
-    int32_t FromOutput; // skEnter: whether the element pulls its inputs
-};
-
-struct TRecording {
-    bool Valid = false;
-    size_t SchemeSize = 0;
-    std::vector<TStep> Steps;
-} Recording;
-
-std::vector<TStep>* Recorder = nullptr;
-
 // Runs the work stack until it is back to Base entries.
 TProcessState RunWork(size_t Base) {
     std::vector<TFrame>& Stack = WorkStack;
+    ValuesWrittenOutside = true; // the compiled plan rereads what the recursion wrote
     auto Fail = [&] {
         Stack.resize(Base);
         return psError;
@@ -77,18 +92,9 @@ TProcessState RunWork(size_t Base) {
                     Stack.back().Next = I;
                     Source->ProcessState = psProcessing;
                     Stack.push_back({Source, 0});
-                    if (Recorder) {
-                        Recorder->push_back(
-                            {E, skDescend, static_cast<int32_t>(I), In.FromItem, In.FromOutput});
-                        Recorder->push_back({Source, skEnter, In.FromItem,
-                                             static_cast<int32_t>(Source->Inputs.size()),
-                                             Source->PullsInputs() ? 1 : 0});
-                    }
                     Descended = true;
                     break;
                 }
-                if (Recorder)
-                    Recorder->push_back({E, skRead, static_cast<int32_t>(I), In.FromItem, In.FromOutput});
             }
             if (Descended) continue;
             if (E->Calculate() == psError) {
@@ -96,7 +102,6 @@ TProcessState RunWork(size_t Base) {
                 return Fail();
             }
             E->ProcessState = psDone;
-            if (Recorder) Recorder->push_back({E, skCalculate, 0, 0, 0});
             Stack.pop_back();
         }
         return psDone;
@@ -105,14 +110,12 @@ TProcessState RunWork(size_t Base) {
     }
 }
 
-// The top-level loop of a pass from index First on: every element not reached yet is processed.
-TProcessState LoopFrom(size_t First, TProcessState R) {
-    for (size_t I = First; I < Scheme.size(); ++I) {
+// The top-level loop of a pass: every element not reached yet is processed, in index order.
+TProcessState RecursivePass() {
+    TProcessState R = psNone;
+    for (size_t I = 0; I < Scheme.size(); ++I) {
         TItem& Item = *Scheme[I];
         if (Item.ProcessState != psNone) continue;
-        if (Recorder)
-            Recorder->push_back({&Item, skEnter, static_cast<int32_t>(I),
-                                 static_cast<int32_t>(Item.Inputs.size()), Item.PullsInputs() ? 1 : 0});
         Item.ProcessState = psProcessing;
         WorkStack.push_back({&Item, 0});
         R = RunWork(WorkStack.size() - 1);
@@ -121,83 +124,395 @@ TProcessState LoopFrom(size_t First, TProcessState R) {
     return R;
 }
 
-// Puts every state where the full pass would have it after the first K steps of the record:
-// calculated elements done, those on the stack being processed, all others untouched.
-void SettleStates(size_t K, const std::vector<TFrame>& Stack) {
-    std::unordered_set<const TItem*> Done;
-    for (size_t J = 0; J < K; ++J)
-        if (Recording.Steps[J].Kind == skCalculate) Done.insert(Recording.Steps[J].Item);
-    for (auto& Item : Scheme)
-        Item->ProcessState = Done.count(Item.get()) ? psDone : psNone;
-    for (const TFrame& F : Stack)
-        F.Item->ProcessState = psProcessing;
+// ---- the compiled plan --------------------------------------------------------------------
+//
+// The order in which the recursion calculates the elements depends only on the links, so it is
+// found once: the operations below are the elements in that order. Each operation reads its
+// inputs from the output slots of their sources (slot 0 always holds 0, for inputs fed by
+// nothing) and writes its own output slots. A source read before it is calculated in the pass
+// (a feedback loop) gives its slot's previous value, as in the recursion. Every input of an
+// element is read before its calculation; a source read then is either calculated already (and
+// not again) or still waiting further up the chain, so reading all inputs right at the
+// calculation gives the same values.
+//
+// Gates, wires, nodes and sockets are computed inline; any other element gets its inputs
+// written to its pins and its own Calculate called, and its outputs are copied to the slots.
+// The element objects keep the current values: an inline operation whose inputs or outputs
+// changed is noted and its pins are written at the end of the pass.
+
+enum TOpKind : uint8_t { okNot, okAnd, okOr, okWire, okNode, okSocket, okGeneric };
+
+struct TOp {
+    uint8_t Kind;
+    uint8_t NIn;   // inline operations: inputs read
+    uint16_t NOut; // inline operations: outputs
+};
+
+// What a failure or a write-back needs about an operation; not read by a pass otherwise.
+struct TOpInfo {
+    int32_t Item;
+    int32_t Parent;      // the operation that descended into this one; -1 at the top level
+    int32_t ParentInput; // the parent's input through which it descended
+    uint32_t In, NIn;    // its input entries
+    uint32_t Out, NOut;  // its output slots
+};
+
+struct TPlan {
+    bool Built = false;
+    bool Recursive = false; // a link names no pin, or an element is missing: the recursion runs
+    uint64_t Version = 0;
+    size_t Size = 0;
+    const void* Data = nullptr;
+    std::vector<TOp> Ops;
+    std::vector<uint32_t> Src;  // per input entry: the slot it reads
+    std::vector<double> In;     // per input entry: the value read last
+    std::vector<double> Out;    // per slot: the output's value
+    std::vector<double> Params; // per wire operation: its coefficient
+    std::vector<TOpInfo> Info;  // per operation
+    // Generic operations: whether each pulls its inputs (a neuron may stop doing so between
+    // passes; that is checked before every pass) and whether it is read before it is calculated
+    // (its outputs are then taken from the element first).
+    struct TGeneric {
+        uint32_t Op;
+        bool Pulls, ReadEarly;
+    };
+    std::vector<TGeneric> Generic;
+    std::vector<uint32_t> Dirty; // inline operations whose pins changed in this pass
+#ifndef NDEBUG
+    uint64_t Signature = 0;
+#endif
+} Plan;
+
+inline bool Differ(double A, double B) {
+    return std::bit_cast<uint64_t>(A) != std::bit_cast<uint64_t>(B);
 }
 
-// Takes the recorded steps while the scheme still matches them; at the first link that differs
-// the pass goes on exactly where a full pass would be, with the same stack.
-TProcessState Replay() {
-    thread_local std::vector<TFrame> Stack;
-    Stack.clear();
-    size_t Root = 0;
-    const std::vector<TStep>& Steps = Recording.Steps;
-    size_t K = 0;
-    auto Diverged = [&](bool AtRootEntry) {
-        SettleStates(K, Stack);
-        Recording.Valid = false;
-        if (AtRootEntry) return LoopFrom(Root, K > 0 ? psDone : psNone);
-        const size_t Base = WorkStack.size();
-        for (const TFrame& F : Stack)
-            WorkStack.push_back(F);
-        if (RunWork(Base) == psError) return psError;
-        return LoopFrom(Root + 1, psDone);
+// The operation for an element with NI inputs read and NO outputs; Param gets a wire's
+// coefficient.
+uint8_t KindOf(TItem& E, size_t NI, size_t NO, double& Param) {
+    if (NI > 255 || NO > 65535) return okGeneric;
+    const std::type_info& T = typeid(E);
+    if (T == typeid(TNot)) return NI >= 1 && NO >= 1 ? okNot : okGeneric;
+    if (T == typeid(TAnd)) return NO >= 1 ? okAnd : okGeneric;
+    if (T == typeid(TOr)) return NO >= 1 ? okOr : okGeneric;
+    if (T == typeid(TConnector)) {
+        Param = static_cast<TConnector&>(E).Value;
+        return NI >= 1 ? okWire : okGeneric;
+    }
+    if (T == typeid(TSocket)) return NO <= NI ? okSocket : okGeneric;
+    if (T == typeid(TNode)) {
+        // A node logs its unlinked pins; such a node keeps its own Calculate.
+        if (NI < 1) return okGeneric;
+        for (size_t I = 1; I < E.Inputs.size(); ++I)
+            if (E.Inputs[I].FromItem == -1) return okGeneric;
+        for (const TOutput& O : E.Outputs)
+            if (O.ToItem == -1) return okGeneric;
+        return okNode;
+    }
+    return okGeneric;
+}
+
+#ifndef NDEBUG
+// Everything the plan is built from, hashed: a debug build checks it before every compiled pass
+// so that a change made without StructureChanged() is caught where it happens.
+uint64_t StructureSignature() {
+    uint64_t H = 1469598103934665603ull;
+    auto Mix = [&H](uint64_t V) { H = (H ^ V) * 1099511628211ull; };
+    Mix(Scheme.size());
+    for (auto& Item : Scheme) {
+        TItem* E = Item.get();
+        Mix(reinterpret_cast<uintptr_t>(E));
+        if (!E) continue;
+        // Whether an element pulls its inputs is checked by every pass itself.
+        Mix(reinterpret_cast<uintptr_t>(&typeid(*E)));
+        Mix(E->Inputs.size());
+        for (const TInput& In : E->Inputs) {
+            Mix(static_cast<uint32_t>(In.FromItem));
+            Mix(static_cast<uint32_t>(In.FromOutput));
+        }
+        Mix(E->Outputs.size());
+        double Param = 0;
+        Mix(KindOf(*E, E->Inputs.size(), E->Outputs.size(), Param));
+        Mix(std::bit_cast<uint64_t>(Param));
+    }
+    return H;
+}
+#endif
+
+// Takes every pin value from the element objects.
+void ReadValues(TPlan& P) {
+    for (const TOpInfo& I : P.Info) {
+        TItem& E = *Scheme[I.Item];
+        for (uint32_t J = 0; J < I.NIn; ++J)
+            P.In[I.In + J] = E.Inputs[J].Value;
+        for (uint32_t J = 0; J < I.NOut; ++J)
+            P.Out[I.Out + J] = E.Outputs[J].Value;
+    }
+    ValuesWrittenOutside = false;
+}
+
+void Build(TPlan& P) {
+    P = TPlan{};
+    P.Built = true;
+    P.Version = TheStructureVersion;
+    P.Size = Scheme.size();
+    P.Data = Scheme.data();
+    ValuesWrittenOutside = true;
+    const size_t N = Scheme.size();
+    if (N > 0x7fffffff) {
+        P.Recursive = true;
+        return;
+    }
+    // The links, gathered in index order.
+    std::vector<uint8_t> Kind(N);
+    std::vector<uint32_t> InStart(N + 1, 0), NOut(N);
+    std::vector<int32_t> From, FromOutput;
+    std::vector<double> Param(N, 0);
+    for (size_t I = 0; I < N; ++I) {
+        TItem* E = Scheme[I].get();
+        if (!E) {
+            P.Recursive = true;
+            return;
+        }
+        const size_t NI = E->PullsInputs() ? E->Inputs.size() : 0;
+        NOut[I] = static_cast<uint32_t>(E->Outputs.size());
+        Kind[I] = KindOf(*E, NI, NOut[I], Param[I]);
+        for (size_t J = 0; J < NI; ++J) {
+            From.push_back(E->Inputs[J].FromItem);
+            FromOutput.push_back(E->Inputs[J].FromOutput);
+        }
+        InStart[I + 1] = static_cast<uint32_t>(From.size());
+    }
+    // A link to nothing fails the pass where the recursion meets it; such a scheme is left to
+    // the recursion.
+    for (size_t K = 0; K < From.size(); ++K) {
+        const int32_t F = From[K];
+        if (F < 0) continue;
+        if (static_cast<size_t>(F) >= N || FromOutput[K] < 0 ||
+            static_cast<uint32_t>(FromOutput[K]) >= NOut[F]) {
+            P.Recursive = true;
+            return;
+        }
+    }
+    // The recursion's order, walked on the gathered links.
+    enum : uint8_t { sNone, sOpen, sDone };
+    std::vector<uint8_t> St(N, sNone), ReadEarly(N, 0);
+    std::vector<int32_t> Order, Pos(N), Parent(N, -1), ParentInput(N, -1);
+    Order.reserve(N);
+    struct TWalk {
+        uint32_t Item, Next;
     };
-    try {
-        for (; K < Steps.size(); ++K) {
-            const TStep& S = Steps[K];
-            TItem* E = S.Item;
-            switch (S.Kind) {
-            case skEnter:
-                if (Stack.empty()) Root = static_cast<size_t>(S.N);
-                if (ItemAt(S.N) != E || E->Inputs.size() != static_cast<size_t>(S.From) ||
-                    E->PullsInputs() != (S.FromOutput != 0))
-                    return Diverged(Stack.empty());
-                E->ProcessState = psProcessing;
-                Stack.push_back({E, 0});
-                break;
-            case skDescend:
-            case skRead: {
-                TInput& In = E->Inputs[S.N]; // the input count was checked on entry
-                Stack.back().Next = static_cast<uint32_t>(S.N);
-                if (In.FromItem != S.From || In.FromOutput != S.FromOutput) return Diverged(false);
-                if (S.Kind == skDescend) break;
-                if (In.FromItem < 0) {
-                    In.Value = 0;
+    std::vector<TWalk> Stack;
+    for (size_t R = 0; R < N; ++R) {
+        if (St[R] != sNone) continue;
+        St[R] = sOpen;
+        Stack.push_back({static_cast<uint32_t>(R), 0});
+        while (!Stack.empty()) {
+            const uint32_t E = Stack.back().Item;
+            uint32_t J = Stack.back().Next;
+            const uint32_t Count = InStart[E + 1] - InStart[E];
+            bool Descended = false;
+            for (; J < Count; ++J) {
+                const int32_t F = From[InStart[E] + J];
+                if (F < 0) continue;
+                if (St[F] == sNone) {
+                    Stack.back().Next = J;
+                    St[F] = sOpen;
+                    Parent[F] = static_cast<int32_t>(E);
+                    ParentInput[F] = static_cast<int32_t>(J);
+                    Stack.push_back({static_cast<uint32_t>(F), 0});
+                    Descended = true;
                     break;
                 }
-                TOutput* Out = OutputAt(ItemAt(In.FromItem), In.FromOutput);
-                if (!Out) {
-                    SettleStates(K, Stack);
-                    return psError;
-                }
-                In.Value = Out->Value;
-                break;
+                if (St[F] == sOpen) ReadEarly[F] = 1;
             }
-            case skCalculate:
-                if (E->Calculate() == psError) {
-                    SettleStates(K, Stack);
-                    E->ProcessState = psError;
-                    return psError;
-                }
-                E->ProcessState = psDone;
-                Stack.pop_back();
-                break;
-            }
+            if (Descended) continue;
+            St[E] = sDone;
+            Pos[E] = static_cast<int32_t>(Order.size());
+            Order.push_back(static_cast<int32_t>(E));
+            Stack.pop_back();
         }
-        return psDone;
-    } catch (...) {
-        SettleStates(K, Stack);
-        return psError;
     }
+    // Output slots in calculation order, then the operations.
+    std::vector<uint32_t> OutBase(N);
+    uint32_t Slot = 1;
+    for (int32_t E : Order) {
+        OutBase[E] = Slot;
+        Slot += NOut[E];
+    }
+    P.Out.assign(Slot, 0.0);
+    P.Ops.reserve(N);
+    P.Info.reserve(N);
+    P.Src.reserve(From.size());
+    for (size_t K = 0; K < Order.size(); ++K) {
+        const int32_t E = Order[K];
+        const uint32_t NI = InStart[E + 1] - InStart[E];
+        const uint8_t Kd = Kind[E];
+        const bool Inline = Kd != okGeneric;
+        P.Ops.push_back(
+            {Kd, static_cast<uint8_t>(Inline ? NI : 0), static_cast<uint16_t>(Inline ? NOut[E] : 0)});
+        P.Info.push_back({E, Parent[E] < 0 ? -1 : Pos[Parent[E]], ParentInput[E],
+                          static_cast<uint32_t>(P.Src.size()), NI, OutBase[E], NOut[E]});
+        for (uint32_t J = 0; J < NI; ++J) {
+            const int32_t F = From[InStart[E] + J];
+            P.Src.push_back(F < 0 ? 0 : OutBase[F] + static_cast<uint32_t>(FromOutput[InStart[E] + J]));
+        }
+        if (Kd == okWire) P.Params.push_back(Param[E]);
+        if (!Inline)
+            P.Generic.push_back({static_cast<uint32_t>(K), Scheme[E]->PullsInputs(), ReadEarly[E] != 0});
+    }
+    P.In.assign(P.Src.size(), 0.0);
+#ifndef NDEBUG
+    P.Signature = StructureSignature();
+#endif
+}
+
+bool PlanFits(const TPlan& P) {
+    return P.Built && P.Version == TheStructureVersion && P.Size == Scheme.size() && P.Data == Scheme.data();
+}
+
+// Writes the pins of every inline operation noted as changed.
+void WriteBack(TPlan& P) {
+    for (uint32_t K : P.Dirty) {
+        const TOpInfo& I = P.Info[K];
+        TItem& E = *Scheme[I.Item];
+        for (uint32_t J = 0; J < I.NIn && J < E.Inputs.size(); ++J)
+            E.Inputs[J].Value = P.In[I.In + J];
+        for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
+            E.Outputs[J].Value = P.Out[I.Out + J];
+    }
+    P.Dirty.clear();
+}
+
+// Operation K failed (its element gets State): every state and pin is put where the recursion
+// leaves them. Operations before K are done; K and the chain above it are processing, each of
+// those having read its inputs up to the one it descended through.
+TProcessState FailAt(TPlan& P, uint32_t K, TProcessState State) {
+    P.Dirty.push_back(K);
+    WriteBack(P);
+    SetAllProcessStates(psNone);
+    for (uint32_t J = 0; J < K; ++J)
+        Scheme[P.Info[J].Item]->ProcessState = psDone;
+    Scheme[P.Info[K].Item]->ProcessState = State;
+    for (int32_t C = static_cast<int32_t>(K); P.Info[C].Parent >= 0; C = P.Info[C].Parent) {
+        const TOpInfo& A = P.Info[P.Info[C].Parent];
+        TItem& E = *Scheme[A.Item];
+        E.ProcessState = psProcessing;
+        for (int32_t J = 0; J < P.Info[C].ParentInput; ++J)
+            E.Inputs[J].Value = P.Out[P.Src[A.In + J]];
+    }
+    ValuesWrittenOutside = true;
+    return psError;
+}
+
+TProcessState RunPlan(TPlan& P) {
+    for (const TPlan::TGeneric& G : P.Generic)
+        if (Scheme[P.Info[G.Op].Item]->PullsInputs() != G.Pulls) {
+            Build(P);
+            return RunPlan(P);
+        }
+    if (ValuesWrittenOutside) ReadValues(P);
+    for (const TPlan::TGeneric& G : P.Generic) {
+        if (!G.ReadEarly) continue;
+        const TOpInfo& I = P.Info[G.Op];
+        TItem& E = *Scheme[I.Item];
+        for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
+            P.Out[I.Out + J] = E.Outputs[J].Value;
+    }
+    P.Dirty.clear();
+    const TOp* Ops = P.Ops.data();
+    const uint32_t NOps = static_cast<uint32_t>(P.Ops.size());
+    const uint32_t* S = P.Src.data();
+    double* In = P.In.data();
+    double* const V = P.Out.data();
+    double* O = V + 1;
+    const double* Par = P.Params.data();
+    for (uint32_t K = 0; K < NOps; ++K) {
+        const TOp Op = Ops[K];
+        bool Changed = false;
+        switch (Op.Kind) {
+        case okNot: {
+            const double X = V[S[0]];
+            const double Y = X < Logical1Bottom ? 1 : 0;
+            Changed = Differ(X, In[0]) || Differ(Y, O[0]);
+            In[0] = X;
+            O[0] = Y;
+            break;
+        }
+        case okAnd:
+        case okOr: {
+            bool Any = false, All = true;
+            for (uint32_t J = 0; J < Op.NIn; ++J) {
+                const double X = V[S[J]];
+                Changed = Changed || Differ(X, In[J]);
+                In[J] = X;
+                const bool One = X >= Logical1Bottom;
+                Any = Any || One;
+                All = All && One;
+            }
+            const double Y = (Op.Kind == okAnd ? All : Any) ? 1 : 0;
+            Changed = Changed || Differ(Y, O[0]);
+            O[0] = Y;
+            break;
+        }
+        case okWire:
+        case okNode: {
+            for (uint32_t J = 0; J < Op.NIn; ++J) {
+                const double X = V[S[J]];
+                Changed = Changed || Differ(X, In[J]);
+                In[J] = X;
+            }
+            const double X = In[0];
+            for (uint32_t J = 1; J < Op.NIn; ++J)
+                if (X - In[J] > MinKZ) return FailAt(P, K, psError);
+            const double Y = Op.Kind == okWire ? X * *Par++ : X;
+            for (uint32_t J = 0; J < Op.NOut; ++J) {
+                Changed = Changed || Differ(Y, O[J]);
+                O[J] = Y;
+            }
+            break;
+        }
+        case okSocket:
+            for (uint32_t J = 0; J < Op.NIn; ++J) {
+                const double X = V[S[J]];
+                Changed = Changed || Differ(X, In[J]);
+                In[J] = X;
+            }
+            for (uint32_t J = 0; J < Op.NOut; ++J) {
+                Changed = Changed || Differ(In[J], O[J]);
+                O[J] = In[J];
+            }
+            break;
+        default: {
+            const TOpInfo& I = P.Info[K];
+            TItem& E = *Scheme[I.Item];
+            for (uint32_t J = 0; J < I.NIn; ++J) {
+                In[J] = V[S[J]];
+                if (J < E.Inputs.size()) E.Inputs[J].Value = In[J];
+            }
+            TProcessState R;
+            try {
+                R = E.Calculate();
+            } catch (...) {
+                return FailAt(P, K, psProcessing);
+            }
+            if (R == psError) return FailAt(P, K, psError);
+            for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
+                O[J] = E.Outputs[J].Value;
+            S += I.NIn;
+            In += I.NIn;
+            O += I.NOut;
+            continue;
+        }
+        }
+        if (Changed) P.Dirty.push_back(K);
+        S += Op.NIn;
+        In += Op.NIn;
+        O += Op.NOut;
+    }
+    WriteBack(P);
+    SetAllProcessStates(psDone);
+    return psDone;
 }
 
 } // namespace
@@ -209,6 +524,7 @@ TProcessState ProcessFrom(TItem& Root) {
 }
 
 TProcessState PullInputValues(TItem& Item) {
+    ValuesWrittenOutside = true;
     for (TInput& In : Item.Inputs) {
         TItem* Source = nullptr;
         TPull P = PullInput(In, Source);
@@ -222,16 +538,17 @@ TProcessState PullInputValues(TItem& Item) {
 }
 
 TProcessState PassOverScheme() {
-    if (Recording.Valid && Recording.SchemeSize == Scheme.size()) return Replay();
-    ClearProcessedFlags();
-    Recording.Valid = false;
-    Recording.Steps.clear();
-    Recorder = &Recording.Steps;
-    TProcessState R = LoopFrom(0, psNone);
-    Recorder = nullptr;
-    Recording.SchemeSize = Scheme.size();
-    Recording.Valid = R != psError && !Scheme.empty();
-    return R;
+    SetAllProcessStates(psNone);
+    if (!PlanFits(Plan)) Build(Plan);
+#ifndef NDEBUG
+    else if (Plan.Signature != StructureSignature()) {
+        std::fprintf(stderr, "kelvo: the scheme's links changed without StructureChanged()\n");
+        std::abort();
+    }
+#endif
+    if (Plan.Recursive) return RecursivePass();
+    if (Scheme.empty()) return psNone;
+    return RunPlan(Plan);
 }
 
 } // namespace kelvo

@@ -70,6 +70,7 @@ void BuildLayers() {
 int32_t AddItem(std::unique_ptr<TItem> Item) {
     int32_t L = Item->Layer();
     Scheme.push_back(std::move(Item));
+    StructureChanged();
     int32_t Index = static_cast<int32_t>(Scheme.size() - 1);
     Layers[(L >= 0 && L < 4) ? L : LTItems].push_back(Index);
     return Index;
@@ -78,6 +79,7 @@ int32_t AddItem(std::unique_ptr<TItem> Item) {
 // ---- removal ----------------------------------------------------------------------------
 
 void DeleteScheme() {
+    StructureChanged();
     for (auto& Item : Scheme) {
         Item->Inputs.clear();
         Item->Outputs.clear();
@@ -105,6 +107,7 @@ void RenumberAfterRemoval(int32_t Sel) {
 
 void DeleteItem(TCanvas& Canvas, int32_t Sel) {
     if (!ItemAt(Sel)) return;
+    StructureChanged();
     for (size_t I = 0; I < Scheme.size(); ++I) {
         if (static_cast<int32_t>(I) == Sel) continue;
         TItem& Other = *Scheme[I];
@@ -118,6 +121,7 @@ void DeleteItem(TCanvas& Canvas, int32_t Sel) {
     RenumberAfterRemoval(Sel);
     if (Scheme[Sel].get() == static_cast<TItem*>(NewBus)) NewBus = nullptr;
     Scheme.erase(Scheme.begin() + Sel);
+    StructureChanged();
 }
 
 bool InDeleteList(int32_t Sel) {
@@ -139,6 +143,7 @@ namespace {
 // the removals (a bus drops the wires of a removed line's taps); those are left on the list,
 // renumbered, for the next sweep.
 void SweepDeleteList(TCanvas& Canvas) {
+    StructureChanged();
     const size_t N = Scheme.size();
     const size_t Listed = DeleteList.size();
     constexpr size_t Kept = std::numeric_limits<size_t>::max();
@@ -232,6 +237,7 @@ void SweepDeleteList(TCanvas& Canvas) {
         Scheme[D].reset();
     }
     Scheme.erase(std::remove(Scheme.begin(), Scheme.end(), nullptr), Scheme.end());
+    StructureChanged();
     DeleteList = std::move(Added);
     BuildLayers();
 }
@@ -246,13 +252,13 @@ void DeleteAllWhatInDeleteList(TCanvas& Canvas) {
 // ---- simulation -------------------------------------------------------------------------
 
 void ClearProcessedFlags() {
-    for (auto& Item : Scheme)
-        Item->ProcessState = psNone;
+    SetAllProcessStates(psNone);
 }
 
 void StartProcess() {
     for (auto& Item : Scheme)
         Item->StartProcess();
+    PinValuesChanged();
 }
 
 TProcessState ProcessItems() {

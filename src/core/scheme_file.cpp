@@ -71,6 +71,7 @@ template <class TPin> bool PinLinkOk(int32_t Item, int32_t Pin, std::vector<TPin
 // Cuts every reference that names a missing element or pin; used on the part of a scheme that
 // stays after a load stopped half-way, whose links may point at records never read.
 void CutDanglingLinks() {
+    StructureChanged();
     for (auto& Item : Scheme) {
         if (Item->ParentItem >= 0 && !ItemAt(Item->ParentItem)) Item->ParentItem = -1;
         for (TInput& In : Item->Inputs)
@@ -99,6 +100,7 @@ std::string AddRecord(const std::string& Keyword, std::string& S, std::vector<in
         return "Unknown item type " + Keyword;
     }
     Scheme.push_back(std::move(Item));
+    StructureChanged();
     TItem& Added = *Scheme.back();
     std::string R = ParseRecord(Added, S, Keyword);
     if (R != "Ok") {

@@ -28,6 +28,7 @@ int32_t ConnectOutputToInput(TCanvas& Canvas, int32_t I) {
     W.ConnectorType = DefaultConnectorType;
     W.CorrectEnd(Canvas);
     NewConnector.reset();
+    StructureChanged();
     return Index;
 }
 
@@ -53,6 +54,7 @@ int32_t ConnectInputToOutput(TCanvas& Canvas, int32_t I) {
     W.FlipSegments();
     W.CorrectEnd(Canvas);
     NewConnector.reset();
+    StructureChanged();
     return Index;
 }
 
@@ -80,6 +82,7 @@ int32_t Connect2Items(TCanvas& Canvas, int32_t FromItem, int32_t FromOutput, int
     Target->FromOutput = 0;
     W.CorrectEnd(Canvas);
     W.ParentItem = From->IncapsulatingLevel() < To->IncapsulatingLevel() ? To->ParentItem : From->ParentItem;
+    StructureChanged();
     return Index;
 }
 

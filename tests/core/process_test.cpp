@@ -256,6 +256,7 @@ TEST_F(ProcessTest, PassesFollowLinkChangesBetweenThem) {
     Link(3, 0, 2, 0);
     Check("swapped");
     Scheme[2]->Inputs[0].FromOutput = 4; // broken after a good pass
+    StructureChanged();
     EXPECT_EQ(ProcessItems(), psError);
 }
 
@@ -267,7 +268,8 @@ TEST_F(ProcessTest, PassesStayExactUnderRandomEditsBetweenThem) {
         const int N = 3 + static_cast<int>(Rng() % 25);
         RandomLoops(Rng, N);
         for (int Pass = 0; Pass < 12; ++Pass) {
-            switch (Pass == 0 ? 9 : Rng() % 8) {
+            const unsigned Edit = Pass == 0 ? 9 : Rng() % 8;
+            switch (Edit) {
             case 0: { // cut an input
                 auto& In = Scheme[Rng() % N]->Inputs;
                 In[Rng() % In.size()] = TInput{};
@@ -295,6 +297,7 @@ TEST_F(ProcessTest, PassesStayExactUnderRandomEditsBetweenThem) {
             default: // unchanged
                 break;
             }
+            if (Edit <= 4) StructureChanged(); // the edits above write the pins directly
             auto Saved = OutputValues();
             TProcessState A = ProcessItems();
             auto Got = OutputValues();

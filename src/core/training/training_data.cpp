@@ -371,12 +371,14 @@ void TTraining::DisconnectInputNeurons() {
     if (NetLayers.empty()) return;
     for (int32_t I : NetLayers[0])
         if (TNeuron* N = NeuronAt(I)) N->IgnoreInputs = true;
+    StructureChanged();
 }
 
 void TTraining::ConnectInputNeurons() {
     if (NetLayers.empty()) return;
     for (int32_t I : NetLayers[0])
         if (TNeuron* N = NeuronAt(I)) N->IgnoreInputs = false;
+    StructureChanged();
 }
 
 void TTraining::RecalcData(std::string& Result) {
@@ -441,6 +443,7 @@ void TTraining::SetConnectorsTo(double Value) {
             if (TNeuron* N = NeuronAt(I))
                 for (const TInput& In : N->Inputs)
                     if (auto* W = dynamic_cast<TConnector*>(ItemAt(In.FromItem))) W->Value = Value;
+    StructureChanged();
     std::string R;
     RecalcData(R);
     if (R != "Ok") ShowError(R);
