@@ -437,6 +437,11 @@ TProcessState RunPlan(TPlan& P) {
             Changed = Differ(X, In[0]) || Differ(Y, O[0]);
             In[0] = X;
             O[0] = Y;
+            for (uint32_t J = 1; J < Op.NIn; ++J) { // read, though unused, as the recursion reads them
+                const double Z = V[S[J]];
+                Changed = Changed || Differ(Z, In[J]);
+                In[J] = Z;
+            }
             break;
         }
         case okAnd:
