@@ -179,7 +179,7 @@ struct TPlan {
     std::vector<TGeneric> Generic;
     std::vector<uint32_t> Dirty; // inline operations whose pins changed in this pass
 #ifndef NDEBUG
-    uint64_t Signature = 0;
+    std::vector<uint64_t> Signature;
 #endif
 } Plan;
 
@@ -215,14 +215,18 @@ uint8_t KindOf(TItem& E, size_t NI, size_t NO, double& Param) {
 #ifndef NDEBUG
 // Everything the plan is built from, hashed: a debug build checks it before every compiled pass
 // so that a change made without StructureChanged() is caught where it happens.
-uint64_t StructureSignature() {
-    uint64_t H = 1469598103934665603ull;
+std::vector<uint64_t> StructureSignature() {
+    std::vector<uint64_t> Signature;
+    uint64_t H = 0;
     auto Mix = [&H](uint64_t V) { H = (H ^ V) * 1099511628211ull; };
-    Mix(Scheme.size());
     for (auto& Item : Scheme) {
         TItem* E = Item.get();
+        H = 1469598103934665603ull;
         Mix(reinterpret_cast<uintptr_t>(E));
-        if (!E) continue;
+        if (!E) {
+            Signature.push_back(H);
+            continue;
+        }
         // Whether an element pulls its inputs is checked by every pass itself.
         Mix(reinterpret_cast<uintptr_t>(&typeid(*E)));
         Mix(E->Inputs.size());
@@ -234,8 +238,9 @@ uint64_t StructureSignature() {
         double Param = 0;
         Mix(KindOf(*E, E->Inputs.size(), E->Outputs.size(), Param));
         Mix(std::bit_cast<uint64_t>(Param));
+        Signature.push_back(H);
     }
-    return H;
+    return Signature;
 }
 #endif
 
@@ -257,6 +262,9 @@ void Build(TPlan& P) {
     P.Version = TheStructureVersion;
     P.Size = Scheme.size();
     P.Data = Scheme.data();
+#ifndef NDEBUG
+    P.Signature = StructureSignature();
+#endif
     ValuesWrittenOutside = true;
     const size_t N = Scheme.size();
     if (N > 0x7fffffff) {
@@ -362,9 +370,6 @@ void Build(TPlan& P) {
             P.Generic.push_back({static_cast<uint32_t>(K), Scheme[E]->PullsInputs(), ReadEarly[E] != 0});
     }
     P.In.assign(P.Src.size(), 0.0);
-#ifndef NDEBUG
-    P.Signature = StructureSignature();
-#endif
 }
 
 bool PlanFits(const TPlan& P) {
@@ -546,8 +551,12 @@ TProcessState PassOverScheme() {
     SetAllProcessStates(psNone);
     if (!PlanFits(Plan)) Build(Plan);
 #ifndef NDEBUG
-    else if (Plan.Signature != StructureSignature()) {
-        std::fprintf(stderr, "kelvo: the scheme's links changed without StructureChanged()\n");
+    else if (const auto Now = StructureSignature(); Now != Plan.Signature) {
+        size_t I = 0;
+        while (I < Now.size() && Now[I] == Plan.Signature[I])
+            ++I;
+        std::fprintf(stderr, "kelvo: element %zu (%s) changed without StructureChanged()\n", I,
+                     Scheme[I]->ItemType().c_str());
         std::abort();
     }
 #endif

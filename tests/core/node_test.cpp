@@ -263,6 +263,7 @@ TEST_F(NodeTest, PassCopiesInputZeroAndRejectsItExceedingAnother) {
     }
     // Without inputs the outputs keep their values.
     NodeAt(N).Inputs.clear();
+    StructureChanged();
     NodeAt(N).Outputs[0].Value = 0.25;
     EXPECT_EQ(ProcessItems(), psDone);
     EXPECT_EQ(NodeAt(N).Outputs[0].Value, 0.25);

@@ -522,7 +522,7 @@ struct TPassSeen {
 };
 
 TPassSeen Seen(TProcessState R) {
-    TPassSeen S{R == psError ? psError : psDone, {}, {}, Records()};
+    TPassSeen S{R == psError ? psError : psDone, {}, {}, Records(), {}, {}};
     for (auto& Item : Scheme) {
         for (auto& In : Item->Inputs)
             S.Values.push_back(In.Value);
