@@ -151,7 +151,7 @@ struct TOp {
 // What a failure or a write-back needs about an operation; not read by a pass otherwise.
 struct TOpInfo {
     int32_t Item;
-    int32_t Parent;      // the operation that descended into this one; -1 at the top level
+    int32_t Parent;      // the element that descended into this one; -1 at the top level
     int32_t ParentInput; // the parent's input through which it descended
     uint32_t In, NIn;    // its input entries
     uint32_t Out, NOut;  // its output slots
@@ -164,11 +164,12 @@ struct TPlan {
     size_t Size = 0;
     const void* Data = nullptr;
     std::vector<TOp> Ops;
-    std::vector<uint32_t> Src;  // per input entry: the slot it reads
-    std::vector<double> In;     // per input entry: the value read last
-    std::vector<double> Out;    // per slot: the output's value
-    std::vector<double> Params; // per wire operation: its coefficient
-    std::vector<TOpInfo> Info;  // per operation
+    std::vector<uint32_t> Src;   // per input entry: the slot it reads
+    std::vector<double> In;      // per input entry: the value read last
+    std::vector<double> Out;     // per slot: the output's value
+    std::vector<double> Params;  // per wire operation: its coefficient
+    std::vector<TOpInfo> Info;   // per operation
+    std::vector<uint32_t> PosOf; // per element: its operation
     // Generic operations: whether each pulls its inputs (a neuron may stop doing so between
     // passes; that is checked before every pass) and whether it is read before it is calculated
     // (its outputs are then taken from the element first).
@@ -265,111 +266,130 @@ void Build(TPlan& P) {
 #ifndef NDEBUG
     P.Signature = StructureSignature();
 #endif
-    ValuesWrittenOutside = true;
     const size_t N = Scheme.size();
     if (N > 0x7fffffff) {
         P.Recursive = true;
         return;
     }
-    // The links, gathered in index order.
-    std::vector<uint8_t> Kind(N);
-    std::vector<uint32_t> InStart(N + 1, 0), NOut(N);
-    std::vector<int32_t> From, FromOutput;
-    std::vector<double> Param(N, 0);
+    // The links, the kinds and every pin value, gathered in index order (the order of the
+    // objects in memory); the walk in calculation order then touches only these arrays, each
+    // kept small so that as much of them as possible stays in the cache.
+    enum : uint8_t { sNone, sOpen, sDone };
+    std::vector<uint8_t> State(N, sNone), ReadEarly(N, 0), Kind(N), Pulls(N);
+    std::vector<uint32_t> InStart(N + 1), OutStart(N + 1), Slot(N);
+    std::vector<int32_t> From, FromOutput, Parent(N, -1), ParentInput(N, -1);
+    std::vector<double> InValues, OutValues, Param(N, 0);
+    From.reserve(N + N / 2);
+    FromOutput.reserve(N + N / 2);
+    InValues.reserve(N + N / 2);
+    OutValues.reserve(N + N / 2);
     for (size_t I = 0; I < N; ++I) {
         TItem* E = Scheme[I].get();
         if (!E) {
             P.Recursive = true;
             return;
         }
-        const size_t NI = E->PullsInputs() ? E->Inputs.size() : 0;
-        NOut[I] = static_cast<uint32_t>(E->Outputs.size());
-        Kind[I] = KindOf(*E, NI, NOut[I], Param[I]);
+        Pulls[I] = E->PullsInputs();
+        const size_t NI = Pulls[I] ? E->Inputs.size() : 0;
+        InStart[I] = static_cast<uint32_t>(From.size());
+        OutStart[I] = static_cast<uint32_t>(OutValues.size());
+        Kind[I] = KindOf(*E, NI, E->Outputs.size(), Param[I]);
         for (size_t J = 0; J < NI; ++J) {
             From.push_back(E->Inputs[J].FromItem);
             FromOutput.push_back(E->Inputs[J].FromOutput);
+            InValues.push_back(E->Inputs[J].Value);
         }
-        InStart[I + 1] = static_cast<uint32_t>(From.size());
+        for (const TOutput& O : E->Outputs)
+            OutValues.push_back(O.Value);
     }
+    InStart[N] = static_cast<uint32_t>(From.size());
+    OutStart[N] = static_cast<uint32_t>(OutValues.size());
     // A link to nothing fails the pass where the recursion meets it; such a scheme is left to
     // the recursion.
     for (size_t K = 0; K < From.size(); ++K) {
         const int32_t F = From[K];
-        if (F < 0) continue;
-        if (static_cast<size_t>(F) >= N || FromOutput[K] < 0 ||
-            static_cast<uint32_t>(FromOutput[K]) >= NOut[F]) {
+        if (F >= 0 && (static_cast<size_t>(F) >= N || FromOutput[K] < 0 ||
+                       static_cast<uint32_t>(FromOutput[K]) >= OutStart[F + 1] - OutStart[F])) {
             P.Recursive = true;
             return;
         }
     }
-    // The recursion's order, walked on the gathered links.
-    enum : uint8_t { sNone, sOpen, sDone };
-    std::vector<uint8_t> St(N, sNone), ReadEarly(N, 0);
-    std::vector<int32_t> Order, Pos(N), Parent(N, -1), ParentInput(N, -1);
-    Order.reserve(N);
+    // The recursion's order, walked on the gathered links; each element becomes an operation
+    // as the walk finishes it. A source still open then (a feedback read) has no slot yet: its
+    // entries are filled in at the end.
+    P.Ops.reserve(N);
+    P.Info.reserve(N);
+    P.PosOf.resize(N);
+    P.Src.reserve(From.size());
+    P.In.reserve(From.size());
+    P.Out.reserve(OutValues.size() + 1);
+    P.Out.push_back(0);
+    struct TFixup {
+        uint32_t Entry;
+        int32_t From, FromOutput;
+    };
+    std::vector<TFixup> Fixups;
     struct TWalk {
         uint32_t Item, Next;
     };
     std::vector<TWalk> Stack;
+    auto Emit = [&](uint32_t I) {
+        State[I] = sDone;
+        Slot[I] = static_cast<uint32_t>(P.Out.size());
+        const uint32_t K = static_cast<uint32_t>(P.Ops.size());
+        const uint32_t NI = InStart[I + 1] - InStart[I], NO = OutStart[I + 1] - OutStart[I];
+        P.PosOf[I] = K;
+        const bool Inline = Kind[I] != okGeneric;
+        P.Ops.push_back(
+            {Kind[I], static_cast<uint8_t>(Inline ? NI : 0), static_cast<uint16_t>(Inline ? NO : 0)});
+        P.Info.push_back({static_cast<int32_t>(I), Parent[I], ParentInput[I],
+                          static_cast<uint32_t>(P.Src.size()), NI, Slot[I], NO});
+        for (uint32_t L = InStart[I]; L < InStart[I + 1]; ++L) {
+            uint32_t Entry = 0;
+            if (From[L] >= 0) {
+                if (State[From[L]] == sDone)
+                    Entry = Slot[From[L]] + static_cast<uint32_t>(FromOutput[L]);
+                else
+                    Fixups.push_back({static_cast<uint32_t>(P.Src.size()), From[L], FromOutput[L]});
+            }
+            P.Src.push_back(Entry);
+            P.In.push_back(InValues[L]);
+        }
+        P.Out.insert(P.Out.end(), OutValues.begin() + OutStart[I], OutValues.begin() + OutStart[I + 1]);
+        if (Kind[I] == okWire) P.Params.push_back(Param[I]);
+        if (!Inline) P.Generic.push_back({K, Pulls[I] != 0, ReadEarly[I] != 0});
+    };
     for (size_t R = 0; R < N; ++R) {
-        if (St[R] != sNone) continue;
-        St[R] = sOpen;
+        if (State[R] != sNone) continue;
+        State[R] = sOpen;
         Stack.push_back({static_cast<uint32_t>(R), 0});
         while (!Stack.empty()) {
             const uint32_t E = Stack.back().Item;
-            uint32_t J = Stack.back().Next;
             const uint32_t Count = InStart[E + 1] - InStart[E];
+            uint32_t J = Stack.back().Next;
             bool Descended = false;
             for (; J < Count; ++J) {
                 const int32_t F = From[InStart[E] + J];
                 if (F < 0) continue;
-                if (St[F] == sNone) {
+                if (State[F] == sNone) {
                     Stack.back().Next = J;
-                    St[F] = sOpen;
+                    State[F] = sOpen;
                     Parent[F] = static_cast<int32_t>(E);
                     ParentInput[F] = static_cast<int32_t>(J);
                     Stack.push_back({static_cast<uint32_t>(F), 0});
                     Descended = true;
                     break;
                 }
-                if (St[F] == sOpen) ReadEarly[F] = 1;
+                if (State[F] == sOpen) ReadEarly[F] = 1;
             }
             if (Descended) continue;
-            St[E] = sDone;
-            Pos[E] = static_cast<int32_t>(Order.size());
-            Order.push_back(static_cast<int32_t>(E));
+            Emit(E);
             Stack.pop_back();
         }
     }
-    // Output slots in calculation order, then the operations.
-    std::vector<uint32_t> OutBase(N);
-    uint32_t Slot = 1;
-    for (int32_t E : Order) {
-        OutBase[E] = Slot;
-        Slot += NOut[E];
-    }
-    P.Out.assign(Slot, 0.0);
-    P.Ops.reserve(N);
-    P.Info.reserve(N);
-    P.Src.reserve(From.size());
-    for (size_t K = 0; K < Order.size(); ++K) {
-        const int32_t E = Order[K];
-        const uint32_t NI = InStart[E + 1] - InStart[E];
-        const uint8_t Kd = Kind[E];
-        const bool Inline = Kd != okGeneric;
-        P.Ops.push_back(
-            {Kd, static_cast<uint8_t>(Inline ? NI : 0), static_cast<uint16_t>(Inline ? NOut[E] : 0)});
-        P.Info.push_back({E, Parent[E] < 0 ? -1 : Pos[Parent[E]], ParentInput[E],
-                          static_cast<uint32_t>(P.Src.size()), NI, OutBase[E], NOut[E]});
-        for (uint32_t J = 0; J < NI; ++J) {
-            const int32_t F = From[InStart[E] + J];
-            P.Src.push_back(F < 0 ? 0 : OutBase[F] + static_cast<uint32_t>(FromOutput[InStart[E] + J]));
-        }
-        if (Kd == okWire) P.Params.push_back(Param[E]);
-        if (!Inline)
-            P.Generic.push_back({static_cast<uint32_t>(K), Scheme[E]->PullsInputs(), ReadEarly[E] != 0});
-    }
-    P.In.assign(P.Src.size(), 0.0);
+    for (const TFixup& F : Fixups)
+        P.Src[F.Entry] = Slot[F.From] + static_cast<uint32_t>(F.FromOutput);
+    ValuesWrittenOutside = false;
 }
 
 bool PlanFits(const TPlan& P) {
@@ -378,14 +398,16 @@ bool PlanFits(const TPlan& P) {
 
 // Writes the pins of every inline operation noted as changed.
 void WriteBack(TPlan& P) {
-    for (uint32_t K : P.Dirty) {
+    auto Write = [&P](uint32_t K) {
         const TOpInfo& I = P.Info[K];
         TItem& E = *Scheme[I.Item];
         for (uint32_t J = 0; J < I.NIn && J < E.Inputs.size(); ++J)
             E.Inputs[J].Value = P.In[I.In + J];
         for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
             E.Outputs[J].Value = P.Out[I.Out + J];
-    }
+    };
+    for (uint32_t K : P.Dirty)
+        Write(K);
     P.Dirty.clear();
 }
 
@@ -399,8 +421,8 @@ TProcessState FailAt(TPlan& P, uint32_t K, TProcessState State) {
     for (uint32_t J = 0; J < K; ++J)
         Scheme[P.Info[J].Item]->ProcessState = psDone;
     Scheme[P.Info[K].Item]->ProcessState = State;
-    for (int32_t C = static_cast<int32_t>(K); P.Info[C].Parent >= 0; C = P.Info[C].Parent) {
-        const TOpInfo& A = P.Info[P.Info[C].Parent];
+    for (uint32_t C = K; P.Info[C].Parent >= 0; C = P.PosOf[P.Info[C].Parent]) {
+        const TOpInfo& A = P.Info[P.PosOf[P.Info[C].Parent]];
         TItem& E = *Scheme[A.Item];
         E.ProcessState = psProcessing;
         for (int32_t J = 0; J < P.Info[C].ParentInput; ++J)
