@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <chrono>
 #include <vector>
 
 #include "core/dialogs.h"
@@ -46,7 +47,16 @@ QString TFileCommands::LoadFile(const QString& File) {
             A->setEnabled(false);
         }
     if (StopRunTimer) StopRunTimer();
-    std::string R = LoadScheme(Name, [this](const std::string& Text) {
+    bool Shown = false;
+    int64_t Last = 0;
+    std::string R = LoadScheme(Name, [&](const std::string& Text) {
+        const int64_t Now = LoadClock ? LoadClock()
+                                      : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now().time_since_epoch())
+                                            .count();
+        if (Shown && Now - Last < LoadProgressInterval) return;
+        Shown = true;
+        Last = Now;
         if (ShowStatus) ShowStatus(QString::fromStdString(Text));
         QCoreApplication::processEvents();
     });

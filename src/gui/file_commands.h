@@ -26,6 +26,10 @@ class TFileCommands {
     // The open and save dialogs; answer an empty text when cancelled. Replaceable for tests.
     std::function<QString()> ChooseOpenFile;
     std::function<QString()> ChooseSaveFile;
+    // Milliseconds of a steady clock, for the pace of the load progress; replaceable for tests.
+    std::function<int64_t()> LoadClock;
+    // The load progress text changes at most this often (each change repaints the status bar).
+    static constexpr int64_t LoadProgressInterval = 100;
 
     void SetFileName(const QString& NewFileName);
     void NewActionExecute();
