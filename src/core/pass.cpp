@@ -435,8 +435,8 @@ TProcessState FailAt(TPlan& P, uint32_t K, TProcessState State) {
 TProcessState RunPlan(TPlan& P) {
     for (const TPlan::TGeneric& G : P.Generic)
         if (Scheme[P.Info[G.Op].Item]->PullsInputs() != G.Pulls) {
-            Build(P);
-            return RunPlan(P);
+            Build(P); // what it pulls decides the order
+            return P.Recursive ? RecursivePass() : RunPlan(P);
         }
     if (ValuesWrittenOutside) ReadValues(P);
     for (const TPlan::TGeneric& G : P.Generic) {

@@ -643,3 +643,16 @@ TEST_F(ProcessTest, OutputsForcedBetweenPassesAreWhatALoopReadsFirst) {
     EXPECT_EQ(Compiled, Run(RecursivePass));
     EXPECT_EQ(Compiled[0], 1); // the forced value, not the neuron's own of the last pass
 }
+
+TEST_F(ProcessTest, ANeuronThatStartsPullingABrokenLinkFailsThePass) {
+    auto Nr = std::make_unique<TNeuron>("");
+    Nr->AddInput("");
+    Nr->Inputs[0].FromItem = 99; // names nothing; harmless while the inputs are ignored
+    Nr->Inputs[0].FromOutput = 0;
+    Nr->IgnoreInputs = true;
+    AddItem(std::move(Nr));
+    EXPECT_EQ(ProcessItems(), psDone);
+    static_cast<TNeuron&>(*Scheme[0]).IgnoreInputs = false;
+    EXPECT_EQ(ProcessItems(), psError);
+    EXPECT_EQ(RecursivePass(), psError);
+}
