@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "elements/alu.h"
 #include "elements/connector.h"
 #include "elements/gates.h"
 #include "elements/node.h"
@@ -135,12 +136,12 @@ TProcessState RecursivePass() {
 // not again) or still waiting further up the chain, so reading all inputs right at the
 // calculation gives the same values.
 //
-// Gates, wires, nodes and sockets are computed inline; any other element gets its inputs
+// Gates, wires, nodes, sockets and ALUs are computed inline; any other element gets its inputs
 // written to its pins and its own Calculate called, and its outputs are copied to the slots.
 // The element objects keep the current values: an inline operation whose inputs or outputs
 // changed is noted and its pins are written at the end of the pass.
 
-enum TOpKind : uint8_t { okNot, okAnd, okOr, okWire, okNode, okSocket, okGeneric };
+enum TOpKind : uint8_t { okNot, okAnd, okOr, okWire, okNode, okSocket, okALU, okGeneric };
 
 struct TOp {
     uint8_t Kind;
@@ -167,7 +168,7 @@ struct TPlan {
     std::vector<uint32_t> Src;   // per input entry: the slot it reads
     std::vector<double> In;      // per input entry: the value read last
     std::vector<double> Out;     // per slot: the output's value
-    std::vector<double> Params;  // per wire operation: its coefficient
+    std::vector<double> Params;  // per wire: its coefficient; per ALU: the outputs it writes
     std::vector<TOpInfo> Info;   // per operation
     std::vector<uint32_t> PosOf; // per element: its operation
     // Generic operations: whether each pulls its inputs (a neuron may stop doing so between
@@ -201,6 +202,14 @@ uint8_t KindOf(TItem& E, size_t NI, size_t NO, double& Param) {
         return NI >= 1 ? okWire : okGeneric;
     }
     if (T == typeid(TSocket)) return NO <= NI ? okSocket : okGeneric;
+    if (T == typeid(TALU)) {
+        if (NI < 12 || NO < 6) return okGeneric;
+        uint32_t Linked = 0; // which outputs it writes
+        for (size_t I = 0; I < 6; ++I)
+            if (E.Outputs[I].ToItem != -1) Linked |= 1u << I;
+        Param = Linked;
+        return okALU;
+    }
     if (T == typeid(TNode)) {
         // A node logs its unlinked pins; such a node keeps its own Calculate.
         if (NI < 1) return okGeneric;
@@ -356,7 +365,7 @@ void Build(TPlan& P) {
             P.In.push_back(InValues[L]);
         }
         P.Out.insert(P.Out.end(), OutValues.begin() + OutStart[I], OutValues.begin() + OutStart[I + 1]);
-        if (Kind[I] == okWire) P.Params.push_back(Param[I]);
+        if (Kind[I] == okWire || Kind[I] == okALU) P.Params.push_back(Param[I]);
         if (!Inline) P.Generic.push_back({K, Pulls[I] != 0, ReadEarly[I] != 0});
     };
     for (size_t R = 0; R < N; ++R) {
@@ -501,6 +510,22 @@ TProcessState RunPlan(TPlan& P) {
             for (uint32_t J = 0; J < Op.NOut; ++J) {
                 Changed = Changed || Differ(Y, O[J]);
                 O[J] = Y;
+            }
+            break;
+        }
+        case okALU: {
+            for (uint32_t J = 0; J < Op.NIn; ++J) {
+                const double X = V[S[J]];
+                Changed = Changed || Differ(X, In[J]);
+                In[J] = X;
+            }
+            int32_t F = 0;
+            if (!ALUResult(In, F)) return FailAt(P, K, psError);
+            double Out[6] = {O[0], O[1], O[2], O[3], O[4], O[5]};
+            ALUOutputs(F, Out, static_cast<uint32_t>(*Par++));
+            for (uint32_t J = 0; J < 6; ++J) {
+                Changed = Changed || Differ(Out[J], O[J]);
+                O[J] = Out[J];
             }
             break;
         }
