@@ -8,7 +8,9 @@
 
 #include "elements/alu.h"
 #include "elements/connector.h"
+#include "elements/counter.h"
 #include "elements/gates.h"
+#include "elements/generator.h"
 #include "elements/node.h"
 #include "elements/socket.h"
 #include "scheme.h"
@@ -136,12 +138,23 @@ TProcessState RecursivePass() {
 // not again) or still waiting further up the chain, so reading all inputs right at the
 // calculation gives the same values.
 //
-// Gates, wires, nodes, sockets and ALUs are computed inline; any other element gets its inputs
-// written to its pins and its own Calculate called, and its outputs are copied to the slots.
-// The element objects keep the current values: an inline operation whose inputs or outputs
-// changed is noted and its pins are written at the end of the pass.
+// Gates, wires, nodes, sockets, ALUs, counters and generators are computed inline; any other element gets its
+// inputs written to its pins and its own Calculate called, and its outputs are copied to the slots. The
+// element objects keep the current values: an inline operation whose inputs or outputs changed is noted and
+// its pins are written at the end of the pass.
 
-enum TOpKind : uint8_t { okNot, okAnd, okOr, okWire, okNode, okSocket, okALU, okGeneric };
+enum TOpKind : uint8_t {
+    okNot,
+    okAnd,
+    okOr,
+    okWire,
+    okNode,
+    okSocket,
+    okALU,
+    okCounter,
+    okGenerator,
+    okGeneric
+};
 
 struct TOp {
     uint8_t Kind;
@@ -168,7 +181,7 @@ struct TPlan {
     std::vector<uint32_t> Src;   // per input entry: the slot it reads
     std::vector<double> In;      // per input entry: the value read last
     std::vector<double> Out;     // per slot: the output's value
-    std::vector<double> Params;  // per wire: its coefficient; per ALU: the outputs it writes
+    std::vector<double> Params;  // per wire: its coefficient; per ALU, counter: the outputs it writes
     std::vector<TOpInfo> Info;   // per operation
     std::vector<uint32_t> PosOf; // per element: its operation
     // Generic operations: whether each pulls its inputs (a neuron may stop doing so between
@@ -210,6 +223,15 @@ uint8_t KindOf(TItem& E, size_t NI, size_t NO, double& Param) {
         Param = Linked;
         return okALU;
     }
+    if (T == typeid(TCounter)) {
+        if (NI < 2 || NO > 32) return okGeneric;
+        uint32_t Linked = 0;
+        for (size_t I = 0; I < NO; ++I)
+            if (E.Outputs[I].ToItem != -1) Linked |= 1u << I;
+        Param = Linked;
+        return okCounter;
+    }
+    if (T == typeid(TGenerator)) return NO >= 1 ? okGenerator : okGeneric;
     if (T == typeid(TNode)) {
         // A node logs its unlinked pins; such a node keeps its own Calculate.
         if (NI < 1) return okGeneric;
@@ -365,7 +387,7 @@ void Build(TPlan& P) {
             P.In.push_back(InValues[L]);
         }
         P.Out.insert(P.Out.end(), OutValues.begin() + OutStart[I], OutValues.begin() + OutStart[I + 1]);
-        if (Kind[I] == okWire || Kind[I] == okALU) P.Params.push_back(Param[I]);
+        if (Kind[I] == okWire || Kind[I] == okALU || Kind[I] == okCounter) P.Params.push_back(Param[I]);
         if (!Inline) P.Generic.push_back({K, Pulls[I] != 0, ReadEarly[I] != 0});
     };
     for (size_t R = 0; R < N; ++R) {
@@ -524,6 +546,33 @@ TProcessState RunPlan(TPlan& P) {
             double Out[6] = {O[0], O[1], O[2], O[3], O[4], O[5]};
             ALUOutputs(F, Out, static_cast<uint32_t>(*Par++));
             for (uint32_t J = 0; J < 6; ++J) {
+                Changed = Changed || Differ(Out[J], O[J]);
+                O[J] = Out[J];
+            }
+            break;
+        }
+        case okCounter:
+        case okGenerator: {
+            // Their own state stays in the element; only the pins are on the dense values.
+            for (uint32_t J = 0; J < Op.NIn; ++J) {
+                const double X = V[S[J]];
+                Changed = Changed || Differ(X, In[J]);
+                In[J] = X;
+            }
+            TItem& E = *Scheme[P.Info[K].Item];
+            double Out[32];
+            for (uint32_t J = 0; J < Op.NOut && J < 32; ++J)
+                Out[J] = O[J];
+            if (Op.Kind == okCounter) {
+                if (typeid(E) != typeid(TCounter)) return FailAt(P, K, psError); // replaced unannounced
+                const uint32_t Linked = static_cast<uint32_t>(*Par++);
+                CounterStep(static_cast<TCounter&>(E), In[0], In[1], Out, Op.NOut,
+                            [Linked](size_t J) { return (Linked >> J) & 1; });
+            } else {
+                if (typeid(E) != typeid(TGenerator)) return FailAt(P, K, psError);
+                if (!GeneratorStep(static_cast<TGenerator&>(E), Out[0])) return FailAt(P, K, psError);
+            }
+            for (uint32_t J = 0; J < Op.NOut && J < 32; ++J) {
                 Changed = Changed || Differ(Out[J], O[J]);
                 O[J] = Out[J];
             }
