@@ -192,11 +192,7 @@ struct TPlan {
         bool Pulls, ReadEarly;
     };
     std::vector<TGeneric> Generic;
-    // The pins of inline operations that changed in this pass: operation and pin.
-    struct TPin {
-        uint32_t Op, Pin;
-    };
-    std::vector<TPin> DirtyIn, DirtyOut;
+    std::vector<uint32_t> Dirty; // inline operations whose pins changed in this pass
 #ifndef NDEBUG
     std::vector<uint64_t> Signature;
 #endif
@@ -431,33 +427,27 @@ bool PlanFits(const TPlan& P) {
     return P.Built && P.Version == TheStructureVersion && P.Size == Scheme.size() && P.Data == Scheme.data();
 }
 
-// Writes the pins noted as changed to their elements.
+// Writes the pins of every inline operation noted as changed.
 void WriteBack(TPlan& P) {
-    for (const TPlan::TPin& D : P.DirtyIn) {
-        const TOpInfo& I = P.Info[D.Op];
-        if (TInput* In = InputAt(Scheme[I.Item].get(), static_cast<int32_t>(D.Pin)))
-            In->Value = P.In[I.In + D.Pin];
-    }
-    for (const TPlan::TPin& D : P.DirtyOut) {
-        const TOpInfo& I = P.Info[D.Op];
-        if (TOutput* Out = OutputAt(Scheme[I.Item].get(), static_cast<int32_t>(D.Pin)))
-            Out->Value = P.Out[I.Out + D.Pin];
-    }
-    P.DirtyIn.clear();
-    P.DirtyOut.clear();
+    auto Write = [&P](uint32_t K) {
+        const TOpInfo& I = P.Info[K];
+        TItem& E = *Scheme[I.Item];
+        for (uint32_t J = 0; J < I.NIn && J < E.Inputs.size(); ++J)
+            E.Inputs[J].Value = P.In[I.In + J];
+        for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
+            E.Outputs[J].Value = P.Out[I.Out + J];
+    };
+    for (uint32_t K : P.Dirty)
+        Write(K);
+    P.Dirty.clear();
 }
 
 // Operation K failed (its element gets State): every state and pin is put where the recursion
 // leaves them. Operations before K are done; K and the chain above it are processing, each of
 // those having read its inputs up to the one it descended through.
 TProcessState FailAt(TPlan& P, uint32_t K, TProcessState State) {
+    P.Dirty.push_back(K);
     WriteBack(P);
-    {
-        const TOpInfo& I = P.Info[K]; // an inline operation has read all its inputs
-        TItem& E = *Scheme[I.Item];
-        for (uint32_t J = 0; J < I.NIn && J < E.Inputs.size(); ++J)
-            E.Inputs[J].Value = P.In[I.In + J];
-    }
     SetAllProcessStates(psNone);
     for (uint32_t J = 0; J < K; ++J)
         Scheme[P.Info[J].Item]->ProcessState = psDone;
@@ -487,10 +477,7 @@ TProcessState RunPlan(TPlan& P) {
         for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
             P.Out[I.Out + J] = E.Outputs[J].Value;
     }
-    std::vector<TPlan::TPin>& DirtyIn = P.DirtyIn;
-    std::vector<TPlan::TPin>& DirtyOut = P.DirtyOut;
-    DirtyIn.clear();
-    DirtyOut.clear();
+    P.Dirty.clear();
     const TOp* Ops = P.Ops.data();
     const uint32_t NOps = static_cast<uint32_t>(P.Ops.size());
     const uint32_t* S = P.Src.data();
@@ -500,17 +487,17 @@ TProcessState RunPlan(TPlan& P) {
     const double* Par = P.Params.data();
     for (uint32_t K = 0; K < NOps; ++K) {
         const TOp Op = Ops[K];
+        bool Changed = false;
         switch (Op.Kind) {
         case okNot: {
             const double X = V[S[0]];
             const double Y = X < Logical1Bottom ? 1 : 0;
-            if (Differ(X, In[0])) DirtyIn.push_back({K, 0});
-            if (Differ(Y, O[0])) DirtyOut.push_back({K, 0});
+            Changed = Differ(X, In[0]) || Differ(Y, O[0]);
             In[0] = X;
             O[0] = Y;
             for (uint32_t J = 1; J < Op.NIn; ++J) { // read, though unused, as the recursion reads them
                 const double Z = V[S[J]];
-                if (Differ(Z, In[J])) DirtyIn.push_back({K, J});
+                Changed = Changed || Differ(Z, In[J]);
                 In[J] = Z;
             }
             break;
@@ -520,14 +507,14 @@ TProcessState RunPlan(TPlan& P) {
             bool Any = false, All = true;
             for (uint32_t J = 0; J < Op.NIn; ++J) {
                 const double X = V[S[J]];
-                if (Differ(X, In[J])) DirtyIn.push_back({K, J});
+                Changed = Changed || Differ(X, In[J]);
                 In[J] = X;
                 const bool One = X >= Logical1Bottom;
                 Any = Any || One;
                 All = All && One;
             }
             const double Y = (Op.Kind == okAnd ? All : Any) ? 1 : 0;
-            if (Differ(Y, O[0])) DirtyOut.push_back({K, 0});
+            Changed = Changed || Differ(Y, O[0]);
             O[0] = Y;
             break;
         }
@@ -535,7 +522,7 @@ TProcessState RunPlan(TPlan& P) {
         case okNode: {
             for (uint32_t J = 0; J < Op.NIn; ++J) {
                 const double X = V[S[J]];
-                if (Differ(X, In[J])) DirtyIn.push_back({K, J});
+                Changed = Changed || Differ(X, In[J]);
                 In[J] = X;
             }
             const double X = In[0];
@@ -543,7 +530,7 @@ TProcessState RunPlan(TPlan& P) {
                 if (X - In[J] > MinKZ) return FailAt(P, K, psError);
             const double Y = Op.Kind == okWire ? X * *Par++ : X;
             for (uint32_t J = 0; J < Op.NOut; ++J) {
-                if (Differ(Y, O[J])) DirtyOut.push_back({K, J});
+                Changed = Changed || Differ(Y, O[J]);
                 O[J] = Y;
             }
             break;
@@ -551,7 +538,7 @@ TProcessState RunPlan(TPlan& P) {
         case okALU: {
             for (uint32_t J = 0; J < Op.NIn; ++J) {
                 const double X = V[S[J]];
-                if (Differ(X, In[J])) DirtyIn.push_back({K, J});
+                Changed = Changed || Differ(X, In[J]);
                 In[J] = X;
             }
             int32_t F = 0;
@@ -559,7 +546,7 @@ TProcessState RunPlan(TPlan& P) {
             double Out[6] = {O[0], O[1], O[2], O[3], O[4], O[5]};
             ALUOutputs(F, Out, static_cast<uint32_t>(*Par++));
             for (uint32_t J = 0; J < 6; ++J) {
-                if (Differ(Out[J], O[J])) DirtyOut.push_back({K, J});
+                Changed = Changed || Differ(Out[J], O[J]);
                 O[J] = Out[J];
             }
             break;
@@ -569,7 +556,7 @@ TProcessState RunPlan(TPlan& P) {
             // Their own state stays in the element; only the pins are on the dense values.
             for (uint32_t J = 0; J < Op.NIn; ++J) {
                 const double X = V[S[J]];
-                if (Differ(X, In[J])) DirtyIn.push_back({K, J});
+                Changed = Changed || Differ(X, In[J]);
                 In[J] = X;
             }
             TItem& E = *Scheme[P.Info[K].Item];
@@ -586,7 +573,7 @@ TProcessState RunPlan(TPlan& P) {
                 if (!GeneratorStep(static_cast<TGenerator&>(E), Out[0])) return FailAt(P, K, psError);
             }
             for (uint32_t J = 0; J < Op.NOut && J < 32; ++J) {
-                if (Differ(Out[J], O[J])) DirtyOut.push_back({K, J});
+                Changed = Changed || Differ(Out[J], O[J]);
                 O[J] = Out[J];
             }
             break;
@@ -594,11 +581,11 @@ TProcessState RunPlan(TPlan& P) {
         case okSocket:
             for (uint32_t J = 0; J < Op.NIn; ++J) {
                 const double X = V[S[J]];
-                if (Differ(X, In[J])) DirtyIn.push_back({K, J});
+                Changed = Changed || Differ(X, In[J]);
                 In[J] = X;
             }
             for (uint32_t J = 0; J < Op.NOut; ++J) {
-                if (Differ(In[J], O[J])) DirtyOut.push_back({K, J});
+                Changed = Changed || Differ(In[J], O[J]);
                 O[J] = In[J];
             }
             break;
@@ -624,6 +611,7 @@ TProcessState RunPlan(TPlan& P) {
             continue;
         }
         }
+        if (Changed) P.Dirty.push_back(K);
         S += Op.NIn;
         In += Op.NIn;
         O += Op.NOut;
