@@ -206,16 +206,18 @@ inline bool Differ(double A, double B) {
 // coefficient.
 uint8_t KindOf(TItem& E, size_t NI, size_t NO, double& Param) {
     if (NI > 255 || NO > 65535) return okGeneric;
-    const std::type_info& T = typeid(E);
-    if (T == typeid(TNot)) return NI >= 1 && NO >= 1 ? okNot : okGeneric;
-    if (T == typeid(TAnd)) return NO >= 1 ? okAnd : okGeneric;
-    if (T == typeid(TOr)) return NO >= 1 ? okOr : okGeneric;
-    if (T == typeid(TConnector)) {
+    // Compared by address: a class whose type_info were duplicated elsewhere would only be
+    // computed through its own Calculate.
+    const std::type_info* T = &typeid(E);
+    if (T == &typeid(TNot)) return NI >= 1 && NO >= 1 ? okNot : okGeneric;
+    if (T == &typeid(TAnd)) return NO >= 1 ? okAnd : okGeneric;
+    if (T == &typeid(TOr)) return NO >= 1 ? okOr : okGeneric;
+    if (T == &typeid(TConnector)) {
         Param = static_cast<TConnector&>(E).Value;
         return NI >= 1 ? okWire : okGeneric;
     }
-    if (T == typeid(TSocket)) return NO <= NI ? okSocket : okGeneric;
-    if (T == typeid(TALU)) {
+    if (T == &typeid(TSocket)) return NO <= NI ? okSocket : okGeneric;
+    if (T == &typeid(TALU)) {
         if (NI < 12 || NO < 6) return okGeneric;
         uint32_t Linked = 0; // which outputs it writes
         for (size_t I = 0; I < 6; ++I)
@@ -223,7 +225,7 @@ uint8_t KindOf(TItem& E, size_t NI, size_t NO, double& Param) {
         Param = Linked;
         return okALU;
     }
-    if (T == typeid(TCounter)) {
+    if (T == &typeid(TCounter)) {
         if (NI < 2 || NO > 32) return okGeneric;
         uint32_t Linked = 0;
         for (size_t I = 0; I < NO; ++I)
@@ -231,8 +233,8 @@ uint8_t KindOf(TItem& E, size_t NI, size_t NO, double& Param) {
         Param = Linked;
         return okCounter;
     }
-    if (T == typeid(TGenerator)) return NO >= 1 ? okGenerator : okGeneric;
-    if (T == typeid(TNode)) {
+    if (T == &typeid(TGenerator)) return NO >= 1 ? okGenerator : okGeneric;
+    if (T == &typeid(TNode)) {
         // A node logs its unlinked pins; such a node keeps its own Calculate.
         if (NI < 1) return okGeneric;
         for (size_t I = 1; I < E.Inputs.size(); ++I)
@@ -289,7 +291,15 @@ void ReadValues(TPlan& P) {
 }
 
 void Build(TPlan& P) {
-    P = TPlan{};
+    P.Recursive = false;
+    for (auto* V : {&P.Src, &P.PosOf})
+        V->clear();
+    for (auto* V : {&P.In, &P.Out, &P.Params})
+        V->clear();
+    P.Ops.clear();
+    P.Info.clear();
+    P.Generic.clear();
+    P.Dirty.clear();
     P.Built = true;
     P.Version = TheStructureVersion;
     P.Size = Scheme.size();
@@ -306,10 +316,30 @@ void Build(TPlan& P) {
     // objects in memory); the walk in calculation order then touches only these arrays, each
     // kept small so that as much of them as possible stays in the cache.
     enum : uint8_t { sNone, sOpen, sDone };
-    std::vector<uint8_t> State(N, sNone), ReadEarly(N, 0), Kind(N), Pulls(N);
-    std::vector<uint32_t> InStart(N + 1), OutStart(N + 1), Slot(N);
-    std::vector<int32_t> From, FromOutput, Parent(N, -1), ParentInput(N, -1);
-    std::vector<double> InValues, OutValues, Param(N, 0);
+    // Scratch arrays kept from build to build, so that a rebuild after an edit reuses memory
+    // already mapped.
+    static thread_local struct {
+        std::vector<uint8_t> State, ReadEarly, Kind, Pulls;
+        std::vector<uint32_t> InStart, OutStart, Slot;
+        std::vector<int32_t> From, FromOutput, Parent, ParentInput;
+        std::vector<double> InValues, OutValues, Param;
+    } W;
+    auto& [State, ReadEarly, Kind, Pulls, InStart, OutStart, Slot, From, FromOutput, Parent, ParentInput,
+           InValues, OutValues, Param] = W;
+    State.assign(N, sNone);
+    ReadEarly.assign(N, 0);
+    Kind.resize(N);
+    Pulls.resize(N);
+    InStart.resize(N + 1);
+    OutStart.resize(N + 1);
+    Slot.resize(N);
+    Parent.assign(N, -1);
+    ParentInput.assign(N, -1);
+    Param.assign(N, 0);
+    From.clear();
+    FromOutput.clear();
+    InValues.clear();
+    OutValues.clear();
     From.reserve(N + N / 2);
     FromOutput.reserve(N + N / 2);
     InValues.reserve(N + N / 2);
