@@ -11,6 +11,7 @@
 #include "elements/counter.h"
 #include "elements/gates.h"
 #include "elements/generator.h"
+#include "elements/neuron.h"
 #include "elements/node.h"
 #include "elements/socket.h"
 #include "scheme.h"
@@ -138,10 +139,10 @@ TProcessState RecursivePass() {
 // not again) or still waiting further up the chain, so reading all inputs right at the
 // calculation gives the same values.
 //
-// Gates, wires, nodes, sockets, ALUs, counters and generators are computed inline; any other element gets its
-// inputs written to its pins and its own Calculate called, and its outputs are copied to the slots. The
-// element objects keep the current values: an inline operation whose inputs or outputs changed is noted and
-// its pins are written at the end of the pass.
+// Gates, wires, nodes, sockets, ALUs, counters, generators and neurons are computed inline; any other element
+// gets its inputs written to its pins and its own Calculate called, and its outputs are copied to the slots.
+// The element objects keep the current values: an inline operation whose inputs or outputs changed is noted
+// and its pins are written at the end of the pass.
 
 enum TOpKind : uint8_t {
     okNot,
@@ -153,6 +154,7 @@ enum TOpKind : uint8_t {
     okALU,
     okCounter,
     okGenerator,
+    okNeuron,
     okGeneric
 };
 
@@ -184,7 +186,7 @@ struct TPlan {
     std::vector<double> Params;  // per wire: its coefficient; per ALU, counter: the outputs it writes
     std::vector<TOpInfo> Info;   // per operation
     std::vector<uint32_t> PosOf; // per element: its operation
-    // Generic operations: whether each pulls its inputs (a neuron may stop doing so between
+    // Generic operations and neurons: whether each pulls its inputs (a neuron may stop doing so between
     // passes; that is checked before every pass) and whether it is read before it is calculated
     // (its outputs are then taken from the element first).
     struct TGeneric {
@@ -234,6 +236,7 @@ uint8_t KindOf(TItem& E, size_t NI, size_t NO, double& Param) {
         return okCounter;
     }
     if (T == &typeid(TGenerator)) return NO >= 1 ? okGenerator : okGeneric;
+    if (T == &typeid(TNeuron)) return okNeuron;
     if (T == &typeid(TNode)) {
         // A node logs its unlinked pins; such a node keeps its own Calculate.
         if (NI < 1) return okGeneric;
@@ -418,7 +421,7 @@ void Build(TPlan& P) {
         }
         P.Out.insert(P.Out.end(), OutValues.begin() + OutStart[I], OutValues.begin() + OutStart[I + 1]);
         if (Kind[I] == okWire || Kind[I] == okALU || Kind[I] == okCounter) P.Params.push_back(Param[I]);
-        if (!Inline) P.Generic.push_back({K, Pulls[I] != 0, ReadEarly[I] != 0});
+        if (!Inline || Kind[I] == okNeuron) P.Generic.push_back({K, Pulls[I] != 0, ReadEarly[I] != 0});
     };
     for (size_t R = 0; R < N; ++R) {
         if (State[R] != sNone) continue;
@@ -605,6 +608,30 @@ TProcessState RunPlan(TPlan& P) {
             for (uint32_t J = 0; J < Op.NOut && J < 32; ++J) {
                 Changed = Changed || Differ(Out[J], O[J]);
                 O[J] = Out[J];
+            }
+            break;
+        }
+        case okNeuron: {
+            // Its parameters and outputs forced onto it are the element's own.
+            for (uint32_t J = 0; J < Op.NIn; ++J) {
+                const double X = V[S[J]];
+                Changed = Changed || Differ(X, In[J]);
+                In[J] = X;
+            }
+            TItem& E = *Scheme[P.Info[K].Item];
+            if (typeid(E) != typeid(TNeuron)) return FailAt(P, K, psError); // replaced unannounced
+            auto& N = static_cast<TNeuron&>(E);
+            if (N.IgnoreInputs) {
+                for (uint32_t J = 0; J < Op.NOut && J < N.Outputs.size(); ++J)
+                    O[J] = N.Outputs[J].Value;
+                break;
+            }
+            // Outputs may have been forced onto it since the last pass: they are written to
+            // the element itself, as its Calculate does.
+            const double Y = NeuronValue(N, In, Op.NIn);
+            for (uint32_t J = 0; J < Op.NOut; ++J) {
+                O[J] = Y;
+                if (J < N.Outputs.size()) N.Outputs[J].Value = Y;
             }
             break;
         }

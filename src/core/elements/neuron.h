@@ -13,6 +13,11 @@ constexpr int32_t NeuronRadius = 20;
 // 1 / (e^-X + 1), and exactly 1 or 0 from |X| >= 138 on.
 double Sigmoid(double X);
 
+class TNeuron;
+// A neuron's output for the N input values In (its Sum is set on the way); shared with the
+// compiled pass.
+double NeuronValue(TNeuron& E, const double* In, size_t N);
+
 class TNeuron : public TItem {
   public:
     explicit TNeuron(std::string TheItemName);
