@@ -179,6 +179,7 @@ BENCHMARK(BM_MemoryPerElement)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMi
 
 void PassOver(benchmark::State& State, void (*Build)(int32_t)) {
     Prepare(Build, static_cast<int32_t>(State.range(0)));
+    ProcessItems(); // the steady pass: whatever the first pass prepares is prepared
     for (auto _ : State)
         benchmark::DoNotOptimize(ProcessItems());
     PerElement(State);

@@ -528,11 +528,12 @@ TProcessState RunPlan(TPlan& P) {
             Changed = Differ(X, In[0]) || Differ(Y, O[0]);
             In[0] = X;
             O[0] = Y;
-            for (uint32_t J = 1; J < Op.NIn; ++J) { // read, though unused, as the recursion reads them
-                const double Z = V[S[J]];
-                Changed = Changed || Differ(Z, In[J]);
-                In[J] = Z;
-            }
+            if (Op.NIn > 1) [[unlikely]]
+                for (uint32_t J = 1; J < Op.NIn; ++J) { // read, though unused, as the recursion reads them
+                    const double Z = V[S[J]];
+                    Changed = Changed || Differ(Z, In[J]);
+                    In[J] = Z;
+                }
             break;
         }
         case okAnd:
@@ -668,7 +669,8 @@ TProcessState RunPlan(TPlan& P) {
             continue;
         }
         }
-        if (Changed) P.Dirty.push_back(K);
+        if (Changed) [[unlikely]]
+            P.Dirty.push_back(K);
         S += Op.NIn;
         In += Op.NIn;
         O += Op.NOut;
