@@ -327,8 +327,20 @@ void Build(TPlan& P) {
         std::vector<int32_t> From, FromOutput, Parent, ParentInput;
         std::vector<double> InValues, OutValues, Param;
     } W;
-    auto& [State, ReadEarly, Kind, Pulls, InStart, OutStart, Slot, From, FromOutput, Parent, ParentInput,
-           InValues, OutValues, Param] = W;
+    auto& State = W.State;
+    auto& ReadEarly = W.ReadEarly;
+    auto& Kind = W.Kind;
+    auto& Pulls = W.Pulls;
+    auto& InStart = W.InStart;
+    auto& OutStart = W.OutStart;
+    auto& Slot = W.Slot;
+    auto& From = W.From;
+    auto& FromOutput = W.FromOutput;
+    auto& Parent = W.Parent;
+    auto& ParentInput = W.ParentInput;
+    auto& InValues = W.InValues;
+    auto& OutValues = W.OutValues;
+    auto& Param = W.Param;
     State.assign(N, sNone);
     ReadEarly.assign(N, 0);
     Kind.resize(N);
