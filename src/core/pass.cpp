@@ -326,6 +326,9 @@ void Build(TPlan& P) {
         std::vector<uint32_t> InStart, OutStart, Slot;
         std::vector<int32_t> From, FromOutput, Parent, ParentInput;
         std::vector<double> InValues, OutValues, Param;
+        // Per element: its input count and the source of its first input, side by side, so
+        // that a step down a chain waits for one load only.
+        std::vector<std::pair<uint32_t, int32_t>> First;
     } W;
     auto& State = W.State;
     auto& ReadEarly = W.ReadEarly;
@@ -341,6 +344,8 @@ void Build(TPlan& P) {
     auto& InValues = W.InValues;
     auto& OutValues = W.OutValues;
     auto& Param = W.Param;
+    auto& First = W.First;
+    First.resize(N);
     State.assign(N, sNone);
     ReadEarly.assign(N, 0);
     Kind.resize(N);
@@ -370,6 +375,7 @@ void Build(TPlan& P) {
         InStart[I] = static_cast<uint32_t>(From.size());
         OutStart[I] = static_cast<uint32_t>(OutValues.size());
         Kind[I] = KindOf(*E, NI, E->Outputs.size(), Param[I]);
+        First[I] = {static_cast<uint32_t>(NI), NI ? E->Inputs[0].FromItem : -1};
         for (size_t J = 0; J < NI; ++J) {
             From.push_back(E->Inputs[J].FromItem);
             FromOutput.push_back(E->Inputs[J].FromOutput);
@@ -441,11 +447,11 @@ void Build(TPlan& P) {
         Stack.push_back({static_cast<uint32_t>(R), 0});
         while (!Stack.empty()) {
             const uint32_t E = Stack.back().Item;
-            const uint32_t Count = InStart[E + 1] - InStart[E];
+            const auto [Count, From0] = First[E];
             uint32_t J = Stack.back().Next;
             bool Descended = false;
             for (; J < Count; ++J) {
-                const int32_t F = From[InStart[E] + J];
+                const int32_t F = J == 0 ? From0 : From[InStart[E] + J];
                 if (F < 0) continue;
                 if (State[F] == sNone) {
                     Stack.back().Next = J;
@@ -461,6 +467,21 @@ void Build(TPlan& P) {
             if (Descended) continue;
             Emit(E);
             Stack.pop_back();
+            // The elements below are finished next, unless they descend again: fetch ahead.
+            if (Stack.size() > 8) {
+                const uint32_t A = Stack[Stack.size() - 8].Item;
+                __builtin_prefetch(&First[A]);
+                __builtin_prefetch(&InStart[A]);
+                __builtin_prefetch(&OutStart[A]);
+                __builtin_prefetch(&Kind[A]);
+                __builtin_prefetch(&Parent[A]);
+                __builtin_prefetch(&ParentInput[A]);
+                const uint32_t B = Stack[Stack.size() - 4].Item;
+                __builtin_prefetch(&From[InStart[B]]);
+                __builtin_prefetch(&FromOutput[InStart[B]]);
+                __builtin_prefetch(&InValues[InStart[B]]);
+                __builtin_prefetch(&OutValues[OutStart[B]]);
+            }
         }
     }
     for (const TFixup& F : Fixups)
