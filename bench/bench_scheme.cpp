@@ -8,8 +8,15 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
+
+#include "core/elements/alu.h"
 #include "core/elements/connector.h"
+#include "core/elements/counter.h"
 #include "core/elements/gates.h"
+#include "core/elements/generator.h"
 #include "core/scheme.h"
 
 using namespace kelvo;
@@ -55,6 +62,80 @@ void BuildForwardChain(int32_t N) {
         Link(I - 1, 0, I, 0);
 }
 
+// The chain of BuildChain with its elements at random indices: element at chain position Q
+// (source at N-1) is stored at index Perm[Q]. Elements are created in index order, as a load
+// would create them.
+void BuildRandomChain(int32_t N) {
+    DeleteScheme();
+    Scheme.reserve(N);
+    std::vector<int32_t> Perm(N), Inv(N);
+    std::iota(Perm.begin(), Perm.end(), 0);
+    std::shuffle(Perm.begin(), Perm.end(), std::mt19937(12345));
+    for (int32_t Q = 0; Q < N; ++Q)
+        Inv[Perm[Q]] = Q;
+    for (int32_t I = 0; I < N; ++I) {
+        if (Inv[I] % 2)
+            AddWire();
+        else
+            AddItem(std::make_unique<TNot>(""));
+    }
+    for (int32_t Q = N - 1; Q > 0; --Q)
+        Link(Perm[Q], 0, Perm[Q - 1], 0);
+}
+
+// Two NOT gates drive two nets; every AND reads both through a wire of its own (three elements
+// per AND, all of them reading one of two shared values).
+void BuildSharedNets(int32_t N) {
+    DeleteScheme();
+    Scheme.reserve(N);
+    AddItem(std::make_unique<TNot>(""));
+    AddItem(std::make_unique<TNot>(""));
+    Link(0, 0, 1, 0);
+    while (static_cast<int32_t>(Scheme.size()) + 3 <= N) {
+        const int32_t A = static_cast<int32_t>(Scheme.size());
+        AddWire();
+        AddWire();
+        AddItem(std::make_unique<TAnd>(""));
+        Scheme[A]->Inputs[0].FromItem = 0;
+        Scheme[A]->Inputs[0].FromOutput = 0;
+        Scheme[A + 1]->Inputs[0].FromItem = 1;
+        Scheme[A + 1]->Inputs[0].FromOutput = 0;
+        Link(A, 0, A + 2, 0);
+        Link(A + 1, 0, A + 2, 1);
+    }
+}
+
+// Blocks of 13: a generator clocks a counter, whose count is added by an ALU; two of the sums
+// go through a NOT and an AND. Every link goes through a wire.
+void BuildMixed(int32_t N) {
+    DeleteScheme();
+    Scheme.reserve(N);
+    auto Wire = [](int32_t From, int32_t FromOutp, int32_t To, int32_t ToInp) {
+        AddWire();
+        const int32_t W = static_cast<int32_t>(Scheme.size()) - 1;
+        Link(From, FromOutp, W, 0);
+        Link(W, 0, To, ToInp);
+    };
+    int32_t Block = 0;
+    while (static_cast<int32_t>(Scheme.size()) + 13 <= N) {
+        auto G = std::make_unique<TGenerator>("");
+        G->Freq = 1 + Block % 4;
+        const int32_t Gen = AddItem(std::move(G));
+        const int32_t Cnt = AddItem(std::make_unique<TCounter>(""));
+        const int32_t Alu = AddItem(std::make_unique<TALU>(""));
+        const int32_t Not = AddItem(std::make_unique<TNot>(""));
+        const int32_t And = AddItem(std::make_unique<TAnd>(""));
+        Wire(Gen, 0, Cnt, 0);
+        for (int32_t K = 0; K < 4; ++K)
+            Wire(Cnt, K, Alu, K);
+        Wire(Alu, 0, Not, 0);
+        Wire(Not, 0, And, 0);
+        Wire(Alu, 1, And, 1);
+        ++Block;
+    }
+    StartProcess();
+}
+
 void BuildWide(int32_t N) {
     DeleteScheme();
     Scheme.reserve(N);
@@ -98,6 +179,7 @@ BENCHMARK(BM_MemoryPerElement)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMi
 
 void PassOver(benchmark::State& State, void (*Build)(int32_t)) {
     Prepare(Build, static_cast<int32_t>(State.range(0)));
+    ProcessItems(); // the steady pass: whatever the first pass prepares is prepared
     for (auto _ : State)
         benchmark::DoNotOptimize(ProcessItems());
     PerElement(State);
@@ -113,10 +195,82 @@ void BM_PassForwardChain(benchmark::State& State) {
 }
 BENCHMARK(BM_PassForwardChain)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+void BM_PassRandomChain(benchmark::State& State) {
+    PassOver(State, BuildRandomChain);
+}
+BENCHMARK(BM_PassRandomChain)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 void BM_PassWide(benchmark::State& State) {
     PassOver(State, BuildWide);
 }
-BENCHMARK(BM_PassWide)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassWide)->Arg(1000)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_PassSharedNets(benchmark::State& State) {
+    PassOver(State, BuildSharedNets);
+}
+BENCHMARK(BM_PassSharedNets)->Arg(3000000)->Unit(benchmark::kMillisecond);
+
+void BM_PassMixed(benchmark::State& State) {
+    PassOver(State, BuildMixed);
+}
+BENCHMARK(BM_PassMixed)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The first pass over a freshly built scheme, as after a load: whatever a pass prepares from
+// the links is built here.
+void FirstPass(benchmark::State& State, void (*Build)(int32_t)) {
+    Prepare(Build, static_cast<int32_t>(State.range(0)));
+    for (auto _ : State)
+        benchmark::DoNotOptimize(ProcessItems());
+    PerElement(State);
+}
+
+void BM_FirstPassChain(benchmark::State& State) {
+    FirstPass(State, BuildChain);
+}
+BENCHMARK(BM_FirstPassChain)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FirstPassRandomChain(benchmark::State& State) {
+    FirstPass(State, BuildRandomChain);
+}
+BENCHMARK(BM_FirstPassRandomChain)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FirstPassMixed(benchmark::State& State) {
+    FirstPass(State, BuildMixed);
+}
+BENCHMARK(BM_FirstPassMixed)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A pass right after an edit: the middle element's input is cut and joined again in turn.
+void AfterEdit(benchmark::State& State, void (*Build)(int32_t)) {
+    const int32_t N = static_cast<int32_t>(State.range(0));
+    Prepare(Build, N);
+    TNullCanvas C;
+    ProcessItems();
+    TItem& Mid = *Scheme[N / 2];
+    const int32_t From = Mid.Inputs[0].FromItem, FromOutput = Mid.Inputs[0].FromOutput;
+    bool Cut = false;
+    for (auto _ : State) {
+        if (Cut) {
+            Mid.Inputs[0].FromItem = From;
+            Mid.Inputs[0].FromOutput = FromOutput;
+            StructureChanged(); // what the editor's connect operations do
+        } else {
+            Mid.DisconnectInput(C, 0);
+        }
+        Cut = !Cut;
+        benchmark::DoNotOptimize(ProcessItems());
+    }
+    PerElement(State);
+}
+
+void BM_PassAfterEditChain(benchmark::State& State) {
+    AfterEdit(State, BuildChain);
+}
+BENCHMARK(BM_PassAfterEditChain)->Arg(1000000)->Iterations(6)->Unit(benchmark::kMillisecond);
+
+void BM_PassAfterEditRandomChain(benchmark::State& State) {
+    AfterEdit(State, BuildRandomChain);
+}
+BENCHMARK(BM_PassAfterEditRandomChain)->Arg(1000000)->Iterations(6)->Unit(benchmark::kMillisecond);
 
 // Walking every element and its input block once, reading only: the floor under a pass.
 void BM_TouchOnly(benchmark::State& State) {

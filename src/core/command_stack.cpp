@@ -364,6 +364,9 @@ bool TCommandStack::Apply(const TEditStep& Step, bool Forward) {
                R.Record.find(": p=") != std::string::npos || StartsWith(R.Record, "NeuralNet ");
     BuildLayers();
     if (Nets) BuildAllNeuronsLayers();
+    // Records replaced wholesale: the compiled pass and the pin values start afresh.
+    StructureChanged();
+    PinValuesChanged();
     return true;
 }
 

@@ -55,10 +55,12 @@ TItem::~TItem() = default;
 // ---- pins -------------------------------------------------------------------------------
 
 void TItem::AddInput(const std::string& TheName) {
+    StructureChanged();
     Inputs.push_back(TInput{TheName, -1, -1, 0});
 }
 
 void TItem::AddOutput(const std::string& TheName) {
+    StructureChanged();
     Outputs.push_back(TOutput{TheName, -1, -1, 0});
 }
 
@@ -78,6 +80,7 @@ int32_t TItem::NotConnectedInputsNum() const {
 TDisconnectResult TItem::DisconnectInput(TCanvas&, int32_t InpNum) {
     TInput* In = InputAt(this, InpNum);
     if (!In) return drNone;
+    StructureChanged();
     In->FromItem = -1;
     In->FromOutput = -1;
     In->Value = 0;
@@ -87,6 +90,7 @@ TDisconnectResult TItem::DisconnectInput(TCanvas&, int32_t InpNum) {
 TDisconnectResult TItem::DisconnectOutput(int32_t OutpNum) {
     TOutput* Out = OutputAt(this, OutpNum);
     if (!Out) return drNone;
+    StructureChanged();
     Out->ToItem = -1;
     Out->ToInput = -1;
     return drDisconnected;
@@ -111,6 +115,7 @@ void TItem::DisconnectOutputsConnectedTo(int32_t ItemNum) {
 
 bool TItem::DeleteInput(TCanvas&, int32_t InpNum) {
     if (InpNum < 0 || static_cast<size_t>(InpNum) >= Inputs.size()) return false;
+    StructureChanged();
     for (size_t J = InpNum + 1; J < Inputs.size(); ++J) {
         if (Inputs[J].FromItem < 0) continue;
         if (TOutput* Far = OutputAt(ItemAt(Inputs[J].FromItem), Inputs[J].FromOutput)) --Far->ToInput;
@@ -121,6 +126,7 @@ bool TItem::DeleteInput(TCanvas&, int32_t InpNum) {
 
 bool TItem::DeleteOutput(int32_t OutpNum) {
     if (OutpNum < 0 || static_cast<size_t>(OutpNum) >= Outputs.size()) return false;
+    StructureChanged();
     if (TInput* Fed = InputAt(ItemAt(Outputs[OutpNum].ToItem), Outputs[OutpNum].ToInput)) Fed->Value = 0;
     for (size_t J = OutpNum + 1; J < Outputs.size(); ++J) {
         if (Outputs[J].ToItem < 0) continue;
@@ -365,6 +371,7 @@ std::string TItem::AsString() {
 }
 
 std::string TItem::GetFromString(std::string& S) {
+    StructureChanged(); // every kind's reader comes here first
     if (S.empty() || S[0] != '"') return "opening \" absent in " + S;
     RemoveFront(S, 1);
     size_t P = S.find('"');
@@ -422,6 +429,7 @@ struct TPinTexts {
 
 template <class TPin, class SetLinks>
 std::string PinsFromString(std::string_view S, std::vector<TPin>& Pins, const TPinTexts& T, SetLinks Set) {
+    StructureChanged();
     // A view that only moves forward: long lists parse in linear time.
     auto Drop = [&S](size_t N) { S.remove_prefix(N < S.size() ? N : S.size()); };
     auto Rest = [&S] { return std::string(S); };

@@ -30,6 +30,31 @@ struct TOutput {
 using TItemsIndexes = std::vector<int32_t>;
 
 enum TProcessState : int32_t { psNone = 0, psProcessing = 1, psDone = 2, psError = 3 };
+
+// The state every element reads as until it is given one of its own in the current epoch, and
+// that epoch. Clearing all states, or marking all done after a compiled pass, is one step.
+inline uint32_t ProcessStateEpoch = 1;
+inline TProcessState ProcessStateOfEpoch = psNone;
+// Gives every element of the scheme the state S at once.
+void SetAllProcessStates(TProcessState S);
+
+// An element's state in a pass: reads and assigns like a TProcessState.
+class TProcessStateField {
+  public:
+    operator TProcessState() const { return Epoch == ProcessStateEpoch ? State : ProcessStateOfEpoch; }
+    TProcessStateField& operator=(TProcessState S) {
+        State = S;
+        Epoch = ProcessStateEpoch;
+        return *this;
+    }
+    TProcessStateField& operator=(const TProcessStateField& F) {
+        return *this = static_cast<TProcessState>(F);
+    }
+
+  private:
+    TProcessState State = psNone;
+    uint32_t Epoch = 0;
+};
 enum TDisconnectResult : int32_t { drDisconnected = 0, drDeleted = 1, drNone = 2 };
 enum TConnectAllToBus : int32_t { caUnknown = 0, caDontConnect = 1 };
 enum TMouseProcessed : int32_t { mProcessed = 0, mNotProcessed = 1 };
@@ -85,7 +110,7 @@ class TItem {
     TItem& operator=(const TItem&) = delete;
 
     // What a pass reads comes first, so that it shares one cache line with the vtable pointer.
-    TProcessState ProcessState = psNone;
+    TProcessStateField ProcessState;
     std::vector<TInput> Inputs;
     std::vector<TOutput> Outputs;
     std::string ItemName;

@@ -1,13 +1,52 @@
 #include "pass.h"
 
-#include <unordered_set>
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
 #include <vector>
 
+#include "elements/alu.h"
+#include "elements/connector.h"
+#include "elements/counter.h"
+#include "elements/gates.h"
+#include "elements/generator.h"
+#include "elements/neuron.h"
+#include "elements/node.h"
+#include "elements/socket.h"
 #include "scheme.h"
 
 namespace kelvo {
 
 namespace {
+uint64_t TheStructureVersion = 1;
+bool ValuesWrittenOutside = true;
+} // namespace
+
+void StructureChanged() {
+    ++TheStructureVersion;
+}
+
+uint64_t StructureVersion() {
+    return TheStructureVersion;
+}
+
+void PinValuesChanged() {
+    ValuesWrittenOutside = true;
+}
+
+void SetAllProcessStates(TProcessState S) {
+    ProcessStateOfEpoch = S;
+    if (++ProcessStateEpoch != 0) return;
+    // The counter wrapped: a stamp from long ago could read as current, so every state is set.
+    ProcessStateEpoch = 1;
+    for (auto& Item : Scheme)
+        if (Item) Item->ProcessState = S;
+}
+
+namespace {
+
+// ---- the recursion ----------------------------------------------------------------------
 
 enum class TPull { Read, NeedSource, Failed };
 
@@ -34,30 +73,10 @@ struct TFrame {
 };
 thread_local std::vector<TFrame> WorkStack;
 
-// What a full pass did, step by step: which element it entered (from which index, with how
-// many inputs), which link it followed at each input and whether that made it descend, and
-// when it calculated an element. The order of these steps depends only on the links, so while
-// every link is still the one recorded the same steps can be taken straight from the record.
-enum TStepKind : int32_t { skEnter, skDescend, skRead, skCalculate };
-struct TStep {
-    TItem* Item;
-    int32_t Kind;
-    int32_t N;          // skEnter: the element's index; skDescend, skRead: the input
-    int32_t From;       // skEnter: the input count; skDescend, skRead: the link
-    int32_t FromOutput; // skEnter: whether the element pulls its inputs
-};
-
-struct TRecording {
-    bool Valid = false;
-    size_t SchemeSize = 0;
-    std::vector<TStep> Steps;
-} Recording;
-
-std::vector<TStep>* Recorder = nullptr;
-
 // Runs the work stack until it is back to Base entries.
 TProcessState RunWork(size_t Base) {
     std::vector<TFrame>& Stack = WorkStack;
+    ValuesWrittenOutside = true; // the compiled plan rereads what the recursion wrote
     auto Fail = [&] {
         Stack.resize(Base);
         return psError;
@@ -77,18 +96,9 @@ TProcessState RunWork(size_t Base) {
                     Stack.back().Next = I;
                     Source->ProcessState = psProcessing;
                     Stack.push_back({Source, 0});
-                    if (Recorder) {
-                        Recorder->push_back(
-                            {E, skDescend, static_cast<int32_t>(I), In.FromItem, In.FromOutput});
-                        Recorder->push_back({Source, skEnter, In.FromItem,
-                                             static_cast<int32_t>(Source->Inputs.size()),
-                                             Source->PullsInputs() ? 1 : 0});
-                    }
                     Descended = true;
                     break;
                 }
-                if (Recorder)
-                    Recorder->push_back({E, skRead, static_cast<int32_t>(I), In.FromItem, In.FromOutput});
             }
             if (Descended) continue;
             if (E->Calculate() == psError) {
@@ -96,7 +106,6 @@ TProcessState RunWork(size_t Base) {
                 return Fail();
             }
             E->ProcessState = psDone;
-            if (Recorder) Recorder->push_back({E, skCalculate, 0, 0, 0});
             Stack.pop_back();
         }
         return psDone;
@@ -105,14 +114,12 @@ TProcessState RunWork(size_t Base) {
     }
 }
 
-// The top-level loop of a pass from index First on: every element not reached yet is processed.
-TProcessState LoopFrom(size_t First, TProcessState R) {
-    for (size_t I = First; I < Scheme.size(); ++I) {
+// The top-level loop of a pass: every element not reached yet is processed, in index order.
+TProcessState RecursivePass() {
+    TProcessState R = psNone;
+    for (size_t I = 0; I < Scheme.size(); ++I) {
         TItem& Item = *Scheme[I];
         if (Item.ProcessState != psNone) continue;
-        if (Recorder)
-            Recorder->push_back({&Item, skEnter, static_cast<int32_t>(I),
-                                 static_cast<int32_t>(Item.Inputs.size()), Item.PullsInputs() ? 1 : 0});
         Item.ProcessState = psProcessing;
         WorkStack.push_back({&Item, 0});
         R = RunWork(WorkStack.size() - 1);
@@ -121,83 +128,589 @@ TProcessState LoopFrom(size_t First, TProcessState R) {
     return R;
 }
 
-// Puts every state where the full pass would have it after the first K steps of the record:
-// calculated elements done, those on the stack being processed, all others untouched.
-void SettleStates(size_t K, const std::vector<TFrame>& Stack) {
-    std::unordered_set<const TItem*> Done;
-    for (size_t J = 0; J < K; ++J)
-        if (Recording.Steps[J].Kind == skCalculate) Done.insert(Recording.Steps[J].Item);
-    for (auto& Item : Scheme)
-        Item->ProcessState = Done.count(Item.get()) ? psDone : psNone;
-    for (const TFrame& F : Stack)
-        F.Item->ProcessState = psProcessing;
+// ---- the compiled plan --------------------------------------------------------------------
+//
+// The order in which the recursion calculates the elements depends only on the links, so it is
+// found once: the operations below are the elements in that order. Each operation reads its
+// inputs from the output slots of their sources (slot 0 always holds 0, for inputs fed by
+// nothing) and writes its own output slots. A source read before it is calculated in the pass
+// (a feedback loop) gives its slot's previous value, as in the recursion. Every input of an
+// element is read before its calculation; a source read then is either calculated already (and
+// not again) or still waiting further up the chain, so reading all inputs right at the
+// calculation gives the same values.
+//
+// Gates, wires, nodes, sockets, ALUs, counters, generators and neurons are computed inline; any other element
+// gets its inputs written to its pins and its own Calculate called, and its outputs are copied to the slots.
+// The element objects keep the current values: an inline operation whose inputs or outputs changed is noted
+// and its pins are written at the end of the pass.
+
+enum TOpKind : uint8_t {
+    okNot,
+    okAnd,
+    okOr,
+    okWire,
+    okNode,
+    okSocket,
+    okALU,
+    okCounter,
+    okGenerator,
+    okNeuron,
+    okGeneric
+};
+
+struct TOp {
+    uint8_t Kind;
+    uint8_t NIn;   // inline operations: inputs read
+    uint16_t NOut; // inline operations: outputs
+};
+
+// What a failure or a write-back needs about an operation; not read by a pass otherwise.
+struct TOpInfo {
+    int32_t Item;
+    int32_t Parent;      // the element that descended into this one; -1 at the top level
+    int32_t ParentInput; // the parent's input through which it descended
+    uint32_t In, NIn;    // its input entries
+    uint32_t Out, NOut;  // its output slots
+};
+
+struct TPlan {
+    bool Built = false;
+    bool Recursive = false; // a link names no pin, or an element is missing: the recursion runs
+    uint64_t Version = 0;
+    size_t Size = 0;
+    const void* Data = nullptr;
+    std::vector<TOp> Ops;
+    std::vector<uint32_t> Src;   // per input entry: the slot it reads
+    std::vector<double> In;      // per input entry: the value read last
+    std::vector<double> Out;     // per slot: the output's value
+    std::vector<double> Params;  // per wire: its coefficient; per ALU, counter: the outputs it writes
+    std::vector<TOpInfo> Info;   // per operation
+    std::vector<uint32_t> PosOf; // per element: its operation
+    // Generic operations and neurons: whether each pulls its inputs (a neuron may stop doing so between
+    // passes; that is checked before every pass) and whether it is read before it is calculated
+    // (its outputs are then taken from the element first).
+    struct TGeneric {
+        uint32_t Op;
+        bool Pulls, ReadEarly;
+    };
+    std::vector<TGeneric> Generic;
+    std::vector<uint32_t> Dirty; // inline operations whose pins changed in this pass
+#ifndef NDEBUG
+    std::vector<uint64_t> Signature;
+#endif
+} Plan;
+
+inline bool Differ(double A, double B) {
+    return std::bit_cast<uint64_t>(A) != std::bit_cast<uint64_t>(B);
 }
 
-// Takes the recorded steps while the scheme still matches them; at the first link that differs
-// the pass goes on exactly where a full pass would be, with the same stack.
-TProcessState Replay() {
-    thread_local std::vector<TFrame> Stack;
-    Stack.clear();
-    size_t Root = 0;
-    const std::vector<TStep>& Steps = Recording.Steps;
-    size_t K = 0;
-    auto Diverged = [&](bool AtRootEntry) {
-        SettleStates(K, Stack);
-        Recording.Valid = false;
-        if (AtRootEntry) return LoopFrom(Root, K > 0 ? psDone : psNone);
-        const size_t Base = WorkStack.size();
-        for (const TFrame& F : Stack)
-            WorkStack.push_back(F);
-        if (RunWork(Base) == psError) return psError;
-        return LoopFrom(Root + 1, psDone);
+// The operation for an element with NI inputs read and NO outputs; Param gets a wire's
+// coefficient.
+uint8_t KindOf(TItem& E, size_t NI, size_t NO, double& Param) {
+    if (NI > 255 || NO > 65535) return okGeneric;
+    // Compared by address: a class whose type_info were duplicated elsewhere would only be
+    // computed through its own Calculate.
+    const std::type_info* T = &typeid(E);
+    if (T == &typeid(TNot)) return NI >= 1 && NO >= 1 ? okNot : okGeneric;
+    if (T == &typeid(TAnd)) return NO >= 1 ? okAnd : okGeneric;
+    if (T == &typeid(TOr)) return NO >= 1 ? okOr : okGeneric;
+    if (T == &typeid(TConnector)) {
+        Param = static_cast<TConnector&>(E).Value;
+        return NI >= 1 ? okWire : okGeneric;
+    }
+    if (T == &typeid(TSocket)) return NO <= NI ? okSocket : okGeneric;
+    if (T == &typeid(TALU)) {
+        if (NI < 12 || NO < 6) return okGeneric;
+        uint32_t Linked = 0; // which outputs it writes
+        for (size_t I = 0; I < 6; ++I)
+            if (E.Outputs[I].ToItem != -1) Linked |= 1u << I;
+        Param = Linked;
+        return okALU;
+    }
+    if (T == &typeid(TCounter)) {
+        if (NI < 2 || NO > 32) return okGeneric;
+        uint32_t Linked = 0;
+        for (size_t I = 0; I < NO; ++I)
+            if (E.Outputs[I].ToItem != -1) Linked |= 1u << I;
+        Param = Linked;
+        return okCounter;
+    }
+    if (T == &typeid(TGenerator)) return NO >= 1 ? okGenerator : okGeneric;
+    if (T == &typeid(TNeuron)) return okNeuron;
+    if (T == &typeid(TNode)) {
+        // A node logs its unlinked pins; such a node keeps its own Calculate.
+        if (NI < 1) return okGeneric;
+        for (size_t I = 1; I < E.Inputs.size(); ++I)
+            if (E.Inputs[I].FromItem == -1) return okGeneric;
+        for (const TOutput& O : E.Outputs)
+            if (O.ToItem == -1) return okGeneric;
+        return okNode;
+    }
+    return okGeneric;
+}
+
+#ifndef NDEBUG
+// Everything the plan is built from, hashed: a debug build checks it before every compiled pass
+// so that a change made without StructureChanged() is caught where it happens.
+std::vector<uint64_t> StructureSignature() {
+    std::vector<uint64_t> Signature;
+    uint64_t H = 0;
+    auto Mix = [&H](uint64_t V) { H = (H ^ V) * 1099511628211ull; };
+    for (auto& Item : Scheme) {
+        TItem* E = Item.get();
+        H = 1469598103934665603ull;
+        Mix(reinterpret_cast<uintptr_t>(E));
+        if (!E) {
+            Signature.push_back(H);
+            continue;
+        }
+        // Whether an element pulls its inputs is checked by every pass itself.
+        Mix(reinterpret_cast<uintptr_t>(&typeid(*E)));
+        Mix(E->Inputs.size());
+        for (const TInput& In : E->Inputs) {
+            Mix(static_cast<uint32_t>(In.FromItem));
+            Mix(static_cast<uint32_t>(In.FromOutput));
+        }
+        Mix(E->Outputs.size());
+        double Param = 0;
+        Mix(KindOf(*E, E->Inputs.size(), E->Outputs.size(), Param));
+        Mix(std::bit_cast<uint64_t>(Param));
+        Signature.push_back(H);
+    }
+    return Signature;
+}
+#endif
+
+// Takes every pin value from the element objects.
+void ReadValues(TPlan& P) {
+    for (const TOpInfo& I : P.Info) {
+        TItem& E = *Scheme[I.Item];
+        for (uint32_t J = 0; J < I.NIn; ++J)
+            P.In[I.In + J] = E.Inputs[J].Value;
+        for (uint32_t J = 0; J < I.NOut; ++J)
+            P.Out[I.Out + J] = E.Outputs[J].Value;
+    }
+    ValuesWrittenOutside = false;
+}
+
+void Build(TPlan& P) {
+    P.Recursive = false;
+    for (auto* V : {&P.Src, &P.PosOf})
+        V->clear();
+    for (auto* V : {&P.In, &P.Out, &P.Params})
+        V->clear();
+    P.Ops.clear();
+    P.Info.clear();
+    P.Generic.clear();
+    P.Dirty.clear();
+    P.Built = true;
+    P.Version = TheStructureVersion;
+    P.Size = Scheme.size();
+    P.Data = Scheme.data();
+#ifndef NDEBUG
+    P.Signature = StructureSignature();
+#endif
+    const size_t N = Scheme.size();
+    if (N > 0x7fffffff) {
+        P.Recursive = true;
+        return;
+    }
+    // The links, the kinds and every pin value, gathered in index order (the order of the
+    // objects in memory); the walk in calculation order then touches only these arrays, each
+    // kept small so that as much of them as possible stays in the cache.
+    enum : uint8_t { sNone, sOpen, sDone };
+    // Scratch arrays kept from build to build, so that a rebuild after an edit reuses memory
+    // already mapped.
+    static thread_local struct {
+        std::vector<uint8_t> State, ReadEarly, Kind, Pulls;
+        std::vector<uint32_t> InStart, OutStart, Slot;
+        std::vector<int32_t> From, FromOutput, Parent, ParentInput;
+        std::vector<double> InValues, OutValues, Param;
+        // Per element: its input count and the source of its first input, side by side, so
+        // that a step down a chain waits for one load only.
+        std::vector<std::pair<uint32_t, int32_t>> First;
+    } W;
+    auto& State = W.State;
+    auto& ReadEarly = W.ReadEarly;
+    auto& Kind = W.Kind;
+    auto& Pulls = W.Pulls;
+    auto& InStart = W.InStart;
+    auto& OutStart = W.OutStart;
+    auto& Slot = W.Slot;
+    auto& From = W.From;
+    auto& FromOutput = W.FromOutput;
+    auto& Parent = W.Parent;
+    auto& ParentInput = W.ParentInput;
+    auto& InValues = W.InValues;
+    auto& OutValues = W.OutValues;
+    auto& Param = W.Param;
+    auto& First = W.First;
+    First.resize(N);
+    State.assign(N, sNone);
+    ReadEarly.assign(N, 0);
+    Kind.resize(N);
+    Pulls.resize(N);
+    InStart.resize(N + 1);
+    OutStart.resize(N + 1);
+    Slot.resize(N);
+    Parent.assign(N, -1);
+    ParentInput.assign(N, -1);
+    Param.assign(N, 0);
+    From.clear();
+    FromOutput.clear();
+    InValues.clear();
+    OutValues.clear();
+    From.reserve(N + N / 2);
+    FromOutput.reserve(N + N / 2);
+    InValues.reserve(N + N / 2);
+    OutValues.reserve(N + N / 2);
+    for (size_t I = 0; I < N; ++I) {
+        TItem* E = Scheme[I].get();
+        if (!E) {
+            P.Recursive = true;
+            return;
+        }
+        Pulls[I] = E->PullsInputs();
+        const size_t NI = Pulls[I] ? E->Inputs.size() : 0;
+        InStart[I] = static_cast<uint32_t>(From.size());
+        OutStart[I] = static_cast<uint32_t>(OutValues.size());
+        Kind[I] = KindOf(*E, NI, E->Outputs.size(), Param[I]);
+        First[I] = {static_cast<uint32_t>(NI), NI ? E->Inputs[0].FromItem : -1};
+        for (size_t J = 0; J < NI; ++J) {
+            From.push_back(E->Inputs[J].FromItem);
+            FromOutput.push_back(E->Inputs[J].FromOutput);
+            InValues.push_back(E->Inputs[J].Value);
+        }
+        for (const TOutput& O : E->Outputs)
+            OutValues.push_back(O.Value);
+    }
+    InStart[N] = static_cast<uint32_t>(From.size());
+    OutStart[N] = static_cast<uint32_t>(OutValues.size());
+    // A link to nothing fails the pass where the recursion meets it; such a scheme is left to
+    // the recursion.
+    for (size_t K = 0; K < From.size(); ++K) {
+        const int32_t F = From[K];
+        if (F >= 0 && (static_cast<size_t>(F) >= N || FromOutput[K] < 0 ||
+                       static_cast<uint32_t>(FromOutput[K]) >= OutStart[F + 1] - OutStart[F])) {
+            P.Recursive = true;
+            return;
+        }
+    }
+    // The recursion's order, walked on the gathered links; each element becomes an operation
+    // as the walk finishes it. A source still open then (a feedback read) has no slot yet: its
+    // entries are filled in at the end.
+    P.Ops.reserve(N);
+    P.Info.reserve(N);
+    P.PosOf.resize(N);
+    P.Src.reserve(From.size());
+    P.In.reserve(From.size());
+    P.Out.reserve(OutValues.size() + 1);
+    P.Out.push_back(0);
+    struct TFixup {
+        uint32_t Entry;
+        int32_t From, FromOutput;
     };
-    try {
-        for (; K < Steps.size(); ++K) {
-            const TStep& S = Steps[K];
-            TItem* E = S.Item;
-            switch (S.Kind) {
-            case skEnter:
-                if (Stack.empty()) Root = static_cast<size_t>(S.N);
-                if (ItemAt(S.N) != E || E->Inputs.size() != static_cast<size_t>(S.From) ||
-                    E->PullsInputs() != (S.FromOutput != 0))
-                    return Diverged(Stack.empty());
-                E->ProcessState = psProcessing;
-                Stack.push_back({E, 0});
-                break;
-            case skDescend:
-            case skRead: {
-                TInput& In = E->Inputs[S.N]; // the input count was checked on entry
-                Stack.back().Next = static_cast<uint32_t>(S.N);
-                if (In.FromItem != S.From || In.FromOutput != S.FromOutput) return Diverged(false);
-                if (S.Kind == skDescend) break;
-                if (In.FromItem < 0) {
-                    In.Value = 0;
+    std::vector<TFixup> Fixups;
+    struct TWalk {
+        uint32_t Item, Next;
+    };
+    std::vector<TWalk> Stack;
+    auto Emit = [&](uint32_t I) {
+        State[I] = sDone;
+        Slot[I] = static_cast<uint32_t>(P.Out.size());
+        const uint32_t K = static_cast<uint32_t>(P.Ops.size());
+        const uint32_t NI = InStart[I + 1] - InStart[I], NO = OutStart[I + 1] - OutStart[I];
+        P.PosOf[I] = K;
+        const bool Inline = Kind[I] != okGeneric;
+        P.Ops.push_back(
+            {Kind[I], static_cast<uint8_t>(Inline ? NI : 0), static_cast<uint16_t>(Inline ? NO : 0)});
+        P.Info.push_back({static_cast<int32_t>(I), Parent[I], ParentInput[I],
+                          static_cast<uint32_t>(P.Src.size()), NI, Slot[I], NO});
+        for (uint32_t L = InStart[I]; L < InStart[I + 1]; ++L) {
+            uint32_t Entry = 0;
+            if (From[L] >= 0) {
+                if (State[From[L]] == sDone)
+                    Entry = Slot[From[L]] + static_cast<uint32_t>(FromOutput[L]);
+                else
+                    Fixups.push_back({static_cast<uint32_t>(P.Src.size()), From[L], FromOutput[L]});
+            }
+            P.Src.push_back(Entry);
+            P.In.push_back(InValues[L]);
+        }
+        P.Out.insert(P.Out.end(), OutValues.begin() + OutStart[I], OutValues.begin() + OutStart[I + 1]);
+        if (Kind[I] == okWire || Kind[I] == okALU || Kind[I] == okCounter) P.Params.push_back(Param[I]);
+        if (!Inline || Kind[I] == okNeuron) P.Generic.push_back({K, Pulls[I] != 0, ReadEarly[I] != 0});
+    };
+    for (size_t R = 0; R < N; ++R) {
+        if (State[R] != sNone) continue;
+        State[R] = sOpen;
+        Stack.push_back({static_cast<uint32_t>(R), 0});
+        while (!Stack.empty()) {
+            const uint32_t E = Stack.back().Item;
+            const auto [Count, From0] = First[E];
+            uint32_t J = Stack.back().Next;
+            bool Descended = false;
+            for (; J < Count; ++J) {
+                const int32_t F = J == 0 ? From0 : From[InStart[E] + J];
+                if (F < 0) continue;
+                if (State[F] == sNone) {
+                    Stack.back().Next = J;
+                    State[F] = sOpen;
+                    Parent[F] = static_cast<int32_t>(E);
+                    ParentInput[F] = static_cast<int32_t>(J);
+                    Stack.push_back({static_cast<uint32_t>(F), 0});
+                    Descended = true;
                     break;
                 }
-                TOutput* Out = OutputAt(ItemAt(In.FromItem), In.FromOutput);
-                if (!Out) {
-                    SettleStates(K, Stack);
-                    return psError;
-                }
-                In.Value = Out->Value;
-                break;
+                if (State[F] == sOpen) ReadEarly[F] = 1;
             }
-            case skCalculate:
-                if (E->Calculate() == psError) {
-                    SettleStates(K, Stack);
-                    E->ProcessState = psError;
-                    return psError;
-                }
-                E->ProcessState = psDone;
-                Stack.pop_back();
-                break;
+            if (Descended) continue;
+            Emit(E);
+            Stack.pop_back();
+            // The elements below are finished next, unless they descend again: fetch ahead.
+            if (Stack.size() > 8) {
+                const uint32_t A = Stack[Stack.size() - 8].Item;
+                __builtin_prefetch(&First[A]);
+                __builtin_prefetch(&InStart[A]);
+                __builtin_prefetch(&OutStart[A]);
+                __builtin_prefetch(&Kind[A]);
+                __builtin_prefetch(&Parent[A]);
+                __builtin_prefetch(&ParentInput[A]);
+                const uint32_t B = Stack[Stack.size() - 4].Item;
+                __builtin_prefetch(&From[InStart[B]]);
+                __builtin_prefetch(&FromOutput[InStart[B]]);
+                __builtin_prefetch(&InValues[InStart[B]]);
+                __builtin_prefetch(&OutValues[OutStart[B]]);
             }
         }
-        return psDone;
-    } catch (...) {
-        SettleStates(K, Stack);
-        return psError;
     }
+    for (const TFixup& F : Fixups)
+        P.Src[F.Entry] = Slot[F.From] + static_cast<uint32_t>(F.FromOutput);
+    ValuesWrittenOutside = false;
+}
+
+bool PlanFits(const TPlan& P) {
+    return P.Built && P.Version == TheStructureVersion && P.Size == Scheme.size() && P.Data == Scheme.data();
+}
+
+// Writes the pins of every inline operation noted as changed.
+void WriteBack(TPlan& P) {
+    auto Write = [&P](uint32_t K) {
+        const TOpInfo& I = P.Info[K];
+        TItem& E = *Scheme[I.Item];
+        for (uint32_t J = 0; J < I.NIn && J < E.Inputs.size(); ++J)
+            E.Inputs[J].Value = P.In[I.In + J];
+        for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
+            E.Outputs[J].Value = P.Out[I.Out + J];
+    };
+    for (uint32_t K : P.Dirty)
+        Write(K);
+    P.Dirty.clear();
+}
+
+// Operation K failed (its element gets State): every state and pin is put where the recursion
+// leaves them. Operations before K are done; K and the chain above it are processing, each of
+// those having read its inputs up to the one it descended through.
+TProcessState FailAt(TPlan& P, uint32_t K, TProcessState State) {
+    P.Dirty.push_back(K);
+    WriteBack(P);
+    SetAllProcessStates(psNone);
+    for (uint32_t J = 0; J < K; ++J)
+        Scheme[P.Info[J].Item]->ProcessState = psDone;
+    Scheme[P.Info[K].Item]->ProcessState = State;
+    for (uint32_t C = K; P.Info[C].Parent >= 0; C = P.PosOf[P.Info[C].Parent]) {
+        const TOpInfo& A = P.Info[P.PosOf[P.Info[C].Parent]];
+        TItem& E = *Scheme[A.Item];
+        E.ProcessState = psProcessing;
+        for (int32_t J = 0; J < P.Info[C].ParentInput; ++J)
+            E.Inputs[J].Value = P.Out[P.Src[A.In + J]];
+    }
+    ValuesWrittenOutside = true;
+    return psError;
+}
+
+TProcessState RunPlan(TPlan& P) {
+    for (const TPlan::TGeneric& G : P.Generic)
+        if (Scheme[P.Info[G.Op].Item]->PullsInputs() != G.Pulls) {
+            Build(P); // what it pulls decides the order
+            return P.Recursive ? RecursivePass() : RunPlan(P);
+        }
+    if (ValuesWrittenOutside) ReadValues(P);
+    for (const TPlan::TGeneric& G : P.Generic) {
+        if (!G.ReadEarly) continue;
+        const TOpInfo& I = P.Info[G.Op];
+        TItem& E = *Scheme[I.Item];
+        for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
+            P.Out[I.Out + J] = E.Outputs[J].Value;
+    }
+    P.Dirty.clear();
+    const TOp* Ops = P.Ops.data();
+    const uint32_t NOps = static_cast<uint32_t>(P.Ops.size());
+    const uint32_t* S = P.Src.data();
+    double* In = P.In.data();
+    double* const V = P.Out.data();
+    double* O = V + 1;
+    const double* Par = P.Params.data();
+    for (uint32_t K = 0; K < NOps; ++K) {
+        const TOp Op = Ops[K];
+        bool Changed = false;
+        switch (Op.Kind) {
+        case okNot: {
+            const double X = V[S[0]];
+            const double Y = X < Logical1Bottom ? 1 : 0;
+            Changed = Differ(X, In[0]) || Differ(Y, O[0]);
+            In[0] = X;
+            O[0] = Y;
+            if (Op.NIn > 1) [[unlikely]]
+                for (uint32_t J = 1; J < Op.NIn; ++J) { // read, though unused, as the recursion reads them
+                    const double Z = V[S[J]];
+                    Changed = Changed || Differ(Z, In[J]);
+                    In[J] = Z;
+                }
+            break;
+        }
+        case okAnd:
+        case okOr: {
+            bool Any = false, All = true;
+            for (uint32_t J = 0; J < Op.NIn; ++J) {
+                const double X = V[S[J]];
+                Changed = Changed || Differ(X, In[J]);
+                In[J] = X;
+                const bool One = X >= Logical1Bottom;
+                Any = Any || One;
+                All = All && One;
+            }
+            const double Y = (Op.Kind == okAnd ? All : Any) ? 1 : 0;
+            Changed = Changed || Differ(Y, O[0]);
+            O[0] = Y;
+            break;
+        }
+        case okWire:
+        case okNode: {
+            for (uint32_t J = 0; J < Op.NIn; ++J) {
+                const double X = V[S[J]];
+                Changed = Changed || Differ(X, In[J]);
+                In[J] = X;
+            }
+            const double X = In[0];
+            for (uint32_t J = 1; J < Op.NIn; ++J)
+                if (X - In[J] > MinKZ) return FailAt(P, K, psError);
+            const double Y = Op.Kind == okWire ? X * *Par++ : X;
+            for (uint32_t J = 0; J < Op.NOut; ++J) {
+                Changed = Changed || Differ(Y, O[J]);
+                O[J] = Y;
+            }
+            break;
+        }
+        case okALU: {
+            for (uint32_t J = 0; J < Op.NIn; ++J) {
+                const double X = V[S[J]];
+                Changed = Changed || Differ(X, In[J]);
+                In[J] = X;
+            }
+            int32_t F = 0;
+            if (!ALUResult(In, F)) return FailAt(P, K, psError);
+            double Out[6] = {O[0], O[1], O[2], O[3], O[4], O[5]};
+            ALUOutputs(F, Out, static_cast<uint32_t>(*Par++));
+            for (uint32_t J = 0; J < 6; ++J) {
+                Changed = Changed || Differ(Out[J], O[J]);
+                O[J] = Out[J];
+            }
+            break;
+        }
+        case okCounter:
+        case okGenerator: {
+            // Their own state stays in the element; only the pins are on the dense values.
+            for (uint32_t J = 0; J < Op.NIn; ++J) {
+                const double X = V[S[J]];
+                Changed = Changed || Differ(X, In[J]);
+                In[J] = X;
+            }
+            TItem& E = *Scheme[P.Info[K].Item];
+            double Out[32];
+            for (uint32_t J = 0; J < Op.NOut && J < 32; ++J)
+                Out[J] = O[J];
+            if (Op.Kind == okCounter) {
+                if (typeid(E) != typeid(TCounter)) return FailAt(P, K, psError); // replaced unannounced
+                const uint32_t Linked = static_cast<uint32_t>(*Par++);
+                CounterStep(static_cast<TCounter&>(E), In[0], In[1], Out, Op.NOut,
+                            [Linked](size_t J) { return (Linked >> J) & 1; });
+            } else {
+                if (typeid(E) != typeid(TGenerator)) return FailAt(P, K, psError);
+                if (!GeneratorStep(static_cast<TGenerator&>(E), Out[0])) return FailAt(P, K, psError);
+            }
+            for (uint32_t J = 0; J < Op.NOut && J < 32; ++J) {
+                Changed = Changed || Differ(Out[J], O[J]);
+                O[J] = Out[J];
+            }
+            break;
+        }
+        case okNeuron: {
+            // Its parameters and outputs forced onto it are the element's own.
+            for (uint32_t J = 0; J < Op.NIn; ++J) {
+                const double X = V[S[J]];
+                Changed = Changed || Differ(X, In[J]);
+                In[J] = X;
+            }
+            TItem& E = *Scheme[P.Info[K].Item];
+            if (typeid(E) != typeid(TNeuron)) return FailAt(P, K, psError); // replaced unannounced
+            auto& N = static_cast<TNeuron&>(E);
+            if (N.IgnoreInputs && !N.SumForced) {
+                for (uint32_t J = 0; J < Op.NOut && J < N.Outputs.size(); ++J)
+                    O[J] = N.Outputs[J].Value;
+                break;
+            }
+            // Outputs may have been forced onto it since the last pass: they are written to
+            // the element itself, as its Calculate does.
+            const double Y = NeuronValue(N, In, Op.NIn);
+            for (uint32_t J = 0; J < Op.NOut; ++J) {
+                O[J] = Y;
+                if (J < N.Outputs.size()) N.Outputs[J].Value = Y;
+            }
+            break;
+        }
+        case okSocket:
+            for (uint32_t J = 0; J < Op.NIn; ++J) {
+                const double X = V[S[J]];
+                Changed = Changed || Differ(X, In[J]);
+                In[J] = X;
+            }
+            for (uint32_t J = 0; J < Op.NOut; ++J) {
+                Changed = Changed || Differ(In[J], O[J]);
+                O[J] = In[J];
+            }
+            break;
+        default: {
+            const TOpInfo& I = P.Info[K];
+            TItem& E = *Scheme[I.Item];
+            for (uint32_t J = 0; J < I.NIn; ++J) {
+                In[J] = V[S[J]];
+                if (J < E.Inputs.size()) E.Inputs[J].Value = In[J];
+            }
+            TProcessState R;
+            try {
+                R = E.Calculate();
+            } catch (...) {
+                return FailAt(P, K, psProcessing);
+            }
+            if (R == psError) return FailAt(P, K, psError);
+            for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
+                O[J] = E.Outputs[J].Value;
+            S += I.NIn;
+            In += I.NIn;
+            O += I.NOut;
+            continue;
+        }
+        }
+        if (Changed) [[unlikely]]
+            P.Dirty.push_back(K);
+        S += Op.NIn;
+        In += Op.NIn;
+        O += Op.NOut;
+    }
+    WriteBack(P);
+    SetAllProcessStates(psDone);
+    return psDone;
 }
 
 } // namespace
@@ -209,6 +722,7 @@ TProcessState ProcessFrom(TItem& Root) {
 }
 
 TProcessState PullInputValues(TItem& Item) {
+    ValuesWrittenOutside = true;
     for (TInput& In : Item.Inputs) {
         TItem* Source = nullptr;
         TPull P = PullInput(In, Source);
@@ -222,16 +736,21 @@ TProcessState PullInputValues(TItem& Item) {
 }
 
 TProcessState PassOverScheme() {
-    if (Recording.Valid && Recording.SchemeSize == Scheme.size()) return Replay();
-    ClearProcessedFlags();
-    Recording.Valid = false;
-    Recording.Steps.clear();
-    Recorder = &Recording.Steps;
-    TProcessState R = LoopFrom(0, psNone);
-    Recorder = nullptr;
-    Recording.SchemeSize = Scheme.size();
-    Recording.Valid = R != psError && !Scheme.empty();
-    return R;
+    SetAllProcessStates(psNone);
+    if (!PlanFits(Plan)) Build(Plan);
+#ifndef NDEBUG
+    else if (const auto Now = StructureSignature(); Now != Plan.Signature) {
+        size_t I = 0;
+        while (I < Now.size() && Now[I] == Plan.Signature[I])
+            ++I;
+        std::fprintf(stderr, "kelvo: element %zu (%s) changed without StructureChanged()\n", I,
+                     Scheme[I]->ItemType().c_str());
+        std::abort();
+    }
+#endif
+    if (Plan.Recursive) return RecursivePass();
+    if (Scheme.empty()) return psNone;
+    return RunPlan(Plan);
 }
 
 } // namespace kelvo

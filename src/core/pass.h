@@ -1,5 +1,5 @@
-// The simulation pass: the demand-driven recursion on an explicit work stack, and the replay of
-// a recorded pass while the links it followed are unchanged.
+// The simulation pass: the demand-driven recursion on an explicit work stack, and the compiled
+// plan that runs the same pass over dense arrays of pin values while the structure is unchanged.
 #pragma once
 
 #include "item.h"

@@ -31,6 +31,9 @@ inline size_t Pos(std::string_view Sub, std::string_view S) {
 inline void RemoveFront(std::string& S, size_t N) {
     S.erase(0, N < S.size() ? N : S.size());
 }
+inline void RemoveFront(std::string_view& S, size_t N) {
+    S.remove_prefix(N < S.size() ? N : S.size());
+}
 
 inline bool StartsWith(std::string_view S, std::string_view Prefix) {
     return S.substr(0, Prefix.size()) == Prefix;

@@ -87,6 +87,7 @@ int32_t AddItem(std::unique_ptr<TItem> Item) {
     SchemeGeometryChanged();
     int32_t L = Item->Layer();
     Scheme.push_back(std::move(Item));
+    StructureChanged();
     int32_t Index = static_cast<int32_t>(Scheme.size() - 1);
     Layers[(L >= 0 && L < 4) ? L : LTItems].push_back(Index);
     return Index;
@@ -96,6 +97,7 @@ int32_t AddItem(std::unique_ptr<TItem> Item) {
 
 void DeleteScheme() {
     SchemeGeometryChanged();
+    StructureChanged();
     for (auto& Item : Scheme) {
         Item->Inputs.clear();
         Item->Outputs.clear();
@@ -109,6 +111,7 @@ void DeleteScheme() {
 void DeleteItem(TCanvas& Canvas, int32_t Sel) {
     if (!ItemAt(Sel)) return;
     SchemeGeometryChanged();
+    StructureChanged();
     for (size_t I = 0; I < Scheme.size(); ++I) {
         if (static_cast<int32_t>(I) == Sel) continue;
         TItem& Other = *Scheme[I];
@@ -121,6 +124,7 @@ void DeleteItem(TCanvas& Canvas, int32_t Sel) {
     }
     // Every index above Sel shifts down by one; a reference left to Sel itself is cut.
     RemoveAndInsertItems({Sel}, {});
+    StructureChanged();
 }
 
 bool InDeleteList(int32_t Sel) {
@@ -142,6 +146,7 @@ namespace {
 // the removals (a bus drops the wires of a removed line's taps); those are left on the list,
 // renumbered, for the next sweep.
 void SweepDeleteList(TCanvas& Canvas) {
+    StructureChanged();
     const size_t N = Scheme.size();
     const size_t Listed = DeleteList.size();
     constexpr size_t Kept = std::numeric_limits<size_t>::max();
@@ -216,6 +221,7 @@ void SweepDeleteList(TCanvas& Canvas) {
     // Every reference renumbered once and the array compacted, by the one low-level removal.
     std::sort(Sequence.begin(), Sequence.end());
     RemoveAndInsertItems(Sequence, {});
+    StructureChanged();
     DeleteList = std::move(Added);
     BuildLayers();
 }
@@ -230,14 +236,14 @@ void DeleteAllWhatInDeleteList(TCanvas& Canvas) {
 // ---- simulation -------------------------------------------------------------------------
 
 void ClearProcessedFlags() {
-    for (auto& Item : Scheme)
-        Item->ProcessState = psNone;
+    SetAllProcessStates(psNone);
 }
 
 void StartProcess() {
     for (auto& Item : Scheme)
         Item->StartProcess();
     StartHistory();
+    PinValuesChanged();
 }
 
 TProcessState ProcessItems() {

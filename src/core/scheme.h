@@ -65,6 +65,16 @@ bool InDeleteList(int32_t Sel);
 bool AddToDeleteList(int32_t Sel);
 void DeleteAllWhatInDeleteList(TCanvas& Canvas);
 
+// Every change to what fixes a pass's order of calculation calls this: the element array, an
+// element's pins or links, a parameter that decides how an element is computed (a wire's
+// coefficient, a neuron ignoring its inputs). The next pass compiles its plan afresh. The core's
+// own edit routines call it; code that writes links or pins directly must call it too (a debug
+// build stops at the next pass when it was forgotten).
+void StructureChanged();
+uint64_t StructureVersion();
+// Pin values written outside a pass (StartProcess, a test): the next pass rereads them all.
+void PinValuesChanged();
+
 void ClearProcessedFlags();
 void StartProcess();
 TProcessState ProcessItems();

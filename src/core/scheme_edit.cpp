@@ -1,5 +1,7 @@
 #include "scheme_edit.h"
 
+#include "area_index.h"
+
 #include <exception>
 
 #include "elements/bus.h"
@@ -104,6 +106,8 @@ bool RemoveAndInsertItems(const std::vector<int32_t>& Drop, TPlacedItems Put) {
     for (auto& [Index, Item] : Put)
         Result[static_cast<size_t>(Index)] = std::move(Item);
     Scheme = std::move(Result);
+    StructureChanged();
+    SchemeGeometryChanged();
     return true;
 }
 
@@ -115,6 +119,7 @@ bool LinkPins(int32_t From, int32_t FromOutput, int32_t To, int32_t ToInput) {
     Out->ToInput = ToInput;
     In->FromItem = From;
     In->FromOutput = FromOutput;
+    StructureChanged();
     return true;
 }
 

@@ -81,6 +81,7 @@ std::string CheckParentCycles(bool Cut);
 // Cuts every reference that names a missing element or pin, and parent loops; used on the part of a scheme
 // that stays after a load stopped half-way, whose links may point at records never read.
 void CutDanglingLinks() {
+    StructureChanged();
     for (auto& Item : Scheme) {
         if (Item->ParentItem >= 0 && !ItemAt(Item->ParentItem)) Item->ParentItem = -1;
         for (TInput& In : Item->Inputs)
@@ -112,6 +113,7 @@ std::string AddRecord(const std::string& Keyword, std::string& S, std::vector<in
         return "Unknown item type " + VisibleText(Keyword);
     }
     Scheme.push_back(std::move(Item));
+    StructureChanged();
     TItem& Added = *Scheme.back();
     std::string R = ParseRecord(Added, S, Keyword);
     if (R != "Ok") {

@@ -25,6 +25,7 @@ int32_t ConnectOutputToInput(TCanvas& Canvas, int32_t I) {
     W.ConnectorType = DefaultConnectorType;
     W.CorrectEnd(Canvas);
     NewConnector.reset();
+    StructureChanged();
     return Index;
 }
 
@@ -46,6 +47,7 @@ int32_t ConnectInputToOutput(TCanvas& Canvas, int32_t I) {
     W.FlipSegments();
     W.CorrectEnd(Canvas);
     NewConnector.reset();
+    StructureChanged();
     return Index;
 }
 
@@ -67,6 +69,7 @@ int32_t Connect2Items(TCanvas& Canvas, int32_t FromItem, int32_t FromOutput, int
     LinkPins(Index, 0, ToItem, ToInput);
     W.CorrectEnd(Canvas);
     W.ParentItem = From->IncapsulatingLevel() < To->IncapsulatingLevel() ? To->ParentItem : From->ParentItem;
+    StructureChanged();
     return Index;
 }
 

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <chrono>
 #include <new>
 #include <sstream>
 #include <vector>
@@ -74,7 +75,16 @@ QString TFileCommands::LoadFile(const QString& File) {
         // Kept in the file format, so that a refused file gives the scheme back.
         std::stringstream Before;
         WriteScheme(Before);
-        R = LoadScheme(Name, [this](const std::string& Text) {
+        bool Shown = false;
+        int64_t Last = 0;
+        R = LoadScheme(Name, [&](const std::string& Text) {
+            const int64_t Now = LoadClock ? LoadClock()
+                                          : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                std::chrono::steady_clock::now().time_since_epoch())
+                                                .count();
+            if (Shown && Now - Last < LoadProgressInterval) return;
+            Shown = true;
+            Last = Now;
             if (ShowStatus) ShowStatus(QString::fromStdString(Text));
             QCoreApplication::processEvents();
         });

@@ -29,6 +29,10 @@ class TFileCommands {
     std::function<QString()> ChooseSaveFile;
     // A file was opened or saved under FileName (the recent files list).
     std::function<void(const QString& FileName)> FileUsed;
+    // Milliseconds of a steady clock, for the pace of the load progress; replaceable for tests.
+    std::function<int64_t()> LoadClock;
+    // The load progress text changes at most this often (each change repaints the status bar).
+    static constexpr int64_t LoadProgressInterval = 100;
 
     void SetFileName(const QString& NewFileName);
     // Before New, Open and closing: a changed scheme offers to be saved. False when the user

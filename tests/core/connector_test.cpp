@@ -474,6 +474,7 @@ TEST_F(ConnectorTest, PassMultipliesByTheCoefficientAndRejectsAnInputAboveAnothe
         if (K.Second >= 0) Wi.Inputs.push_back({"", K.Second, 0, 0});
         Wi.Outputs[0] = {"", Sink, 0, -7};
         Scheme[Sink]->Inputs[0] = {"", W, 0, 0};
+        StructureChanged(); // the links were written directly
         EXPECT_EQ(ProcessItems(), K.Want) << K.First << "," << K.Second;
         if (K.Want == psDone) {
             EXPECT_DOUBLE_EQ(Wi.Outputs[0].Value, K.Out);

@@ -255,6 +255,7 @@ TEST_F(NodeTest, PassCopiesInputZeroAndRejectsItExceedingAnother) {
             Node.Inputs.push_back({"", S, 0, 0});
         for (int I = 0; I < 3; ++I)
             Node.Outputs.push_back({"", I == 1 ? -1 : 0, 0, -5});
+        StructureChanged(); // the pins were written directly
         EXPECT_EQ(ProcessItems(), K.Want);
         if (K.Want != psDone) continue;
         EXPECT_EQ(Node.Outputs[0].Value, K.Out);
@@ -263,6 +264,7 @@ TEST_F(NodeTest, PassCopiesInputZeroAndRejectsItExceedingAnother) {
     }
     // Without inputs the outputs keep their values.
     NodeAt(N).Inputs.clear();
+    StructureChanged();
     NodeAt(N).Outputs[0].Value = 0.25;
     EXPECT_EQ(ProcessItems(), psDone);
     EXPECT_EQ(NodeAt(N).Outputs[0].Value, 0.25);

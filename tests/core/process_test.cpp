@@ -1,6 +1,16 @@
+#include <bit>
 #include <functional>
 #include <random>
 
+#include "core/elements/alu.h"
+#include "core/elements/connector.h"
+#include "core/elements/counter.h"
+#include "core/elements/gates.h"
+#include "core/elements/generator.h"
+#include "core/elements/neuron.h"
+#include "core/elements/node.h"
+#include "core/elements/socket.h"
+#include "core/wire_operations.h"
 #include "test_helpers.h"
 
 using namespace kelvo;
@@ -30,9 +40,13 @@ TProcessState RecursiveInputs(TItem& E) {
 TProcessState RecursiveProcess(TItem& E) {
     if (E.ProcessState != psNone) return E.ProcessState;
     E.ProcessState = psProcessing;
-    TProcessState R = RecursiveInputs(E);
+    TProcessState R = E.PullsInputs() ? RecursiveInputs(E) : psDone;
     if (R != psDone) return R;
-    R = E.Calculate();
+    try {
+        R = E.Calculate();
+    } catch (...) {
+        return psError; // an element that throws fails the pass and stays psProcessing
+    }
     E.ProcessState = R == psError ? psError : psDone;
     return E.ProcessState;
 }
@@ -256,6 +270,7 @@ TEST_F(ProcessTest, PassesFollowLinkChangesBetweenThem) {
     Link(3, 0, 2, 0);
     Check("swapped");
     Scheme[2]->Inputs[0].FromOutput = 4; // broken after a good pass
+    StructureChanged();
     EXPECT_EQ(ProcessItems(), psError);
 }
 
@@ -267,7 +282,8 @@ TEST_F(ProcessTest, PassesStayExactUnderRandomEditsBetweenThem) {
         const int N = 3 + static_cast<int>(Rng() % 25);
         RandomLoops(Rng, N);
         for (int Pass = 0; Pass < 12; ++Pass) {
-            switch (Pass == 0 ? 9 : Rng() % 8) {
+            const unsigned Edit = Pass == 0 ? 9 : Rng() % 8;
+            switch (Edit) {
             case 0: { // cut an input
                 auto& In = Scheme[Rng() % N]->Inputs;
                 In[Rng() % In.size()] = TInput{};
@@ -295,6 +311,7 @@ TEST_F(ProcessTest, PassesStayExactUnderRandomEditsBetweenThem) {
             default: // unchanged
                 break;
             }
+            if (Edit <= 4) StructureChanged(); // the edits above write the pins directly
             auto Saved = OutputValues();
             TProcessState A = ProcessItems();
             auto Got = OutputValues();
@@ -314,4 +331,328 @@ TEST_F(ProcessTest, PassesStayExactUnderRandomEditsBetweenThem) {
             ASSERT_EQ(GotStates, States) << "seed " << Seed << " pass " << Pass;
         }
     }
+}
+
+namespace {
+// One element of any kind that computes, with a random number of pins where the kind allows.
+std::unique_ptr<TItem> AnyElement(std::mt19937& Rng) {
+    switch (Rng() % 12) {
+    case 0:
+        return std::make_unique<TNot>("");
+    case 1:
+    case 2: {
+        std::unique_ptr<TItem> G;
+        if (Rng() % 2)
+            G = std::make_unique<TAnd>("");
+        else
+            G = std::make_unique<TOr>("");
+        for (unsigned K = Rng() % 3; K > 0; --K)
+            G->AddInput("");
+        return G;
+    }
+    case 3:
+    case 4: {
+        auto W = std::make_unique<TConnector>("");
+        const double Coefficients[] = {1, 1, 0.5, -1, 2};
+        W->Value = Coefficients[Rng() % 5];
+        if (Rng() % 6 == 0) W->AddInput(""); // two inputs must agree
+        return W;
+    }
+    case 5: {
+        auto N = std::make_unique<TNode>("");
+        for (unsigned K = 1 + Rng() % 2; K > 0; --K)
+            N->AddInput("");
+        for (unsigned K = 1 + Rng() % 3; K > 0; --K)
+            N->AddOutput("");
+        return N;
+    }
+    case 6: {
+        auto S = std::make_unique<TSocket>("");
+        S->Build(1 + static_cast<int32_t>(Rng() % 3));
+        if (Rng() % 3 == 0) S->AddInput("");
+        if (Rng() % 4 == 0) S->AddOutput("");
+        return S;
+    }
+    case 7: {
+        auto N = std::make_unique<TNeuron>("");
+        for (unsigned K = 1 + Rng() % 3; K > 0; --K)
+            N->AddInput("");
+        N->ActivationFunction = static_cast<TActivationFunction>(Rng() % 3);
+        N->Bias = static_cast<double>(Rng() % 5) * 0.25 - 0.5;
+        N->IgnoreInputs = Rng() % 8 == 0;
+        return N;
+    }
+    case 8: {
+        auto G = std::make_unique<TGenerator>("");
+        G->Freq = 1 + Rng() % 5;
+        return G;
+    }
+    case 9:
+        return std::make_unique<TCounter>("");
+    case 10:
+        return std::make_unique<TALU>("");
+    default:
+        return std::make_unique<TTestInverter>(1 + Rng() % 3, 1);
+    }
+}
+
+// Wires find their ends through the wires that feed them, so a ring of wires has no position;
+// the random schemes never feed a wire from a wire.
+bool IsWire(int32_t I) {
+    return dynamic_cast<TConnector*>(Scheme[I].get()) != nullptr;
+}
+
+// Feeds input In of To from a random output, and marks that output as feeding it when free.
+void FeedFromAnywhere(std::mt19937& Rng, int32_t To, int32_t In) {
+    const int32_t N = static_cast<int32_t>(Scheme.size());
+    const int32_t From = static_cast<int32_t>(Rng() % N);
+    if (Scheme[From]->Outputs.empty() || (IsWire(From) && IsWire(To))) return;
+    const int32_t Out = static_cast<int32_t>(Rng() % Scheme[From]->Outputs.size());
+    Scheme[To]->Inputs[In].FromItem = From;
+    Scheme[To]->Inputs[In].FromOutput = Out;
+    TOutput& O = Scheme[From]->Outputs[Out];
+    if (O.ToItem < 0) {
+        O.ToItem = To;
+        O.ToInput = In;
+    }
+}
+
+// Elements of every kind at random indices with random links, and feedback rings through
+// random indices, so that the pass enters each ring wherever its lowest unreached member is.
+void AnyKindScheme(std::mt19937& Rng, int N) {
+    for (int I = 0; I < N; ++I)
+        AddItem(AnyElement(Rng));
+    for (int32_t To = 0; To < N; ++To)
+        for (size_t In = 0; In < Scheme[To]->Inputs.size(); ++In)
+            if (Rng() % 6) FeedFromAnywhere(Rng, To, static_cast<int32_t>(In));
+    for (unsigned Rings = Rng() % 3; Rings > 0; --Rings) {
+        std::vector<int32_t> Ring;
+        for (unsigned K = 2 + Rng() % 5; K > 0; --K) {
+            const int32_t I = static_cast<int32_t>(Rng() % N);
+            if (!Scheme[I]->Inputs.empty() && !Scheme[I]->Outputs.empty()) Ring.push_back(I);
+        }
+        for (size_t K = 0; K < Ring.size(); ++K) {
+            const int32_t From = Ring[K], To = Ring[(K + 1) % Ring.size()];
+            if (IsWire(From) && IsWire(To)) continue;
+            Scheme[To]->Inputs[0].FromItem = From;
+            Scheme[To]->Inputs[0].FromOutput = 0;
+            Scheme[From]->Outputs[0].ToItem = To;
+            Scheme[From]->Outputs[0].ToInput = 0;
+        }
+    }
+    StructureChanged();
+}
+
+// One edit of the kind Kind through the core's own routines (or written directly and announced);
+// nothing when the scheme offers no place for it.
+void EditScheme(std::mt19937& Rng, unsigned Kind) {
+    TNullCanvas C;
+    const int32_t N = static_cast<int32_t>(Scheme.size());
+    if (N == 0) return;
+    const int32_t I = static_cast<int32_t>(Rng() % N);
+    TItem& E = *Scheme[I];
+    const int32_t NIn = static_cast<int32_t>(E.Inputs.size());
+    switch (Kind) {
+    case 0: // cut an input
+        if (NIn) E.DisconnectInput(C, static_cast<int32_t>(Rng() % NIn));
+        break;
+    case 1: // remove an input pin
+        if (NIn > 1) E.DeleteInput(C, static_cast<int32_t>(Rng() % NIn));
+        break;
+    case 2: // a new input pin, fed from anywhere
+        E.AddInput("");
+        FeedFromAnywhere(Rng, I, NIn);
+        break;
+    case 3: // an element goes; every index above it moves down
+        DeleteItem(C, I);
+        break;
+    case 4: { // a new element at the end, fed from anywhere
+        const int32_t New = AddItem(AnyElement(Rng));
+        for (size_t In = 0; In < Scheme[New]->Inputs.size(); ++In)
+            FeedFromAnywhere(Rng, New, static_cast<int32_t>(In));
+        break;
+    }
+    case 5: { // a wire drawn between two pins (of elements placed by themselves, not wires: a
+              // wire's ends are found through the wires feeding it, which may form a ring)
+        const int32_t To = static_cast<int32_t>(Rng() % N);
+        const auto Placed = [](TItem& X) { return dynamic_cast<TConnector*>(&X) == nullptr; };
+        if (!E.Outputs.empty() && !Scheme[To]->Inputs.empty() && Placed(E) && Placed(*Scheme[To]))
+            Connect2Items(C, I, static_cast<int32_t>(Rng() % E.Outputs.size()), To,
+                          static_cast<int32_t>(Rng() % Scheme[To]->Inputs.size()));
+        break;
+    }
+    case 6: // a wire's coefficient
+        if (auto* W = dynamic_cast<TConnector*>(&E)) {
+            W->Value = W->Value == 1 ? 0.5 : 1;
+            StructureChanged();
+        }
+        break;
+    case 7: // a neuron stops or starts reading its inputs (no announcement: the pass checks)
+        if (auto* Nr = dynamic_cast<TNeuron*>(&E)) Nr->IgnoreInputs = !Nr->IgnoreInputs;
+        break;
+    case 8: { // two elements change places (wires with wires, others with others)
+        const int32_t J = static_cast<int32_t>(Rng() % N);
+        if (IsWire(I) != IsWire(J)) break;
+        std::swap(Scheme[I], Scheme[J]);
+        StructureChanged();
+        break;
+    }
+    case 9: // the pin list read back from its own text
+        E.GetInputsFromString(E.InputsToStr());
+        break;
+    case 10:
+        StartProcess();
+        break;
+    case 11: // outputs forced onto a neuron, as training does (values only: no announcement)
+        if (auto* Nr = dynamic_cast<TNeuron*>(&E)) Nr->SetOutputs(static_cast<double>(Rng() % 4) * 0.5);
+        break;
+    default:
+        break;
+    }
+}
+
+struct TPassSeen {
+    TProcessState Result;
+    std::vector<double> Values; // every input, then every output, exactly
+    std::vector<TProcessState> States;
+    std::vector<std::string> Records;
+    std::string Step;          // what came before the pass, for the failure message
+    std::vector<size_t> Owner; // the element each value belongs to
+    bool operator==(const TPassSeen&) const = default;
+};
+
+TPassSeen Seen(TProcessState R) {
+    TPassSeen S{R == psError ? psError : psDone, {}, {}, Records(), {}, {}};
+    for (auto& Item : Scheme) {
+        for (auto& In : Item->Inputs)
+            S.Values.push_back(In.Value);
+        for (auto& O : Item->Outputs)
+            S.Values.push_back(O.Value);
+        S.Owner.resize(S.Values.size(), S.States.size());
+        S.States.push_back(Item->ProcessState);
+    }
+    return S;
+}
+
+// A scheme of every kind, edited between passes, run with Pass; now and then one element is
+// processed on its own through Process (Entry), entering its loops there.
+std::vector<TPassSeen> Scenario(unsigned Seed, const std::function<TProcessState()>& Pass,
+                                const std::function<TProcessState(TItem&)>& Entry) {
+    std::mt19937 Rng(Seed);
+    ResetGlobals();
+    AnyKindScheme(Rng, 3 + static_cast<int>(Rng() % 40));
+    std::vector<TPassSeen> Log;
+    for (int P = 0; P < 14; ++P) {
+        const unsigned Edit = P > 0 ? Rng() % 16 : 99;
+        EditScheme(Rng, Edit);
+        if (Scheme.empty()) break;
+        if (Rng() % 7 == 0) {
+            ClearProcessedFlags();
+            const size_t Root = Rng() % Scheme.size();
+            Log.push_back(Seen(Entry(*Scheme[Root])));
+            Log.back().Step = "edit " + std::to_string(Edit) + ", Process of " + std::to_string(Root);
+        } else {
+            Log.push_back(Seen(Pass()));
+            Log.back().Step = "edit " + std::to_string(Edit) + ", a pass";
+        }
+        for (auto& Item : Scheme)
+            Log.back().Step += " " + Item->ItemType();
+    }
+    return Log;
+}
+} // namespace
+
+TEST_F(ProcessTest, EveryKindMatchesTheRecursionUnderEveryKindOfEdit) {
+    for (unsigned Seed = 1; Seed <= 400; ++Seed) {
+        const auto Compiled = Scenario(Seed, ProcessItems, [](TItem& E) { return E.Process(); });
+        const auto Reference = Scenario(Seed, RecursivePass, RecursiveProcess);
+        ASSERT_EQ(Compiled.size(), Reference.size()) << "seed " << Seed;
+        for (size_t P = 0; P < Compiled.size(); ++P) {
+            ASSERT_EQ(Compiled[P].Result, Reference[P].Result) << "seed " << Seed << " pass " << P;
+            for (size_t K = 0; K < Compiled[P].Values.size() && K < Reference[P].Values.size(); ++K)
+                ASSERT_EQ(std::bit_cast<uint64_t>(Compiled[P].Values[K]),
+                          std::bit_cast<uint64_t>(Reference[P].Values[K]))
+                    << "seed " << Seed << " pass " << P << " value " << K << " after " << Compiled[P].Step
+                    << "\n"
+                    << Compiled[P].Records[Compiled[P].Owner[K]] << "\n"
+                    << Reference[P].Records[Compiled[P].Owner[K]];
+            ASSERT_EQ(Compiled[P].Values, Reference[P].Values) << "seed " << Seed << " pass " << P;
+            ASSERT_EQ(Compiled[P].States, Reference[P].States) << "seed " << Seed << " pass " << P;
+            ASSERT_EQ(Compiled[P].Records, Reference[P].Records) << "seed " << Seed << " pass " << P;
+        }
+    }
+}
+
+TEST_F(ProcessTest, RingEnteredAtEachMemberAdvancesOneStepPerPass) {
+    // A ring of NOT gates and wires at shuffled indices: whichever member has the lowest index
+    // is where the pass enters, and every pass must match the recursion.
+    for (unsigned Seed = 1; Seed <= 30; ++Seed) {
+        auto Run = [Seed](const std::function<TProcessState()>& Pass) {
+            std::mt19937 Rng(Seed);
+            ResetGlobals();
+            const int N = 5 + static_cast<int>(Seed % 4) * 4; // an odd number of NOT gates
+            std::vector<int32_t> Perm(N), At(N);
+            for (int I = 0; I < N; ++I)
+                Perm[I] = I;
+            std::shuffle(Perm.begin(), Perm.end(), Rng);
+            for (int I = 0; I < N; ++I)
+                At[Perm[I]] = I;
+            for (int I = 0; I < N; ++I) {
+                if (At[I] % 2)
+                    AddItem(std::make_unique<TConnector>(""));
+                else
+                    AddItem(std::make_unique<TNot>(""));
+            }
+            for (int Q = 0; Q < N; ++Q)
+                Link(Perm[Q], 0, Perm[(Q + 1) % N], 0);
+            std::vector<std::vector<double>> Got;
+            for (int P = 0; P < 2 * N; ++P) {
+                EXPECT_EQ(Pass(), psDone);
+                Got.push_back(OutputValues());
+            }
+            return Got;
+        };
+        const auto Compiled = Run(ProcessItems);
+        EXPECT_EQ(Compiled, Run(RecursivePass)) << "seed " << Seed;
+        EXPECT_NE(Compiled[0], Compiled[1]) << "seed " << Seed; // the ring moves
+    }
+}
+
+TEST_F(ProcessTest, OutputsForcedBetweenPassesAreWhatALoopReadsFirst) {
+    // Neuron 0 pulls NOT 1, which reads the neuron back before the neuron is calculated: the
+    // value it reads is the one forced onto the neuron since the last pass.
+    auto Run = [](const std::function<TProcessState()>& Pass) {
+        ResetGlobals();
+        auto Nr = std::make_unique<TNeuron>("");
+        Nr->AddInput("");
+        Nr->Bias = 0.25;
+        AddItem(std::move(Nr));
+        AddItem(std::make_unique<TNot>(""));
+        Link(1, 0, 0, 0);
+        Link(0, 0, 1, 0);
+        std::vector<double> Read;
+        for (int P = 0; P < 6; ++P) {
+            static_cast<TNeuron&>(*Scheme[0]).SetOutputs(P % 3 == 0 ? 1 : 0);
+            EXPECT_EQ(Pass(), psDone);
+            Read.push_back(Scheme[1]->Inputs[0].Value);
+            Read.push_back(Scheme[0]->Outputs[0].Value);
+        }
+        return Read;
+    };
+    const auto Compiled = Run(ProcessItems);
+    EXPECT_EQ(Compiled, Run(RecursivePass));
+    EXPECT_EQ(Compiled[0], 1); // the forced value, not the neuron's own of the last pass
+}
+
+TEST_F(ProcessTest, ANeuronThatStartsPullingABrokenLinkFailsThePass) {
+    auto Nr = std::make_unique<TNeuron>("");
+    Nr->AddInput("");
+    Nr->Inputs[0].FromItem = 99; // names nothing; harmless while the inputs are ignored
+    Nr->Inputs[0].FromOutput = 0;
+    Nr->IgnoreInputs = true;
+    AddItem(std::move(Nr));
+    EXPECT_EQ(ProcessItems(), psDone);
+    static_cast<TNeuron&>(*Scheme[0]).IgnoreInputs = false;
+    EXPECT_EQ(ProcessItems(), psError);
+    EXPECT_EQ(RecursivePass(), psError);
 }

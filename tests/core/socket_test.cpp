@@ -47,6 +47,7 @@ TEST_F(SocketTest, PassesEveryInputStraightThrough) {
     EXPECT_EQ(Scheme[S]->Outputs[2].Value, 0);
     // A record with fewer outputs than inputs copies only what has a place.
     Scheme[S]->Outputs.resize(1);
+    StructureChanged();
     EXPECT_EQ(ProcessItems(), psDone);
 }
 

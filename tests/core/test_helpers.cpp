@@ -121,6 +121,7 @@ void Link(int32_t From, int32_t FromOutp, int32_t To, int32_t ToInp) {
     Scheme.at(From)->Outputs.at(FromOutp).ToInput = ToInp;
     Scheme.at(To)->Inputs.at(ToInp).FromItem = From;
     Scheme.at(To)->Inputs.at(ToInp).FromOutput = FromOutp;
+    StructureChanged();
 }
 
 int32_t Wire(int32_t From, int32_t FromOutp, int32_t To, int32_t ToInp) {

@@ -335,6 +335,29 @@ class ErrorMessageTest : public QObject {
             QCOMPARE(Text, "Ошибка загрузки схемы из файла " + K.File + ": " + K.Answer);
         }
     }
+
+    void LoadProgressChangesAtMostEveryTenthOfASecond() {
+        QTemporaryDir Dir;
+        const QString File = Dir.filePath("many.kvo");
+        {
+            QFile F(File);
+            QVERIFY(F.open(QIODevice::WriteOnly));
+            QByteArray Text = "Kelvo\r\n2.0\r\n1000\r\n";
+            for (int I = 0; I < 1000; ++I)
+                Text += "Not \"\": x=1; y=2; Inputs:(\"\", 0, -1, -1); Outputs:(\"\", 0, -1, -1)\r\n";
+            F.write(Text);
+        }
+        // The progress is reported every 100 elements; the clock moves 30 ms between reports.
+        int64_t Now = 0;
+        QStringList Status;
+        TFileCommands C;
+        C.LoadClock = [&] { return Now += 30; };
+        C.ShowStatus = [&](const QString& S) { Status << S; };
+        QCOMPARE(C.LoadFile(File), QString("Ok"));
+        QCOMPARE(Status, (QStringList{"Загружено элементов: 100", "Загружено элементов: 500",
+                                      "Загружено элементов: 900"}));
+        QCOMPARE(Scheme.size(), size_t{1000});
+    }
 };
 
 QTEST_MAIN(ErrorMessageTest)

@@ -478,6 +478,7 @@ class MainWindowCommandsTest : public QObject {
         // A broken link makes the pass fail: the run stops and says so.
         Scheme[0]->Inputs[0].FromItem = 42;
         Scheme[0]->Inputs[0].FromOutput = 0;
+        StructureChanged(); // written directly, not through an edit
         TModalScript Script;
         Script.Acknowledge();
         QTRY_VERIFY(Script.Done());

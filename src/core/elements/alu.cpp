@@ -16,15 +16,14 @@ TALU::TALU(std::string TheItemName) : TItem(std::move(TheItemName)) {
     AddOutput("M");
 }
 
-TProcessState TALU::Calculate() {
-    auto Number = [this](size_t First) {
+bool ALUResult(const double* In, int32_t& F) {
+    auto Number = [In](size_t First) {
         int32_t N = 0;
         for (size_t I = 0; I < 4; ++I)
-            if (Inputs.at(First + I).Value >= Logical1Bottom) N += 1 << I;
+            if (In[First + I] >= Logical1Bottom) N += 1 << I;
         return N;
     };
     const int32_t A = Number(0), B = Number(4), S = Number(8);
-    int32_t F = 0;
     switch (S) {
     case 0:
         F = A + B;
@@ -36,24 +35,44 @@ TProcessState TALU::Calculate() {
         F = A * B;
         break;
     case 3:
-        if (B == 0) return psError; // an arithmetic fault of the scheme, not of the program
+        if (B == 0) return false; // an arithmetic fault of the scheme, not of the program
         F = A / B;
         break;
     default:
         F = 0;
     }
-    TOutput& P = Outputs.at(4);
-    TOutput& M = Outputs.at(5);
-    if (P.ToItem != -1) P.Value = F > 15 ? 1 : 0;
-    if (M.ToItem != -1) {
-        M.Value = F < 0 ? 1 : 0;
+    return true;
+}
+
+void ALUOutputs(int32_t F, double* Out, uint32_t Linked) {
+    if (Linked & 16) Out[4] = F > 15 ? 1 : 0;
+    if (Linked & 32) {
+        Out[5] = F < 0 ? 1 : 0;
         if (F < 0) F = -F;
     }
     for (size_t I = 0; I < 4; ++I) {
         const int32_t Bit = F % 2; // takes the sign of F, so a negative F never gives a 1
         F /= 2;
-        if (Outputs[I].ToItem != -1) Outputs[I].Value = Bit == 1 ? 1 : 0;
+        if (Linked & (1u << I)) Out[I] = Bit == 1 ? 1 : 0;
     }
+}
+
+TProcessState TALU::Calculate() {
+    double In[12];
+    for (size_t I = 0; I < 12; ++I)
+        In[I] = Inputs.at(I).Value;
+    int32_t F = 0;
+    if (!ALUResult(In, F)) return psError;
+    Outputs.at(5); // six outputs, or the pass fails
+    double Out[6];
+    uint32_t Linked = 0;
+    for (size_t I = 0; I < 6; ++I) {
+        Out[I] = Outputs[I].Value;
+        if (Outputs[I].ToItem != -1) Linked |= 1u << I;
+    }
+    ALUOutputs(F, Out, Linked);
+    for (size_t I = 0; I < 6; ++I)
+        Outputs[I].Value = Out[I];
     return psDone;
 }
 

@@ -7,6 +7,12 @@ namespace kelvo {
 
 constexpr int32_t ALUWidth = 70, ALUHeight = 180;
 
+// The ALU's computation on plain values, shared with the compiled pass. ALUResult takes the
+// twelve inputs A0..A3, B0..B3, S0..S3 and answers false for a division by zero; ALUOutputs
+// writes F0..F3, P, M (Out[0..5]), each only where bit K of Linked says output K feeds something.
+bool ALUResult(const double* In, int32_t& F);
+void ALUOutputs(int32_t F, double* Out, uint32_t Linked);
+
 class TALU : public TItem {
   public:
     explicit TALU(std::string TheItemName);

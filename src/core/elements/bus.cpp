@@ -26,7 +26,7 @@ int32_t PixelY(double Y) {
     return Px(Y * Scale - SchemeDY);
 }
 
-void SkipSpaces(std::string& S) {
+template <class TText> void SkipSpaces(TText& S) {
     const size_t P = S.find_first_not_of(' ');
     RemoveFront(S, P == std::string::npos ? S.size() : P);
 }
@@ -49,7 +49,7 @@ std::string Before(const std::string& S, char C) {
 }
 
 // The length in bytes of the first UTF-8 character of S (0 for an empty S).
-size_t FirstCharBytes(const std::string& S) {
+size_t FirstCharBytes(std::string_view S) {
     if (S.empty()) return 0;
     size_t N = 1;
     while (N < S.size() && (static_cast<unsigned char>(S[N]) & 0xC0) == 0x80)
@@ -732,17 +732,17 @@ std::string TBus::AsString() {
 
 namespace {
 // Reads the ","-ended field at the front of S; false with Missing or Invalid as the answer.
-template <class T, class TConv>
-bool TakeNumber(std::string& S, T& V, TConv Conv, const std::string& Missing, const std::string& Invalid,
+template <class T, class TConv, class TText>
+bool TakeNumber(TText& S, T& V, TConv Conv, const std::string& Missing, const std::string& Invalid,
                 std::string& Answer) {
     const size_t P = S.find(',');
     if (P == std::string::npos) {
-        Answer = Missing + S;
+        Answer = Missing + std::string(S);
         return false;
     }
     if (!Conv(std::string_view(S).substr(0, P), V)) {
         V = 0;
-        Answer = Invalid + S;
+        Answer = Invalid + std::string(S);
         return false;
     }
     RemoveFront(S, P + 1);
@@ -750,7 +750,8 @@ bool TakeNumber(std::string& S, T& V, TConv Conv, const std::string& Missing, co
 }
 } // namespace
 
-std::string TBus::GetInputsFromString(std::string S) {
+std::string TBus::GetInputsFromString(std::string Text) {
+    std::string_view S = Text; // read forward: a long list costs its length once
     SkipSpaces(S);
     for (TInputData& D : InputsPositions)
         D.Outputs.clear();
@@ -763,15 +764,15 @@ std::string TBus::GetInputsFromString(std::string S) {
         TInput& In = Inputs.back();
         TInputData& D = InputsPositions.back();
         size_t P = S.find('(');
-        if (P == std::string::npos) return "\"(\" not found in inputs in " + S;
+        if (P == std::string::npos) return "\"(\" not found in inputs in " + std::string(S);
         RemoveFront(S, P + 1);
-        if (!StartsWith(S, "\"")) return "opening \" absent in inputs in " + S;
+        if (!StartsWith(S, "\"")) return "opening \" absent in inputs in " + std::string(S);
         RemoveFront(S, 1);
         P = S.find('"');
-        if (P == std::string::npos) return "closing \" absent in inputs in " + S;
+        if (P == std::string::npos) return "closing \" absent in inputs in " + std::string(S);
         In.Name = S.substr(0, P);
         RemoveFront(S, P + 1);
-        if (!StartsWith(S, ",")) return "\",\" absent in inputs in " + S;
+        if (!StartsWith(S, ",")) return "\",\" absent in inputs in " + std::string(S);
         RemoveFront(S, 1);
         const std::string Missing = "\",\" not found in inputs in ";
         if (!TakeNumber(S, In.Value, TryStrToFloat, Missing, "Value param is invalid in inputs in ",
@@ -784,29 +785,31 @@ std::string TBus::GetInputsFromString(std::string S) {
                         Answer) ||
             !TakeNumber(S, D.Position, TryStrToFloat, Missing, "Position is invalid in inputs in ", Answer))
             return Answer;
-        if (!StartsWith(S, "(")) return "\"(\" absent in inputs in " + S;
+        if (!StartsWith(S, "(")) return "\"(\" absent in inputs in " + std::string(S);
         RemoveFront(S, 1);
         P = S.find(')');
-        if (P == std::string::npos) return "\"}\" absent in inputs in " + S;
-        std::string T = S.substr(0, P);
+        if (P == std::string::npos) return "\"}\" absent in inputs in " + std::string(S);
+        std::string_view T = S.substr(0, P);
         RemoveFront(S, P + 1);
         // Every piece between commas must be a number, also an empty one after a last comma.
         for (bool More = !T.empty(); More;) {
             const size_t C = T.find(',');
             int32_t O = 0;
-            if (!TryStrToInt(std::string_view(T).substr(0, C), O)) return "Bad output num in inputs in " + T;
+            if (!TryStrToInt(std::string_view(T).substr(0, C), O))
+                return "Bad output num in inputs in " + std::string(T);
             D.Outputs.push_back(O);
             More = C != std::string::npos;
             RemoveFront(T, More ? C + 1 : T.size());
         }
-        if (!StartsWith(S, ")")) return "\")\" absent in inputs in " + S;
+        if (!StartsWith(S, ")")) return "\")\" absent in inputs in " + std::string(S);
         RemoveFront(S, 1);
         if (StartsWith(S, ", ")) RemoveFront(S, 2);
     }
     return "Ok";
 }
 
-std::string TBus::GetOutputsFromString(std::string S) {
+std::string TBus::GetOutputsFromString(std::string Text) {
+    std::string_view S = Text; // read forward: a long list costs its length once
     SkipSpaces(S);
     Outputs.clear();
     OutputsPositions.clear();
@@ -817,15 +820,15 @@ std::string TBus::GetOutputsFromString(std::string S) {
         TOutput& Out = Outputs.back();
         TOutputData& D = OutputsPositions.back();
         size_t P = S.find('(');
-        if (P == std::string::npos) return "\"(\" not found in outputs in " + S;
+        if (P == std::string::npos) return "\"(\" not found in outputs in " + std::string(S);
         RemoveFront(S, P + 1);
-        if (!StartsWith(S, "\"")) return "opening \" absent in outputs in " + S;
+        if (!StartsWith(S, "\"")) return "opening \" absent in outputs in " + std::string(S);
         RemoveFront(S, 1);
         P = S.find('"');
-        if (P == std::string::npos) return "closing \" absent in outputs in " + S;
+        if (P == std::string::npos) return "closing \" absent in outputs in " + std::string(S);
         Out.Name = S.substr(0, P);
         RemoveFront(S, P + 1);
-        if (!StartsWith(S, ",")) return "\",\" absent in outputs in " + S;
+        if (!StartsWith(S, ",")) return "\",\" absent in outputs in " + std::string(S);
         RemoveFront(S, 1);
         const std::string Missing = "\",\" not found in outputs in ";
         if (!TakeNumber(S, Out.Value, TryStrToFloat, Missing, "Value param is invalid in outputs in ",
@@ -839,10 +842,10 @@ std::string TBus::GetOutputsFromString(std::string S) {
             !TakeNumber(S, D.Position, TryStrToFloat, Missing, "Position is invalid in outputs in ", Answer))
             return Answer;
         P = S.find(')');
-        if (P == std::string::npos) return "\")\" not found in outputs in " + S;
+        if (P == std::string::npos) return "\")\" not found in outputs in " + std::string(S);
         if (!TryStrToInt(std::string_view(S).substr(0, P), D.Input)) {
             D.Input = 0;
-            return "Input number is invalid in outputs in " + S;
+            return "Input number is invalid in outputs in " + std::string(S);
         }
         RemoveFront(S, P + 1);
         if (!S.empty() && S[0] == ',') RemoveFront(S, 1 + FirstCharBytes(S.substr(1, 4)));
@@ -850,34 +853,35 @@ std::string TBus::GetOutputsFromString(std::string S) {
     return "Ok";
 }
 
-std::string TBus::GetSegmentsFromString(std::string S) {
+std::string TBus::GetSegmentsFromString(std::string Text) {
+    std::string_view S = Text; // read forward: a long list costs its length once
     SkipSpaces(S);
     Segments.assign(static_cast<size_t>(std::count(S.begin(), S.end(), '(')), TSegment{});
     size_t I = 0;
     while (!S.empty()) {
         const size_t Open = S.find('(');
-        if (Open == std::string::npos || I >= Segments.size()) return "Bad segment type in " + S;
+        if (Open == std::string::npos || I >= Segments.size()) return "Bad segment type in " + std::string(S);
         RemoveFront(S, Open + 1);
         TSegment& Seg = Segments[I];
         size_t P = S.find(',');
-        const std::string Type = S.substr(0, P);
+        const std::string_view Type = S.substr(0, P);
         if (Type == "h")
             Seg.SegType = stHorizontal;
         else if (Type == "v")
             Seg.SegType = stVertical;
         else
-            return "Bad segment type in " + S;
+            return "Bad segment type in " + std::string(S);
         RemoveFront(S, P + 1);
         P = S.find(',');
         if (P == std::string::npos || !TryStrToFloat(std::string_view(S).substr(0, P), Seg.DX)) {
             Seg.DX = 0;
-            return "Bad dx value in " + S;
+            return "Bad dx value in " + std::string(S);
         }
         RemoveFront(S, P + 1);
         P = S.find(')');
         if (P == std::string::npos || !TryStrToFloat(std::string_view(S).substr(0, P), Seg.DY)) {
             Seg.DY = 0;
-            return "Bad dy value in " + S;
+            return "Bad dy value in " + std::string(S);
         }
         RemoveFront(S, P + 1);
         if (StartsWith(S, ",")) RemoveFront(S, 1);

@@ -410,6 +410,7 @@ bool TConnector::OutputItemSelected() const {
 }
 
 void TConnector::Disconnect(TCanvas& Canvas) {
+    StructureChanged();
     if (!Inputs.empty() && Inputs[0].FromItem >= 0) {
         const int32_t From = Inputs[0].FromItem, FromOutp = Inputs[0].FromOutput;
         Inputs[0].FromItem = Inputs[0].FromOutput = -1;

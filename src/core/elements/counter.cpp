@@ -22,22 +22,13 @@ void TCounter::StartProcess() {
 }
 
 TProcessState TCounter::Calculate() {
-    const double C = Inputs.at(0).Value;
-    if (Inputs.at(1).Value >= Logical1Bottom) {
-        Value = 0;
-    } else if (PreviousCState < Logical1Bottom && C >= Logical1Bottom) {
-        // The largest count the outputs can show; a record with 31 or more outputs would
-        // otherwise overflow the 32-bit count.
-        const int64_t Top =
-            Outputs.size() >= 31 ? std::numeric_limits<int32_t>::max() : (int64_t{1} << Outputs.size()) - 1;
-        Value = Value < Top ? Value + 1 : 0;
-    }
-    PreviousCState = C;
-    int32_t V = Value;
-    for (TOutput& Out : Outputs) {
-        if (Out.ToItem != -1) Out.Value = V % 2 == 1 ? 1 : 0;
-        V /= 2;
-    }
+    const double C = Inputs.at(0).Value, R = Inputs.at(1).Value;
+    std::vector<double> Out(Outputs.size());
+    for (size_t K = 0; K < Outputs.size(); ++K)
+        Out[K] = Outputs[K].Value;
+    CounterStep(*this, C, R, Out.data(), Out.size(), [this](size_t K) { return Outputs[K].ToItem != -1; });
+    for (size_t K = 0; K < Outputs.size(); ++K)
+        Outputs[K].Value = Out[K];
     return psDone;
 }
 

@@ -1,11 +1,19 @@
 // Four-bit counter of rising edges on "C", cleared while "R" is 1.
 #pragma once
 
+#include <limits>
+
 #include "../item.h"
 
 namespace kelvo {
 
 constexpr int32_t CounterWidth = 50, CounterHeight = 80;
+
+class TCounter;
+// One pass of a counter on plain values, shared with the compiled pass: C and R are its inputs,
+// Out its NOut outputs, each written only where Linked(K) says output K feeds something.
+template <class TLinked>
+void CounterStep(TCounter& E, double C, double R, double* Out, size_t NOut, TLinked Linked);
 
 class TCounter : public TItem {
   public:
@@ -24,5 +32,23 @@ class TCounter : public TItem {
     std::string AsString() override;
     std::string GetFromString(std::string& S) override;
 };
+
+template <class TLinked>
+void CounterStep(TCounter& E, double C, double R, double* Out, size_t NOut, TLinked Linked) {
+    if (R >= Logical1Bottom) {
+        E.Value = 0;
+    } else if (E.PreviousCState < Logical1Bottom && C >= Logical1Bottom) {
+        // The largest count the outputs can show; a record with 31 or more outputs would
+        // otherwise overflow the 32-bit count.
+        const int64_t Top = NOut >= 31 ? std::numeric_limits<int32_t>::max() : (int64_t{1} << NOut) - 1;
+        E.Value = E.Value < Top ? E.Value + 1 : 0;
+    }
+    E.PreviousCState = C;
+    int32_t V = E.Value;
+    for (size_t K = 0; K < NOut; ++K) {
+        if (Linked(K)) Out[K] = V % 2 == 1 ? 1 : 0;
+        V /= 2;
+    }
+}
 
 } // namespace kelvo

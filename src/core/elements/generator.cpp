@@ -39,17 +39,24 @@ void TGenerator::StartProcess() {
     T = 0;
 }
 
-TProcessState TGenerator::Calculate() {
+bool GeneratorStep(TGenerator& E, double& Out) {
     // A zero frequency has no period; the pass fails as any arithmetic fault would.
-    if (Freq == 0) return psError;
+    if (E.Freq == 0) return false;
     // The sum and the tests run in extended precision and T is stored back as a double: the
     // rounding of the accumulated T decides the pass in which a period ends.
-    T = static_cast<double>(static_cast<long double>(T) + 0.1L);
-    long double Period = 1.0L / static_cast<long double>(Freq);
-    long double TX = T;
-    Value = (2.0L * TX - Period < 1e-7L) ? 0 : 1;
-    if (TX >= Period) T = 0;
-    Outputs.at(0).Value = Value;
+    E.T = static_cast<double>(static_cast<long double>(E.T) + 0.1L);
+    long double Period = 1.0L / static_cast<long double>(E.Freq);
+    long double TX = E.T;
+    E.Value = (2.0L * TX - Period < 1e-7L) ? 0 : 1;
+    if (TX >= Period) E.T = 0;
+    Out = E.Value;
+    return true;
+}
+
+TProcessState TGenerator::Calculate() {
+    double V = 0;
+    if (!GeneratorStep(*this, V)) return psError;
+    Outputs.at(0).Value = V; // a record may leave it without its output: the pass fails
     return psDone;
 }
 

@@ -9,6 +9,11 @@ constexpr int32_t GeneratorWidth = 40, GeneratorHeight = 50;
 // The time step, in milliseconds, that one simulation pass stands for.
 constexpr int32_t TimerInterval = 100;
 
+class TGenerator;
+// One pass of a generator: advances its time and answers its output in Out; false for a zero
+// frequency. Shared with the compiled pass.
+bool GeneratorStep(TGenerator& E, double& Out);
+
 class TGenerator : public TItem {
   public:
     explicit TGenerator(std::string TheName);

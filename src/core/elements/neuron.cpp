@@ -18,21 +18,28 @@ double TNeuron::OutputY(TCanvas&, int32_t) {
     return YInScheme() + NeuronRadius;
 }
 
+double NeuronValue(TNeuron& E, const double* In, size_t N) {
+    E.Sum = 0;
+    if (E.IgnoreInputs)
+        E.Sum = E.ForcedSum; // forced by the training table; the inputs are not pulled
+    else
+        for (size_t I = 0; I < N; ++I)
+            E.Sum += In[I];
+    const double S = E.Bias + E.Sum;
+    double V = S;
+    if (E.ActivationFunction == afStep)
+        V = S >= Logical1Bottom ? 1.0 : 0.0;
+    else if (E.ActivationFunction == afSigmoid)
+        V = Sigmoid(S);
+    return V;
+}
+
 TProcessState TNeuron::Calculate() {
     if (IgnoreInputs && !SumForced) return psDone; // outputs keep the values forced onto them
-    Sum = 0;
-    if (IgnoreInputs)
-        Sum = ForcedSum;
-    else
-        for (const TInput& In : Inputs)
-            Sum += In.Value;
-    const double S = Bias + Sum;
-    double V = S;
-    if (ActivationFunction == afStep)
-        V = S >= Logical1Bottom ? 1.0 : 0.0;
-    else if (ActivationFunction == afSigmoid)
-        V = Sigmoid(S);
-    SetOutputs(V);
+    std::vector<double> In(IgnoreInputs ? 0 : Inputs.size());
+    for (size_t I = 0; I < In.size(); ++I)
+        In[I] = Inputs[I].Value;
+    SetOutputs(NeuronValue(*this, In.data(), In.size()));
     return psDone;
 }
 

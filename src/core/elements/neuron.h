@@ -23,6 +23,11 @@ void Sigmoids(const double* X, double* Y, size_t N);
 void SigmoidsBaseline(const double* X, double* Y, size_t N);
 void SigmoidsAvx2(const double* X, double* Y, size_t N);
 
+class TNeuron;
+// A neuron's output for the N input values In (its Sum is set on the way); shared with the
+// compiled pass.
+double NeuronValue(TNeuron& E, const double* In, size_t N);
+
 class TNeuron : public TItem {
   public:
     explicit TNeuron(std::string TheItemName);

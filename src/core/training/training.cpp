@@ -627,6 +627,7 @@ void TTraining::ApplyWeights(std::string& Result) {
                 if (auto* W = dynamic_cast<TConnector*>(ItemAt(N->Inputs[K].FromItem)))
                     W->Value = Weights[L][J][K];
         }
+    StructureChanged(); // the wires' coefficients
     Result = "Ok";
 }
 

@@ -381,12 +381,14 @@ void TTraining::DisconnectInputNeurons() {
     if (NetLayers.empty()) return;
     for (int32_t I : NetLayers[0])
         if (TNeuron* N = NeuronAt(I)) N->IgnoreInputs = N->SumForced = true;
+    StructureChanged();
 }
 
 void TTraining::ConnectInputNeurons() {
     if (NetLayers.empty()) return;
     for (int32_t I : NetLayers[0])
         if (TNeuron* N = NeuronAt(I)) N->IgnoreInputs = N->SumForced = false;
+    StructureChanged();
 }
 
 void TTraining::RecalcData(std::string& Result) {
@@ -454,6 +456,7 @@ void TTraining::SetConnectorsTo(double Value) {
             if (TNeuron* N = NeuronAt(I))
                 for (const TInput& In : N->Inputs)
                     if (auto* W = dynamic_cast<TConnector*>(ItemAt(In.FromItem))) W->Value = Value;
+    StructureChanged();
     std::string R;
     RecalcData(R);
     if (R != "Ok") ShowError(R);

@@ -84,6 +84,7 @@ void TConnectorForm::OkBtnClick() {
     }
     if (auto* W = Element<TConnector>()) {
         W->Value = V;
+        StructureChanged(); // the coefficient is part of the compiled pass
         W->ShowValue = ShowValueBox->isChecked();
         if (SegmentedButton->isChecked()) W->ConnectorType = ctSegmented;
         if (LinearButton->isChecked()) W->ConnectorType = ctLinear;
