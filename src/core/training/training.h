@@ -59,10 +59,11 @@ struct TTableColumn {
     int32_t Color = -1; // -1: the table's own colour
 };
 
-// The cells of the data rows, Width a row, in 8 bytes a cell: a number whose text is the
-// number's own (FloatToStr of it) is kept as the double, and the text is made again when asked;
-// any other text (empty, "1.50", "1e3", "-0", " 1", a word) is kept as it is, in one block of
-// characters. What a cell shows and saves is always exactly the text it was given.
+// The cells of the data rows, Width a row, column by column in 8 bytes a cell: a number whose
+// text is the number's own (FloatToStr of it) is kept as the double, and the text is made again
+// when asked; any other text ("1.50", "1e3", "-0", " 1", a word) is kept as it is, in one block of
+// characters. A column whose cells are all empty (the hidden and computed columns of a data file)
+// costs nothing. What a cell shows and saves is always exactly the text it was given.
 class TTableCells {
   public:
     struct TRow {
@@ -90,12 +91,14 @@ class TTableCells {
     void Reserve(size_t Rows);
     // Cells added or removed at the right of every row.
     void SetWidth(size_t Width);
-    size_t Bytes() const { return Cells.capacity() * sizeof(uint64_t) + Chars.capacity(); }
+    size_t Bytes() const;
     bool operator==(const TTableCells& O) const;
 
   private:
-    size_t W = 0, Rows = 0;
-    std::vector<uint64_t> Cells;
+    size_t W = 0, Rows = 0, Reserved = 0;
+    // W columns, each empty (all its cells empty) or Rows long.
+    std::vector<std::vector<uint64_t>> Cells;
+    uint64_t Cell(size_t R, size_t C) const;
     // Kept texts: a length (7 bits a byte, low first) and the characters.
     std::string Chars;
     // Bytes of Chars no cell refers to any more.

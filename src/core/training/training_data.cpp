@@ -90,8 +90,19 @@ void TTableCells::clear() {
     *this = TTableCells();
 }
 
+uint64_t TTableCells::Cell(size_t R, size_t C) const {
+    return Cells[C].empty() ? EmptyCell : Cells[C][R];
+}
+
+size_t TTableCells::Bytes() const {
+    size_t B = Cells.capacity() * sizeof(Cells[0]) + Chars.capacity();
+    for (const auto& C : Cells)
+        B += C.capacity() * sizeof(uint64_t);
+    return B;
+}
+
 std::string TTableCells::Text(size_t R, size_t C) const {
-    const uint64_t Cell = Cells[R * W + C];
+    const uint64_t Cell = this->Cell(R, C);
     if (!IsText(Cell)) return FloatToStr(std::bit_cast<double>(Cell));
     if (Cell == EmptyCell) return "";
     size_t P = static_cast<size_t>(Cell & ~TextTagMask) - 1, Len = 0;
@@ -104,7 +115,7 @@ std::string TTableCells::Text(size_t R, size_t C) const {
 }
 
 bool TTableCells::Number(size_t R, size_t C, double& V) const {
-    const uint64_t Cell = Cells[R * W + C];
+    const uint64_t Cell = this->Cell(R, C);
     if (IsText(Cell)) return false;
     V = std::bit_cast<double>(Cell);
     return true;
@@ -122,7 +133,13 @@ void TTableCells::Drop(uint64_t Cell) {
 }
 
 void TTableCells::SetText(size_t R, size_t C, std::string_view Text) {
-    uint64_t& Cell = Cells[R * W + C];
+    std::vector<uint64_t>& Column = Cells[C];
+    if (Column.empty()) {
+        if (Text.empty()) return;
+        Column.reserve(std::max(Reserved, Rows));
+        Column.assign(Rows, EmptyCell);
+    }
+    uint64_t& Cell = Column[R];
     Drop(Cell);
     double V;
     if (Text.empty()) {
@@ -147,34 +164,32 @@ void TTableCells::Compact() {
     T.Rows = Rows;
     T.Cells = Cells;
     T.Chars.reserve(Chars.size() - Dropped);
-    for (size_t R = 0; R < Rows; ++R)
-        for (size_t C = 0; C < W; ++C)
-            if (const uint64_t Cell = Cells[R * W + C]; IsText(Cell) && Cell != EmptyCell) {
-                T.Cells[R * W + C] = EmptyCell;
+    for (size_t C = 0; C < W; ++C)
+        for (size_t R = 0; R < Cells[C].size(); ++R)
+            if (const uint64_t Cell = Cells[C][R]; IsText(Cell) && Cell != EmptyCell) {
+                T.Cells[C][R] = EmptyCell;
                 T.SetText(R, C, Text(R, C));
             }
     *this = std::move(T);
 }
 
 void TTableCells::AddRow() {
-    Cells.resize(Cells.size() + W, EmptyCell);
+    for (auto& C : Cells)
+        if (!C.empty()) C.push_back(EmptyCell);
     ++Rows;
 }
 
 void TTableCells::Reserve(size_t N) {
-    Cells.reserve(N * W);
+    Reserved = N;
+    for (auto& C : Cells)
+        if (!C.empty()) C.reserve(N);
 }
 
 void TTableCells::SetWidth(size_t Width) {
-    if (Width == W) return;
-    std::vector<uint64_t> New(Rows * Width, EmptyCell);
-    for (size_t R = 0; R < Rows; ++R)
-        for (size_t C = 0; C < W; ++C)
-            if (C < Width)
-                New[R * Width + C] = Cells[R * W + C];
-            else
-                Drop(Cells[R * W + C]);
-    Cells = std::move(New);
+    for (size_t C = Width; C < W; ++C)
+        for (uint64_t Cell : Cells[C])
+            Drop(Cell);
+    Cells.resize(Width);
     W = Width;
 }
 
@@ -203,7 +218,7 @@ bool TTableCells::TRow::operator==(const std::vector<std::string>& O) const {
 bool TTableCells::TRow::operator==(const TRow& O) const {
     if (O.size() != size()) return false;
     for (size_t C = 0; C < size(); ++C)
-        if (T->Cells[R * T->W + C] != O.T->Cells[O.R * O.T->W + C] && (*this)[C] != O[C]) return false;
+        if (T->Cell(R, C) != O.T->Cell(O.R, C) && (*this)[C] != O[C]) return false;
     return true;
 }
 
