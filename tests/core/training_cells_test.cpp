@@ -51,15 +51,38 @@ TEST_F(TrainingCellsTest, ACellShowsExactlyTheTextItWasGiven) {
         bool Number; // kept as a double
     };
     const std::vector<TCase> Cases{
-        {"0", true},       {"1", true},        {"-2.5", true},      {"1E-5", true},
-        {"1E15", true},    {"123456789012345", true},               {"0.1", true},
-        {"INF", true},     {"-INF", true},     {"", false},         {"1.50", false},
-        {"1e3", false},    {"1E3", false},     {"-0", false},       {"-0.0", false},
-        {"+1", false},     {"007", false},     {"1.0", false},      {".5", false},
-        {"0.30000000000000004", false},        {"1e-5", false},     {" 1", false},
-        {"1 ", false},     {"NAN", false},     {"nan", false},      {"inf", false},
-        {"1E400", false},  {"abc", false},     {"two\nlines", false}, {"Ж", false},
-        {std::string(300, '7'), false},        {std::string(20000, 'x'), false},
+        {"0", true},
+        {"1", true},
+        {"-2.5", true},
+        {"1E-5", true},
+        {"1E15", true},
+        {"123456789012345", true},
+        {"0.1", true},
+        {"INF", true},
+        {"-INF", true},
+        {"", false},
+        {"1.50", false},
+        {"1e3", false},
+        {"1E3", false},
+        {"-0", false},
+        {"-0.0", false},
+        {"+1", false},
+        {"007", false},
+        {"1.0", false},
+        {".5", false},
+        {"0.30000000000000004", false},
+        {"1e-5", false},
+        {" 1", false},
+        {"1 ", false},
+        {"NAN", false},
+        {"nan", false},
+        {"inf", false},
+        {"1E400", false},
+        {"abc", false},
+        {"two\nlines", false},
+        {"Ж", false},
+        {std::string(300, '7'), false},
+        {std::string(20000, 'x'), false},
     };
     TTableCells Cells;
     Cells.SetWidth(3);
@@ -134,7 +157,8 @@ TEST_F(TrainingCellsTest, NumberTextsOfAFileSurviveLoadEditAndSave) {
     EXPECT_EQ(D[2].Inputs, (std::vector<double>{0.30000000000000004, 1E-5}));
     EXPECT_EQ(D[2].Outputs, (std::vector<double>{1000}));
     EXPECT_TRUE(D[3].Inputs[1] == 0 && std::signbit(D[3].Inputs[1]));
-    EXPECT_EQ(T.XS, (std::vector<std::vector<double>>{{1.5, 1000}, {2, 7}, {0.30000000000000004, 1E-5}, {0.5, -0.0}}));
+    EXPECT_EQ(T.XS, (std::vector<std::vector<double>>{
+                        {1.5, 1000}, {2, 7}, {0.30000000000000004, 1E-5}, {0.5, -0.0}}));
     EXPECT_EQ(T.Table.Rows[0], (std::vector<std::string>{"1.50", "1e3", "", "x", "", "  ", "-0"}));
     EXPECT_EQ(T.Table.Rows[2],
               (std::vector<std::string>{"0.30000000000000004", "1E-5", "", "", "", "0.5", "1E3"}));
@@ -234,7 +258,8 @@ TEST_F(TrainingCellsTest, ARunIsNotReachedByChangesToTheNetsData) {
         ResetGlobals();
         const int32_t N = Net({2, 3, 1});
         for (int R = 0; R < 40; ++R)
-            NetAt(N).TrainingDataset.push_back({{double(R % 2), double(R / 2 % 2)}, {0, 0}, {double(R % 3 == 0)}});
+            NetAt(N).TrainingDataset.push_back(
+                {{double(R % 2), double(R / 2 % 2)}, {0, 0}, {double(R % 3 == 0)}});
         TrainingRows = 30;
         TTraining U;
         U.Random = SeededRandom(7);
