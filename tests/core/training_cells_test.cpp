@@ -120,6 +120,42 @@ TEST_F(TrainingCellsTest, ACellShowsExactlyTheTextItWasGiven) {
     EXPECT_EQ(Cells.Text(0, 4), "");
 }
 
+// Every number's own text is kept as the number and made again the same, whole numbers near the
+// digit limit and the exponent form included.
+TEST_F(TrainingCellsTest, ANumbersOwnTextComesBackTheSame) {
+    std::vector<double> Values{0,
+                               1,
+                               -1,
+                               7,
+                               1E14,
+                               999999999999999,
+                               -999999999999999,
+                               1E15,
+                               -1E15,
+                               1E16,
+                               123456789012345678.0,
+                               0.5,
+                               -0.125,
+                               1E-5,
+                               1.5E-300,
+                               1E308};
+    std::mt19937_64 G(11);
+    for (int K = 0; K < 3000; ++K) {
+        Values.push_back(static_cast<double>(static_cast<int64_t>(G() >> (G() % 64))) * (K % 2 ? 1 : -1));
+        Values.push_back(std::ldexp(static_cast<double>(G() >> 11), static_cast<int>(G() % 200) - 100));
+    }
+    TTableCells Cells;
+    Cells.SetWidth(1);
+    for (double V : Values) {
+        Cells.AddRow();
+        const std::string Text = FloatToStr(V);
+        Cells.SetText(Cells.size() - 1, 0, Text);
+        double Kept = 0;
+        EXPECT_TRUE(Cells.Number(Cells.size() - 1, 0, Kept)) << Text;
+        EXPECT_EQ(Cells.Text(Cells.size() - 1, 0), Text);
+    }
+}
+
 // A text edited again and again leaves its old characters behind only for a while.
 TEST_F(TrainingCellsTest, EditedTextsDoNotPileUp) {
     TTableCells Cells;

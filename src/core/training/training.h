@@ -83,6 +83,8 @@ class TTableCells {
     size_t Width() const { return W; }
     TRow operator[](size_t R) const { return {this, R}; }
     std::string Text(size_t R, size_t C) const;
+    // The kept text of a cell that is not a number ("" for a number or an empty cell).
+    std::string_view KeptText(size_t R, size_t C) const;
     // The cell's number when it is kept as one (then it is what its text reads as).
     bool Number(size_t R, size_t C, double& V) const;
     void SetText(size_t R, size_t C, std::string_view Text);

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <new>
@@ -58,7 +59,7 @@ class TForcedInputs {
     TTraining& T;
 };
 
-bool NeedsQuotes(const std::string& F) {
+bool NeedsQuotes(std::string_view F) {
     for (unsigned char C : F)
         if (C == ',' || C == '"' || C == ' ' || C < 0x20 || C == 0x7F) return true;
     return false;
@@ -79,10 +80,20 @@ bool IsText(uint64_t Cell) {
     return (Cell & TextTagMask) == TextTag;
 }
 
+// FloatToStr(V), with a short way for whole numbers below 10^15 (digits only, as "%.15g" writes them).
+std::string NumberText(double V) {
+    if (V == std::trunc(V) && std::fabs(V) < 1E15) {
+        char Buf[24];
+        const auto R = std::to_chars(Buf, Buf + sizeof Buf, static_cast<int64_t>(V));
+        return std::string(Buf, R.ptr);
+    }
+    return FloatToStr(V);
+}
+
 // The double when Text is exactly the text FloatToStr makes of it.
 bool CanonicalNumber(std::string_view Text, double& V) {
     if (Text.empty() || Text.size() > 24 || !TryStrToFloat(Text, V) || std::isnan(V)) return false;
-    return FloatToStr(V) == Text;
+    return NumberText(V) == Text;
 }
 } // namespace
 
@@ -103,15 +114,20 @@ size_t TTableCells::Bytes() const {
 
 std::string TTableCells::Text(size_t R, size_t C) const {
     const uint64_t Cell = this->Cell(R, C);
-    if (!IsText(Cell)) return FloatToStr(std::bit_cast<double>(Cell));
-    if (Cell == EmptyCell) return "";
+    if (!IsText(Cell)) return NumberText(std::bit_cast<double>(Cell));
+    return std::string(KeptText(R, C));
+}
+
+std::string_view TTableCells::KeptText(size_t R, size_t C) const {
+    const uint64_t Cell = this->Cell(R, C);
+    if (!IsText(Cell) || Cell == EmptyCell) return {};
     size_t P = static_cast<size_t>(Cell & ~TextTagMask) - 1, Len = 0;
     for (int Shift = 0;; Shift += 7) {
         const auto B = static_cast<unsigned char>(Chars[P++]);
         Len |= static_cast<size_t>(B & 0x7F) << Shift;
         if (B < 0x80) break;
     }
-    return Chars.substr(P, Len);
+    return std::string_view(Chars).substr(P, Len);
 }
 
 bool TTableCells::Number(size_t R, size_t C, double& V) const {
@@ -256,21 +272,26 @@ void TDataTable::SetColCount(int32_t N) {
 
 // ---- comma-separated text ----------------------------------------------------------------
 
+namespace {
+void AppendCsvField(std::string& S, std::string_view F) {
+    if (!NeedsQuotes(F)) {
+        S += F;
+        return;
+    }
+    S += '"';
+    for (char C : F) {
+        if (C == '"') S += '"';
+        S += C;
+    }
+    S += '"';
+}
+} // namespace
+
 std::string CsvLine(const std::vector<std::string>& Fields) {
     std::string S;
     for (size_t I = 0; I < Fields.size(); ++I) {
         if (I > 0) S += ',';
-        const std::string& F = Fields[I];
-        if (!NeedsQuotes(F)) {
-            S += F;
-            continue;
-        }
-        S += '"';
-        for (char C : F) {
-            if (C == '"') S += '"';
-            S += C;
-        }
-        S += '"';
+        AppendCsvField(S, Fields[I]);
     }
     return S;
 }
@@ -757,8 +778,22 @@ void TTraining::SaveData(const std::string& FileName, std::string& Result) {
     const bool Ok = WriteFileAtomically(
         FileName, "Не удается записать файл ",
         [this](std::ostream& F) {
-            for (size_t R = 0; R < Table.Rows.size(); ++R)
-                F << CsvLine(Table.Rows[R].Texts()) << "\r\n";
+            // The line CsvLine makes of the row's texts, without making them one by one.
+            const TTableCells& Cells = Table.Rows;
+            std::string Line;
+            for (size_t R = 0; R < Cells.size(); ++R) {
+                Line.clear();
+                for (size_t C = 0; C < Cells.Width(); ++C) {
+                    if (C > 0) Line += ',';
+                    double V;
+                    if (Cells.Number(R, C, V))
+                        Line += NumberText(V); // never quoted: digits, point, sign, E, INF
+                    else
+                        AppendCsvField(Line, Cells.KeptText(R, C));
+                }
+                Line += "\r\n";
+                F.write(Line.data(), static_cast<std::streamsize>(Line.size()));
+            }
         },
         Error);
     Result = Ok ? "Ok" : Error;
