@@ -26,7 +26,7 @@ struct TTrainingRecord {
 };
 
 // Rows of Width doubles each in one flat array. A copy shares the array until either side changes
-// it, so that a run, the undo history or a table can hold the data of a million rows for free.
+// it, so that a run, the undo history and the training window can hold a million rows for free.
 class TValueRows {
   public:
     TValueRows() = default;
@@ -84,7 +84,6 @@ struct TTrainingRecordView {
 class TTrainingDataset {
   public:
     TTrainingDataset() = default;
-    TTrainingDataset(size_t Inputs, size_t Outputs) : In(Inputs, 0), Out(Outputs, 0) {}
     // Records of equal widths (the standardised inputs are kept only when every record has them).
     TTrainingDataset(const std::vector<TTrainingRecord>& Records);
     // Inputs and outputs with as many rows each.
