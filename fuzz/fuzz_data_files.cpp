@@ -1,6 +1,7 @@
 // The readers of the data files beside the schemes: the training data (comma-separated) and the
 // settings file. The first byte picks the reader. Each reader's output is read again and must
 // come out the same, so that a misreading shows up as well as a crash.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,12 +26,25 @@ std::string ReadAll(const std::string& Path) {
 
 void FuzzCsv(std::string_view Text) {
     using namespace kelvo;
-    for (const auto& Row : ParseCsv(Text)) {
+    const auto Rows = ParseCsv(Text);
+    for (const auto& Row : Rows) {
         // A record of one empty field is written as an empty line, which reads as no record.
         if (Row.size() == 1 && Row[0].empty()) continue;
         const auto Again = ParseCsv(CsvLine(Row));
         if (Again.size() != 1 || Again[0] != Row) std::abort();
     }
+    // The training table keeps every field exactly, as a number or as its text.
+    TTableCells Cells;
+    for (const auto& Row : Rows)
+        Cells.SetWidth(std::max(Cells.Width(), Row.size()));
+    for (size_t R = 0; R < Rows.size(); ++R) {
+        Cells.AddRow();
+        for (size_t C = 0; C < Rows[R].size(); ++C)
+            Cells.SetText(R, C, Rows[R][C]);
+    }
+    for (size_t R = 0; R < Rows.size(); ++R)
+        for (size_t C = 0; C < Cells.Width(); ++C)
+            if (Cells.Text(R, C) != (C < Rows[R].size() ? Rows[R][C] : "")) std::abort();
 }
 
 // Through a real file, as the program reads it; the write-back must read as what was written.

@@ -18,29 +18,22 @@ namespace kelvo {
 TCommandStack CommandStack;
 
 namespace {
+// Counted whole although copies share their arrays until one changes: a step may outlive the rest.
 size_t DatasetBytes(const TDatasetCopy& D) {
-    if (!D) return 0;
-    size_t B = sizeof(*D);
-    for (const TTrainingRecord& R : *D)
-        B += sizeof(R) +
-             sizeof(double) * (R.Inputs.capacity() + R.TransformedInputs.capacity() + R.Outputs.capacity());
-    return B;
+    return D ? D->Bytes() : 0;
 }
 
-bool SameDataset(const std::vector<TTrainingRecord>& A, const std::vector<TTrainingRecord>& B) {
+bool SameDataset(const TTrainingDataset& A, const TTrainingDataset& B) {
     if (A.size() != B.size()) return false;
-    for (size_t I = 0; I < A.size(); ++I)
-        if (A[I].Inputs != B[I].Inputs || A[I].TransformedInputs != B[I].TransformedInputs ||
-            A[I].Outputs != B[I].Outputs)
-            return false;
-    return true;
+    return A.empty() || A == B;
 }
 
-// A copy of the net's training data; nullptr for another element or a net without any.
+// A copy of the net's training data (sharing its arrays); nullptr for another element or a net
+// without any.
 TDatasetCopy DatasetOf(const TItem& Item) {
     const auto* Net = dynamic_cast<const TNeuralNet*>(&Item);
     if (!Net || Net->TrainingDataset.empty()) return nullptr;
-    return std::make_shared<const std::vector<TTrainingRecord>>(Net->TrainingDataset);
+    return std::make_shared<const TTrainingDataset>(Net->TrainingDataset);
 }
 
 void SetDataset(TItem& Item, const TDatasetCopy& D) {
@@ -266,7 +259,7 @@ bool TCommandStack::Commit(const std::string& Caption) {
             C.New = Scheme[I]->AsString();
             if (auto* Net = dynamic_cast<TNeuralNet*>(Scheme[I].get())) {
                 TDatasetCopy Old = DatasetBefore(static_cast<size_t>(B));
-                if (!SameDataset(Old ? *Old : std::vector<TTrainingRecord>{}, Net->TrainingDataset)) {
+                if (!SameDataset(Old ? *Old : TTrainingDataset{}, Net->TrainingDataset)) {
                     C.DatasetChanged = true;
                     C.OldDataset = std::move(Old);
                     C.NewDataset = DatasetOf(*Net);

@@ -19,7 +19,7 @@
 namespace kelvo {
 
 // A net's training data, which lives in memory beside its record.
-using TDatasetCopy = std::shared_ptr<const std::vector<TTrainingRecord>>;
+using TDatasetCopy = std::shared_ptr<const TTrainingDataset>;
 
 struct TRecordAt {
     int32_t Index = -1;

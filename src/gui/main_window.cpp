@@ -36,6 +36,7 @@
 #include <unistd.h>
 
 #include "core/command_stack.h"
+#include "core/dialogs.h"
 #include "core/elements/alu.h"
 #include "core/elements/bus.h"
 #include "core/elements/connector.h"
@@ -349,7 +350,8 @@ void TMainForm::CreateActions() {
     connect(AddToTrainingDatasetAction, &QAction::triggered, this, [this] {
         if (auto* Net = dynamic_cast<TNeuralNet*>(ItemAt(SelectedItem))) {
             EditBegins();
-            Net->CopyStateToTrainingDataset();
+            // A data set made for other layers keeps its records as they are.
+            if (!Net->CopyStateToTrainingDataset()) ShowError("Данные не соответствуют структуре нейросети");
             EditEnds("добавление в обучающий датасет");
             TrainingForm->Execute(SelectedItem);
         }

@@ -228,10 +228,10 @@ TEST_F(CommandStackTest, ANetKeepsItsTrainingDataThroughUndoAndRedo) {
             if (dynamic_cast<TNeuralNet*>(Scheme[I].get())) return static_cast<int32_t>(I);
         return -1;
     };
-    const auto DataOf = [&]() -> std::vector<TTrainingRecord>& {
+    const auto DataOf = [&]() -> TTrainingDataset& {
         return dynamic_cast<TNeuralNet&>(*Scheme.at(static_cast<size_t>(NetIndex()))).TrainingDataset;
     };
-    const auto Same = [](const std::vector<TTrainingRecord>& A, const std::vector<TTrainingRecord>& B) {
+    const auto Same = [](const TTrainingDataset& A, const std::vector<TTrainingRecord>& B) {
         if (A.size() != B.size()) return false;
         for (size_t I = 0; I < A.size(); ++I)
             if (A[I].Inputs != B[I].Inputs || A[I].Outputs != B[I].Outputs) return false;

@@ -832,8 +832,12 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusalCase{"TooManyRows", [](TrainingTest&, int32_t) { TrainingRows = 3; }, 1, 1,
                      "Обучающих строк"},
         TRefusalCase{"ShortRecord",
-                     [](TrainingTest& F, int32_t N) { F.NetAt(N).TrainingDataset[1].Outputs.clear(); }, 1, 1,
-                     "Данные не соответствуют"},
+                     [](TrainingTest& F, int32_t N) {
+                         // Records that lack the output the net has.
+                         auto& D = F.NetAt(N).TrainingDataset;
+                         D = TTrainingDataset(std::vector<TTrainingRecord>(D.size(), {{0, 0}, {0, 0}, {}}));
+                     },
+                     1, 1, "Данные не соответствуют"},
         TRefusalCase{"EmptyLayer", [](TrainingTest& F, int32_t N) { F.NetAt(N).NeuronsLayers[1].clear(); }, 1,
                      1, "В каждом слое"},
         TRefusalCase{"NoNet", [](TrainingTest& F, int32_t) { F.T.NeuralNetID = -1; }, 1, 1,

@@ -578,6 +578,66 @@ class TrainingFormTest : public QObject {
         QCOMPARE(NetAt(Net).TrainingDataset.size(), size_t(1));
         SelectedItem = -1;
     }
+
+    // Numbers a file writes its own way ("1.50", "1e3", "-0") show and save as written, and a
+    // typed text stays as typed while its record takes the value.
+    void NumberTextsShowAndSaveAsTheFileWroteThem() {
+        const int32_t Net = BuildNet({2, 3, 1}, "сеть");
+        QTemporaryDir Dir;
+        const QString Source = QString(KELVO_FIXTURES) + "/training_number_texts.csv";
+        const QString Copy = Dir.filePath("copy.csv");
+        QString Answer;
+        F->AskOpenFileName = [&] { return Answer; };
+        F->AskSaveFileName = [&] { return Answer; };
+        const auto ReadAll = [](const QString& Name) {
+            std::ifstream In(Name.toStdString(), std::ios::binary);
+            std::ostringstream S;
+            S << In.rdbuf();
+            return S.str();
+        };
+        TErrorRecorder Errors;
+        Open(Net, [&] {
+            Answer = Source;
+            F->OpenAction->trigger();
+            QTableView* G = F->NeuronsGrid;
+            QCOMPARE(Rows(G), 4);
+            QCOMPARE(Text(G, 0, 0), QString("1.50"));
+            QCOMPARE(Text(G, 0, 1), QString("1e3"));
+            QCOMPARE(Text(G, 0, 6), QString("-0"));
+            QCOMPARE(Text(G, 1, 1), QString("007"));
+            QCOMPARE(Text(G, 2, 0), QString("0.30000000000000004"));
+            QCOMPARE(Text(G, 3, 5), QString("a \"b\""));
+            Answer = Copy;
+            F->SaveAction->trigger();
+            QCOMPARE(ReadAll(Copy), ReadAll(Source));
+            SetCellText(0, 0, "2,50"); // a decimal comma is taken as the point
+            SetCellText(1, 6, "1e-1");
+            QCOMPARE(Text(G, 0, 0), QString("2.50"));
+            QCOMPARE(Text(G, 1, 6), QString("1e-1"));
+            F->SaveAction->trigger();
+        });
+        QCOMPARE(Errors.Errors, std::vector<std::string>{});
+        QCOMPARE(NetAt(Net).TrainingDataset[0].Inputs, (std::vector<double>{2.5, 1000}));
+        QCOMPARE(NetAt(Net).TrainingDataset[1].Outputs, (std::vector<double>{0.1}));
+        QCOMPARE(ReadAll(Copy),
+                 std::string("2.50,1e3,,x,,\"  \",-0\r\n+2,007,,,,,1e-1\r\n"
+                             "0.30000000000000004,1E-5,,,,0.5,1E3\r\n.5,-0.0,,,,\"a \"\"b\"\"\",0.25\r\n"));
+    }
+
+    // A data set made for other layers takes no record of the net's present state.
+    void AddingToADataSetOfOtherWidthsIsRefused() {
+        TMainForm M;
+        const int32_t Net = BuildNet({2, 3, 1}, "сеть");
+        NetAt(Net).TrainingDataset.push_back({{1, 2, 3}, {0, 0, 0}, {1}});
+        TErrorRecorder Errors;
+        WhenModal([](QDialog* D) { D->reject(); });
+        SelectedItem = Net;
+        M.AddToTrainingDatasetAction->trigger();
+        QCOMPARE(Errors.Errors, (std::vector<std::string>{"Данные не соответствуют структуре нейросети"}));
+        QCOMPARE(NetAt(Net).TrainingDataset.size(), size_t(1));
+        QCOMPARE(NetAt(Net).TrainingDataset[0].Inputs, (std::vector<double>{1, 2, 3}));
+        SelectedItem = -1;
+    }
 };
 
 QTEST_MAIN(TrainingFormTest)

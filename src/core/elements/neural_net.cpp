@@ -176,16 +176,15 @@ int32_t TNeuralNet::NeuronsCount() const {
 void TNeuralNet::AddTrainingSets(int32_t Num) {
     const size_t In = NeuronsLayers.empty() ? 0 : NeuronsLayers.front().size();
     const size_t Out = NeuronsLayers.empty() ? 0 : NeuronsLayers.back().size();
-    for (int32_t I = 0; I < Num; ++I)
-        TrainingDataset.push_back({TInputs(In, 0), TInputs(In, 0), TOutputs(Out, 0)});
+    TrainingDataset.Resize(TrainingDataset.size() + static_cast<size_t>(std::max(Num, 0)), In, Out);
 }
 
 void TNeuralNet::DelTrainingSets(int32_t Num) {
     const size_t N = std::min(static_cast<size_t>(std::max(Num, 0)), TrainingDataset.size());
-    TrainingDataset.resize(TrainingDataset.size() - N);
+    TrainingDataset.Resize(TrainingDataset.size() - N, 0, 0);
 }
 
-void TNeuralNet::CopyStateToTrainingDataset() {
+bool TNeuralNet::CopyStateToTrainingDataset() {
     TTrainingRecord R;
     if (!NeuronsLayers.empty()) {
         for (int32_t I : NeuronsLayers.front()) {
@@ -198,7 +197,137 @@ void TNeuralNet::CopyStateToTrainingDataset() {
         }
     }
     R.TransformedInputs.assign(R.Inputs.size(), 0);
-    TrainingDataset.push_back(std::move(R));
+    return TrainingDataset.push_back(R);
+}
+
+// ---- the data set's storage -----------------------------------------------------------------
+
+TValueRows::TValueRows(size_t Width, size_t Rows) : W(Width), N(Rows) {
+    if (W * N > 0) V = std::make_shared<std::vector<double>>(W * N, 0.0);
+}
+
+double* TValueRows::MutableData() {
+    if (!V)
+        V = std::make_shared<std::vector<double>>(W * N, 0.0);
+    else if (V.use_count() > 1)
+        V = std::make_shared<std::vector<double>>(*V);
+    return V->data();
+}
+
+void TValueRows::Resize(size_t Rows) {
+    if (Rows == N) return;
+    if (Rows == 0) {
+        clear();
+        return;
+    }
+    MutableData();
+    V->resize(W * Rows, 0.0);
+    N = Rows;
+}
+
+void TValueRows::PushRow(const double* P) {
+    MutableData();
+    V->insert(V->end(), P, P + W);
+    ++N;
+}
+
+void TValueRows::Reserve(size_t Rows) {
+    MutableData();
+    V->reserve(W * Rows);
+}
+
+bool TValueRows::operator==(const TValueRows& O) const {
+    if (W != O.W || N != O.N) return false;
+    if (V == O.V || W * N == 0) return true;
+    return std::equal(data(), data() + W * N, O.data());
+}
+
+bool TValueRows::operator==(const std::vector<std::vector<double>>& O) const {
+    if (O.size() != N) return false;
+    for (size_t R = 0; R < N; ++R)
+        if (O[R].size() != W || !std::equal(O[R].begin(), O[R].end(), Row(R))) return false;
+    return true;
+}
+
+std::vector<double> TValuesView::ToVector() const {
+    return P ? std::vector<double>(P, P + N) : std::vector<double>(N, 0.0);
+}
+
+bool TValuesView::operator==(const TValuesView& O) const {
+    if (N != O.N) return false;
+    for (size_t I = 0; I < N; ++I)
+        if ((*this)[I] != O[I]) return false;
+    return true;
+}
+
+bool TValuesView::operator==(const std::vector<double>& O) const {
+    return *this == TValuesView{O.data(), O.size()};
+}
+
+std::ostream& operator<<(std::ostream& S, const TValuesView& V) {
+    S << "{";
+    for (size_t I = 0; I < V.N; ++I)
+        S << (I ? ", " : "") << V[I];
+    return S << "}";
+}
+
+TTrainingDataset::TTrainingDataset(const std::vector<TTrainingRecord>& Records) {
+    bool Transformed = true;
+    for (const TTrainingRecord& R : Records) {
+        push_back(R);
+        Transformed = Transformed && R.TransformedInputs.size() == R.Inputs.size();
+    }
+    if (Transformed && !Records.empty()) {
+        TValueRows T(InputsCount(), 0);
+        T.Reserve(Records.size());
+        for (const TTrainingRecord& R : Records)
+            T.PushRow(R.TransformedInputs.data());
+        Tr = std::move(T);
+    }
+}
+
+TTrainingRecordView TTrainingDataset::operator[](size_t R) const {
+    const size_t I = InputsCount(), O = OutputsCount();
+    return {{In.data() ? In.Row(R) : nullptr, I},
+            {Tr.size() == size() && Tr.data() ? Tr.Row(R) : nullptr, I},
+            {Out.data() ? Out.Row(R) : nullptr, O}};
+}
+
+bool TTrainingDataset::push_back(const TTrainingRecord& R) {
+    if (empty()) {
+        In = TValueRows(R.Inputs.size(), 0);
+        Out = TValueRows(R.Outputs.size(), 0);
+        Tr = TValueRows();
+    } else if (R.Inputs.size() != InputsCount() || R.Outputs.size() != OutputsCount()) {
+        return false;
+    }
+    In.PushRow(R.Inputs.data());
+    Out.PushRow(R.Outputs.data());
+    if (!Tr.empty()) Tr.Resize(size()); // a new record has no standardised inputs yet
+    return true;
+}
+
+void TTrainingDataset::Resize(size_t Rows, size_t Inputs, size_t Outputs) {
+    if (Rows == size()) return;
+    if (empty()) {
+        In = TValueRows(Inputs, 0);
+        Out = TValueRows(Outputs, 0);
+        Tr = TValueRows();
+    }
+    In.Resize(Rows);
+    Out.Resize(Rows);
+    if (Rows == 0)
+        Tr = TValueRows();
+    else if (!Tr.empty())
+        Tr.Resize(Rows);
+}
+
+bool TTrainingDataset::operator==(const TTrainingDataset& O) const {
+    if (!(In == O.In && Out == O.Out)) return false;
+    if (Tr == O.Tr) return true;
+    for (size_t R = 0; R < size(); ++R)
+        if (!((*this)[R].TransformedInputs == O[R].TransformedInputs)) return false;
+    return true;
 }
 
 void TNeuralNet::RenumberIndices(const std::function<int32_t(int32_t)>& NewIndex) {

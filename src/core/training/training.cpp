@@ -95,15 +95,15 @@ void TTraining::MeanAndDeviation(int32_t NeuronNum, double& Mean, double& Deviat
     Mean = Deviation = 0;
     const double N = static_cast<double>(Dataset.size());
     if (Dataset.empty() || NeuronNum < 0) return;
-    auto At = [NeuronNum](const TTrainingRecord& R) {
-        return static_cast<size_t>(NeuronNum) < R.Inputs.size() ? R.Inputs[NeuronNum] : 0.0;
+    auto At = [this, NeuronNum](size_t R) {
+        return static_cast<size_t>(NeuronNum) < Dataset.InputsCount() ? Dataset.Input(R, NeuronNum) : 0.0;
     };
     double Sum = 0;
-    for (const auto& R : Dataset)
+    for (size_t R = 0; R < Dataset.size(); ++R)
         Sum += At(R);
     Mean = Sum / N;
     double Sq = 0;
-    for (const auto& R : Dataset)
+    for (size_t R = 0; R < Dataset.size(); ++R)
         Sq += (At(R) - Mean) * (At(R) - Mean);
     Deviation = std::sqrt(Sq / N);
 }
@@ -115,14 +115,16 @@ void TTraining::ColumnStatistics(std::vector<double>& Means, std::vector<double>
     Devs.assign(Inputs, 0);
     if (Dataset.empty()) return;
     const double N = static_cast<double>(Dataset.size());
-    auto At = [](const TTrainingRecord& R, size_t I) { return I < R.Inputs.size() ? R.Inputs[I] : 0.0; };
+    const size_t Width = Dataset.InputsCount();
+    const double* X = Dataset.InputRows().data();
+    auto At = [&](size_t R, size_t I) { return I < Width ? X[R * Width + I] : 0.0; };
     std::vector<double> Sum(Inputs, 0), Sq(Inputs, 0);
-    for (const auto& R : Dataset)
+    for (size_t R = 0; R < Dataset.size(); ++R)
         for (size_t I = 0; I < Inputs; ++I)
             Sum[I] += At(R, I);
     for (size_t I = 0; I < Inputs; ++I)
         Means[I] = Sum[I] / N;
-    for (const auto& R : Dataset)
+    for (size_t R = 0; R < Dataset.size(); ++R)
         for (size_t I = 0; I < Inputs; ++I)
             Sq[I] += (At(R, I) - Means[I]) * (At(R, I) - Means[I]);
     for (size_t I = 0; I < Inputs; ++I)
@@ -132,21 +134,24 @@ void TTraining::ColumnStatistics(std::vector<double>& Means, std::vector<double>
 void TTraining::Fit_Transform_X() {
     std::vector<double> Means, Devs;
     ColumnStatistics(Means, Devs);
-    for (auto& R : Dataset) {
-        R.TransformedInputs.assign(R.Inputs.size(), 0);
-        for (size_t I = 0; I < Means.size() && I < R.Inputs.size(); ++I)
-            R.TransformedInputs[I] = Devs[I] != 0 ? (R.Inputs[I] - Means[I]) / Devs[I] : 0;
-    }
-    // The net keeps the standardised inputs of the last run.
-    if (TNeuralNet* Net = NeuralNet(); Net && Net == RunNet && Net->TrainingDataset.size() == Dataset.size())
-        for (size_t J = 0; J < Dataset.size(); ++J)
-            Net->TrainingDataset[J].TransformedInputs = Dataset[J].TransformedInputs;
+    const size_t Width = Dataset.InputsCount();
+    TValueRows T(Width, Dataset.size());
+    if (double* TV = T.MutableData(); TV)
+        for (size_t R = 0; R < Dataset.size(); ++R)
+            for (size_t I = 0; I < Means.size() && I < Width; ++I)
+                TV[R * Width + I] = Devs[I] != 0 ? (Dataset.Input(R, I) - Means[I]) / Devs[I] : 0;
+    Dataset.SetTransformed(T);
+    // The net keeps the standardised inputs of the last run (the same array).
+    if (TNeuralNet* Net = NeuralNet(); Net && Net == RunNet &&
+                                       Net->TrainingDataset.size() == Dataset.size() &&
+                                       Net->TrainingDataset.InputsCount() == Width)
+        Net->TrainingDataset.SetTransformed(T);
 }
 
 // ---- one row ------------------------------------------------------------------------------
 
 void TTraining::Feed_Forward(int32_t XLineNum) {
-    const TTrainingRecord& R = Dataset.at(XLineNum);
+    const TTrainingRecordView R = Dataset[static_cast<size_t>(XLineNum)];
     for (size_t I = 0; I < NeuronsResults[0].size(); ++I)
         NeuronsResults[0][I] = I < R.TransformedInputs.size() ? R.TransformedInputs[I] : 0;
     for (size_t L = 1; L < NeuronsResults.size(); ++L)
@@ -162,10 +167,10 @@ void TTraining::Feed_Forward(int32_t XLineNum) {
 }
 
 void TTraining::Calculate_Out_Layer_Delta(int32_t YLineNum, std::vector<double>& TheDelta) {
-    const TOutputs& Y = Dataset.at(YLineNum).Outputs;
+    const TValuesView Y = Dataset[static_cast<size_t>(YLineNum)].Outputs;
     const size_t Last = NeuronsResults.size() - 1;
     for (size_t I = 0; I < TheDelta.size(); ++I)
-        TheDelta[I] = -(Y.at(I) - NeuronsResults[Last][I]) * Deriv_Sigmoid(NeuronsSums[Last][I]);
+        TheDelta[I] = -(Y[I] - NeuronsResults[Last][I]) * Deriv_Sigmoid(NeuronsSums[Last][I]);
 }
 
 void TTraining::Calculate_Hidden_Delta(int32_t LayerNum, std::vector<double>& TheDelta) {
@@ -196,11 +201,11 @@ void TTraining::CalcTri_B(int32_t LevelNum) {
 }
 
 double TTraining::LinalgNorm(int32_t YLineNum) const {
-    const TOutputs& Y = Dataset.at(YLineNum).Outputs;
+    const TValuesView Y = Dataset[static_cast<size_t>(YLineNum)].Outputs;
     const auto& H = NeuronsResults.back();
     double S = 0;
     for (size_t I = 0; I < H.size(); ++I)
-        S += (Y.at(I) - H[I]) * (Y.at(I) - H[I]);
+        S += (Y[I] - H[I]) * (Y[I] - H[I]);
     return std::sqrt(S);
 }
 
@@ -335,21 +340,14 @@ template <int W>
 // batch, the sigmoids of a whole layer at once, and every buffer allocated before the first epoch.
 class TFlatTrainer {
   public:
-    TFlatTrainer(const TNeuronsLayers& Layers, const std::vector<TTrainingRecord>& Data, int32_t Rows,
-                 int32_t MaxBatch, const TWeights& Weights, const TBiases& Biases)
-        : L(static_cast<int32_t>(Layers.size())), Batch(MaxBatch) {
+    // Data's arrays are read where they are (its widths are the layers'; its inputs standardised),
+    // so a run copies none of the records.
+    TFlatTrainer(const TNeuronsLayers& Layers, const TTrainingDataset& Data, int32_t MaxBatch,
+                 const TWeights& Weights, const TBiases& Biases)
+        : L(static_cast<int32_t>(Layers.size())), Batch(MaxBatch), X(Data.TransformedRows().data()),
+          Y(Data.OutputRows().data()) {
         for (const auto& Layer : Layers)
             N.push_back(static_cast<int32_t>(Layer.size()));
-        const size_t In = N[0], Out = N[L - 1];
-        X.assign(static_cast<size_t>(Rows) * In, 0);
-        Y.assign(static_cast<size_t>(Rows) * Out, 0);
-        for (int32_t R = 0; R < Rows; ++R) {
-            const TTrainingRecord& Rec = Data[R];
-            for (size_t I = 0; I < In && I < Rec.TransformedInputs.size(); ++I)
-                X[R * In + I] = Rec.TransformedInputs[I];
-            for (size_t I = 0; I < Out; ++I)
-                Y[R * Out + I] = Rec.Outputs.at(I);
-        }
         W.resize(L), WT.resize(L), TT.resize(L), B.resize(L), TB.resize(L), S.resize(L), A.resize(L),
             D.resize(L);
         for (int32_t K = 1; K < L; ++K) {
@@ -400,14 +398,14 @@ class TFlatTrainer {
 
     // Predict_Y on the trained weights: the share of records From to the end whose class the net
     // gets right, in percent (the same forward pass, so the same outputs).
-    double Accuracy(const std::vector<TTrainingRecord>& Data, int32_t From);
+    double Accuracy(int32_t Records, int32_t From);
 
     // One mini-batch of Len rows from record Start: answers (1 / Len) · the sum of the rows' norms.
     double MiniBatch(int32_t Start, int32_t Len, double Alpha);
     // The same, compiled once for every processor and once with AVX2 (MiniBatch picks).
     template <int Lanes>
     [[gnu::always_inline]] double MiniBatchKernel(int32_t Start, int32_t Len, double Alpha) {
-        Forward<Lanes>(&X[static_cast<size_t>(Start) * N[0]], Len);
+        Forward<Lanes>(X + static_cast<size_t>(Start) * N[0], Len);
         // The output layer's errors and the cost; f·(1 − f) from the stored output is the same
         // double as Deriv_Sigmoid of the sum.
         const int32_t Last = L - 1;
@@ -441,7 +439,7 @@ class TFlatTrainer {
         const double Scale1 = 1.0 / Len;
         for (int32_t K = 1; K < L; ++K) {
             const size_t NK = N[K], NP = N[K - 1];
-            const double* H0 = K == 1 ? &X[static_cast<size_t>(Start) * NP] : A[K - 1].data();
+            const double* H0 = K == 1 ? X + static_cast<size_t>(Start) * NP : A[K - 1].data();
             double* T = TT[K].data();
             for (size_t H = 0; H < NP; ++H)
                 Combine<Lanes>(nullptr, H0 + H, NP, D[K].data(), NK, static_cast<size_t>(Len), NK,
@@ -466,7 +464,8 @@ class TFlatTrainer {
   private:
     int32_t L, Batch;
     std::vector<int32_t> N;
-    std::vector<double> X, Y;
+    // The standardised inputs and the outputs of every record, row by row.
+    const double *X, *Y;
     std::vector<std::vector<double>> W, WT, TT, B, TB, S, A, D;
 
     void Transpose(int32_t K) {
@@ -510,28 +509,22 @@ void ForwardPlain(TFlatTrainer& T, const double* In, int32_t Len) {
     T.Forward<2>(In, Len);
 }
 
-double TFlatTrainer::Accuracy(const std::vector<TTrainingRecord>& Data, int32_t From) {
-    const auto T = static_cast<int32_t>(Data.size());
+double TFlatTrainer::Accuracy(int32_t Records, int32_t From) {
+    const int32_t T = Records;
     From = std::max(From, 0);
     if (From >= T) return 0;
     const size_t In = N[0], NO = N[L - 1];
-    std::vector<double> Rows(static_cast<size_t>(Batch) * In);
     int32_t Correct = 0;
     for (int32_t S = From; S < T; S += Batch) {
         const int32_t Len = std::min(Batch, T - S);
-        for (int32_t R = 0; R < Len; ++R) {
-            const auto& X_ = Data[S + R].TransformedInputs;
-            for (size_t I = 0; I < In; ++I)
-                Rows[R * In + I] = I < X_.size() ? X_[I] : 0;
-        }
+        const double* Rows = X + static_cast<size_t>(S) * In;
         if (UseAvx2())
-            ForwardAvx2(*this, Rows.data(), Len);
+            ForwardAvx2(*this, Rows, Len);
         else
-            ForwardPlain(*this, Rows.data(), Len);
-        for (int32_t R = 0; R < Len; ++R) {
-            const auto& Y_ = Data[S + R].Outputs;
-            Correct += OutputClass(&A[L - 1][R * NO], NO) == OutputClass(Y_.data(), Y_.size());
-        }
+            ForwardPlain(*this, Rows, Len);
+        for (int32_t R = 0; R < Len; ++R)
+            Correct +=
+                OutputClass(&A[L - 1][R * NO], NO) == OutputClass(Y + static_cast<size_t>(S + R) * NO, NO);
     }
     return static_cast<double>(Correct) / (T - From) * 100;
 }
@@ -556,7 +549,7 @@ void TTraining::SGD(std::string& Result) {
         Result = "Ok";
         return;
     }
-    TFlatTrainer Flat(RunLayers, Dataset, N, std::min(B, N), Weights, Biases);
+    TFlatTrainer Flat(RunLayers, Dataset, std::min(B, N), Weights, Biases);
     auto LastPoll = std::chrono::steady_clock::now();
     // Pending events are let through now and then between mini-batches, so that a stop request
     // is seen within a fraction of a second.
@@ -591,7 +584,7 @@ void TTraining::SGD(std::string& Result) {
         if (StopRequested && E + 1 < Epochs) Stopped = true;
     }
     Flat.Store(Weights, Biases);
-    if (!Stopped) LastAccuracy = Flat.Accuracy(Dataset, N);
+    if (!Stopped) LastAccuracy = Flat.Accuracy(static_cast<int32_t>(Dataset.size()), N);
     Result = Stopped ? StoppedText : "Ok";
 }
 
@@ -602,7 +595,7 @@ double TTraining::Predict_Y() {
     int32_t Correct = 0;
     for (int32_t R = std::max(N, 0); R < T; ++R) {
         Feed_Forward(R);
-        const auto& Y = Dataset[R].Outputs;
+        const std::vector<double> Y = Dataset[static_cast<size_t>(R)].Outputs;
         Correct += OutputClass(NeuronsResults.back().data(), NeuronsResults.back().size()) ==
                    OutputClass(Y.data(), Y.size());
     }
@@ -651,7 +644,7 @@ void TTraining::ApplyMeansAndDeviations() {
 void TTraining::TakeNetData() {
     const TNeuralNet* Net = NeuralNet();
     RunNet = Net;
-    Dataset = Net ? Net->TrainingDataset : std::vector<TTrainingRecord>{};
+    Dataset = Net ? Net->TrainingDataset : TTrainingDataset{};
     RunLayers = Net ? Net->NeuronsLayers : TNeuronsLayers{};
 }
 
@@ -664,9 +657,9 @@ std::string TTraining::CheckTrainingData() const {
     if (RunLayers.size() < 2) return "В нейросети должно быть не меньше двух слоев";
     for (const auto& L : RunLayers)
         if (L.empty()) return "В каждом слое нейросети должен быть хотя бы один нейрон";
-    for (const auto& R : Dataset)
-        if (R.Inputs.size() != RunLayers.front().size() || R.Outputs.size() != RunLayers.back().size())
-            return "Данные не соответствуют структуре нейросети";
+    if (Dataset.InputsCount() != RunLayers.front().size() ||
+        Dataset.OutputsCount() != RunLayers.back().size())
+        return "Данные не соответствуют структуре нейросети";
     return "Ok";
 }
 

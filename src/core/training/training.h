@@ -59,16 +59,69 @@ struct TTableColumn {
     int32_t Color = -1; // -1: the table's own colour
 };
 
+// The cells of the data rows, Width a row, column by column in 8 bytes a cell: a number whose
+// text is the number's own (FloatToStr of it) is kept as the double, and the text is made again
+// when asked; any other text ("1.50", "1e3", "-0", " 1", a word) is kept as it is, in one block of
+// characters. A column whose cells are all empty (the hidden and computed columns of a data file)
+// costs nothing. What a cell shows and saves is always exactly the text it was given.
+class TTableCells {
+  public:
+    struct TRow {
+        const TTableCells* T;
+        size_t R;
+        size_t size() const { return T->Width(); }
+        std::string operator[](size_t C) const { return T->Text(R, C); }
+        std::vector<std::string> Texts() const;
+        operator std::vector<std::string>() const { return Texts(); }
+        bool operator==(const std::vector<std::string>& O) const;
+        bool operator==(const TRow& O) const;
+    };
+
+    size_t size() const { return Rows; }
+    bool empty() const { return Rows == 0; }
+    void clear();
+    size_t Width() const { return W; }
+    TRow operator[](size_t R) const { return {this, R}; }
+    std::string Text(size_t R, size_t C) const;
+    // The kept text of a cell that is not a number ("" for a number or an empty cell).
+    std::string_view KeptText(size_t R, size_t C) const;
+    // The cell's number when it is kept as one (then it is what its text reads as).
+    bool Number(size_t R, size_t C, double& V) const;
+    void SetText(size_t R, size_t C, std::string_view Text);
+    // Appends a row of empty cells.
+    void AddRow();
+    void Reserve(size_t Rows);
+    // Cells added or removed at the right of every row.
+    void SetWidth(size_t Width);
+    size_t Bytes() const;
+    bool operator==(const TTableCells& O) const;
+
+  private:
+    size_t W = 0, Rows = 0, Reserved = 0;
+    // W columns, each empty (all its cells empty) or Rows long.
+    std::vector<std::vector<uint64_t>> Cells;
+    uint64_t Cell(size_t R, size_t C) const;
+    // Kept texts: a length (7 bits a byte, low first) and the characters.
+    std::string Chars;
+    // Bytes of Chars no cell refers to any more.
+    size_t Dropped = 0;
+    void Drop(uint64_t Cell);
+    void Compact();
+};
+std::ostream& operator<<(std::ostream& S, const TTableCells::TRow& R);
+
 // The grid's content: row 0 is the title row (the column titles); data row R (from 1) is
 // Rows[R - 1]. Every data row has one cell per column.
 struct TDataTable {
     std::vector<TTableColumn> Columns;
-    std::vector<std::vector<std::string>> Rows;
+    TTableCells Rows;
 
     int32_t RowCount() const { return static_cast<int32_t>(Rows.size()) + 1; }
     int32_t ColCount() const { return static_cast<int32_t>(Columns.size()); }
     // "" for a cell outside the table.
     std::string Cell(int32_t Col, int32_t Row) const;
+    // The cell's number without parsing its text again, when it is kept as one.
+    bool CellNumber(int32_t Col, int32_t Row, double& V) const;
     // Ignored for a cell outside the table.
     void SetCell(int32_t Col, int32_t Row, std::string Text);
     // Appends an empty data row.
@@ -87,6 +140,10 @@ struct TFilter {
 std::string CsvLine(const std::vector<std::string>& Fields);
 // The records of a comma-separated text; quoted fields may hold line ends; empty lines skipped.
 std::vector<std::vector<std::string>> ParseCsv(std::string_view Text);
+// The same reading, field by field: OnField(Record, Field, Text) for every field in order, with
+// Record counting the records that are not empty lines. Answers the number of records.
+size_t ForEachCsvField(std::string_view Text,
+                       const std::function<void(size_t Record, size_t Field, std::string_view)>& OnField);
 
 class TTraining {
   public:
@@ -95,7 +152,8 @@ class TTraining {
     // ---- window state ----
     int32_t NeuralNetID = -1;
     std::vector<TItemsIndexes> NetLayers;
-    std::vector<std::vector<double>> XS;
+    // The inputs of the rows last computed or loaded (after a load it shares the data set's array).
+    TValueRows XS;
     TFilter Filter;
     std::string DataFileName;
     std::string Caption = "Обучение нейросети";
@@ -170,9 +228,10 @@ class TTraining {
     void SetDataFileName(const std::string& FileName);
 
     // ---- training ----
-    // The data of the run, copied from the net at its start so that edits made while
-    // pending events are processed cannot reach the arrays.
-    std::vector<TTrainingRecord> Dataset;
+    // The data of the run, taken from the net at its start: it shares the net's arrays, and an
+    // edit made while pending events are processed gives the net a copy of its own, so nothing
+    // can reach the arrays of the run.
+    TTrainingDataset Dataset;
     TNeuronsLayers RunLayers;
     TBiases Biases;
     TWeights Weights;
@@ -202,7 +261,7 @@ class TTraining {
 
     // The whole run: "Ok" (FinishedMessage then holds the message box text) or why it cannot start.
     std::string StartTraining(double LearnRate, int32_t TheEpochs, int32_t TheMiniBatchSize);
-    // Copies the net's data set and layer lists for a run.
+    // Takes the net's data set (shared) and layer lists for a run.
     void TakeNetData();
 
     void Fit_Transform_X();

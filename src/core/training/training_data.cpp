@@ -1,6 +1,8 @@
 // The data table of the training window, its commands and its comma-separated data file.
 #include <sys/stat.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <new>
@@ -25,7 +27,7 @@ const char* const CalcFailedText = "Не удается выполнить вы�
 const char* const StructureText = "Структура нейросети не соответствует содержимому файла";
 
 // A cell's number: finite, or false.
-bool CellNumber(const std::string& Text, double& V) {
+bool CellNumber(std::string_view Text, double& V) {
     return TryStrToFloat(Text, V) && std::isfinite(V);
 }
 
@@ -57,7 +59,7 @@ class TForcedInputs {
     TTraining& T;
 };
 
-bool NeedsQuotes(const std::string& F) {
+bool NeedsQuotes(std::string_view F) {
     for (unsigned char C : F)
         if (C == ',' || C == '"' || C == ' ' || C < 0x20 || C == 0x7F) return true;
     return false;
@@ -67,69 +69,259 @@ bool NeedsQuotes(const std::string& F) {
 
 // ---- the table's content -----------------------------------------------------------------
 
+namespace {
+// A cell that is not a number is a quiet NaN of this pattern (a number cell is never a NaN): its
+// low 48 bits are 0 for an empty text, else 1 + where the text starts in Chars.
+constexpr uint64_t TextTagMask = 0xFFFF'0000'0000'0000u;
+constexpr uint64_t TextTag = 0x7FFC'0000'0000'0000u;
+constexpr uint64_t EmptyCell = TextTag;
+
+bool IsText(uint64_t Cell) {
+    return (Cell & TextTagMask) == TextTag;
+}
+
+// FloatToStr(V), with a short way for whole numbers below 10^15 (digits only, as "%.15g" writes them).
+std::string NumberText(double V) {
+    if (V == std::trunc(V) && std::fabs(V) < 1E15) {
+        char Buf[24];
+        const auto R = std::to_chars(Buf, Buf + sizeof Buf, static_cast<int64_t>(V));
+        return std::string(Buf, R.ptr);
+    }
+    return FloatToStr(V);
+}
+
+// The double when Text is exactly the text FloatToStr makes of it.
+bool CanonicalNumber(std::string_view Text, double& V) {
+    if (Text.empty() || Text.size() > 24 || !TryStrToFloat(Text, V) || std::isnan(V)) return false;
+    return NumberText(V) == Text;
+}
+} // namespace
+
+void TTableCells::clear() {
+    *this = TTableCells();
+}
+
+uint64_t TTableCells::Cell(size_t R, size_t C) const {
+    return Cells[C].empty() ? EmptyCell : Cells[C][R];
+}
+
+size_t TTableCells::Bytes() const {
+    size_t B = Cells.capacity() * sizeof(Cells[0]) + Chars.capacity();
+    for (const auto& C : Cells)
+        B += C.capacity() * sizeof(uint64_t);
+    return B;
+}
+
+std::string TTableCells::Text(size_t R, size_t C) const {
+    const uint64_t Cell = this->Cell(R, C);
+    if (!IsText(Cell)) return NumberText(std::bit_cast<double>(Cell));
+    return std::string(KeptText(R, C));
+}
+
+std::string_view TTableCells::KeptText(size_t R, size_t C) const {
+    const uint64_t Cell = this->Cell(R, C);
+    if (!IsText(Cell) || Cell == EmptyCell) return {};
+    size_t P = static_cast<size_t>(Cell & ~TextTagMask) - 1, Len = 0;
+    for (int Shift = 0;; Shift += 7) {
+        const auto B = static_cast<unsigned char>(Chars[P++]);
+        Len |= static_cast<size_t>(B & 0x7F) << Shift;
+        if (B < 0x80) break;
+    }
+    return std::string_view(Chars).substr(P, Len);
+}
+
+bool TTableCells::Number(size_t R, size_t C, double& V) const {
+    const uint64_t Cell = this->Cell(R, C);
+    if (IsText(Cell)) return false;
+    V = std::bit_cast<double>(Cell);
+    return true;
+}
+
+void TTableCells::Drop(uint64_t Cell) {
+    if (!IsText(Cell) || Cell == EmptyCell) return;
+    size_t P = static_cast<size_t>(Cell & ~TextTagMask) - 1, Len = 0, Head = 0;
+    for (int Shift = 0;; Shift += 7) {
+        const auto B = static_cast<unsigned char>(Chars[P + Head++]);
+        Len |= static_cast<size_t>(B & 0x7F) << Shift;
+        if (B < 0x80) break;
+    }
+    Dropped += Head + Len;
+}
+
+void TTableCells::SetText(size_t R, size_t C, std::string_view Text) {
+    std::vector<uint64_t>& Column = Cells[C];
+    if (Column.empty()) {
+        if (Text.empty()) return;
+        Column.reserve(std::max(Reserved, Rows));
+        Column.assign(Rows, EmptyCell);
+    }
+    uint64_t& Cell = Column[R];
+    Drop(Cell);
+    double V;
+    if (Text.empty()) {
+        Cell = EmptyCell;
+    } else if (CanonicalNumber(Text, V)) {
+        Cell = std::bit_cast<uint64_t>(V);
+    } else {
+        Cell = TextTag | (Chars.size() + 1);
+        for (size_t Len = Text.size();; Len >>= 7) {
+            Chars += static_cast<char>((Len & 0x7F) | (Len >= 0x80 ? 0x80 : 0));
+            if (Len < 0x80) break;
+        }
+        Chars.append(Text);
+    }
+    // Edits of kept texts leave their old characters behind; they are let go now and then.
+    if (Dropped > (size_t{1} << 20) && Dropped > Chars.size() / 2) Compact();
+}
+
+void TTableCells::Compact() {
+    TTableCells T;
+    T.W = W;
+    T.Rows = Rows;
+    T.Cells = Cells;
+    T.Chars.reserve(Chars.size() - Dropped);
+    for (size_t C = 0; C < W; ++C)
+        for (size_t R = 0; R < Cells[C].size(); ++R)
+            if (const uint64_t Cell = Cells[C][R]; IsText(Cell) && Cell != EmptyCell) {
+                T.Cells[C][R] = EmptyCell;
+                T.SetText(R, C, Text(R, C));
+            }
+    *this = std::move(T);
+}
+
+void TTableCells::AddRow() {
+    for (auto& C : Cells)
+        if (!C.empty()) C.push_back(EmptyCell);
+    ++Rows;
+}
+
+void TTableCells::Reserve(size_t N) {
+    Reserved = N;
+    for (auto& C : Cells)
+        if (!C.empty()) C.reserve(N);
+}
+
+void TTableCells::SetWidth(size_t Width) {
+    for (size_t C = Width; C < W; ++C)
+        for (uint64_t Cell : Cells[C])
+            Drop(Cell);
+    Cells.resize(Width);
+    W = Width;
+}
+
+bool TTableCells::operator==(const TTableCells& O) const {
+    if (W != O.W || Rows != O.Rows) return false;
+    for (size_t R = 0; R < Rows; ++R)
+        if (!((*this)[R] == O[R])) return false;
+    return true;
+}
+
+std::vector<std::string> TTableCells::TRow::Texts() const {
+    std::vector<std::string> V;
+    V.reserve(size());
+    for (size_t C = 0; C < size(); ++C)
+        V.push_back((*this)[C]);
+    return V;
+}
+
+bool TTableCells::TRow::operator==(const std::vector<std::string>& O) const {
+    if (O.size() != size()) return false;
+    for (size_t C = 0; C < size(); ++C)
+        if ((*this)[C] != O[C]) return false;
+    return true;
+}
+
+bool TTableCells::TRow::operator==(const TRow& O) const {
+    if (O.size() != size()) return false;
+    for (size_t C = 0; C < size(); ++C)
+        if (T->Cell(R, C) != O.T->Cell(O.R, C) && (*this)[C] != O[C]) return false;
+    return true;
+}
+
+std::ostream& operator<<(std::ostream& S, const TTableCells::TRow& R) {
+    S << "{";
+    for (size_t C = 0; C < R.size(); ++C)
+        S << (C ? ", \"" : "\"") << R[C] << "\"";
+    return S << "}";
+}
+
 std::string TDataTable::Cell(int32_t Col, int32_t Row) const {
     if (Row < 1 || Row > static_cast<int32_t>(Rows.size())) return "";
-    const auto& R = Rows[Row - 1];
-    return Col >= 0 && Col < static_cast<int32_t>(R.size()) ? R[Col] : "";
+    return Col >= 0 && static_cast<size_t>(Col) < Rows.Width() ? Rows.Text(Row - 1, Col) : "";
+}
+
+bool TDataTable::CellNumber(int32_t Col, int32_t Row, double& V) const {
+    if (Row < 1 || Row > static_cast<int32_t>(Rows.size())) return false;
+    return Col >= 0 && static_cast<size_t>(Col) < Rows.Width() && Rows.Number(Row - 1, Col, V);
 }
 
 void TDataTable::SetCell(int32_t Col, int32_t Row, std::string Text) {
     if (Row < 1 || Row > static_cast<int32_t>(Rows.size())) return;
-    auto& R = Rows[Row - 1];
-    if (Col >= 0 && Col < static_cast<int32_t>(R.size())) R[Col] = std::move(Text);
+    if (Col >= 0 && static_cast<size_t>(Col) < Rows.Width()) Rows.SetText(Row - 1, Col, Text);
 }
 
 void TDataTable::AddRow() {
-    Rows.emplace_back(Columns.size());
+    Rows.SetWidth(Columns.size());
+    Rows.AddRow();
 }
 
 void TDataTable::SetColCount(int32_t N) {
     Columns.resize(std::max(N, 0));
-    for (auto& R : Rows)
-        R.resize(Columns.size());
+    Rows.SetWidth(Columns.size());
 }
 
 // ---- comma-separated text ----------------------------------------------------------------
+
+namespace {
+void AppendCsvField(std::string& S, std::string_view F) {
+    if (!NeedsQuotes(F)) {
+        S += F;
+        return;
+    }
+    S += '"';
+    for (char C : F) {
+        if (C == '"') S += '"';
+        S += C;
+    }
+    S += '"';
+}
+} // namespace
 
 std::string CsvLine(const std::vector<std::string>& Fields) {
     std::string S;
     for (size_t I = 0; I < Fields.size(); ++I) {
         if (I > 0) S += ',';
-        const std::string& F = Fields[I];
-        if (!NeedsQuotes(F)) {
-            S += F;
-            continue;
-        }
-        S += '"';
-        for (char C : F) {
-            if (C == '"') S += '"';
-            S += C;
-        }
-        S += '"';
+        AppendCsvField(S, Fields[I]);
     }
     return S;
 }
 
-std::vector<std::vector<std::string>> ParseCsv(std::string_view Text) {
-    std::vector<std::vector<std::string>> Records;
-    std::vector<std::string> Fields;
-    std::string Field;
+size_t ForEachCsvField(std::string_view Text,
+                       const std::function<void(size_t Record, size_t Field, std::string_view)>& OnField) {
+    size_t Record = 0, FieldNum = 0;
+    std::string Field;   // a field's text where it differs from the input (quotes)
+    size_t Start = 0;    // where an unquoted field began
+    bool Quoted = false; // the field had quotes, its text is in Field
     bool InQuotes = false;
     bool FieldStarted = false; // the field has a character or an opening quote
     bool LineStarted = false;  // the record has anything at all, so it is not an empty line
-    auto EndField = [&] {
-        Fields.push_back(std::move(Field));
+    auto EndField = [&](size_t End) {
+        if (Quoted)
+            OnField(Record, FieldNum, Field);
+        else
+            OnField(Record, FieldNum, FieldStarted ? Text.substr(Start, End - Start) : std::string_view());
+        ++FieldNum;
         Field.clear();
-        FieldStarted = false;
+        Quoted = FieldStarted = false;
     };
-    auto EndRecord = [&] {
+    auto EndRecord = [&](size_t End) {
         if (LineStarted) {
-            EndField();
-            Records.push_back(std::move(Fields));
+            EndField(End);
+            ++Record;
         }
-        Fields.clear();
+        FieldNum = 0;
         Field.clear();
-        FieldStarted = LineStarted = false;
+        Quoted = FieldStarted = LineStarted = false;
     };
     for (size_t I = 0; I < Text.size(); ++I) {
         const char C = Text[I];
@@ -143,19 +335,33 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view Text) {
             continue;
         }
         if (C == '"' && !FieldStarted) {
-            InQuotes = FieldStarted = LineStarted = true;
+            InQuotes = FieldStarted = LineStarted = Quoted = true;
         } else if (C == ',') {
-            EndField();
+            EndField(I);
             LineStarted = true;
         } else if (C == '\r' || C == '\n') {
+            const size_t End = I;
             if (C == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n') ++I;
-            EndRecord();
+            EndRecord(End);
         } else {
-            Field += C;
+            if (Quoted) {
+                Field += C;
+            } else if (!FieldStarted) {
+                Start = I;
+            }
             FieldStarted = LineStarted = true;
         }
     }
-    EndRecord();
+    EndRecord(Text.size());
+    return Record;
+}
+
+std::vector<std::vector<std::string>> ParseCsv(std::string_view Text) {
+    std::vector<std::vector<std::string>> Records;
+    ForEachCsvField(Text, [&](size_t Record, size_t, std::string_view F) {
+        if (Record == Records.size()) Records.emplace_back();
+        Records.back().emplace_back(F);
+    });
     return Records;
 }
 
@@ -259,10 +465,10 @@ int32_t TTraining::OutputsCount() const {
 // ---- rows ---------------------------------------------------------------------------------
 
 namespace {
-bool Passes(const TTrainingRecord& R, const TFilter& F) {
+bool Passes(const TTrainingDataset& D, size_t J, const TFilter& F) {
     if (F.OutputNum == -1) return true;
-    return F.OutputNum >= 0 && static_cast<size_t>(F.OutputNum) < R.Outputs.size() &&
-           R.Outputs[F.OutputNum] == F.Value;
+    return F.OutputNum >= 0 && static_cast<size_t>(F.OutputNum) < D.OutputsCount() &&
+           D.Output(J, F.OutputNum) == F.Value;
 }
 } // namespace
 
@@ -270,8 +476,8 @@ int32_t TTraining::VisibleRowsNum() const {
     const TNeuralNet* Net = NeuralNet();
     if (!Net) return 0;
     int32_t N = 0;
-    for (const auto& R : Net->TrainingDataset)
-        N += Passes(R, Filter);
+    for (size_t J = 0; J < Net->TrainingDataset.size(); ++J)
+        N += Passes(Net->TrainingDataset, J, Filter);
     return N;
 }
 
@@ -295,17 +501,23 @@ void TTraining::FillRowsFromNeuralNet() {
     if (!Net) return;
     Table.Rows.clear();
     RowRecords.clear();
-    const int32_t I = InputsCount(), O = OutputsCount(), First = FirstOutputLayerColumn();
-    for (size_t J = 0; J < Net->TrainingDataset.size(); ++J) {
-        const TTrainingRecord& R = Net->TrainingDataset[J];
-        if (!Passes(R, Filter)) continue;
+    const int32_t First = FirstOutputLayerColumn();
+    const TTrainingDataset& D = Net->TrainingDataset;
+    const auto I = std::min<int32_t>(InputsCount(), static_cast<int32_t>(D.InputsCount()));
+    const auto O = std::min<int32_t>(OutputsCount(), static_cast<int32_t>(D.OutputsCount()));
+    const auto Shown = static_cast<size_t>(VisibleRowsNum());
+    RowRecords.reserve(Shown);
+    Table.Rows.SetWidth(Table.Columns.size());
+    Table.Rows.Reserve(Shown);
+    for (size_t J = 0; J < D.size(); ++J) {
+        if (!Passes(D, J, Filter)) continue;
         Table.AddRow();
         RowRecords.push_back(static_cast<int32_t>(J));
         const int32_t Row = Table.RowCount() - 1;
-        for (int32_t K = 0; K < I && K < static_cast<int32_t>(R.Inputs.size()); ++K)
-            Table.SetCell(K, Row, FloatToStr(R.Inputs[K]));
-        for (int32_t K = 0; K < O && K < static_cast<int32_t>(R.Outputs.size()); ++K)
-            Table.SetCell(First + 2 * K + 1, Row, FloatToStr(R.Outputs[K]));
+        for (int32_t K = 0; K < I; ++K)
+            Table.SetCell(K, Row, FloatToStr(D.Input(J, K)));
+        for (int32_t K = 0; K < O; ++K)
+            Table.SetCell(First + 2 * K + 1, Row, FloatToStr(D.Output(J, K)));
     }
     const auto Records = static_cast<int32_t>(Net->TrainingDataset.size());
     if (Records < TrainingRows) TrainingRows = Records;
@@ -337,20 +549,21 @@ std::string TTraining::StoreRowsToNeuralNet() {
     if (D > 0) Net->AddTrainingSets(D);
     if (D < 0) Net->DelTrainingSets(-D);
     const int32_t I = InputsCount(), O = OutputsCount(), First = FirstOutputLayerColumn();
-    auto Store = [](const std::string& Text, std::vector<double>& To, int32_t K) {
-        double V;
-        if (!TryStrToFloat(Text, V)) return false;
-        if (K < static_cast<int32_t>(To.size())) To[K] = V;
-        return true;
-    };
-    for (size_t J = 0; J < Net->TrainingDataset.size(); ++J) {
-        TTrainingRecord& R = Net->TrainingDataset[J];
+    TTrainingDataset& Data = Net->TrainingDataset;
+    for (size_t J = 0; J < Data.size(); ++J) {
         const int32_t Row = static_cast<int32_t>(J) + 1;
-        for (int32_t K = 0; K < I; ++K)
-            if (!Store(Table.Cell(K, Row), R.Inputs, K)) return BadValueText + Table.Cell(K, Row);
-        for (int32_t K = 0; K < O; ++K)
-            if (!Store(Table.Cell(First + 2 * K + 1, Row), R.Outputs, K))
-                return BadValueText + Table.Cell(First + 2 * K + 1, Row);
+        double V;
+        for (int32_t K = 0; K < I; ++K) {
+            if (!Table.CellNumber(K, Row, V) && !TryStrToFloat(Table.Cell(K, Row), V))
+                return BadValueText + Table.Cell(K, Row);
+            if (static_cast<size_t>(K) < Data.InputsCount()) Data.SetInput(J, K, V);
+        }
+        for (int32_t K = 0; K < O; ++K) {
+            const int32_t C = First + 2 * K + 1;
+            if (!Table.CellNumber(C, Row, V) && !TryStrToFloat(Table.Cell(C, Row), V))
+                return BadValueText + Table.Cell(C, Row);
+            if (static_cast<size_t>(K) < Data.OutputsCount()) Data.SetOutput(J, K, V);
+        }
     }
     return "Ok";
 }
@@ -362,17 +575,19 @@ void TTraining::SelectCell(int32_t R, int32_t C) {
 }
 
 void TTraining::Get_X(std::string& Result) {
-    XS.clear();
     const int32_t I = InputsCount();
+    XS = TValueRows(I, 0);
+    XS.Reserve(Table.Rows.size());
+    std::vector<double> Line(I);
     for (int32_t Row = 1; Row < Table.RowCount(); ++Row) {
-        std::vector<double> Line(I);
         for (int32_t K = 0; K < I; ++K)
-            if (!TryStrToFloat(Table.Cell(K, Row), Line[K])) {
+            if (!Table.CellNumber(K, Row, Line[K]) && !TryStrToFloat(Table.Cell(K, Row), Line[K])) {
                 SelectCell(Row, K);
                 Result = BadValueText + Table.Cell(K, Row);
+                XS.clear();
                 return;
             }
-        XS.push_back(std::move(Line));
+        XS.PushRow(Line.data());
     }
     Result = "Ok";
 }
@@ -399,8 +614,8 @@ void TTraining::RecalcData(std::string& Result) {
     TForcedInputs Forced(*this);
     const int32_t First = FirstOutputLayerColumn();
     for (int32_t Row = 1; Row < Table.RowCount(); ++Row) {
-        const auto& X = XS[Row - 1];
-        for (size_t K = 0; K < NetLayers[0].size() && K < X.size(); ++K)
+        const double* X = XS.Row(Row - 1);
+        for (size_t K = 0; K < NetLayers[0].size() && K < XS.Width(); ++K)
             if (TNeuron* N = NeuronAt(NetLayers[0][K])) N->ForcedSum = X[K];
         if (ProcessItems() == psError) {
             Result = CalcFailedText;
@@ -428,15 +643,16 @@ void TTraining::FillInputsWithBinary() {
     }
     BuildNeuronsGridCaption();
     TForcedInputs Forced(*this);
-    XS.clear();
     N = InputsCount();
+    XS = TValueRows(N, 0);
     for (int64_t V = 0; V < (int64_t{1} << N); ++V) {
         std::vector<double> Line(N);
         for (int32_t K = 0; K < N; ++K)
             Line[K] = (V >> (N - 1 - K)) & 1;
-        XS.push_back(std::move(Line));
+        XS.PushRow(Line.data());
     }
-    for (const auto& X : XS) {
+    for (size_t Row = 0; Row < XS.size(); ++Row) {
+        const double* X = XS.Row(Row);
         for (int32_t K = 0; K < N; ++K)
             if (TNeuron* E = NeuronAt(NetLayers[0][K])) E->ForcedSum = X[K];
         if (ProcessItems() == psError) {
@@ -484,8 +700,8 @@ void TTraining::ZeroOuts(int32_t Row) {
     const int32_t Rec = RecordOfRow(Row);
     for (int32_t K = 0; K < OutputsCount(); ++K) {
         Table.SetCell(First + 2 * K + 1, Row, "0");
-        if (Net && Rec >= 0 && K < static_cast<int32_t>(Net->TrainingDataset[Rec].Outputs.size()))
-            Net->TrainingDataset[Rec].Outputs[K] = 0;
+        if (Net && Rec >= 0 && static_cast<size_t>(K) < Net->TrainingDataset.OutputsCount())
+            Net->TrainingDataset.SetOutput(Rec, K, 0);
     }
 }
 
@@ -528,18 +744,23 @@ void TTraining::CellEdit(int32_t Col, int32_t Row) {
     TNeuralNet* Net = NeuralNet();
     const int32_t Rec = RecordOfRow(Row);
     const int32_t First = FirstOutputLayerColumn();
-    // The record's value that the cell stands for, if any.
-    double* Target = nullptr;
+    // The record's value that the cell stands for, if any: an input or an output.
+    enum { tNone, tInput, tOutput } Target = tNone;
+    int32_t K = -1;
     if (Net && Rec >= 0) {
-        TTrainingRecord& R = Net->TrainingDataset[Rec];
-        if (Col < InputsCount() && Col < static_cast<int32_t>(R.Inputs.size()))
-            Target = &R.Inputs[Col];
-        else if (Col >= First && (Col - First) / 2 < static_cast<int32_t>(R.Outputs.size()))
-            Target = &R.Outputs[(Col - First) / 2];
+        const TTrainingDataset& D = Net->TrainingDataset;
+        if (Col < InputsCount() && static_cast<size_t>(Col) < D.InputsCount())
+            Target = tInput, K = Col;
+        else if (Col >= First && static_cast<size_t>((Col - First) / 2) < D.OutputsCount())
+            Target = tOutput, K = (Col - First) / 2;
     }
     if (Running) {
         ShowError(TrainingBusyText);
-        if (Target) Table.SetCell(Col, Row, FloatToStr(*Target));
+        // Looked up again: the window's events ran while the message was shown.
+        if (TNeuralNet* N = NeuralNet(); Target != tNone && N == Net && RecordOfRow(Row) == Rec) {
+            const TTrainingDataset& D = N->TrainingDataset;
+            Table.SetCell(Col, Row, FloatToStr(Target == tInput ? D.Input(Rec, K) : D.Output(Rec, K)));
+        }
         return;
     }
     const std::string Text = Table.Cell(Col, Row);
@@ -548,7 +769,8 @@ void TTraining::CellEdit(int32_t Col, int32_t Row) {
         ShowError(BadValueText + Text);
         return;
     }
-    if (Target) *Target = V;
+    if (Target == tInput) Net->TrainingDataset.SetInput(Rec, K, V);
+    if (Target == tOutput) Net->TrainingDataset.SetOutput(Rec, K, V);
 }
 
 // ---- data file ----------------------------------------------------------------------------
@@ -559,8 +781,22 @@ void TTraining::SaveData(const std::string& FileName, std::string& Result) {
     const bool Ok = WriteFileAtomically(
         FileName, "Не удается записать файл ",
         [this](std::ostream& F) {
-            for (const auto& Row : Table.Rows)
-                F << CsvLine(Row) << "\r\n";
+            // The line CsvLine makes of the row's texts, without making them one by one.
+            const TTableCells& Cells = Table.Rows;
+            std::string Line;
+            for (size_t R = 0; R < Cells.size(); ++R) {
+                Line.clear();
+                for (size_t C = 0; C < Cells.Width(); ++C) {
+                    if (C > 0) Line += ',';
+                    double V;
+                    if (Cells.Number(R, C, V))
+                        Line += NumberText(V); // never quoted: digits, point, sign, E, INF
+                    else
+                        AppendCsvField(Line, Cells.KeptText(R, C));
+                }
+                Line += "\r\n";
+                F.write(Line.data(), static_cast<std::streamsize>(Line.size()));
+            }
         },
         Error);
     Result = Ok ? "Ok" : Error;
@@ -568,8 +804,9 @@ void TTraining::SaveData(const std::string& FileName, std::string& Result) {
 
 namespace {
 
-// Largest data file read, and largest number of cells it may hold: a table cell costs its text,
-// the record's double and the standardised double, so this bounds a load to about a gigabyte.
+// Largest data file read, and largest number of cells it may hold: a table cell costs 8 bytes (and
+// its characters when its text is not a number's own), a record's value 8 bytes more and its
+// standardised input 8 more, so this bounds a load to about half a gigabyte.
 constexpr uintmax_t MaxDataFileBytes = 256u << 20;
 constexpr size_t MaxDataCells = 10'000'000;
 
@@ -639,12 +876,11 @@ void TTraining::LoadData(const std::string& FileName, std::string& Result) {
             return;
         }
         // Everything is read into copies: the table and the data set change only when the whole
-        // file is good.
-        std::vector<std::vector<std::string>> Rows = ParseCsv(View);
-        Text = std::string();
+        // file is good. A first reading counts the records and the widest of them, so that the
+        // second one writes each cell straight into arrays of their final size.
         size_t Cols = 0;
-        for (const auto& R : Rows)
-            Cols = std::max(Cols, R.size());
+        const size_t Count = ForEachCsvField(
+            View, [&](size_t, size_t Field, std::string_view) { Cols = std::max(Cols, Field + 1); });
         const size_t Layout = static_cast<size_t>(Net->NeuronsCount()) +
                               (Net->NeuronsLayers.empty() ? 0 : Net->NeuronsLayers.back().size());
         if (Cols != Layout) {
@@ -652,36 +888,59 @@ void TTraining::LoadData(const std::string& FileName, std::string& Result) {
             return;
         }
         const size_t I = InputsCount(), O = OutputsCount(), First = FirstOutputLayerColumn();
-        std::vector<TTrainingRecord> Records(Rows.size());
-        std::vector<std::vector<double>> NewXS(Rows.size());
-        for (size_t J = 0; J < Rows.size(); ++J) {
-            auto& R = Rows[J];
-            R.resize(Cols);
-            TTrainingRecord& Rec = Records[J];
-            Rec.Inputs.resize(I);
-            Rec.TransformedInputs.assign(I, 0);
-            Rec.Outputs.resize(O);
-            for (size_t K = 0; K < I; ++K)
-                if (!CellNumber(R[K], Rec.Inputs[K])) {
-                    Result = BadCellText(R[K], J, K);
-                    return;
-                }
-            for (size_t K = 0; K < O; ++K) {
-                const size_t C = First + 2 * K + 1;
-                if (!CellNumber(R[C], Rec.Outputs[K])) {
-                    Result = BadCellText(R[C], J, C);
-                    return;
-                }
+        // What each column feeds: input K (K), output K (I + K) or nothing (-1).
+        std::vector<int64_t> Role(Cols, -1);
+        for (size_t K = 0; K < I && K < Cols; ++K)
+            Role[K] = static_cast<int64_t>(K);
+        for (size_t K = 0; K < O && First + 2 * K + 1 < Cols; ++K)
+            Role[First + 2 * K + 1] = static_cast<int64_t>(I + K);
+        TTableCells Cells;
+        Cells.SetWidth(Cols);
+        Cells.Reserve(Count);
+        TValueRows In(I, Count), Out(O, Count);
+        double* InV = In.MutableData();
+        double* OutV = Out.MutableData();
+        std::string Error;
+        size_t Fields = 0; // of the record being read
+        // The cells a short record lacks are empty, so a data column among them is a bad cell.
+        auto EndRecord = [&](size_t J) {
+            for (size_t C = Fields; C < Cols && Error.empty(); ++C)
+                if (Role[C] >= 0) Error = BadCellText("", J, C);
+            Fields = 0;
+        };
+        ForEachCsvField(View, [&](size_t J, size_t C, std::string_view F) {
+            if (!Error.empty()) return;
+            if (J == Cells.size()) {
+                if (J > 0) EndRecord(J - 1);
+                if (!Error.empty()) return;
+                Cells.AddRow();
             }
-            NewXS[J] = Rec.Inputs;
+            Fields = C + 1;
+            Cells.SetText(J, C, F);
+            if (Role[C] < 0) return;
+            double V;
+            if (!(Cells.Number(J, C, V) ? std::isfinite(V) : CellNumber(F, V))) {
+                Error = BadCellText(std::string(F), J, C);
+                return;
+            }
+            if (static_cast<size_t>(Role[C]) < I)
+                InV[J * I + static_cast<size_t>(Role[C])] = V;
+            else
+                OutV[J * O + static_cast<size_t>(Role[C]) - I] = V;
+        });
+        if (Error.empty() && Count > 0) EndRecord(Count - 1);
+        if (!Error.empty()) {
+            Result = Error;
+            return;
         }
-        Net->TrainingDataset = std::move(Records);
-        Table.Rows = std::move(Rows);
+        Net->TrainingDataset = TTrainingDataset(std::move(In), std::move(Out));
+        Table.Rows = std::move(Cells);
         Table.SetColCount(static_cast<int32_t>(Cols));
-        XS = std::move(NewXS);
+        XS = Net->TrainingDataset.InputRows(); // shared, not copied
         const auto N = static_cast<int32_t>(Table.Rows.size());
         // The data set now holds one record per row, in row order, whatever the filter.
         RowRecords.clear();
+        RowRecords.reserve(static_cast<size_t>(N));
         for (int32_t J = 0; J < N; ++J)
             RowRecords.push_back(J);
         if (N < TrainingRows) TrainingRows = N;
