@@ -23,6 +23,11 @@ namespace kelvo {
 namespace {
 // Pins, names and selection marks may reach a little past an element's bounds.
 constexpr double PaintMargin = 3 * PinLength;
+// Below this scale a font of 10 units is a pixel high: no text can be read, and elements only a
+// few pixels across are drawn in a simplified form.
+constexpr double SketchScale = 0.125;
+// An element whose bounds are under this many pixels both ways is then drawn as a block.
+constexpr double SketchPixels = 5;
 } // namespace
 
 TSchemeView::TSchemeView(TMainForm* Main, QWidget* Parent)
@@ -63,12 +68,32 @@ void TSchemeView::paintEvent(QPaintEvent* Event) {
     // The area index answers the elements the layers' walk would draw, in its order; bounds are
     // measured with the view's measuring canvas, as the hit tests measure them.
     FLastPainted = SchemeArea().Visible(*FMeasureCanvas, VisLeft, VisTop, VisRight, VisBottom);
-    for (int32_t Index : FLastPainted)
-        if (TItem* E = ItemAt(Index)) E->Draw(Canvas);
+    const std::vector<TAreaBox>& Boxes = SchemeArea().VisibleBoxes();
+    Canvas.SetBatching(true);
+    // Zoomed far out: no texts, and an element (not a wire) only a few pixels across becomes a
+    // block of its bounds in the colour of its outline; wires keep their routes.
+    const bool Sketch = Scale < SketchScale;
+    Canvas.DrawTexts = !Sketch;
+    const double BlockBelow = SketchPixels / Scale;
+    for (size_t K = 0; K < FLastPainted.size(); ++K) {
+        TItem* E = ItemAt(FLastPainted[K]);
+        if (!E) continue;
+        if (Sketch) {
+            const TAreaBox& B = Boxes[K];
+            if (B.R - B.L < BlockBelow && B.B - B.T < BlockBelow && E->Layer() != LTConnectors) {
+                Canvas.Block(Px(B.L * Scale - DX), Px(B.T * Scale - DY), Px(B.R * Scale - DX),
+                             Px(B.B * Scale - DY), E->Selected ? clRed : clBlack);
+                continue;
+            }
+        }
+        E->Draw(Canvas);
+    }
+    Canvas.DrawTexts = true;
     if (NewConnector)
         NewConnector->DrawToPoint(Canvas, Round((FMain->MouseX + DX) / Scale),
                                   Round((FMain->MouseY + DY) / Scale));
     if (!Selection.Empty()) Selection.Draw(Canvas);
+    Canvas.SetBatching(false);
     // The square between the scroll bars belongs to the frame, not to the scheme.
     const QRect Corner(FMain->VScrollBar->x(), FMain->HScrollBar->y(), FMain->VScrollBar->width(),
                        FMain->HScrollBar->height());
