@@ -242,8 +242,7 @@ void TItem::DrawInputs(TCanvas& Canvas) {
         Canvas.Pen.Width = 1;
         Canvas.Line(Px(X * Scale - SchemeDX), Y, Px((X + 10) * Scale - SchemeDX), Y);
         Canvas.Font.Size = Round(Scale * 10);
-        if (!Inputs[I].Name.empty())
-            Canvas.TextOut(Px((XInScheme() + 2) * Scale - SchemeDX), Px(Y - Scale * 8), Inputs[I].Name);
+        Canvas.TextOut(Px((XInScheme() + 2) * Scale - SchemeDX), Px(Y - Scale * 8), Inputs[I].Name);
     }
 }
 

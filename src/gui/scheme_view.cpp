@@ -26,8 +26,28 @@ constexpr double PaintMargin = 3 * PinLength;
 // Below this scale a font of 10 units is a pixel high: no text can be read, and elements only a
 // few pixels across are drawn in a simplified form.
 constexpr double SketchScale = 0.125;
-// An element whose bounds are under this many pixels both ways is then drawn as a block.
+// An element whose bounds are under this many pixels both ways is then drawn as a block; a wire
+// only when its whole route lies within two pixels, where its lines would cover that block anyway.
 constexpr double SketchPixels = 5;
+constexpr double SketchWirePixels = 2;
+
+// The simplified form of an element far out: a block over its bounds in its outline's colour,
+// three pixels thick for a live wire as its thick pen would be. False when it is drawn in full.
+bool DrawnAsBlock(TQtCanvas& Canvas, TItem& E, const TAreaBox& B, double DX, double DY) {
+    const bool IsWire = E.Layer() == LTConnectors;
+    const double Below = (IsWire ? SketchWirePixels : SketchPixels) / Scale;
+    if (!(B.R - B.L < Below && B.B - B.T < Below)) return false;
+    int32_t Pad = 0;
+    if (IsWire) {
+        auto* W = dynamic_cast<TConnector*>(&E);
+        // A wire without a source draws nothing.
+        if (!W || W->Inputs.empty() || !ItemAt(W->Inputs[0].FromItem)) return false;
+        Pad = W->Inputs[0].Value < Logical1Bottom ? 0 : 1;
+    }
+    Canvas.Block(Px(B.L * Scale - DX) - Pad, Px(B.T * Scale - DY) - Pad, Px(B.R * Scale - DX) + Pad,
+                 Px(B.B * Scale - DY) + Pad, E.Selected ? clRed : clBlack);
+    return true;
+}
 } // namespace
 
 TSchemeView::TSchemeView(TMainForm* Main, QWidget* Parent)
@@ -70,22 +90,13 @@ void TSchemeView::paintEvent(QPaintEvent* Event) {
     FLastPainted = SchemeArea().Visible(*FMeasureCanvas, VisLeft, VisTop, VisRight, VisBottom);
     const std::vector<TAreaBox>& Boxes = SchemeArea().VisibleBoxes();
     Canvas.SetBatching(true);
-    // Zoomed far out: no texts, and an element (not a wire) only a few pixels across becomes a
-    // block of its bounds in the colour of its outline; wires keep their routes.
+    // Zoomed far out: no texts, and elements only a few pixels across become blocks.
     const bool Sketch = Scale < SketchScale;
     Canvas.DrawTexts = !Sketch;
-    const double BlockBelow = SketchPixels / Scale;
     for (size_t K = 0; K < FLastPainted.size(); ++K) {
         TItem* E = ItemAt(FLastPainted[K]);
         if (!E) continue;
-        if (Sketch) {
-            const TAreaBox& B = Boxes[K];
-            if (B.R - B.L < BlockBelow && B.B - B.T < BlockBelow && E->Layer() != LTConnectors) {
-                Canvas.Block(Px(B.L * Scale - DX), Px(B.T * Scale - DY), Px(B.R * Scale - DX),
-                             Px(B.B * Scale - DY), E->Selected ? clRed : clBlack);
-                continue;
-            }
-        }
+        if (Sketch && DrawnAsBlock(Canvas, *E, Boxes[K], DX, DY)) continue;
         E->Draw(Canvas);
     }
     Canvas.DrawTexts = true;

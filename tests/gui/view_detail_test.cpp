@@ -10,8 +10,8 @@
 
 #include <memory>
 
-#include "core/elements/connector.h"
 #include "core/area_index.h"
+#include "core/elements/connector.h"
 #include "core/elements/gates.h"
 #include "core/geometry_cache.h"
 #include "core/record_text.h"
@@ -65,16 +65,17 @@ class ViewDetailTest : public QObject {
     }
 
     // A row of gates, each feeding the next through a wire; every third gate selected.
-    static void BuildRow(int32_t Gates) {
+    static void BuildRow(int32_t Gates, double Pitch = 120) {
         DeleteScheme();
         std::vector<int32_t> G;
         for (int32_t I = 0; I < Gates; ++I) {
-            G.push_back(AddGate(100 + I * 120, 100 + (I % 2) * 60));
+            G.push_back(AddGate(100 + I * Pitch, 100 + (I % 2) * 60));
             Scheme[static_cast<size_t>(G.back())]->Selected = I % 3 == 1;
         }
         for (int32_t I = 0; I + 1 < Gates; ++I) {
             auto W = std::make_unique<TConnector>("");
-            W->Segments = {{stHorizontal, 30, 0}, {stVertical, 0, (I % 2) ? -60.0 : 60.0}, {stHorizontal, 30, 0}};
+            W->Segments = {
+                {stHorizontal, 30, 0}, {stVertical, 0, (I % 2) ? -60.0 : 60.0}, {stHorizontal, 30, 0}};
             const int32_t Wire = AddItem(std::move(W));
             Scheme[G[I]]->Outputs[0].ToItem = Wire;
             Scheme[G[I]]->Outputs[0].ToInput = 0;
@@ -202,6 +203,29 @@ class ViewDetailTest : public QObject {
         QVERIFY(W.StartPoint(Form->ViewCanvas(), SX, SY));
         const int VX = Round((SX + 30) * Scale), VY = Round((SY + 30) * Scale);
         QCOMPARE(Image.pixelColor(VX, VY), QColor(Qt::black));
+    }
+
+    // Further out a wire whose whole route lies within two pixels is a block too: one pixel
+    // thick, three for a live wire.
+    void farOutTinyWiresAreBlocks() {
+        BuildRow(6, 2000);
+        auto& Live = static_cast<TConnector&>(*Scheme[7]);
+        Live.Inputs[0].Value = 1;
+        Scale = 0.015;
+        const QImage Image = Painted();
+        const auto Dark = [&](QPoint P) {
+            return Image.rect().contains(P) && Image.pixelColor(P) == Qt::black;
+        };
+        for (size_t K = 6; K < 11; ++K) {
+            TItem& W = *Scheme[K];
+            TCanvas& C = Form->ViewCanvas();
+            QVERIFY((W.RightPoint(C) - W.LeftPoint(C)) * Scale < 2);
+            const QPoint P(Round(W.LeftPoint(C) * Scale), Round(W.TopPoint(C) * Scale));
+            QVERIFY2(Dark(P), qPrintable(QString("wire %1").arg(K)));
+            // Three pixels thick only when live.
+            QCOMPARE(Dark(P + QPoint(0, -1)) && Dark(P + QPoint(-1, 0)), K == 7);
+            QVERIFY(!Dark(P + QPoint(0, -3)));
+        }
     }
 
     // At a zoom where a gate is still five pixels or more, the gates keep their full drawing
