@@ -88,6 +88,12 @@ void BM_Paint100kAllInView(benchmark::State& State) {
 }
 BENCHMARK(BM_Paint100kAllInView)->Unit(benchmark::kMillisecond);
 
+// Zoomed out just far enough that every element keeps its full drawing: about 11,000 drawn.
+void BM_Paint100kFullDetail(benchmark::State& State) {
+    Paint(State, 0.15);
+}
+BENCHMARK(BM_Paint100kFullDetail)->Unit(benchmark::kMillisecond);
+
 // Zoomed in on a corner: about a hundred elements drawn.
 void BM_Paint100kZoomed(benchmark::State& State) {
     Paint(State, 1.5);

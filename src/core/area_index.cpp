@@ -293,8 +293,11 @@ const std::vector<int32_t>& TAreaIndex::Visible(TCanvas& Canvas, double Left, do
         return !(P.R < Left || P.L > Right || P.B < Top || P.T > Bottom);
     });
     FResult.clear();
-    for (uint32_t S : FFound)
+    FResultBox.clear();
+    for (uint32_t S : FFound) {
         FResult.push_back(FSlotItem[S]);
+        FResultBox.push_back(FPaint[S]);
+    }
     return FResult;
 }
 

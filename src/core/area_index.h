@@ -27,6 +27,8 @@ class TAreaIndex {
     // to skip), in drawing order: layer by layer, each layer in its own order.
     const std::vector<int32_t>& Visible(TCanvas& Canvas, double Left, double Top, double Right,
                                         double Bottom);
+    // The bounds of each element the last Visible answered, in the same order.
+    const std::vector<TAreaBox>& VisibleBoxes() const { return FResultBox; }
     // Every element that may answer MouseOnPart, MouseOnInput or MouseOnOutput at (X, Y) in
     // scheme units, Tol being the pointer's pixel tolerance in scheme units; in the order the
     // user sees them: text, nodes, wires, items, within a layer the one drawn last first.
@@ -83,6 +85,7 @@ class TAreaIndex {
     std::vector<double> FCentreX, FCentreY;
     std::vector<int32_t> FRange;
     std::vector<int32_t> FResult;
+    std::vector<TAreaBox> FResultBox;
 };
 
 // The index of the global scheme.

@@ -55,6 +55,9 @@ class TCanvas {
     TPen Pen;
     TBrush Brush;
     TFont Font;
+    // False where texts would come out too small to read (a view zoomed far out): TextOut then
+    // draws nothing and elements may skip making their texts; measuring still answers.
+    bool DrawTexts = true;
 
     virtual void Line(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) = 0;
     // Outline with the pen, filled with the brush; the right and bottom edges are exclusive.

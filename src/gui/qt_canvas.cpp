@@ -11,6 +11,9 @@ namespace {
 // Pens and fonts beyond this many pixels (a huge zoom) would cost the painter seconds and
 // gigabytes for nothing a screen can show.
 constexpr int32_t MaxStroke = 4096;
+// Batches are handed over at this size: a small buffer stays in the cache and is not allocated
+// anew for every paint.
+constexpr size_t BatchSize = 1024;
 } // namespace
 
 QColor ToQColor(int32_t Color) {
@@ -21,10 +24,39 @@ int32_t FromQColor(const QColor& Color) {
     return Color.red() | (Color.green() << 8) | (Color.blue() << 16);
 }
 
+void TQtCanvas::SetBatching(bool On) {
+    if (!On) Flush();
+    Batching = On;
+}
+
+void TQtCanvas::Flush() {
+    if (!PendingLines.empty()) {
+        Painter.drawLines(PendingLines.data(), static_cast<int>(PendingLines.size()));
+        PendingLines.clear();
+    }
+    if (!PendingBlocks.empty()) {
+        Painter.setPen(Qt::NoPen);
+        Painter.setBrush(ToQColor(PendingBlockColor));
+        Painter.drawRects(PendingBlocks.data(), static_cast<int>(PendingBlocks.size()));
+        PendingBlocks.clear();
+        // The painter's pen and brush are no longer what the canvas set last.
+        HasPen = HasBrush = false;
+    }
+}
+
+void TQtCanvas::Block(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Color) {
+    if (!PendingLines.empty() || (!PendingBlocks.empty() && PendingBlockColor != Color)) Flush();
+    const QRect R(X1, Y1, std::max(1, X2 - X1), std::max(1, Y2 - Y1));
+    PendingBlockColor = Color;
+    PendingBlocks.push_back(R);
+    if (!Batching || PendingBlocks.size() >= BatchSize) Flush();
+}
+
 void TQtCanvas::ApplyPen() {
     const int32_t W = std::clamp(Pen.Width, 1, MaxStroke);
     if (HasPen && AppliedPenColor == Pen.Color && AppliedPen.Width == W && AppliedPen.Style == Pen.Style)
         return;
+    Flush(); // pending lines were of the pen before
     QPen P(ToQColor(Pen.Color));
     P.setWidth(W);
     P.setStyle(Pen.Style == TPenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
@@ -72,11 +104,20 @@ TQtCanvas::TLaidOut& TQtCanvas::LaidOut(const std::string& Text) {
 }
 
 void TQtCanvas::Line(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+    if (!PendingBlocks.empty()) Flush();
     ApplyPen();
+    // Only thin solid lines: a wide or dotted one drawn in a batch may join or continue its
+    // dashes with the next.
+    if (Batching && AppliedPen.Width == 1 && AppliedPen.Style == TPenStyle::Solid) {
+        PendingLines.emplace_back(X1, Y1, X2, Y2);
+        if (PendingLines.size() >= BatchSize) Flush();
+        return;
+    }
     Painter.drawLine(X1, Y1, X2, Y2);
 }
 
 void TQtCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+    Flush();
     ApplyPen();
     ApplyBrush();
     // The right and bottom edges are exclusive.
@@ -84,12 +125,14 @@ void TQtCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
 }
 
 void TQtCanvas::Ellipse(int32_t CX, int32_t CY, int32_t RX, int32_t RY) {
+    Flush();
     ApplyPen();
     ApplyBrush();
     Painter.drawEllipse(QPoint(CX, CY), RX, RY);
 }
 
 void TQtCanvas::Polygon(const std::vector<TPoint>& Points) {
+    Flush();
     ApplyPen();
     ApplyBrush();
     QPolygon Poly;
@@ -99,7 +142,8 @@ void TQtCanvas::Polygon(const std::vector<TPoint>& Points) {
 }
 
 void TQtCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
-    if (Text.empty()) return;
+    if (Text.empty() || !DrawTexts) return;
+    Flush();
     ApplyFont();
     TLaidOut& L = LaidOut(Text);
     if (Brush.Style == TBrushStyle::Solid)

@@ -3,7 +3,9 @@
 
 #include <QColor>
 #include <QFontMetrics>
+#include <QLine>
 #include <QPainter>
+#include <QRect>
 #include <QStaticText>
 
 #include <optional>
@@ -24,6 +26,9 @@ class TQtCanvas : public TCanvas {
   public:
     // The painter must outlive the canvas.
     explicit TQtCanvas(QPainter& Painter) : Painter(Painter) {}
+    ~TQtCanvas() override { Flush(); }
+    TQtCanvas(const TQtCanvas&) = delete;
+    TQtCanvas& operator=(const TQtCanvas&) = delete;
 
     void Line(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override;
     void Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override;
@@ -32,6 +37,15 @@ class TQtCanvas : public TCanvas {
     void TextOut(int32_t X, int32_t Y, const std::string& Text) override;
     int32_t TextWidth(const std::string& Text) override;
     int32_t TextHeight(const std::string& Text) override;
+
+    // With batching on, thin solid lines of one pen and blocks of one colour are handed to the
+    // painter together: the pixels are those of drawing them one by one, since nothing else is
+    // drawn in between. Whoever paints on the painter directly meanwhile calls Flush first.
+    void SetBatching(bool On);
+    void Flush();
+    // A solid block of the colour over [X1, X2) x [Y1, Y2), at least one pixel each way: the
+    // simplified form of an element drawn only a few pixels across.
+    void Block(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Color);
 
   private:
     void ApplyPen();
@@ -53,6 +67,10 @@ class TQtCanvas : public TCanvas {
     };
     std::unordered_map<std::string, TLaidOut> Texts;
     TLaidOut& LaidOut(const std::string& Text);
+    bool Batching = false;
+    std::vector<QLine> PendingLines; // all of the applied pen
+    std::vector<QRect> PendingBlocks;
+    int32_t PendingBlockColor = 0;
 };
 
 } // namespace kelvo

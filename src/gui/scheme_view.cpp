@@ -23,6 +23,31 @@ namespace kelvo {
 namespace {
 // Pins, names and selection marks may reach a little past an element's bounds.
 constexpr double PaintMargin = 3 * PinLength;
+// Below this scale a font of 10 units is a pixel high: no text can be read, and elements only a
+// few pixels across are drawn in a simplified form.
+constexpr double SketchScale = 0.125;
+// An element whose bounds are under this many pixels both ways is then drawn as a block; a wire
+// only when its whole route lies within two pixels, where its lines would cover that block anyway.
+constexpr double SketchPixels = 5;
+constexpr double SketchWirePixels = 2;
+
+// The simplified form of an element far out: a block over its bounds in its outline's colour,
+// three pixels thick for a live wire as its thick pen would be. False when it is drawn in full.
+bool DrawnAsBlock(TQtCanvas& Canvas, TItem& E, const TAreaBox& B, double DX, double DY) {
+    const bool IsWire = E.Layer() == LTConnectors;
+    const double Below = (IsWire ? SketchWirePixels : SketchPixels) / Scale;
+    if (!(B.R - B.L < Below && B.B - B.T < Below)) return false;
+    int32_t Pad = 0;
+    if (IsWire) {
+        auto* W = dynamic_cast<TConnector*>(&E);
+        // A wire without a source draws nothing.
+        if (!W || W->Inputs.empty() || !ItemAt(W->Inputs[0].FromItem)) return false;
+        Pad = W->Inputs[0].Value < Logical1Bottom ? 0 : 1;
+    }
+    Canvas.Block(Px(B.L * Scale - DX) - Pad, Px(B.T * Scale - DY) - Pad, Px(B.R * Scale - DX) + Pad,
+                 Px(B.B * Scale - DY) + Pad, E.Selected ? clRed : clBlack);
+    return true;
+}
 } // namespace
 
 TSchemeView::TSchemeView(TMainForm* Main, QWidget* Parent)
@@ -63,12 +88,23 @@ void TSchemeView::paintEvent(QPaintEvent* Event) {
     // The area index answers the elements the layers' walk would draw, in its order; bounds are
     // measured with the view's measuring canvas, as the hit tests measure them.
     FLastPainted = SchemeArea().Visible(*FMeasureCanvas, VisLeft, VisTop, VisRight, VisBottom);
-    for (int32_t Index : FLastPainted)
-        if (TItem* E = ItemAt(Index)) E->Draw(Canvas);
+    const std::vector<TAreaBox>& Boxes = SchemeArea().VisibleBoxes();
+    Canvas.SetBatching(true);
+    // Zoomed far out: no texts, and elements only a few pixels across become blocks.
+    const bool Sketch = Scale < SketchScale;
+    Canvas.DrawTexts = !Sketch;
+    for (size_t K = 0; K < FLastPainted.size(); ++K) {
+        TItem* E = ItemAt(FLastPainted[K]);
+        if (!E) continue;
+        if (Sketch && DrawnAsBlock(Canvas, *E, Boxes[K], DX, DY)) continue;
+        E->Draw(Canvas);
+    }
+    Canvas.DrawTexts = true;
     if (NewConnector)
         NewConnector->DrawToPoint(Canvas, Round((FMain->MouseX + DX) / Scale),
                                   Round((FMain->MouseY + DY) / Scale));
     if (!Selection.Empty()) Selection.Draw(Canvas);
+    Canvas.SetBatching(false);
     // The square between the scroll bars belongs to the frame, not to the scheme.
     const QRect Corner(FMain->VScrollBar->x(), FMain->HScrollBar->y(), FMain->VScrollBar->width(),
                        FMain->HScrollBar->height());

@@ -199,7 +199,7 @@ void TConnector::Draw(TCanvas& Canvas) {
                 EX += S.DX, EY += S.DY;
         const TPoint P1{Round(PX), Round(PY)}, P2{Round(EX), Round(EY)};
         Canvas.Line(LastX, LastY, PixelX(P2.X), PixelY(P2.Y));
-        if (ShowValue) {
+        if (ShowValue && Canvas.DrawTexts) {
             Canvas.Brush.Style = TBrushStyle::Clear;
             // Summed in 64 bits: two far-out coordinates must not overflow.
             const int64_t MidX = (static_cast<int64_t>(P1.X) + P2.X) / 2,

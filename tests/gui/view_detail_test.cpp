@@ -1,0 +1,242 @@
+// The view's painting: at ordinary zoom its batched drawing gives exactly the pixels of drawing
+// every element one by one; zoomed far out, elements a few pixels across become blocks that
+// still show each element's place, in its outline colour.
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "core/area_index.h"
+#include "core/elements/connector.h"
+#include "core/elements/gates.h"
+#include "core/geometry_cache.h"
+#include "core/record_text.h"
+#include "core/scheme.h"
+#include "core/scheme_file.h"
+#include "gui/main_window.h"
+#include "gui/qt_canvas.h"
+#include "gui/scheme_view.h"
+#include "support/log_files.h"
+
+using namespace kelvo;
+
+class ViewDetailTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir* Dir = nullptr;
+    TMainForm* Form = nullptr;
+    TSchemeView* View = nullptr;
+
+    // The scheme part of the view: the scroll bars lie over its right and bottom edges.
+    QRect SchemeRect() const { return {0, 0, Form->VScrollBar->x(), Form->HScrollBar->y()}; }
+
+    QImage Painted() {
+        QImage Image(View->size(), QImage::Format_ARGB32_Premultiplied);
+        View->render(&Image);
+        return Image.copy(SchemeRect());
+    }
+
+    // What the view painted last, each element drawn on its own by a plain canvas.
+    QImage OneByOne(bool Texts) {
+        QImage Image(View->size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter Painter(&Image);
+        Painter.setFont(View->font());
+        Painter.fillRect(Image.rect(), Qt::white);
+        {
+            TQtCanvas Canvas(Painter);
+            Canvas.DrawTexts = Texts;
+            TGeometryScope Geometry;
+            for (int32_t I : View->LastPainted())
+                if (TItem* E = ItemAt(I)) E->Draw(Canvas);
+        }
+        Painter.end();
+        return Image.copy(SchemeRect());
+    }
+
+    static int32_t AddGate(double X, double Y) {
+        auto G = std::make_unique<TNot>("");
+        G->TheX = X;
+        G->TheY = Y;
+        return AddItem(std::move(G));
+    }
+
+    // A row of gates, each feeding the next through a wire; every third gate selected.
+    static void BuildRow(int32_t Gates, double Pitch = 120) {
+        DeleteScheme();
+        std::vector<int32_t> G;
+        for (int32_t I = 0; I < Gates; ++I) {
+            G.push_back(AddGate(100 + I * Pitch, 100 + (I % 2) * 60));
+            Scheme[static_cast<size_t>(G.back())]->Selected = I % 3 == 1;
+        }
+        for (int32_t I = 0; I + 1 < Gates; ++I) {
+            auto W = std::make_unique<TConnector>("");
+            W->Segments = {
+                {stHorizontal, 30, 0}, {stVertical, 0, (I % 2) ? -60.0 : 60.0}, {stHorizontal, 30, 0}};
+            const int32_t Wire = AddItem(std::move(W));
+            Scheme[G[I]]->Outputs[0].ToItem = Wire;
+            Scheme[G[I]]->Outputs[0].ToInput = 0;
+            Scheme[Wire]->Inputs[0].FromItem = G[I];
+            Scheme[Wire]->Inputs[0].FromOutput = 0;
+            Scheme[Wire]->Outputs[0].ToItem = G[I + 1];
+            Scheme[Wire]->Outputs[0].ToInput = 0;
+            Scheme[G[I + 1]]->Inputs[0].FromItem = Wire;
+            Scheme[G[I + 1]]->Inputs[0].FromOutput = 0;
+        }
+        BuildLayers();
+    }
+
+  private slots:
+    void initTestCase() {
+        ResetLogFiles();
+        Dir = new QTemporaryDir;
+        QVERIFY(Dir->isValid());
+        SetExecutablePath(Dir->filePath("kelvo").toStdString());
+        Form = new TMainForm;
+        Form->resize(1100, 800);
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form));
+        View = Form->findChild<TSchemeView*>("SchemePanel");
+        QVERIFY(View);
+    }
+
+    void cleanupTestCase() {
+        SchemeChanged = false;
+        DeleteScheme();
+        delete Form;
+        Form = nullptr;
+        ResetLogFiles();
+        delete Dir;
+    }
+
+    void init() {
+        Selection.Clear();
+        Scale = 1;
+        SchemeDX = SchemeDY = 0;
+    }
+
+    // Every example, with live wires drawn thick, values shown and some elements selected, at
+    // the zooms where elements keep their full drawing.
+    void ordinaryZoomMatchesDrawingOneByOne_data() {
+        QTest::addColumn<QString>("File");
+        QTest::addColumn<double>("Zoom");
+        for (const char* F : {"counter.kvo", "digits.kvo", "half_adder.kvo", "xor_net.kvo"})
+            for (double Z : {1.0, 2.0, 0.5, 0.125})
+                QTest::newRow(QString("%1 at %2").arg(F).arg(Z).toUtf8()) << QString(F) << Z;
+    }
+    void ordinaryZoomMatchesDrawingOneByOne() {
+        QFETCH(QString, File);
+        QFETCH(double, Zoom);
+        QCOMPARE(QString::fromStdString(LoadScheme((QString(KELVO_EXAMPLES) + "/" + File).toStdString())),
+                 QString("Ok"));
+        for (size_t K = 0; K < Scheme.size(); ++K) {
+            TItem& E = *Scheme[K];
+            E.Selected = K % 5 == 2;
+            if (auto* W = dynamic_cast<TConnector*>(&E)) {
+                if (!W->Inputs.empty()) W->Inputs[0].Value = K % 2 ? 1 : 0;
+                W->ShowValue = K % 3 == 0;
+            }
+        }
+        Scale = Zoom;
+        const QImage View1 = Painted();
+        QVERIFY(!View->LastPainted().empty());
+        const QImage Plain = OneByOne(true);
+        QCOMPARE(View1.size(), Plain.size());
+        QVERIFY(View1 == Plain);
+        // The picture is not blank: the comparison saw the drawing.
+        QImage White(Plain.size(), Plain.format());
+        White.fill(Qt::white);
+        QVERIFY(Plain != White);
+        SchemeChanged = false;
+    }
+
+    // Gates drawn over each other's bodies and pins, and over a thick and a thin wire: the
+    // later drawing covers the earlier one just as when each is drawn on its own.
+    void overlappingElementsKeepTheirOrder() {
+        BuildRow(6);
+        for (size_t K = 0; K < 6; ++K) { // each gate over the previous one's output pin
+            Scheme[K]->TheX = 100 + 35 * static_cast<double>(K);
+            Scheme[K]->TheY = 100 + 7 * static_cast<double>(K);
+        }
+        Scheme[7]->Inputs[0].Value = 1;
+        // AND gates end their drawing with pin lines, the next one's body drawn over them.
+        for (int32_t K = 0; K < 4; ++K) {
+            auto G = std::make_unique<TAnd>("");
+            G->TheX = 100 + 45 * K;
+            G->TheY = 220 + 9 * K;
+            G->Selected = K == 2;
+            AddItem(std::move(G));
+        }
+        BuildLayers();
+        SchemeGeometryChanged();
+        for (double Z : {1.0, 2.0, 0.5}) {
+            Scale = Z;
+            const QImage Image = Painted();
+            QVERIFY2(Image == OneByOne(true), qPrintable(QString("at %1").arg(Z)));
+        }
+    }
+
+    // Zoomed out so that a gate is under five pixels: each gate is a block over its bounds,
+    // black, red when selected; the wires keep their routes.
+    void farOutGatesAreBlocksAtTheirPlaces() {
+        BuildRow(12);
+        Scale = 0.05;
+        const QImage Image = Painted();
+        QVERIFY(Image != OneByOne(false)); // the simplified form differs from the full one
+        int32_t Gates = 0;
+        for (const auto& Item : Scheme) {
+            if (dynamic_cast<TConnector*>(Item.get())) continue;
+            ++Gates;
+            // The middle of the bounds: inside the body's outline, white in the full drawing.
+            const double X = (Item->GetX() + Item->RightPoint(Form->ViewCanvas())) / 2,
+                         Y = (Item->GetY() + Item->BottomPoint(Form->ViewCanvas())) / 2;
+            const QPoint P(static_cast<int>(X * Scale), static_cast<int>(Y * Scale));
+            QCOMPARE(Image.pixelColor(P), Item->Selected ? QColor(Qt::red) : QColor(Qt::black));
+        }
+        QCOMPARE(Gates, 12);
+        // A wire's vertical run, well clear of the gates.
+        auto& W = static_cast<TConnector&>(*Scheme[12]);
+        double SX = 0, SY = 0;
+        QVERIFY(W.StartPoint(Form->ViewCanvas(), SX, SY));
+        const int VX = Round((SX + 30) * Scale), VY = Round((SY + 30) * Scale);
+        QCOMPARE(Image.pixelColor(VX, VY), QColor(Qt::black));
+    }
+
+    // Further out a wire whose whole route lies within two pixels is a block too: one pixel
+    // thick, three for a live wire.
+    void farOutTinyWiresAreBlocks() {
+        BuildRow(6, 2000);
+        auto& Live = static_cast<TConnector&>(*Scheme[7]);
+        Live.Inputs[0].Value = 1;
+        Scale = 0.015;
+        const QImage Image = Painted();
+        const auto Dark = [&](QPoint P) {
+            return Image.rect().contains(P) && Image.pixelColor(P) == Qt::black;
+        };
+        for (size_t K = 6; K < 11; ++K) {
+            TItem& W = *Scheme[K];
+            TCanvas& C = Form->ViewCanvas();
+            QVERIFY((W.RightPoint(C) - W.LeftPoint(C)) * Scale < 2);
+            const QPoint P(Round(W.LeftPoint(C) * Scale), Round(W.TopPoint(C) * Scale));
+            QVERIFY2(Dark(P), qPrintable(QString("wire %1").arg(K)));
+            // Three pixels thick only when live.
+            QCOMPARE(Dark(P + QPoint(0, -1)) && Dark(P + QPoint(-1, 0)), K == 7);
+            QVERIFY(!Dark(P + QPoint(0, -3)));
+        }
+    }
+
+    // At a zoom where a gate is still five pixels or more, the gates keep their full drawing
+    // (only texts are left out).
+    void farOutLargeEnoughKeepsFullDrawing() {
+        BuildRow(12);
+        Scale = 0.1;
+        const QImage Image = Painted();
+        QVERIFY(Image == OneByOne(false));
+    }
+};
+
+QTEST_MAIN(ViewDetailTest)
+#include "view_detail_test.moc"
