@@ -47,6 +47,8 @@ void BuildChain(int32_t N) {
         AddItem(std::move(G));
     }
     BuildLayers();
+    // What the editor does: the history looks only at the elements an edit reports.
+    CommandStack.VerifyTouched = false;
 }
 
 // A wire drawn between the two free gates at the end: one step.
@@ -99,7 +101,7 @@ void BM_BeginCommitWire(benchmark::State& State) {
         State.ResumeTiming();
     }
 }
-BENCHMARK(BM_BeginCommitWire)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BeginCommitWire)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_StepBytes(benchmark::State& State, void (*Step)()) {
     BuildChain(static_cast<int32_t>(State.range(0)));

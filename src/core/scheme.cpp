@@ -110,6 +110,7 @@ void DeleteItem(TCanvas& Canvas, int32_t Sel) {
         Other.DisconnectOutputsConnectedTo(Sel);
         Other.DisconnectInputsConnectedTo(Canvas, Sel);
         if (Other.ParentItem == Sel) {
+            TouchItem(static_cast<int32_t>(I));
             Other.ParentItem = -1;
             DeleteList.push_back(static_cast<int32_t>(I));
         }
@@ -191,8 +192,10 @@ void SweepDeleteList(TCanvas& Canvas) {
             Item.DisconnectInputsConnectedTo(Canvas, D);
         }
         if (Item.ParentItem >= 0 && static_cast<size_t>(Item.ParentItem) < N &&
-            Order[Item.ParentItem] < Order[I])
+            Order[Item.ParentItem] < Order[I]) {
+            TouchItem(static_cast<int32_t>(I));
             Item.ParentItem = -1;
+        }
     }
 
     // New index of a listed V: V less the number of removed elements below it, -1 for a removed one.

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "command_stack.h"
 #include "elements/bus.h"
 #include "elements/neural_net.h"
 #include "item_factory.h"
@@ -83,6 +84,7 @@ bool RemoveAndInsertItems(const std::vector<int32_t>& Drop, TPlacedItems Put) {
             Identity = Identity && Map[I] == static_cast<int32_t>(I);
         }
     }
+    CommandStack.BeforeRemoveAndInsert(Map, F);
     if (!Identity) {
         const auto NewIndex = [&Map, M](int32_t V) {
             return V >= 0 && static_cast<size_t>(V) < M ? Map[static_cast<size_t>(V)] : -1;
@@ -111,6 +113,8 @@ bool LinkPins(int32_t From, int32_t FromOutput, int32_t To, int32_t ToInput) {
     TOutput* Out = OutputAt(ItemAt(From), FromOutput);
     TInput* In = InputAt(ItemAt(To), ToInput);
     if (!Out || !In) return false;
+    TouchItem(From);
+    TouchItem(To);
     Out->ToItem = To;
     Out->ToInput = ToInput;
     In->FromItem = From;

@@ -7,6 +7,7 @@
 #include "../dialogs.h"
 #include "../record_text.h"
 #include "../scheme.h"
+#include "../scheme_edit.h"
 #include "../wire_operations.h"
 #include "connector.h"
 
@@ -169,11 +170,13 @@ double TBus::BottomPoint(TCanvas&) {
 // ---- drawing the route ------------------------------------------------------------------
 
 void TBus::MoveTo(int32_t MX, int32_t MY) {
+    TouchLinked(this);
     SetX((MX + static_cast<double>(SchemeDX)) / Scale);
     SetY((MY + static_cast<double>(SchemeDY)) / Scale);
 }
 
 void TBus::AppendSegment(double DX, double DY) {
+    TouchLinked(this);
     TSegment S;
     S.SegType = Segments.empty() || Segments.back().SegType == stVertical ? stHorizontal : stVertical;
     S.DX = DX;
@@ -182,6 +185,7 @@ void TBus::AppendSegment(double DX, double DY) {
 }
 
 void TBus::MoveLastSegmentEndTo(int32_t MX, int32_t MY) {
+    TouchLinked(this);
     if (Segments.empty()) return;
     const int32_t Last = static_cast<int32_t>(Segments.size()) - 1;
     const double LX = CornerX(Last), LY = CornerY(Last);
@@ -199,10 +203,12 @@ bool TBus::LastSegmentIsZero() const {
 }
 
 void TBus::DeleteLastSegment() {
+    TouchLinked(this);
     if (!Segments.empty()) Segments.pop_back();
 }
 
 void TBus::CorrectSegments() {
+    TouchLinked(this);
     size_t I = 1;
     while (I < Segments.size()) {
         if (Segments[I - 1].SegType == Segments[I].SegType) {
@@ -216,6 +222,7 @@ void TBus::CorrectSegments() {
 }
 
 void TBus::DeleteSegment(int32_t SegNum) {
+    TouchLinked(this);
     if (SegNum < 0 || static_cast<size_t>(SegNum) >= Segments.size()) return;
     Segments.erase(Segments.begin() + SegNum);
 }
@@ -244,11 +251,13 @@ std::string TBus::NewInputName() const {
 }
 
 void TBus::AddInput(int32_t Seg, double Pos) {
+    TouchLinked(this);
     TItem::AddInput(NewInputName());
     InputsPositions.push_back(TInputData{Seg, Pos, {}});
 }
 
 void TBus::AddOutput(int32_t Seg, double Pos, int32_t Input) {
+    TouchLinked(this);
     const TInput* Line = InputAt(this, Input);
     if (!Line || static_cast<size_t>(Input) >= InputsPositions.size()) return;
     TItem::AddOutput(Line->Name);
@@ -257,6 +266,7 @@ void TBus::AddOutput(int32_t Seg, double Pos, int32_t Input) {
 }
 
 bool TBus::DeleteOutput(int32_t OutpNum) {
+    TouchLinked(this);
     if (OutpNum < 0 || static_cast<size_t>(OutpNum) >= OutputsPositions.size()) return false;
     const int32_t L = OutputsPositions[OutpNum].Input;
     if (L < 0 || static_cast<size_t>(L) >= InputsPositions.size()) return false;
@@ -272,6 +282,7 @@ bool TBus::DeleteOutput(int32_t OutpNum) {
 }
 
 bool TBus::DeleteInput(TCanvas& Canvas, int32_t InpNum) {
+    TouchLinked(this);
     if (InpNum < 0 || static_cast<size_t>(InpNum) >= InputsPositions.size()) return false;
     while (!InputsPositions[InpNum].Outputs.empty()) {
         const int32_t O = InputsPositions[InpNum].Outputs.front();
@@ -288,14 +299,17 @@ bool TBus::DeleteInput(TCanvas& Canvas, int32_t InpNum) {
 }
 
 TDisconnectResult TBus::DisconnectInput(TCanvas& Canvas, int32_t InpNum) {
+    TouchLinked(this);
     return DeleteInput(Canvas, InpNum) ? drDeleted : drNone;
 }
 
 TDisconnectResult TBus::DisconnectOutput(int32_t OutpNum) {
+    TouchLinked(this);
     return DeleteOutput(OutpNum) ? drDeleted : drNone;
 }
 
 int32_t TBus::ConvertInputToOutput(TCanvas& Canvas, int32_t InputNum, int32_t ToInput) {
+    TouchLinked(this);
     if (InputNum < 0 || static_cast<size_t>(InputNum) >= InputsPositions.size() || InputNum == ToInput ||
         !InputAt(this, ToInput))
         return -1;
@@ -339,6 +353,7 @@ void TBus::MoveWireEnds(const std::vector<std::pair<double, double>>& InputsBefo
 }
 
 void TBus::MoveBy(TCanvas& Canvas, int32_t Part, double DX, double DY) {
+    TouchLinked(this);
     std::vector<std::pair<double, double>> In, Out;
     PinPositions(In, Out);
     if (Part < 0) {
@@ -356,6 +371,7 @@ void TBus::MoveBy(TCanvas& Canvas, int32_t Part, double DX, double DY) {
 }
 
 void TBus::MoveSegment(TCanvas&, int32_t S, double DX, double DY) {
+    TouchLinked(this);
     if (S < 0 || static_cast<size_t>(S) >= Segments.size()) return;
     const int32_t N = static_cast<int32_t>(Segments.size()) - 1;
     const bool Vertical = Segments[S].SegType == stVertical;
@@ -394,11 +410,13 @@ bool TBus::MovePinBy(int32_t Segment, double& Position, double Delta) const {
 }
 
 bool TBus::MoveInputBy(int32_t InpNum, double Delta) {
+    TouchLinked(this);
     if (InpNum < 0 || static_cast<size_t>(InpNum) >= InputsPositions.size()) return true;
     return MovePinBy(InputsPositions[InpNum].Segment, InputsPositions[InpNum].Position, Delta);
 }
 
 bool TBus::MoveOutputBy(int32_t OutNum, double Delta) {
+    TouchLinked(this);
     if (OutNum < 0 || static_cast<size_t>(OutNum) >= OutputsPositions.size()) return true;
     return MovePinBy(OutputsPositions[OutNum].Segment, OutputsPositions[OutNum].Position, Delta);
 }
@@ -505,6 +523,7 @@ double TBus::PinsDistance(TCanvas& Canvas, int32_t Part, double P, int32_t PinsC
 }
 
 void TBus::MouseUp(TCanvas& Canvas, int32_t Part, double MX, double MY) {
+    TouchLinked(this);
     if (NewConnector) {
         ConnectSelectedItemToBus(Canvas, Part, MX, MY);
         return;
@@ -518,6 +537,7 @@ void TBus::MouseUp(TCanvas& Canvas, int32_t Part, double MX, double MY) {
 }
 
 bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, int32_t Part, double MX, double MY) {
+    TouchLinked(this);
     if (!NewConnector) return false;
     const int32_t BusID = ItemIndex(this);
     if (Part < 0 || static_cast<size_t>(Part) >= Segments.size() || BusID < 0) {
@@ -599,6 +619,7 @@ bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, int32_t Part, double MX, do
 }
 
 std::string TBus::ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum) {
+    TouchLinked(this);
     if (!NewConnector || NewConnector->Outputs.empty()) return "Ok";
     const int32_t N = NewConnector->Outputs[0].ToInput;
     const int32_t BusID = ItemIndex(this);

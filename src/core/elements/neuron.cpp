@@ -5,6 +5,7 @@
 #include "../record_fields.h"
 #include "../record_text.h"
 #include "../scheme.h"
+#include "../scheme_edit.h"
 #include "../wire_operations.h"
 #include "connector.h"
 
@@ -42,6 +43,7 @@ void TNeuron::SetOutputs(double V) {
 }
 
 int32_t TNeuron::GetFreeOutput() {
+    TouchLinked(this);
     for (size_t I = 0; I < Outputs.size(); ++I)
         if (Outputs[I].ToItem < 0) return static_cast<int32_t>(I);
     AddOutput("");
@@ -49,6 +51,7 @@ int32_t TNeuron::GetFreeOutput() {
 }
 
 void TNeuron::CorrectInputs(TCanvas& Canvas) {
+    TouchLinked(this);
     for (const TInput& In : Inputs)
         if (auto* W = dynamic_cast<TConnector*>(ItemAt(In.FromItem))) W->CorrectEnd(Canvas);
 }
@@ -89,6 +92,7 @@ void TNeuron::Draw(TCanvas& Canvas) {
 }
 
 void TNeuron::MouseDown(TCanvas& Canvas, int32_t, double, double) {
+    TouchLinked(this);
     // Only a wire drawn from an output can end here; one drawn from an input has no source yet.
     if (!NewConnector || NewConnector->Inputs.empty() || NewConnector->Inputs[0].FromItem < 0) return;
     const int32_t Self = ItemIndex(this);
@@ -105,12 +109,14 @@ void TNeuron::MouseDown(TCanvas& Canvas, int32_t, double, double) {
 }
 
 TDisconnectResult TNeuron::DisconnectInput(TCanvas& Canvas, int32_t InpNum) {
+    TouchLinked(this);
     if (!DeleteInput(Canvas, InpNum)) return drNone;
     CorrectInputs(Canvas);
     return drDeleted;
 }
 
 TDisconnectResult TNeuron::DisconnectOutput(int32_t OutpNum) {
+    TouchLinked(this);
     if (Outputs.size() > 1) return DeleteOutput(OutpNum) ? drDeleted : drNone;
     return TItem::DisconnectOutput(OutpNum);
 }

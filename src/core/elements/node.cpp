@@ -5,6 +5,7 @@
 #include "../dialogs.h"
 #include "../record_text.h"
 #include "../scheme.h"
+#include "../scheme_edit.h"
 #include "../wire_operations.h"
 #include "connector.h"
 
@@ -33,10 +34,12 @@ void TNode::Draw(TCanvas& Canvas) {
 // ---- pins -------------------------------------------------------------------------------
 
 TDisconnectResult TNode::DisconnectInput(TCanvas& Canvas, int32_t InpNum) {
+    TouchLinked(this);
     return DeleteInput(Canvas, InpNum) ? drDeleted : drNone;
 }
 
 TDisconnectResult TNode::DisconnectOutput(int32_t OutpNum) {
+    TouchLinked(this);
     return RemoveOutputKeepingWires(OutpNum) ? drDeleted : drNone;
 }
 
@@ -60,6 +63,7 @@ void TNode::DisconnectOutputsConnectedTo(int32_t ItemNum) {
 // Each such wire takes up its own start's shift, so its far end stays on the target pin; this
 // needs no canvas and reads nothing but the node and the wire.
 bool TNode::RemoveOutputKeepingWires(int32_t OutpNum) {
+    TouchLinked(this);
     TNullCanvas Canvas; // the node's pin positions do not depend on text metrics
     std::vector<double> Before(Outputs.size());
     for (size_t I = 0; I < Outputs.size(); ++I)
@@ -75,11 +79,13 @@ bool TNode::RemoveOutputKeepingWires(int32_t OutpNum) {
 }
 
 void TNode::CorrectOutputs(TCanvas& Canvas) {
+    TouchLinked(this);
     for (const TOutput& Out : Outputs)
         if (auto* W = dynamic_cast<TConnector*>(ItemAt(Out.ToItem))) W->CorrectEnd(Canvas);
 }
 
 int32_t TNode::ConvertOutputToInput(TCanvas& Canvas, int32_t OutputNum) {
+    TouchLinked(this);
     if (!DeleteOutput(OutputNum)) return -1;
     CorrectOutputs(Canvas);
     AddInput("");
@@ -89,6 +95,7 @@ int32_t TNode::ConvertOutputToInput(TCanvas& Canvas, int32_t OutputNum) {
 // ---- wiring with the mouse --------------------------------------------------------------
 
 void TNode::MouseUp(TCanvas& Canvas, int32_t, double, double) {
+    TouchLinked(this);
     const int32_t Self = ItemIndex(this);
     if (Self < 0) return;
     if (!NewConnector) {

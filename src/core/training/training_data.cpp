@@ -6,12 +6,14 @@
 #include <new>
 #include <sstream>
 
+#include "../command_stack.h"
 #include "../dialogs.h"
 #include "../elements/connector.h"
 #include "../elements/neuron.h"
 #include "../file_write.h"
 #include "../record_text.h"
 #include "../scheme.h"
+#include "../scheme_edit.h"
 #include "training.h"
 
 namespace kelvo {
@@ -162,6 +164,17 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view Text) {
 // ---- opening ------------------------------------------------------------------------------
 
 TTraining::TTraining() = default;
+
+void TTraining::ReportChanges() const {
+    if (!CommandStack.IsOpen()) return;
+    if (NeuralNet()) {
+        TouchWithChildren(NeuralNetID);
+        return;
+    }
+    for (size_t I = 0; I < Scheme.size(); ++I)
+        if (Scheme[I]->ParentItem < 0 && dynamic_cast<TNeuron*>(Scheme[I].get()))
+            TouchLinked(static_cast<int32_t>(I));
+}
 
 TNeuralNet* TTraining::NeuralNet() const {
     return dynamic_cast<TNeuralNet*>(ItemAt(NeuralNetID));
