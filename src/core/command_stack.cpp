@@ -371,8 +371,21 @@ bool TCommandStack::Commit(const std::string& Caption) {
     FIds = {};
     FRecords = {};
     FDatasets.clear();
-    Check();
+    if (VerifyTouched) Check();
     TEditStep Step = TouchedStep();
+    if (!VerifyTouched) {
+        // Only the elements the step holds can have broken links.
+        std::vector<int32_t> At;
+        At.reserve(Step.Changed.size() + Step.Added.size());
+        for (const TChangedRecord& C : Step.Changed)
+            At.push_back(C.After);
+        for (const TRecordAt& R : Step.Added)
+            At.push_back(R.Index);
+        FLastCheck = CheckLinksAt(At);
+#ifndef NDEBUG
+        if (FLastCheck != "Ok") std::cerr << "Link invariant broken: " << FLastCheck << "\n";
+#endif
+    }
     if (VerifyTouched && Ids.size() == FCountBefore) {
         TEditStep Full = FullStep(Ids, std::move(Before), Datasets);
         FLastTouchCheck = StepDifference(Full, Step);

@@ -127,10 +127,10 @@ void BuildAllNeuronsLayers() {
         if (auto* Net = dynamic_cast<TNeuralNet*>(Item.get())) Net->BuildNeuronsLayers();
 }
 
-std::string CheckLinkInvariant() {
-    std::string R = CheckSchemeLinks();
-    if (R != "Ok") return R;
-    for (size_t I = 0; I < Scheme.size(); ++I) {
+namespace {
+// The pin links of element I answered; "" when they are.
+std::string PinFault(size_t I) {
+    {
         TItem* Item = Scheme[I].get();
         // Made only for a fault: the check runs after every edit.
         const auto Where = [&] {
@@ -154,6 +154,34 @@ std::string CheckLinkInvariant() {
                        " is not answered by input " + IntToStr(Out.ToInput) + " of element " +
                        IntToStr(Out.ToItem);
         }
+    }
+    return "";
+}
+} // namespace
+
+std::string CheckLinkInvariant() {
+    std::string R = CheckSchemeLinks();
+    if (R != "Ok") return R;
+    for (size_t I = 0; I < Scheme.size(); ++I)
+        if (std::string F = PinFault(I); !F.empty()) return F;
+    return "Ok";
+}
+
+std::string CheckLinksAt(const std::vector<int32_t>& Indices) {
+    const size_t N = Scheme.size();
+    for (int32_t I : Indices) {
+        const TItem* Item = ItemAt(I);
+        if (!Item) return "Element " + IntToStr(I) + " does not exist";
+        int32_t P = Item->ParentItem;
+        for (size_t Steps = 0; P >= 0; ++Steps) {
+            const TItem* Up = ItemAt(P);
+            if (!Up)
+                return "Parent " + IntToStr(P) + " in the chain of element " + IntToStr(I) +
+                       " does not exist";
+            if (P == I || Steps > N) return "The parent chain of element " + IntToStr(I) + " loops";
+            P = Up->ParentItem;
+        }
+        if (std::string F = PinFault(static_cast<size_t>(I)); !F.empty()) return F;
     }
     return "Ok";
 }

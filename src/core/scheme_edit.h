@@ -67,5 +67,9 @@ void BuildAllNeuronsLayers();
 // The link invariant: every index names an existing element and pin and every pin link is
 // answered by the pin it names. Answers "Ok" or a text naming the first fault.
 std::string CheckLinkInvariant();
+// The same for the elements at Indices only: their parents exist and lead to no loop, their pins
+// name existing pins that answer. After an edit that reported what it changed, these are the only
+// places where the invariant can have broken.
+std::string CheckLinksAt(const std::vector<int32_t>& Indices);
 
 } // namespace kelvo
