@@ -908,6 +908,34 @@ TEST_F(SchemeEditTest, TheInvariantCheckNamesTheFirstFault) {
     EXPECT_THAT(CheckLinkInvariant(), testing::HasSubstr("Parent 7"));
 }
 
+TEST_F(SchemeEditTest, TheCheckOfSomeElementsLooksAtThoseOnly) {
+    struct TCase {
+        const char* What;
+        std::function<void()> Break;
+        std::vector<int32_t> At;
+        const char* Fault; // "" when the elements checked are sound
+    };
+    const std::vector<TCase> Cases{
+        {"an input not answered", [] { Scheme[3]->Inputs[0].FromItem = 0; }, {3}, "of element 3"},
+        {"the same fault seen from the source",
+         [] { Scheme[3]->Inputs[0].FromItem = 0; },
+         {2},
+         "of element 2"},
+        {"a fault elsewhere", [] { Scheme[3]->Inputs[0].FromItem = 0; }, {1, 4}, ""},
+        {"a parent that does not exist", [] { Scheme[1]->ParentItem = 9; }, {1}, "Parent 9"},
+        {"a parent loop", [] { Scheme[1]->ParentItem = 2, Scheme[2]->ParentItem = 1; }, {2}, "loops"},
+        {"an index past the end", [] {}, {5}, "does not exist"},
+    };
+    for (const TCase& Case : Cases) {
+        SetUp(); // the sound chain again
+        Case.Break();
+        if (*Case.Fault)
+            EXPECT_THAT(CheckLinksAt(Case.At), testing::HasSubstr(Case.Fault)) << Case.What;
+        else
+            EXPECT_EQ(CheckLinksAt(Case.At), "Ok") << Case.What;
+    }
+}
+
 TEST_F(SchemeEditTest, RecordsAreReadAsCurrentOnesWhateverFileWasLoaded) {
     FileVersion = "1.0";
     std::string Error;
