@@ -103,6 +103,20 @@ void BM_BeginCommitWire(benchmark::State& State) {
 }
 BENCHMARK(BM_BeginCommitWire)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The same for a removal near the start, which shifts every index above it (the removal itself
+// included: its compaction is a pass over the scheme).
+void BM_BeginCommitDeleteNearStart(benchmark::State& State) {
+    BuildChain(static_cast<int32_t>(State.range(0)));
+    for (auto _ : State) {
+        DeleteStep();
+        State.PauseTiming();
+        CommandStack.Undo();
+        CommandStack.Clear();
+        State.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BeginCommitDeleteNearStart)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 void BM_StepBytes(benchmark::State& State, void (*Step)()) {
     BuildChain(static_cast<int32_t>(State.range(0)));
     for (auto _ : State) {

@@ -104,6 +104,8 @@ void DeleteScheme() {
 
 void DeleteItem(TCanvas& Canvas, int32_t Sel) {
     if (!ItemAt(Sel)) return;
+    // The elements joined to Sel are the ones that disconnect from it.
+    TouchLinked(Sel);
     for (size_t I = 0; I < Scheme.size(); ++I) {
         if (static_cast<int32_t>(I) == Sel) continue;
         TItem& Other = *Scheme[I];
@@ -187,6 +189,8 @@ void SweepDeleteList(TCanvas& Canvas) {
             Consider(In.FromItem);
         std::sort(Linked.begin(), Linked.end(), [&](int32_t A, int32_t B) { return Order[A] < Order[B]; });
         Linked.erase(std::unique(Linked.begin(), Linked.end()), Linked.end());
+        // Reported by index here, so that the element code's own reports find it at once.
+        if (!Linked.empty()) TouchItem(static_cast<int32_t>(I));
         for (int32_t D : Linked) {
             Item.DisconnectOutputsConnectedTo(D);
             Item.DisconnectInputsConnectedTo(Canvas, D);
