@@ -200,6 +200,10 @@ void TCommandStack::Touch(int32_t Index) {
     T.Dataset = DatasetOf(*Item);
 }
 
+bool TCommandStack::Touched(const TItem* Item) const {
+    return FOpen && Item && FTouched.count(Item->SerialId) > 0;
+}
+
 void TCommandStack::Touch(const TItem* Item) {
     if (!FOpen || TTouchPause::Active() || !Item || Item->SerialId >= FFirstNew ||
         FTouched.count(Item->SerialId))
@@ -489,7 +493,13 @@ TEditStep TCommandStack::FullStep(const std::vector<uint64_t>& Ids, std::vector<
         InChunks(NA, [&](size_t From, size_t To) {
             for (size_t I = From; I < To; ++I) {
                 const int32_t B = AfterToBefore[I];
-                Differs[I] = B >= 0 && Scheme[I]->AsString() != Before[static_cast<size_t>(B)];
+                if (B < 0) continue;
+                // A net whose training data alone changed has changed too.
+                const auto* Net = dynamic_cast<const TNeuralNet*>(Scheme[I].get());
+                const TDatasetCopy Old = Net ? DatasetBefore(static_cast<size_t>(B)) : nullptr;
+                Differs[I] =
+                    Scheme[I]->AsString() != Before[static_cast<size_t>(B)] ||
+                    (Net && !SameDataset(Old ? *Old : std::vector<TTrainingRecord>{}, Net->TrainingDataset));
             }
         });
         std::vector<size_t> ChangedAt;

@@ -82,6 +82,8 @@ class TCommandStack {
     // Called by RemoveAndInsertItems before it changes anything: Map gives every present
     // element's new index (-1 removed), NewSize the scheme's size after.
     void BeforeRemoveAndInsert(const std::vector<int32_t>& Map, size_t NewSize);
+    // Whether Item was reported in the open action.
+    bool Touched(const TItem* Item) const;
     // Elements reported in the open action.
     size_t TouchedCount() const { return FTouched.size(); }
     // Also compare the whole scheme at Commit (see above); on in a debug build.

@@ -345,6 +345,12 @@ TEST_F(CommandStackTest, ANetKeepsItsTrainingDataThroughUndoAndRedo) {
              DeleteAllWhatInDeleteList(C);
          },
          true, false},
+        {"editing the data alone (a cell of the training window)",
+         [&](TCanvas&) {
+             TouchItem(NetIndex());
+             DataOf()[0].Outputs[0] = 5;
+         },
+         false, false},
         {"rebuilding the net",
          [&](TCanvas& C) {
              const int32_t I = NetIndex();
@@ -360,6 +366,7 @@ TEST_F(CommandStackTest, ANetKeepsItsTrainingDataThroughUndoAndRedo) {
         CommandStack.Begin();
         Case.Action(C);
         ASSERT_TRUE(CommandStack.Commit()) << Case.What;
+        EXPECT_EQ(CommandStack.LastTouchCheck(), "Ok") << Case.What;
         if (!Case.Removes) {
             EXPECT_EQ(DataOf().empty(), Case.Clears) << Case.What;
         }

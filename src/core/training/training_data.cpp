@@ -167,8 +167,9 @@ TTraining::TTraining() = default;
 
 void TTraining::ReportChanges() const {
     if (!CommandStack.IsOpen()) return;
-    if (NeuralNet()) {
-        TouchWithChildren(NeuralNetID);
+    if (TNeuralNet* Net = NeuralNet()) {
+        // The net and its inner elements go together: once is enough.
+        if (!CommandStack.Touched(Net)) TouchWithChildren(NeuralNetID);
         return;
     }
     for (size_t I = 0; I < Scheme.size(); ++I)
@@ -344,6 +345,7 @@ void TTraining::AddRowToNeuronsGrid() {
 }
 
 std::string TTraining::StoreRowsToNeuralNet() {
+    ReportChanges();
     TNeuralNet* Net = NeuralNet();
     if (!Net) return "Ok";
     const int32_t D = (Table.RowCount() - 1) - static_cast<int32_t>(Net->TrainingDataset.size());
@@ -462,6 +464,7 @@ void TTraining::FillInputsWithBinary() {
 }
 
 void TTraining::SetConnectorsTo(double Value) {
+    ReportChanges();
     for (const auto& Layer : NetLayers)
         for (int32_t I : Layer)
             if (TNeuron* N = NeuronAt(I))
@@ -474,6 +477,7 @@ void TTraining::SetConnectorsTo(double Value) {
 }
 
 void TTraining::SetBiasesTo0() {
+    ReportChanges();
     for (const auto& Layer : NetLayers)
         for (int32_t I : Layer)
             if (TNeuron* N = NeuronAt(I)) N->Bias = 0;
@@ -484,6 +488,7 @@ void TTraining::SetBiasesTo0() {
 }
 
 void TTraining::ZeroOuts(int32_t Row) {
+    ReportChanges();
     if (Row < 1 || Row >= Table.RowCount()) return;
     if (Running) {
         ShowError(TrainingBusyText);
@@ -522,6 +527,7 @@ void TTraining::ResetFilter() {
 }
 
 void TTraining::ClearData() {
+    ReportChanges();
     TNeuralNet* Net = NeuralNet();
     if (!Net) return;
     if (Running) {
@@ -533,6 +539,7 @@ void TTraining::ClearData() {
 }
 
 void TTraining::CellEdit(int32_t Col, int32_t Row) {
+    ReportChanges();
     if (Row < 1 || Row >= Table.RowCount() || Col < 0 || Col >= Table.ColCount()) return;
     if (Table.Columns[Col].ReadOnly) return;
     TNeuralNet* Net = NeuralNet();
@@ -626,6 +633,7 @@ std::string BadCellText(const std::string& Text, size_t Row, size_t Col) {
 } // namespace
 
 void TTraining::LoadData(const std::string& FileName, std::string& Result) {
+    ReportChanges();
     if (Running) {
         Result = TrainingBusyText;
         return;
