@@ -617,6 +617,24 @@ bool TCommandStack::Apply(const TEditStep& Step, bool Forward) {
     return true;
 }
 
+// After a step was applied, only the elements it put in place can have broken links (every
+// element whose references it cut is among them); the whole check runs with VerifyTouched.
+void TCommandStack::CheckApplied(const TEditStep& Step, bool Forward) {
+    if (VerifyTouched) {
+        Check();
+        return;
+    }
+    std::vector<int32_t> At;
+    for (const TRecordAt& R : Forward ? Step.Added : Step.Removed)
+        At.push_back(R.Index);
+    for (const TChangedRecord& C : Step.Changed)
+        At.push_back(Forward ? C.After : C.Before);
+    FLastCheck = CheckLinksAt(At);
+#ifndef NDEBUG
+    if (FLastCheck != "Ok") std::cerr << "Link invariant broken: " << FLastCheck << "\n";
+#endif
+}
+
 bool TCommandStack::Undo() {
     if (FOpen) Commit();
     if (!CanUndo()) return false;
@@ -624,9 +642,9 @@ bool TCommandStack::Undo() {
         Clear();
         return false;
     }
+    CheckApplied(FSteps[FPosition - 1], false);
     --FPosition;
     SchemeChanged = !AtSavedPoint();
-    Check();
     Notify();
     return true;
 }
@@ -638,9 +656,9 @@ bool TCommandStack::Redo() {
         Clear();
         return false;
     }
+    CheckApplied(FSteps[FPosition], true);
     ++FPosition;
     SchemeChanged = !AtSavedPoint();
-    Check();
     Notify();
     return true;
 }

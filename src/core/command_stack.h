@@ -145,6 +145,7 @@ class TCommandStack {
         if (OnChange) OnChange();
     }
     void Check();
+    void CheckApplied(const TEditStep& Step, bool Forward);
     void Push(TEditStep Step);
     TEditStep FullStep(const std::vector<uint64_t>& Ids, std::vector<std::string> Before,
                        const std::unordered_map<uint64_t, TDatasetCopy>& Datasets);
