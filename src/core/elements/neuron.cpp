@@ -92,18 +92,23 @@ void TNeuron::Draw(TCanvas& Canvas) {
 }
 
 void TNeuron::MouseDown(TCanvas& Canvas, int32_t, double, double) {
+    TakeWire(Canvas, EditorWire());
+}
+
+void TNeuron::TakeWire(TCanvas& Canvas, TWireInHand Hand) {
     TouchLinked(this);
+    std::unique_ptr<TConnector>& NewWire = Hand.Wire;
     // Only a wire drawn from an output can end here; one drawn from an input has no source yet.
-    if (!NewConnector || NewConnector->Inputs.empty() || NewConnector->Inputs[0].FromItem < 0) return;
+    if (!NewWire || NewWire->Inputs.empty() || NewWire->Inputs[0].FromItem < 0) return;
     const int32_t Self = ItemIndex(this);
     if (Self < 0) return;
     AddInput("");
-    SelectedInp = static_cast<int32_t>(Inputs.size() - 1);
-    const double DX = NewConnector->OutputX(Canvas, 0) - InputX(Canvas, SelectedInp);
-    for (size_t I = 0; I < NewConnector->Segments.size(); ++I)
-        if (NewConnector->Segments[I].SegType == stVertical)
-            NewConnector->MoveSegment(Canvas, static_cast<int32_t>(I), -DX * 0.5, 0);
-    const int32_t W = ConnectOutputToInput(Canvas, Self);
+    const int32_t In = static_cast<int32_t>(Inputs.size() - 1);
+    const double DX = NewWire->OutputX(Canvas, 0) - InputX(Canvas, In);
+    for (size_t I = 0; I < NewWire->Segments.size(); ++I)
+        if (NewWire->Segments[I].SegType == stVertical)
+            NewWire->MoveSegment(Canvas, static_cast<int32_t>(I), -DX * 0.5, 0);
+    const int32_t W = ConnectOutputToInput(Canvas, Hand, Self, In);
     if (auto* Wire = dynamic_cast<TConnector*>(ItemAt(W))) Wire->ShowValue = true;
     CorrectInputs(Canvas);
 }
