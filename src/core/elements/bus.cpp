@@ -59,10 +59,10 @@ size_t FirstCharBytes(const std::string& S) {
 }
 
 // Throws the wire being drawn away: its connected end releases its pin.
-void DropNewConnector(TCanvas& Canvas) {
-    if (!NewConnector) return;
-    NewConnector->Disconnect(Canvas);
-    NewConnector.reset();
+void DropWire(TCanvas& Canvas, std::unique_ptr<TConnector>& Wire) {
+    if (!Wire) return;
+    Wire->Disconnect(Canvas);
+    Wire.reset();
 }
 
 // The question about joining all pins of an element, asked once per element; answers the
@@ -523,67 +523,75 @@ double TBus::PinsDistance(TCanvas& Canvas, int32_t Part, double P, int32_t PinsC
 }
 
 void TBus::MouseUp(TCanvas& Canvas, int32_t Part, double MX, double MY) {
+    JoinWire(Canvas, EditorWire(), Part, MX, MY);
+}
+
+void TBus::JoinWire(TCanvas& Canvas, TWireInHand W, int32_t Part, double MX, double MY) {
     TouchLinked(this);
-    if (NewConnector) {
-        ConnectSelectedItemToBus(Canvas, Part, MX, MY);
+    if (W.Wire) {
+        ConnectSelectedItemToBus(Canvas, W, Part, MX, MY);
         return;
     }
     if (Part < 0 || static_cast<size_t>(Part) >= Segments.size()) return;
     AddInput(Part, OffsetOnSegment(Part, MX, MY));
-    ConnectFrom = FromInput;
-    NewConnector = std::make_unique<TConnector>("");
-    NewConnector->Outputs[0].ToItem = ItemIndex(this);
-    NewConnector->Outputs[0].ToInput = static_cast<int32_t>(Inputs.size()) - 1;
+    W.From = FromInput;
+    W.Wire = std::make_unique<TConnector>("");
+    W.Wire->Outputs[0].ToItem = ItemIndex(this);
+    W.Wire->Outputs[0].ToInput = static_cast<int32_t>(Inputs.size()) - 1;
 }
 
 bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, int32_t Part, double MX, double MY) {
+    return ConnectSelectedItemToBus(Canvas, EditorWire(), Part, MX, MY);
+}
+
+bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, TWireInHand W, int32_t Part, double MX, double MY) {
     TouchLinked(this);
-    if (!NewConnector) return false;
+    if (!W.Wire) return false;
     const int32_t BusID = ItemIndex(this);
     if (Part < 0 || static_cast<size_t>(Part) >= Segments.size() || BusID < 0) {
-        DropNewConnector(Canvas);
+        DropWire(Canvas, W.Wire);
         return false;
     }
     const bool Horizontal = Segments[Part].SegType == stHorizontal;
     const double P = OffsetOnSegment(Part, MX, MY);
 
-    if (ConnectFrom == FromInput) {
+    if (W.From == FromInput) {
         if (Inputs.empty()) {
             ShowError(NoLinesFromInput);
-            DropNewConnector(Canvas);
+            DropWire(Canvas, W.Wire);
             return false;
         }
         int32_t Line = -1;
         if (!Dialogs().SelectBusInput(*this, -1, Line) || !InputAt(this, Line)) {
-            DropNewConnector(Canvas);
+            DropWire(Canvas, W.Wire);
             return false;
         }
-        if (Horizontal) NewConnector->DeleteFirstSegmentAndRebuild();
+        if (Horizontal) W.Wire->DeleteFirstSegmentAndRebuild();
         AddOutput(Part, P, Line);
-        SelectedOutp = static_cast<int32_t>(Outputs.size()) - 1;
-        if (ConnectInputToOutput(Canvas, BusID) < 0) {
-            DeleteOutput(SelectedOutp);
-            DropNewConnector(Canvas);
+        const int32_t Out = static_cast<int32_t>(Outputs.size()) - 1;
+        if (ConnectInputToOutput(Canvas, W, BusID, Out) < 0) {
+            DeleteOutput(Out);
+            DropWire(Canvas, W.Wire);
             return false;
         }
         SchemeChanged = true;
         return true;
     }
 
-    const int32_t LNum = NewConnector->Inputs.empty() ? -1 : NewConnector->Inputs[0].FromItem;
+    const int32_t LNum = W.Wire->Inputs.empty() ? -1 : W.Wire->Inputs[0].FromItem;
     TItem* L = ItemAt(LNum);
     if (!L || L == this) {
-        DropNewConnector(Canvas);
+        DropWire(Canvas, W.Wire);
         return false;
     }
     const int32_t PinsCount = PinsToJoin(L->ConnectAllOutputsToBus, L->Outputs.size(), AllOutputsQuestion);
     if (PinsCount == 1) {
-        if (Horizontal) NewConnector->DeleteLastSegmentAndRebuild();
+        if (Horizontal) W.Wire->DeleteLastSegmentAndRebuild();
         AddInput(Part, P);
-        SelectedInp = static_cast<int32_t>(Inputs.size()) - 1;
-        if (ConnectOutputToInput(Canvas, BusID) < 0) {
-            DeleteInput(Canvas, SelectedInp);
-            DropNewConnector(Canvas);
+        const int32_t In = static_cast<int32_t>(Inputs.size()) - 1;
+        if (ConnectOutputToInput(Canvas, W, BusID, In) < 0) {
+            DeleteInput(Canvas, In);
+            DropWire(Canvas, W.Wire);
             return false;
         }
         SchemeChanged = true;
@@ -592,26 +600,26 @@ bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, int32_t Part, double MX, do
 
     const double Distance = PinsDistance(Canvas, Part, P, PinsCount);
     // The drawn wire has not linked its source yet: it goes without disconnecting.
-    NewConnector.reset();
+    W.Wire.reset();
     for (int32_t K = 0; K < PinsCount; ++K) {
         // An output that already feeds a wire keeps it; the next free one takes this place.
         if (const TOutput* Out = OutputAt(L, K); !Out || Out->ToItem != -1) continue;
-        NewConnector = std::make_unique<TConnector>("");
-        NewConnector->Inputs[0].FromItem = LNum;
-        NewConnector->Inputs[0].FromOutput = K;
-        NewConnector->RouteToPoint(Canvas, GetX() + MX, GetY() + MY);
+        W.Wire = std::make_unique<TConnector>("");
+        W.Wire->Inputs[0].FromItem = LNum;
+        W.Wire->Inputs[0].FromOutput = K;
+        W.Wire->RouteToPoint(Canvas, GetX() + MX, GetY() + MY);
         if (Horizontal) {
-            NewConnector->DeleteLastSegmentAndRebuild();
+            W.Wire->DeleteLastSegmentAndRebuild();
             AddInput(Part, OffsetOnSegment(Part, MX, MY));
             MX += Distance;
         } else {
             AddInput(Part, OffsetOnSegment(Part, MX, MY));
             MY += Distance;
         }
-        SelectedInp = static_cast<int32_t>(Inputs.size()) - 1;
-        if (ConnectOutputToInput(Canvas, BusID) < 0) {
-            DeleteInput(Canvas, SelectedInp);
-            NewConnector.reset();
+        const int32_t In = static_cast<int32_t>(Inputs.size()) - 1;
+        if (ConnectOutputToInput(Canvas, W, BusID, In) < 0) {
+            DeleteInput(Canvas, In);
+            W.Wire.reset();
         }
     }
     SchemeChanged = true;
@@ -619,23 +627,27 @@ bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, int32_t Part, double MX, do
 }
 
 std::string TBus::ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum) {
+    return ConnectBusToInput(Canvas, EditorWire(), ItemNum, SelectedInp);
+}
+
+std::string TBus::ConnectBusToInput(TCanvas& Canvas, TWireInHand W, int32_t ItemNum, int32_t Input) {
     TouchLinked(this);
-    if (!NewConnector || NewConnector->Outputs.empty()) return "Ok";
-    const int32_t N = NewConnector->Outputs[0].ToInput;
+    if (!W.Wire || W.Wire->Outputs.empty()) return "Ok";
+    const int32_t N = W.Wire->Outputs[0].ToInput;
     const int32_t BusID = ItemIndex(this);
     TItem* E = ItemAt(ItemNum);
-    if (!E || E == this || BusID < 0 || NewConnector->Outputs[0].ToItem != BusID || !InputAt(this, N)) {
-        DropNewConnector(Canvas);
+    if (!E || E == this || BusID < 0 || W.Wire->Outputs[0].ToItem != BusID || !InputAt(this, N)) {
+        DropWire(Canvas, W.Wire);
         return "Ok";
     }
     if (Inputs.size() < 2) {
-        DropNewConnector(Canvas);
+        DropWire(Canvas, W.Wire);
         return NoOtherLines;
     }
     // Feeding an input that already has a source would leave the old wire naming it.
-    const TInput* Target = InputAt(E, SelectedInp);
+    const TInput* Target = InputAt(E, Input);
     if (!Target) {
-        DropNewConnector(Canvas);
+        DropWire(Canvas, W.Wire);
         return "Ok";
     }
     if (Target->FromItem != -1) return "Вход уже подключен";
@@ -644,23 +656,23 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum) {
     if (PinsCount == 1) {
         int32_t Line = -1;
         if (!Dialogs().SelectBusInput(*this, N, Line) || Line == N || !InputAt(this, Line)) {
-            DropNewConnector(Canvas);
+            DropWire(Canvas, W.Wire);
             return "Ok";
         }
         const int32_t OutputNum = ConvertInputToOutput(Canvas, N, Line);
         if (OutputNum < 0) {
-            DropNewConnector(Canvas);
+            DropWire(Canvas, W.Wire);
             return "Ok";
         }
         const int32_t S = OutputsPositions[OutputNum].Segment;
         if (S >= 0 && static_cast<size_t>(S) < Segments.size() && Segments[S].SegType == stHorizontal)
-            NewConnector->DeleteFirstSegmentAndRebuild();
-        NewConnector->Outputs[0].ToItem = NewConnector->Outputs[0].ToInput = -1;
-        NewConnector->Inputs[0].FromItem = BusID;
-        NewConnector->Inputs[0].FromOutput = OutputNum;
-        if (ConnectOutputToInput(Canvas, ItemNum) < 0) {
+            W.Wire->DeleteFirstSegmentAndRebuild();
+        W.Wire->Outputs[0].ToItem = W.Wire->Outputs[0].ToInput = -1;
+        W.Wire->Inputs[0].FromItem = BusID;
+        W.Wire->Inputs[0].FromOutput = OutputNum;
+        if (ConnectOutputToInput(Canvas, W, ItemNum, Input) < 0) {
             DeleteOutput(OutputNum);
-            NewConnector.reset();
+            W.Wire.reset();
             return "Ok";
         }
         SchemeChanged = true;
@@ -670,7 +682,7 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum) {
     // Line N becomes a tap of line 0 only to fix the place where the taps begin.
     int32_t OutputNum = ConvertInputToOutput(Canvas, N, 0);
     if (OutputNum < 0) {
-        DropNewConnector(Canvas);
+        DropWire(Canvas, W.Wire);
         return "Ok";
     }
     const int32_t S = OutputsPositions[OutputNum].Segment;
@@ -681,27 +693,24 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum) {
         S >= 0 && static_cast<size_t>(S) < Segments.size() ? PinsDistance(Canvas, S, P, PinsCount) : 0;
     DeleteOutput(OutputNum);
     // N no longer exists: the drawn wire goes without disconnecting.
-    NewConnector.reset();
-    const int32_t Saved = SelectedInp;
+    W.Wire.reset();
     for (int32_t K = 0; K < PinsCount && static_cast<size_t>(K) < Inputs.size(); ++K) {
         // An input that already has a source keeps it; the next one takes this tap's place.
         if (const TInput* In = InputAt(E, K); !In || In->FromItem != -1) continue;
         AddOutput(S, P, K);
         OutputNum = static_cast<int32_t>(Outputs.size()) - 1;
-        NewConnector = std::make_unique<TConnector>("");
-        NewConnector->Inputs[0].FromItem = BusID;
-        NewConnector->Inputs[0].FromOutput = OutputNum;
-        NewConnector->RouteToPoint(Canvas, E->InputX(Canvas, K), E->InputY(Canvas, K));
-        if (Horizontal) NewConnector->DeleteFirstSegmentAndRebuild();
-        SelectedInp = K;
-        if (ConnectOutputToInput(Canvas, ItemNum) < 0) {
+        W.Wire = std::make_unique<TConnector>("");
+        W.Wire->Inputs[0].FromItem = BusID;
+        W.Wire->Inputs[0].FromOutput = OutputNum;
+        W.Wire->RouteToPoint(Canvas, E->InputX(Canvas, K), E->InputY(Canvas, K));
+        if (Horizontal) W.Wire->DeleteFirstSegmentAndRebuild();
+        if (ConnectOutputToInput(Canvas, W, ItemNum, K) < 0) {
             DeleteOutput(OutputNum);
-            NewConnector.reset();
+            W.Wire.reset();
             continue;
         }
         P += Distance;
     }
-    if (!ItemAt(ItemNum) || !InputAt(E, SelectedInp)) SelectedInp = Saved;
     SchemeChanged = true;
     return "Ok";
 }
