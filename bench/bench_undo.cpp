@@ -47,6 +47,8 @@ void BuildChain(int32_t N) {
         AddItem(std::move(G));
     }
     BuildLayers();
+    // What the editor does: the history looks only at the elements an edit reports.
+    CommandStack.VerifyTouched = false;
 }
 
 // A wire drawn between the two free gates at the end: one step.
@@ -99,7 +101,21 @@ void BM_BeginCommitWire(benchmark::State& State) {
         State.ResumeTiming();
     }
 }
-BENCHMARK(BM_BeginCommitWire)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BeginCommitWire)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The same for a removal near the start, which shifts every index above it (the removal itself
+// included: its compaction is a pass over the scheme).
+void BM_BeginCommitDeleteNearStart(benchmark::State& State) {
+    BuildChain(static_cast<int32_t>(State.range(0)));
+    for (auto _ : State) {
+        DeleteStep();
+        State.PauseTiming();
+        CommandStack.Undo();
+        CommandStack.Clear();
+        State.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BeginCommitDeleteNearStart)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_StepBytes(benchmark::State& State, void (*Step)()) {
     BuildChain(static_cast<int32_t>(State.range(0)));

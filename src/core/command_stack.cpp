@@ -122,6 +122,13 @@ template <class TFn> void InChunks(size_t N, TFn&& Fn) {
 bool TCommandStack::Begin() {
     if (FOpen) return false;
     FOpen = true;
+    FTouched.clear();
+    FFirstNew = NextSerialId;
+    FCountBefore = Scheme.size();
+    FRenumbered = false;
+    FCurToBefore = {};
+    FBeforeToCur = {};
+    if (!VerifyTouched) return true;
     FIds.resize(Scheme.size());
     FRecords.resize(Scheme.size());
     InChunks(Scheme.size(), [this](size_t From, size_t To) {
@@ -141,6 +148,10 @@ void TCommandStack::Cancel() {
     FIds = {};
     FRecords = {};
     FDatasets.clear();
+    FTouched.clear();
+    FCurToBefore = {};
+    FBeforeToCur = {};
+    FRenumbered = false;
 }
 
 void TCommandStack::Check() {
@@ -150,21 +161,259 @@ void TCommandStack::Check() {
 #endif
 }
 
+int32_t TCommandStack::CurToBefore(size_t Cur) const {
+    if (!FRenumbered) return Cur < FCountBefore ? static_cast<int32_t>(Cur) : -1;
+    return Cur < FCurToBefore.size() ? FCurToBefore[Cur] : -1;
+}
+
+std::string TCommandStack::RecordAsBefore(TItem& Item) {
+    if (!FRenumbered) return Item.AsString();
+    // Not yet changed, so it names only elements that were there before.
+    const auto ToBefore = [this](int32_t V) { return V >= 0 ? CurToBefore(static_cast<size_t>(V)) : -1; };
+    const auto ToCur = [this](int32_t V) {
+        return V >= 0 && static_cast<size_t>(V) < FBeforeToCur.size() ? FBeforeToCur[static_cast<size_t>(V)]
+                                                                      : -1;
+    };
+    RenumberReferences(Item, ToBefore);
+    std::string R = Item.AsString();
+    RenumberReferences(Item, ToCur);
+    return R;
+}
+
+void TCommandStack::Touch(int32_t Index) {
+    if (!FOpen || TTouchPause::Active()) return;
+    TItem* Item = ItemAt(Index);
+    if (!Item || Item->SerialId >= FFirstNew) return;
+    auto [It, Fresh] = FTouched.try_emplace(Item->SerialId);
+    if (!Fresh) return;
+    TTouched& T = It->second;
+    T.Current = Index;
+    T.Before = CurToBefore(static_cast<size_t>(Index));
+    T.Record = RecordAsBefore(*Item);
+    T.Dataset = DatasetOf(*Item);
+}
+
+bool TCommandStack::Touched(const TItem* Item) const {
+    return FOpen && Item && FTouched.count(Item->SerialId) > 0;
+}
+
+void TCommandStack::Touch(const TItem* Item) {
+    if (!FOpen || TTouchPause::Active() || !Item || Item->SerialId >= FFirstNew ||
+        FTouched.count(Item->SerialId))
+        return;
+    Touch(ItemIndex(Item));
+}
+
+void TCommandStack::BeforeRemoveAndInsert(const std::vector<int32_t>& Map, size_t NewSize) {
+    if (!FOpen || TTouchPause::Active()) return;
+    const size_t M = Map.size();
+    bool Drops = false, Identity = NewSize >= M;
+    for (size_t I = 0; I < M; ++I) {
+        Drops = Drops || Map[I] < 0;
+        Identity = Identity && Map[I] == static_cast<int32_t>(I);
+    }
+    if (Drops) {
+        // The removed elements and those whose references to them are cut.
+        for (size_t I = 0; I < M; ++I)
+            if (Map[I] < 0) Touch(static_cast<int32_t>(I));
+        for (size_t I = 0; I < M; ++I) {
+            if (Map[I] < 0) continue;
+            bool Cut = false;
+            RenumberReferences(*Scheme[I], [&](int32_t V) {
+                Cut = Cut || V < 0 || static_cast<size_t>(V) >= M || Map[static_cast<size_t>(V)] < 0;
+                return V;
+            });
+            if (Cut) Touch(static_cast<int32_t>(I));
+        }
+    }
+    for (auto& [Id, T] : FTouched) {
+        if (T.Gone) continue;
+        const int32_t To =
+            T.Current >= 0 && static_cast<size_t>(T.Current) < M ? Map[static_cast<size_t>(T.Current)] : -1;
+        T.Gone = To < 0;
+        T.Current = To;
+    }
+    if (Identity) return; // elements appended after the others: numbers kept
+    if (!FRenumbered) {
+        FCurToBefore.assign(M, -1);
+        for (size_t I = 0; I < M && I < FCountBefore; ++I)
+            FCurToBefore[I] = static_cast<int32_t>(I);
+        FBeforeToCur.resize(FCountBefore);
+        for (size_t B = 0; B < FCountBefore; ++B)
+            FBeforeToCur[B] = static_cast<int32_t>(B);
+        FRenumbered = true;
+    }
+    std::vector<int32_t> Next(NewSize, -1);
+    for (size_t I = 0; I < M; ++I) {
+        const int32_t B = CurToBefore(I);
+        if (Map[I] >= 0) Next[static_cast<size_t>(Map[I])] = B;
+        if (B >= 0) FBeforeToCur[static_cast<size_t>(B)] = Map[I];
+    }
+    FCurToBefore = std::move(Next);
+}
+
+namespace {
+bool SameDatasetCopy(const TDatasetCopy& A, const TDatasetCopy& B) {
+    static const std::vector<TTrainingRecord> None;
+    return SameDataset(A ? *A : None, B ? *B : None);
+}
+
+// The first difference of two steps, "" when they hold the same.
+std::string StepDifference(const TEditStep& A, const TEditStep& B) {
+    if (A.CountBefore != B.CountBefore || A.CountAfter != B.CountAfter) return "element counts differ";
+    const auto Records = [](const std::vector<TRecordAt>& X, const std::vector<TRecordAt>& Y,
+                            const char* What) -> std::string {
+        for (size_t K = 0; K < std::max(X.size(), Y.size()); ++K) {
+            if (K >= X.size() || K >= Y.size() || X[K].Index != Y[K].Index || X[K].Record != Y[K].Record ||
+                !SameDatasetCopy(X[K].Dataset, Y[K].Dataset))
+                return std::string(What) + " element " + IntToStr(K < X.size() ? X[K].Index : Y[K].Index) +
+                       ": " + (K < X.size() ? X[K].Record : Y[K].Record);
+        }
+        return "";
+    };
+    if (std::string R = Records(A.Removed, B.Removed, "removed"); !R.empty()) return R;
+    if (std::string R = Records(A.Added, B.Added, "added"); !R.empty()) return R;
+    for (size_t K = 0; K < std::max(A.Changed.size(), B.Changed.size()); ++K) {
+        const TChangedRecord* X = K < A.Changed.size() ? &A.Changed[K] : nullptr;
+        const TChangedRecord* Y = K < B.Changed.size() ? &B.Changed[K] : nullptr;
+        if (X && Y && X->Before == Y->Before && X->After == Y->After && X->Old == Y->Old &&
+            X->New == Y->New && X->DatasetChanged == Y->DatasetChanged &&
+            SameDatasetCopy(X->OldDataset, Y->OldDataset) && SameDatasetCopy(X->NewDataset, Y->NewDataset))
+            continue;
+        const TChangedRecord* Z = X ? X : Y;
+        return "changed element " + IntToStr(Z->After) + ": " + Z->Old + " -> " + Z->New;
+    }
+    return "";
+}
+} // namespace
+
+TEditStep TCommandStack::TouchedStep() {
+    const size_t NB = FCountBefore, NA = Scheme.size();
+    TEditStep Step;
+    Step.CountBefore = static_cast<int32_t>(NB);
+    Step.CountAfter = static_cast<int32_t>(NA);
+    std::vector<const TTouched*> Gone, Stayed;
+    for (auto& [Id, T] : FTouched)
+        (T.Gone ? Gone : Stayed).push_back(&T);
+    std::sort(Gone.begin(), Gone.end(),
+              [](const TTouched* A, const TTouched* B) { return A->Before < B->Before; });
+    std::sort(Stayed.begin(), Stayed.end(),
+              [](const TTouched* A, const TTouched* B) { return A->Current < B->Current; });
+    for (const TTouched* T : Gone)
+        Step.Removed.push_back({T->Before, T->Record, T->Dataset});
+    // Added elements, and the numbering in which the records of the elements that stay are
+    // compared: added elements take the numbers after the last one before.
+    std::vector<int32_t> AddedAt;
+    if (!FRenumbered) {
+        for (size_t I = NB; I < NA; ++I)
+            AddedAt.push_back(static_cast<int32_t>(I));
+    } else {
+        for (size_t I = 0; I < NA; ++I)
+            if (CurToBefore(I) < 0) AddedAt.push_back(static_cast<int32_t>(I));
+    }
+    std::vector<int32_t> Common;
+    if (FRenumbered) {
+        Common.resize(NA);
+        int32_t NextAdded = static_cast<int32_t>(NB);
+        for (size_t I = 0; I < NA; ++I) {
+            const int32_t B = CurToBefore(I);
+            Common[I] = B >= 0 ? B : NextAdded++;
+        }
+    }
+    const auto ToCommon = [&](int32_t V) {
+        return V >= 0 && static_cast<size_t>(V) < NA ? Common[static_cast<size_t>(V)] : -1;
+    };
+    const auto FromCommon = [&](int32_t V) -> int32_t {
+        if (V < 0) return -1;
+        if (static_cast<size_t>(V) < NB) return FBeforeToCur[static_cast<size_t>(V)];
+        const size_t K = static_cast<size_t>(V) - NB;
+        return K < AddedAt.size() ? AddedAt[K] : -1;
+    };
+    for (const TTouched* T : Stayed) {
+        TItem& Item = *Scheme[static_cast<size_t>(T->Current)];
+        std::string Now;
+        if (FRenumbered) {
+            RenumberReferences(Item, ToCommon);
+            Now = Item.AsString();
+            RenumberReferences(Item, FromCommon);
+        } else {
+            Now = Item.AsString();
+        }
+        TDatasetCopy NowData = DatasetOf(Item);
+        const bool DataChanged = dynamic_cast<TNeuralNet*>(&Item) && !SameDatasetCopy(T->Dataset, NowData);
+        if (Now == T->Record && !DataChanged) continue;
+        TChangedRecord C;
+        C.Before = T->Before;
+        C.After = T->Current;
+        C.Old = T->Record;
+        C.New = FRenumbered ? Item.AsString() : std::move(Now);
+        if (DataChanged) {
+            C.DatasetChanged = true;
+            C.OldDataset = T->Dataset;
+            C.NewDataset = std::move(NowData);
+        }
+        Step.Changed.push_back(std::move(C));
+    }
+    for (int32_t I : AddedAt)
+        Step.Added.push_back(
+            {I, Scheme[static_cast<size_t>(I)]->AsString(), DatasetOf(*Scheme[static_cast<size_t>(I)])});
+    return Step;
+}
+
 bool TCommandStack::Commit(const std::string& Caption) {
     if (!FOpen) return false;
-    FOpen = false;
     const std::vector<uint64_t> Ids = std::move(FIds);
     std::vector<std::string> Before = std::move(FRecords);
     const std::unordered_map<uint64_t, TDatasetCopy> Datasets = std::move(FDatasets);
     FIds = {};
     FRecords = {};
     FDatasets.clear();
+    if (VerifyTouched) Check();
+    TEditStep Step = TouchedStep();
+    if (!VerifyTouched) {
+        // Only the elements the step holds can have broken links.
+        std::vector<int32_t> At;
+        At.reserve(Step.Changed.size() + Step.Added.size());
+        for (const TChangedRecord& C : Step.Changed)
+            At.push_back(C.After);
+        for (const TRecordAt& R : Step.Added)
+            At.push_back(R.Index);
+        FLastCheck = CheckLinksAt(At);
+#ifndef NDEBUG
+        if (FLastCheck != "Ok") std::cerr << "Link invariant broken: " << FLastCheck << "\n";
+#endif
+    }
+    if (VerifyTouched && Ids.size() == FCountBefore) {
+        TEditStep Full = FullStep(Ids, std::move(Before), Datasets);
+        FLastTouchCheck = StepDifference(Full, Step);
+        if (FLastTouchCheck.empty()) {
+            FLastTouchCheck = "Ok";
+        } else {
+            FLastTouchCheck = "Changed without being reported: " + FLastTouchCheck;
+            std::cerr << FLastTouchCheck << "\n";
+            Step = std::move(Full);
+        }
+    }
+    FOpen = false;
+    FTouched.clear();
+    FCurToBefore = {};
+    FBeforeToCur = {};
+    FRenumbered = false;
+    if (Step.Empty() || SameRecords(Step)) return false;
+    Step.Caption = Caption.empty() ? DescribeStep(Step) : Caption;
+    Push(std::move(Step));
+    SchemeChanged = true;
+    Notify();
+    return true;
+}
+
+// The step found by comparing every element with its record at Begin.
+TEditStep TCommandStack::FullStep(const std::vector<uint64_t>& Ids, std::vector<std::string> Before,
+                                  const std::unordered_map<uint64_t, TDatasetCopy>& Datasets) {
     const auto DatasetBefore = [&](size_t B) -> TDatasetCopy {
         auto It = Datasets.find(Ids[B]);
         return It == Datasets.end() ? nullptr : It->second;
     };
-    Check();
-
     const size_t NB = Ids.size(), NA = Scheme.size();
     TEditStep Step;
     Step.CountBefore = static_cast<int32_t>(NB);
@@ -237,7 +486,13 @@ bool TCommandStack::Commit(const std::string& Caption) {
         InChunks(NA, [&](size_t From, size_t To) {
             for (size_t I = From; I < To; ++I) {
                 const int32_t B = AfterToBefore[I];
-                Differs[I] = B >= 0 && Scheme[I]->AsString() != Before[static_cast<size_t>(B)];
+                if (B < 0) continue;
+                // A net whose training data alone changed has changed too.
+                const auto* Net = dynamic_cast<const TNeuralNet*>(Scheme[I].get());
+                const TDatasetCopy Old = Net ? DatasetBefore(static_cast<size_t>(B)) : nullptr;
+                Differs[I] =
+                    Scheme[I]->AsString() != Before[static_cast<size_t>(B)] ||
+                    (Net && !SameDataset(Old ? *Old : std::vector<TTrainingRecord>{}, Net->TrainingDataset));
             }
         });
         std::vector<size_t> ChangedAt;
@@ -271,12 +526,7 @@ bool TCommandStack::Commit(const std::string& Caption) {
             if (AfterToBefore[I] < 0)
                 Step.Added.push_back({static_cast<int32_t>(I), Scheme[I]->AsString(), DatasetOf(*Scheme[I])});
     }
-    if (Step.Empty() || SameRecords(Step)) return false;
-    Step.Caption = Caption.empty() ? DescribeStep(Step) : Caption;
-    Push(std::move(Step));
-    SchemeChanged = true;
-    Notify();
-    return true;
+    return Step;
 }
 
 void TCommandStack::Push(TEditStep Step) {
@@ -363,6 +613,24 @@ bool TCommandStack::Apply(const TEditStep& Step, bool Forward) {
     return true;
 }
 
+// After a step was applied, only the elements it put in place can have broken links (every
+// element whose references it cut is among them); the whole check runs with VerifyTouched.
+void TCommandStack::CheckApplied(const TEditStep& Step, bool Forward) {
+    if (VerifyTouched) {
+        Check();
+        return;
+    }
+    std::vector<int32_t> At;
+    for (const TRecordAt& R : Forward ? Step.Added : Step.Removed)
+        At.push_back(R.Index);
+    for (const TChangedRecord& C : Step.Changed)
+        At.push_back(Forward ? C.After : C.Before);
+    FLastCheck = CheckLinksAt(At);
+#ifndef NDEBUG
+    if (FLastCheck != "Ok") std::cerr << "Link invariant broken: " << FLastCheck << "\n";
+#endif
+}
+
 bool TCommandStack::Undo() {
     if (FOpen) Commit();
     if (!CanUndo()) return false;
@@ -370,9 +638,9 @@ bool TCommandStack::Undo() {
         Clear();
         return false;
     }
+    CheckApplied(FSteps[FPosition - 1], false);
     --FPosition;
     SchemeChanged = !AtSavedPoint();
-    Check();
     Notify();
     return true;
 }
@@ -384,9 +652,9 @@ bool TCommandStack::Redo() {
         Clear();
         return false;
     }
+    CheckApplied(FSteps[FPosition], true);
     ++FPosition;
     SchemeChanged = !AtSavedPoint();
-    Check();
     Notify();
     return true;
 }
@@ -407,6 +675,48 @@ void TCommandStack::Clear() {
     FBytes = 0;
     FLastCheck = "Ok";
     Notify();
+}
+
+void TouchItem(int32_t Index) {
+    CommandStack.Touch(Index);
+}
+
+void TouchItem(const TItem* Item) {
+    CommandStack.Touch(Item);
+}
+
+void TouchLinked(int32_t Index) {
+    if (!CommandStack.IsOpen() || TTouchPause::Active()) return;
+    TItem* Item = ItemAt(Index);
+    if (!Item) return;
+    CommandStack.Touch(Index);
+    for (const TInput& In : Item->Inputs)
+        CommandStack.Touch(In.FromItem);
+    for (const TOutput& Out : Item->Outputs)
+        CommandStack.Touch(Out.ToItem);
+}
+
+void TouchLinked(const TItem* Item) {
+    if (!CommandStack.IsOpen() || TTouchPause::Active() || !Item) return;
+    CommandStack.Touch(Item);
+    for (const TInput& In : Item->Inputs)
+        CommandStack.Touch(In.FromItem);
+    for (const TOutput& Out : Item->Outputs)
+        CommandStack.Touch(Out.ToItem);
+}
+
+void TouchWithChildren(int32_t Index) {
+    if (!CommandStack.IsOpen() || TTouchPause::Active() || !ItemAt(Index)) return;
+    CommandStack.Touch(Index);
+    for (size_t I = 0; I < Scheme.size(); ++I) {
+        // Parent chains are short and loop-free after a load; the bound stops a broken one.
+        int32_t P = Scheme[I]->ParentItem;
+        for (size_t Depth = 0; P >= 0 && P != Index && Depth < Scheme.size(); ++Depth) {
+            const TItem* Up = ItemAt(P);
+            P = Up ? Up->ParentItem : -1;
+        }
+        if (P == Index) CommandStack.Touch(static_cast<int32_t>(I));
+    }
 }
 
 void TCommandStack::MarkSaved() {

@@ -20,6 +20,8 @@ void ResetEditorState() {
         CommandStack = TCommandStack{};
         CommandStack.OnChange = std::move(Hook);
         CommandStack.Clear();
+        // Every suite that starts here checks that each edit reports what it changes.
+        CommandStack.VerifyTouched = true;
     }
     TrainingRows = DefaultTrainingRows;
     Learn_Rate = DefaultLearnRate;

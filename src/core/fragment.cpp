@@ -32,6 +32,8 @@ class TSchemeSwap {
     }
 
   private:
+    // Made first: reports of changes to the swapped-in elements go nowhere.
+    TTouchPause FPause;
     void Swap() {
         std::swap(FScheme, Scheme);
         std::swap(FLayers, Layers);

@@ -11,6 +11,7 @@
 #include "pass.h"
 #include "record_text.h"
 #include "scheme.h"
+#include "scheme_edit.h"
 #include "support/file_write.h"
 #include "support/log_files.h"
 
@@ -44,9 +45,7 @@ TOutput* OutputAt(TItem* Item, int32_t N) {
     return &Item->Outputs[N];
 }
 
-namespace {
 uint64_t NextSerialId = 1;
-} // namespace
 
 TItem::TItem(std::string TheName) : ItemName(std::move(TheName)), SerialId(NextSerialId++) {}
 
@@ -56,11 +55,13 @@ TItem::~TItem() = default;
 
 void TItem::AddInput(const std::string& TheName) {
     StructureChanged();
+    TouchItem(this);
     Inputs.push_back(TInput{TheName, -1, -1, 0});
 }
 
 void TItem::AddOutput(const std::string& TheName) {
     StructureChanged();
+    TouchItem(this);
     Outputs.push_back(TOutput{TheName, -1, -1, 0});
 }
 
@@ -78,6 +79,7 @@ int32_t TItem::NotConnectedInputsNum() const {
 }
 
 TDisconnectResult TItem::DisconnectInput(TCanvas&, int32_t InpNum) {
+    TouchItem(this);
     TInput* In = InputAt(this, InpNum);
     if (!In) return drNone;
     StructureChanged();
@@ -88,6 +90,7 @@ TDisconnectResult TItem::DisconnectInput(TCanvas&, int32_t InpNum) {
 }
 
 TDisconnectResult TItem::DisconnectOutput(int32_t OutpNum) {
+    TouchItem(this);
     TOutput* Out = OutputAt(this, OutpNum);
     if (!Out) return drNone;
     StructureChanged();
@@ -114,6 +117,7 @@ void TItem::DisconnectOutputsConnectedTo(int32_t ItemNum) {
 }
 
 bool TItem::DeleteInput(TCanvas&, int32_t InpNum) {
+    TouchLinked(this);
     if (InpNum < 0 || static_cast<size_t>(InpNum) >= Inputs.size()) return false;
     StructureChanged();
     for (size_t J = InpNum + 1; J < Inputs.size(); ++J) {
@@ -125,6 +129,7 @@ bool TItem::DeleteInput(TCanvas&, int32_t InpNum) {
 }
 
 bool TItem::DeleteOutput(int32_t OutpNum) {
+    TouchLinked(this);
     if (OutpNum < 0 || static_cast<size_t>(OutpNum) >= Outputs.size()) return false;
     StructureChanged();
     if (TInput* Fed = InputAt(ItemAt(Outputs[OutpNum].ToItem), Outputs[OutpNum].ToInput)) Fed->Value = 0;
@@ -277,6 +282,7 @@ double TItem::BottomPoint(TCanvas& Canvas) {
 
 void TItem::MoveBy(TCanvas&, int32_t, double DX, double DY) {
     SchemeGeometryChanged();
+    TouchLinked(this);
     if (GetX() + DX < 0) DX = -GetX();
     if (GetY() + DY < 0) DY = -GetY();
     SetX(GetX() + DX);

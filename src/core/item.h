@@ -216,6 +216,9 @@ class TItem {
     std::string GetOutputsFromString(std::string S);
 };
 
+// The serial number the next element made gets (they only grow).
+extern uint64_t NextSerialId;
+
 void AddIndexes(TItemsIndexes& A1, TItemsIndexes& A2);
 int32_t Power(int32_t A, int32_t N);
 // Element debug log: appends a dated line to LogFileName in the current directory when the program

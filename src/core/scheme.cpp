@@ -112,12 +112,15 @@ void DeleteItem(TCanvas& Canvas, int32_t Sel) {
     if (!ItemAt(Sel)) return;
     SchemeGeometryChanged();
     StructureChanged();
+    // The elements joined to Sel are the ones that disconnect from it.
+    TouchLinked(Sel);
     for (size_t I = 0; I < Scheme.size(); ++I) {
         if (static_cast<int32_t>(I) == Sel) continue;
         TItem& Other = *Scheme[I];
         Other.DisconnectOutputsConnectedTo(Sel);
         Other.DisconnectInputsConnectedTo(Canvas, Sel);
         if (Other.ParentItem == Sel) {
+            TouchItem(static_cast<int32_t>(I));
             Other.ParentItem = -1;
             DeleteList.push_back(static_cast<int32_t>(I));
         }
@@ -196,13 +199,17 @@ void SweepDeleteList(TCanvas& Canvas) {
             Consider(In.FromItem);
         std::sort(Linked.begin(), Linked.end(), [&](int32_t A, int32_t B) { return Order[A] < Order[B]; });
         Linked.erase(std::unique(Linked.begin(), Linked.end()), Linked.end());
+        // Reported by index here, so that the element code's own reports find it at once.
+        if (!Linked.empty()) TouchItem(static_cast<int32_t>(I));
         for (int32_t D : Linked) {
             Item.DisconnectOutputsConnectedTo(D);
             Item.DisconnectInputsConnectedTo(Canvas, D);
         }
         if (Item.ParentItem >= 0 && static_cast<size_t>(Item.ParentItem) < N &&
-            Order[Item.ParentItem] < Order[I])
+            Order[Item.ParentItem] < Order[I]) {
+            TouchItem(static_cast<int32_t>(I));
             Item.ParentItem = -1;
+        }
     }
 
     // New index of a listed V: V less the number of removed elements below it, -1 for a removed one.

@@ -39,6 +39,18 @@ struct TEditorState {
 };
 extern TEditorState EditorState;
 
+// The wire being drawn, as element code that starts, continues or finishes it is handed it by the
+// mouse-editing code (element code reads no editor state of its own): the wire (nullptr while
+// none is drawn) and the end it was started from.
+struct TWireInHand {
+    std::unique_ptr<TConnector>& Wire;
+    TConnectFrom& From;
+};
+// The editor's wire: NewConnector and ConnectFrom.
+inline TWireInHand EditorWire() {
+    return {EditorState.NewConnector, EditorState.ConnectFrom};
+}
+
 extern TMode& Mode;
 extern TConnectFrom& ConnectFrom;
 extern std::unique_ptr<TConnector>& NewConnector;

@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "command_stack.h"
 #include "elements/bus.h"
 #include "elements/neural_net.h"
 #include "item_factory.h"
@@ -85,6 +86,7 @@ bool RemoveAndInsertItems(const std::vector<int32_t>& Drop, TPlacedItems Put) {
             Identity = Identity && Map[I] == static_cast<int32_t>(I);
         }
     }
+    CommandStack.BeforeRemoveAndInsert(Map, F);
     if (!Identity) {
         const auto NewIndex = [&Map, M](int32_t V) {
             return V >= 0 && static_cast<size_t>(V) < M ? Map[static_cast<size_t>(V)] : -1;
@@ -115,6 +117,8 @@ bool LinkPins(int32_t From, int32_t FromOutput, int32_t To, int32_t ToInput) {
     TOutput* Out = OutputAt(ItemAt(From), FromOutput);
     TInput* In = InputAt(ItemAt(To), ToInput);
     if (!Out || !In) return false;
+    TouchItem(From);
+    TouchItem(To);
     Out->ToItem = To;
     Out->ToInput = ToInput;
     In->FromItem = From;
@@ -128,10 +132,10 @@ void BuildAllNeuronsLayers() {
         if (auto* Net = dynamic_cast<TNeuralNet*>(Item.get())) Net->BuildNeuronsLayers();
 }
 
-std::string CheckLinkInvariant() {
-    std::string R = CheckSchemeLinks();
-    if (R != "Ok") return R;
-    for (size_t I = 0; I < Scheme.size(); ++I) {
+namespace {
+// The pin links of element I answered; "" when they are.
+std::string PinFault(size_t I) {
+    {
         TItem* Item = Scheme[I].get();
         // Made only for a fault: the check runs after every edit.
         const auto Where = [&] {
@@ -155,6 +159,34 @@ std::string CheckLinkInvariant() {
                        " is not answered by input " + IntToStr(Out.ToInput) + " of element " +
                        IntToStr(Out.ToItem);
         }
+    }
+    return "";
+}
+} // namespace
+
+std::string CheckLinkInvariant() {
+    std::string R = CheckSchemeLinks();
+    if (R != "Ok") return R;
+    for (size_t I = 0; I < Scheme.size(); ++I)
+        if (std::string F = PinFault(I); !F.empty()) return F;
+    return "Ok";
+}
+
+std::string CheckLinksAt(const std::vector<int32_t>& Indices) {
+    const size_t N = Scheme.size();
+    for (int32_t I : Indices) {
+        const TItem* Item = ItemAt(I);
+        if (!Item) return "Element " + IntToStr(I) + " does not exist";
+        int32_t P = Item->ParentItem;
+        for (size_t Steps = 0; P >= 0; ++Steps) {
+            const TItem* Up = ItemAt(P);
+            if (!Up)
+                return "Parent " + IntToStr(P) + " in the chain of element " + IntToStr(I) +
+                       " does not exist";
+            if (P == I || Steps > N) return "The parent chain of element " + IntToStr(I) + " loops";
+            P = Up->ParentItem;
+        }
+        if (std::string F = PinFault(static_cast<size_t>(I)); !F.empty()) return F;
     }
     return "Ok";
 }

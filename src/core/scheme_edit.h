@@ -35,11 +35,41 @@ bool RemoveAndInsertItems(const std::vector<int32_t>& Drop, TPlacedItems Put);
 // joined to before is not touched (callers join free pins).
 bool LinkPins(int32_t From, int32_t FromOutput, int32_t To, int32_t ToInput);
 
+// The edit path's report to the open action of the history: the element is about to change
+// (its pins or links, position, route, properties, or its record replaced). Every operation that
+// changes an element of the scheme calls one of these before the change; the first report of an
+// element in an action keeps its state before. Removal and insertion report themselves
+// (RemoveAndInsertItems); elements made during the action need no report.
+void TouchItem(int32_t Index);
+void TouchItem(const TItem* Item);
+// The element and every element its pins are joined to: a pin change reaches both ends.
+void TouchLinked(int32_t Index);
+void TouchLinked(const TItem* Item);
+// Every element whose parent chain leads to Index (a net's inner elements), and Index itself.
+void TouchWithChildren(int32_t Index);
+// While one is alive, reports are ignored: element code works on a scheme of its own (a
+// fragment) swapped in for the edited one.
+class TTouchPause {
+  public:
+    TTouchPause() { ++Depth; }
+    ~TTouchPause() { --Depth; }
+    TTouchPause(const TTouchPause&) = delete;
+    TTouchPause& operator=(const TTouchPause&) = delete;
+    static bool Active() { return Depth > 0; }
+
+  private:
+    static inline int Depth = 0;
+};
+
 // Rebuilds the layer lists of every neural net in the scheme.
 void BuildAllNeuronsLayers();
 
 // The link invariant: every index names an existing element and pin and every pin link is
 // answered by the pin it names. Answers "Ok" or a text naming the first fault.
 std::string CheckLinkInvariant();
+// The same for the elements at Indices only: their parents exist and lead to no loop, their pins
+// name existing pins that answer. After an edit that reported what it changed, these are the only
+// places where the invariant can have broken.
+std::string CheckLinksAt(const std::vector<int32_t>& Indices);
 
 } // namespace kelvo

@@ -8,11 +8,12 @@
 
 namespace kelvo {
 
-int32_t ConnectOutputToInput(TCanvas& Canvas, int32_t I) {
-    if (!NewConnector || NewConnector->Inputs.empty()) return -1;
-    const TInput Drawn = NewConnector->Inputs[0];
+int32_t ConnectOutputToInput(TCanvas& Canvas, TWireInHand Hand, int32_t I, int32_t Input) {
+    std::unique_ptr<TConnector>& NewWire = Hand.Wire;
+    if (!NewWire || NewWire->Inputs.empty()) return -1;
+    const TInput Drawn = NewWire->Inputs[0];
     TOutput* Source = OutputAt(ItemAt(Drawn.FromItem), Drawn.FromOutput);
-    TInput* Target = InputAt(ItemAt(I), SelectedInp);
+    TInput* Target = InputAt(ItemAt(I), Input);
     if (!Source || !Target) return -1;
 
     auto Owned = std::make_unique<TConnector>("");
@@ -20,20 +21,21 @@ int32_t ConnectOutputToInput(TCanvas& Canvas, int32_t I) {
     const int32_t Index = AddItem(std::move(Owned));
     W.Inputs[0] = Drawn;
     LinkPins(Drawn.FromItem, Drawn.FromOutput, Index, 0);
-    LinkPins(Index, 0, I, SelectedInp);
-    W.Segments = NewConnector->Segments;
+    LinkPins(Index, 0, I, Input);
+    W.Segments = NewWire->Segments;
     W.ConnectorType = DefaultConnectorType;
     W.CorrectEnd(Canvas);
-    NewConnector.reset();
     StructureChanged();
+    NewWire.reset();
     return Index;
 }
 
-int32_t ConnectInputToOutput(TCanvas& Canvas, int32_t I) {
-    if (!NewConnector || NewConnector->Outputs.empty()) return -1;
-    const TOutput Drawn = NewConnector->Outputs[0];
+int32_t ConnectInputToOutput(TCanvas& Canvas, TWireInHand Hand, int32_t I, int32_t Output) {
+    std::unique_ptr<TConnector>& NewWire = Hand.Wire;
+    if (!NewWire || NewWire->Outputs.empty()) return -1;
+    const TOutput Drawn = NewWire->Outputs[0];
     TInput* Target = InputAt(ItemAt(Drawn.ToItem), Drawn.ToInput);
-    TOutput* Source = OutputAt(ItemAt(I), SelectedOutp);
+    TOutput* Source = OutputAt(ItemAt(I), Output);
     if (!Source || !Target) return -1;
 
     auto Owned = std::make_unique<TConnector>("");
@@ -41,14 +43,22 @@ int32_t ConnectInputToOutput(TCanvas& Canvas, int32_t I) {
     const int32_t Index = AddItem(std::move(Owned));
     W.Outputs[0] = Drawn;
     LinkPins(Index, 0, Drawn.ToItem, Drawn.ToInput);
-    LinkPins(I, SelectedOutp, Index, 0);
+    LinkPins(I, Output, Index, 0);
     // The route was drawn from the input; turned about, it leaves from the output.
-    W.Segments = NewConnector->Segments;
+    W.Segments = NewWire->Segments;
     W.FlipSegments();
     W.CorrectEnd(Canvas);
-    NewConnector.reset();
     StructureChanged();
+    NewWire.reset();
     return Index;
+}
+
+int32_t ConnectOutputToInput(TCanvas& Canvas, int32_t I) {
+    return ConnectOutputToInput(Canvas, EditorWire(), I, SelectedInp);
+}
+
+int32_t ConnectInputToOutput(TCanvas& Canvas, int32_t I) {
+    return ConnectInputToOutput(Canvas, EditorWire(), I, SelectedOutp);
 }
 
 int32_t Connect2Items(TCanvas& Canvas, int32_t FromItem, int32_t FromOutput, int32_t ToItem,

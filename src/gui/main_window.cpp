@@ -58,6 +58,7 @@
 #include "core/item.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
+#include "core/scheme_edit.h"
 #include "core/scheme_file.h"
 #include "gui/about_form.h"
 #include "gui/error_message.h"
@@ -854,6 +855,8 @@ void TMainForm::BusActionExecute() {
 void TMainForm::ItemPropertiesActionExecute() {
     EditBegins();
     TItem* E = ItemAt(SelectedItem);
+    // Every dialog's OK changes the element and, through its pins, the elements joined to it.
+    TouchLinked(SelectedItem);
     if (E) {
         const int32_t I = SelectedItem;
         if (dynamic_cast<TOnOff*>(E))

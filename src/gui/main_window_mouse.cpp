@@ -10,6 +10,7 @@
 #include "core/elements/node.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
+#include "core/scheme_edit.h"
 #include "core/wire_operations.h"
 #include "main_window.h"
 
@@ -232,6 +233,7 @@ std::string TMainForm::CheckItemsUnderMouse() {
     NearInSearchOrder(Canvas, MousePressedX, MousePressedY, [&](TItem& E, int32_t I) {
         const int32_t P = E.MouseOnPart(Canvas, MousePressedX, MousePressedY);
         if (P < 0) return false;
+        TouchLinked(I);
         E.MouseDown(Canvas, P, ToSchemeX(MousePressedX) - E.GetX(), ToSchemeY(MousePressedY) - E.GetY());
         SelectedItem = I;
         SelectedPart = P;
@@ -338,6 +340,7 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
 
     if (OnBody) {
         TItem* E = ItemAt(ItemNum);
+        if (E) TouchLinked(ItemNum);
         if (E &&
             E->MouseMove(Canvas, PartNum, ToSchemeX(X) - E->GetX(), ToSchemeY(Y) - E->GetY()) == mProcessed) {
             RepaintView();
@@ -359,8 +362,9 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
         if (SelectedItemsNum() > 1) SelectedPart = -1;
         const double DX = (X - MousePressedX) / Scale, DY = (Y - MousePressedY) / Scale;
         bool Moved = false;
-        InSearchOrder([&](TItem& E, int32_t) {
+        InSearchOrder([&](TItem& E, int32_t I) {
             if (E.Selected) {
+                TouchLinked(I);
                 E.MoveBy(Canvas, SelectedPart, DX, DY);
                 Moved = true;
             }
@@ -401,8 +405,10 @@ void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers
     const bool Hit = NearInSearchOrder(Canvas, PX, PY, [&](TItem& E, int32_t I) {
         if (const int32_t P = E.MouseOnPart(Canvas, PX, PY); P >= 0) {
             // Nodes, wires and buses start or join wires on a release; after a drag they do not.
-            if (!Dragged || !(IsRouted(E) || dynamic_cast<TNode*>(&E)))
+            if (!Dragged || !(IsRouted(E) || dynamic_cast<TNode*>(&E))) {
+                TouchLinked(I);
                 E.MouseUp(Canvas, P, ToSchemeX(PX) - E.XInScheme(), ToSchemeY(PY) - E.YInScheme());
+            }
             SelectedItem = I;
             SelectedPart = P;
             RepaintView();
@@ -428,6 +434,7 @@ void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers
 }
 
 void TMainForm::SchemePanelDblClick() {
+    TouchLinked(SelectedItem);
     if (TItem* E = ItemAt(SelectedItem))
         E->MouseUp(ViewCanvas(), 0, ToSchemeX(MousePressedX) - E->XInScheme(),
                    ToSchemeY(MousePressedY) - E->YInScheme());

@@ -102,6 +102,7 @@ class TTrainingForm::TGridModel : public QAbstractTableModel {
     bool setData(const QModelIndex& I, const QVariant& V, int Role) override {
         if (!I.isValid() || Role != Qt::EditRole) return false;
         const bool Own = CommandStack.Begin();
+        F.Training.ReportChanges();
         // A decimal comma is taken as the point; the table keeps ".".
         F.Training.Table.SetCell(I.column(), I.row() + 1, WithDecimalPoint(V.toString()).toStdString());
         F.NeuronsGridEditingDone(I.row(), I.column());
@@ -174,6 +175,7 @@ void TTrainingForm::CreateActions() {
         connect(A, &QAction::triggered, this, [this, A, Run] {
             // One undo step, named by the command; within a training run it belongs to the run's.
             const bool Own = CommandStack.Begin();
+            Training.ReportChanges();
             Command(Run);
             QString Caption = A->text();
             if (!Caption.isEmpty()) Caption[0] = Caption[0].toLower();
@@ -536,6 +538,7 @@ void TTrainingForm::StartBtnClick() {
     EpochsProgress->setVisible(true);
     StopBtn->setEnabled(true);
     const bool Own = CommandStack.Begin();
+    Training.ReportChanges();
     const std::string Result =
         Training.StartTraining(LearnRateEdit->value(), EpochsEdit->value(), MiniBatchSizeEdit->value());
     if (Own) CommandStack.Commit("обучение нейросети");

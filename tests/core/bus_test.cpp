@@ -591,7 +591,11 @@ TEST_F(BusTest, WireFromAnInputTakesTheChosenLine) {
     NewConnector->Outputs[0].ToInput = 0;
     NewConnector->RouteToPoint(Canvas, 160, 200);
     Script.Lines = {1};
+    // The pins the mouse picked are the editor's: the bus leaves them alone.
+    SelectedInp = SelectedOutp = 7;
     EXPECT_TRUE(Bus(I).ConnectSelectedItemToBus(Canvas, 0, 60, 0));
+    EXPECT_EQ(SelectedInp, 7);
+    EXPECT_EQ(SelectedOutp, 7);
     EXPECT_EQ(Script.Excepts, (std::vector<int32_t>{-1}));
     ASSERT_EQ(Bus(I).Outputs.size(), 1u);
     EXPECT_EQ(Bus(I).OutputsPositions[0].Input, 1);

@@ -70,6 +70,7 @@ class CommandStackTest : public CoreTest {
         Action();
         ASSERT_TRUE(CommandStack.Commit()) << What << ": no step";
         ASSERT_EQ(LinkFault(), "") << What;
+        ASSERT_EQ(CommandStack.LastTouchCheck(), "Ok") << What;
         const std::string After = File();
         ASSERT_NE(Before, After) << What;
         ASSERT_TRUE(CommandStack.Undo()) << What;
@@ -118,6 +119,7 @@ TEST_F(CommandStackTest, EveryKindOfEditUndoesAndRedoesToTheExactFile) {
          }},
         {"a dialog changes a name and the inversion",
          [](TCanvas&) {
+             TouchLinked(5); // as the properties command does before its dialog
              Scheme[5]->ItemName = "renamed";
              dynamic_cast<TTwoInputGate&>(*Scheme[5]).Inversion = true;
          }},
@@ -143,6 +145,97 @@ TEST_F(CommandStackTest, EveryKindOfEditUndoesAndRedoesToTheExactFile) {
         AddNet({2, 2, 1}, 100, 400);
         CommandStack.Clear();
         ExpectExactStep([&] { Case.Action(C); }, Case.What);
+    }
+}
+
+TEST_F(CommandStackTest, AChangeNobodyReportedIsFoundByTheWholeSchemeCheck) {
+    LoadHalfAdder();
+    const std::string Before = File();
+    // Without the check the history sees only what was reported: nothing here.
+    CommandStack.VerifyTouched = false;
+    CommandStack.Begin();
+    Scheme[5]->ItemName = "unreported";
+    EXPECT_FALSE(CommandStack.Commit());
+    Scheme[5]->ItemName = "";
+    ASSERT_EQ(File(), Before);
+    // With it, the change is named, and the step still holds it so that undo is exact.
+    CommandStack.VerifyTouched = true;
+    CommandStack.Begin();
+    Scheme[5]->ItemName = "unreported";
+    ASSERT_TRUE(CommandStack.Commit());
+    EXPECT_THAT(CommandStack.LastTouchCheck(),
+                testing::AllOf(testing::HasSubstr("Changed without being reported"),
+                               testing::HasSubstr("unreported")));
+    ASSERT_TRUE(CommandStack.Undo());
+    EXPECT_EQ(File(), Before);
+    // A reported change passes the check.
+    CommandStack.Begin();
+    TouchItem(5);
+    Scheme[5]->ItemName = "reported";
+    ASSERT_TRUE(CommandStack.Commit());
+    EXPECT_EQ(CommandStack.LastTouchCheck(), "Ok");
+}
+
+TEST_F(CommandStackTest, AnEditLooksOnlyAtTheElementsItReports) {
+    struct TCase {
+        const char* What;
+        std::function<void(TCanvas&)> Action;
+        size_t Touched, Removed, Added, Changed;
+    };
+    // Gates 0 and 1 stand free; after them a chain gate 2 -> wire 3 -> gate 4 -> wire 5 ...
+    const std::vector<TCase> Cases{
+        {"a wire between two free gates", [](TCanvas& C) { ASSERT_GE(Connect2Items(C, 0, 0, 1, 0), 0); }, 2,
+         0, 1, 2},
+        {"deleting a wire near the start",
+         [](TCanvas& C) {
+             AddToDeleteList(3);
+             DeleteAllWhatInDeleteList(C);
+         },
+         3, 1, 0, 2},
+        {"moving one gate and the wires on it", [](TCanvas& C) { Scheme[4]->MoveBy(C, -1, 5, 5); }, 3, 0, 0,
+         3},
+        {"a wire after a removal shifted the numbers",
+         [](TCanvas& C) {
+             AddToDeleteList(3);
+             DeleteAllWhatInDeleteList(C);
+             ASSERT_GE(Connect2Items(C, 0, 0, 1, 0), 0);
+         },
+         5, 1, 1, 4},
+    };
+    for (const TCase& Case : Cases) {
+        ResetGlobals();
+        for (int32_t I = 0; I < 2; ++I)
+            AddItem(std::make_unique<TNot>("free" + std::to_string(I)));
+        for (int32_t I = 0; I < 200; ++I) {
+            const int32_t G = AddItem(std::make_unique<TNot>(""));
+            Scheme[G]->SetX(40 * I);
+            if (I == 199) break;
+            auto W = std::make_unique<TConnector>("");
+            W->Segments = {{stHorizontal, 10, 0}, {stVertical, 0, 0}, {stHorizontal, 10, 0}};
+            AddItem(std::move(W));
+        }
+        for (int32_t G = 2; G + 2 < static_cast<int32_t>(Scheme.size()); G += 2) {
+            ASSERT_TRUE(LinkPins(G, 0, G + 1, 0));
+            ASSERT_TRUE(LinkPins(G + 1, 0, G + 2, 0));
+        }
+        BuildLayers();
+        CommandStack.Clear();
+        CommandStack.VerifyTouched = false;
+        const std::string Before = File();
+        CommandStack.Begin();
+        Case.Action(C);
+        EXPECT_EQ(CommandStack.TouchedCount(), Case.Touched) << Case.What;
+        ASSERT_TRUE(CommandStack.Commit()) << Case.What;
+        const TEditStep& S = CommandStack.Step(0);
+        EXPECT_EQ(S.Removed.size(), Case.Removed) << Case.What;
+        EXPECT_EQ(S.Added.size(), Case.Added) << Case.What;
+        EXPECT_EQ(S.Changed.size(), Case.Changed) << Case.What;
+        const std::string After = File();
+        ASSERT_TRUE(CommandStack.Undo()) << Case.What;
+        EXPECT_EQ(File(), Before) << Case.What;
+        ASSERT_TRUE(CommandStack.Redo()) << Case.What;
+        EXPECT_EQ(File(), After) << Case.What;
+        EXPECT_EQ(LinkFault(), "") << Case.What;
     }
 }
 
@@ -252,6 +345,12 @@ TEST_F(CommandStackTest, ANetKeepsItsTrainingDataThroughUndoAndRedo) {
              DeleteAllWhatInDeleteList(C);
          },
          true, false},
+        {"editing the data alone (a cell of the training window)",
+         [&](TCanvas&) {
+             TouchItem(NetIndex());
+             DataOf().SetOutput(0, 0, 5);
+         },
+         false, false},
         {"rebuilding the net",
          [&](TCanvas& C) {
              const int32_t I = NetIndex();
@@ -267,6 +366,7 @@ TEST_F(CommandStackTest, ANetKeepsItsTrainingDataThroughUndoAndRedo) {
         CommandStack.Begin();
         Case.Action(C);
         ASSERT_TRUE(CommandStack.Commit()) << Case.What;
+        EXPECT_EQ(CommandStack.LastTouchCheck(), "Ok") << Case.What;
         if (!Case.Removes) {
             EXPECT_EQ(DataOf().empty(), Case.Clears) << Case.What;
         }
@@ -297,6 +397,7 @@ TEST_F(CommandStackTest, TheUnsavedMarkFollowsTheSavedPoint) {
     SchemeChanged = false;
     for (int K = 0; K < 2; ++K) {
         CommandStack.Begin();
+        TouchItem(0);
         Scheme[0]->ItemName += "x";
         CommandStack.Commit();
     }
@@ -312,6 +413,7 @@ TEST_F(CommandStackTest, TheUnsavedMarkFollowsTheSavedPoint) {
     EXPECT_TRUE(SchemeChanged);
     // A new action after undoing past the saved point makes that point unreachable.
     CommandStack.Begin();
+    TouchItem(1);
     Scheme[1]->ItemName = "other";
     CommandStack.Commit();
     CommandStack.Undo();
@@ -322,11 +424,13 @@ TEST_F(CommandStackTest, TheUnsavedMarkFollowsTheSavedPoint) {
 TEST_F(CommandStackTest, RedoIsForgottenByANewAction) {
     LoadHalfAdder();
     CommandStack.Begin();
+    TouchItem(0);
     Scheme[0]->ItemName = "one";
     CommandStack.Commit();
     CommandStack.Undo();
     EXPECT_TRUE(CommandStack.CanRedo());
     CommandStack.Begin();
+    TouchItem(0);
     Scheme[0]->ItemName = "two";
     CommandStack.Commit();
     EXPECT_FALSE(CommandStack.CanRedo());
@@ -361,6 +465,7 @@ TEST_F(CommandStackTest, CaptionsSayWhatWillBeUndone) {
     CommandStack.Commit();
     EXPECT_EQ(CommandStack.UndoCaption(), "соединение");
     CommandStack.Begin();
+    TouchItem(0);
     Scheme[0]->SetX(1);
     CommandStack.Commit("перемещение");
     EXPECT_EQ(CommandStack.UndoCaption(), "перемещение");
@@ -400,6 +505,7 @@ TEST_F(CommandStackTest, LargeSchemesAreComparedInChunksWithTheSameResult) {
     for (int32_t I : {3, 30001, 59999}) // wires above shift down; changes on both sides of chunk borders
         AddToDeleteList(I);
     DeleteAllWhatInDeleteList(C);
+    TouchItem(45000);
     Scheme[45000]->ItemName = "changed";
     ASSERT_TRUE(CommandStack.Commit());
     const TEditStep& Step = CommandStack.Step(0);
@@ -419,6 +525,7 @@ TEST_F(CommandStackTest, TheOldestStepsGoWhenTheHistoryIsFull) {
     CommandStack.MaxBytes = 3000;
     for (int K = 0; K < 50; ++K) {
         CommandStack.Begin();
+        TouchItem(0);
         Scheme[0]->ItemName = std::string(100, static_cast<char>('a' + K % 26));
         CommandStack.Commit();
     }
@@ -521,7 +628,10 @@ class TRandomEdits {
     void Dialog() {
         auto B = Bodies();
         if (B.empty()) return;
-        TItem& E = *Scheme[B[Pick(static_cast<int>(B.size()))]];
+        const int32_t I = B[Pick(static_cast<int>(B.size()))];
+        TItem& E = *Scheme[I];
+        // As the properties command does before its dialog opens.
+        TouchLinked(I);
         if (auto* G = dynamic_cast<TTwoInputGate*>(&E))
             G->Inversion = !G->Inversion;
         else
@@ -588,6 +698,8 @@ TEST_F(CommandStackTest, RandomEditsUndoToTheStartAndRedoToTheEnd) {
             const bool Step = CommandStack.Commit();
             ASSERT_EQ(LinkFault(), "") << "seed " << Seed << " action " << K;
             ASSERT_EQ(CommandStack.LastLinkCheck(), "Ok");
+            // Every change the action made was reported by the operation that made it.
+            ASSERT_EQ(CommandStack.LastTouchCheck(), "Ok") << "seed " << Seed << " action " << K;
             const std::string Now = File();
             ASSERT_EQ(Step, Now != States.back()) << "seed " << Seed << " action " << K;
             if (Step) States.push_back(Now);
@@ -801,6 +913,34 @@ TEST_F(SchemeEditTest, TheInvariantCheckNamesTheFirstFault) {
     Scheme[3]->Inputs[0].FromItem = 2;
     Scheme[0]->ParentItem = 7;
     EXPECT_THAT(CheckLinkInvariant(), testing::HasSubstr("Parent 7"));
+}
+
+TEST_F(SchemeEditTest, TheCheckOfSomeElementsLooksAtThoseOnly) {
+    struct TCase {
+        const char* What;
+        std::function<void()> Break;
+        std::vector<int32_t> At;
+        const char* Fault; // "" when the elements checked are sound
+    };
+    const std::vector<TCase> Cases{
+        {"an input not answered", [] { Scheme[3]->Inputs[0].FromItem = 0; }, {3}, "of element 3"},
+        {"the same fault seen from the source",
+         [] { Scheme[3]->Inputs[0].FromItem = 0; },
+         {2},
+         "of element 2"},
+        {"a fault elsewhere", [] { Scheme[3]->Inputs[0].FromItem = 0; }, {1, 4}, ""},
+        {"a parent that does not exist", [] { Scheme[1]->ParentItem = 9; }, {1}, "Parent 9"},
+        {"a parent loop", [] { Scheme[1]->ParentItem = 2, Scheme[2]->ParentItem = 1; }, {2}, "loops"},
+        {"an index past the end", [] {}, {5}, "does not exist"},
+    };
+    for (const TCase& Case : Cases) {
+        SetUp(); // the sound chain again
+        Case.Break();
+        if (*Case.Fault)
+            EXPECT_THAT(CheckLinksAt(Case.At), testing::HasSubstr(Case.Fault)) << Case.What;
+        else
+            EXPECT_EQ(CheckLinksAt(Case.At), "Ok") << Case.What;
+    }
 }
 
 TEST_F(SchemeEditTest, RecordsAreReadAsCurrentOnesWhateverFileWasLoaded) {

@@ -177,6 +177,23 @@ TEST_F(NeuronTest, PressWhileDrawingFromAnOutputTakesTheWire) {
     EXPECT_EQ(Scheme[I]->Inputs.size(), 1u);
 }
 
+TEST_F(NeuronTest, AWireHandedToTheNeuronIsTakenWithoutTheEditorsState) {
+    int32_t S = AddItem(std::make_unique<TTestInverter>(0, 1));
+    int32_t I = Neuron(200, 100);
+    std::unique_ptr<TConnector> Held = std::make_unique<TConnector>("");
+    TConnectFrom From = FromOutput;
+    Held->Inputs[0].FromItem = S;
+    Held->Inputs[0].FromOutput = 0;
+    Held->RouteToPoint(C, 150, 110);
+    SelectedInp = 7;
+    N(I).TakeWire(C, {Held, From});
+    EXPECT_FALSE(Held);
+    EXPECT_EQ(SelectedInp, 7);
+    ASSERT_EQ(Scheme[I]->Inputs.size(), 1u);
+    EXPECT_TRUE(dynamic_cast<TConnector*>(ItemAt(Scheme[I]->Inputs[0].FromItem)));
+    EXPECT_EQ(LinkFault(), "");
+}
+
 TEST_F(NeuronTest, RecordRoundTripsWithEveryErrorText) {
     const std::string Rec =
         "Neuron \"2:1\": p=5; x=120; y=65; bias=0.25; ActivationFunction=1; Inputs:(\"\", 0, 12, "

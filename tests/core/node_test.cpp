@@ -107,11 +107,13 @@ TEST_F(NodeTest, FinishingAWireOnANodeAddsTheMatchingPin) {
     NewConnector = std::make_unique<TConnector>("");
     NewConnector->Inputs[0] = {"", G, 0, 0};
     NewConnector->RouteToPoint(C, 103, 24);
+    // The pins the mouse picked are the editor's: the node leaves them alone.
+    SelectedInp = SelectedOutp = 7;
     NodeAt(N).MouseUp(C, 0, 3, 4);
     EXPECT_EQ(NewConnector, nullptr);
     EXPECT_TRUE(SchemeChanged);
     ASSERT_EQ(NodeAt(N).Inputs.size(), 1u);
-    EXPECT_EQ(SelectedInp, 0);
+    EXPECT_EQ(SelectedInp, 7);
     const int32_t W1 = NodeAt(N).Inputs[0].FromItem;
     EXPECT_EQ(W1, 2);
     EXPECT_EQ(Scheme[G]->Outputs[0].ToItem, W1);
@@ -126,7 +128,7 @@ TEST_F(NodeTest, FinishingAWireOnANodeAddsTheMatchingPin) {
     EXPECT_EQ(NewConnector, nullptr);
     EXPECT_TRUE(SchemeChanged);
     ASSERT_EQ(NodeAt(N).Outputs.size(), 1u);
-    EXPECT_EQ(SelectedOutp, 0);
+    EXPECT_EQ(SelectedOutp, 7);
     const int32_t W2 = NodeAt(N).Outputs[0].ToItem;
     EXPECT_EQ(Scheme[G]->Inputs[1].FromItem, W2);
     EXPECT_EQ(WireAt(W2).Inputs[0].FromItem, N);

@@ -7,6 +7,7 @@
 #include "../dialogs.h"
 #include "../record_text.h"
 #include "../scheme.h"
+#include "../scheme_edit.h"
 #include "../wire_operations.h"
 #include "connector.h"
 
@@ -58,10 +59,10 @@ size_t FirstCharBytes(std::string_view S) {
 }
 
 // Throws the wire being drawn away: its connected end releases its pin.
-void DropNewConnector(TCanvas& Canvas) {
-    if (!NewConnector) return;
-    NewConnector->Disconnect(Canvas);
-    NewConnector.reset();
+void DropWire(TCanvas& Canvas, std::unique_ptr<TConnector>& Wire) {
+    if (!Wire) return;
+    Wire->Disconnect(Canvas);
+    Wire.reset();
 }
 
 // The question about joining all pins of an element, asked once per element; answers the
@@ -169,11 +170,13 @@ double TBus::BottomPoint(TCanvas&) {
 // ---- drawing the route ------------------------------------------------------------------
 
 void TBus::MoveTo(int32_t MX, int32_t MY) {
+    TouchLinked(this);
     SetX((MX + static_cast<double>(SchemeDX)) / Scale);
     SetY((MY + static_cast<double>(SchemeDY)) / Scale);
 }
 
 void TBus::AppendSegment(double DX, double DY) {
+    TouchLinked(this);
     TSegment S;
     S.SegType = Segments.empty() || Segments.back().SegType == stVertical ? stHorizontal : stVertical;
     S.DX = DX;
@@ -182,6 +185,7 @@ void TBus::AppendSegment(double DX, double DY) {
 }
 
 void TBus::MoveLastSegmentEndTo(int32_t MX, int32_t MY) {
+    TouchLinked(this);
     if (Segments.empty()) return;
     const int32_t Last = static_cast<int32_t>(Segments.size()) - 1;
     const double LX = CornerX(Last), LY = CornerY(Last);
@@ -199,10 +203,12 @@ bool TBus::LastSegmentIsZero() const {
 }
 
 void TBus::DeleteLastSegment() {
+    TouchLinked(this);
     if (!Segments.empty()) Segments.pop_back();
 }
 
 void TBus::CorrectSegments() {
+    TouchLinked(this);
     size_t I = 1;
     while (I < Segments.size()) {
         if (Segments[I - 1].SegType == Segments[I].SegType) {
@@ -216,6 +222,7 @@ void TBus::CorrectSegments() {
 }
 
 void TBus::DeleteSegment(int32_t SegNum) {
+    TouchLinked(this);
     if (SegNum < 0 || static_cast<size_t>(SegNum) >= Segments.size()) return;
     Segments.erase(Segments.begin() + SegNum);
 }
@@ -244,11 +251,13 @@ std::string TBus::NewInputName() const {
 }
 
 void TBus::AddInput(int32_t Seg, double Pos) {
+    TouchLinked(this);
     TItem::AddInput(NewInputName());
     InputsPositions.push_back(TInputData{Seg, Pos, {}});
 }
 
 void TBus::AddOutput(int32_t Seg, double Pos, int32_t Input) {
+    TouchLinked(this);
     const TInput* Line = InputAt(this, Input);
     if (!Line || static_cast<size_t>(Input) >= InputsPositions.size()) return;
     TItem::AddOutput(Line->Name);
@@ -257,6 +266,7 @@ void TBus::AddOutput(int32_t Seg, double Pos, int32_t Input) {
 }
 
 bool TBus::DeleteOutput(int32_t OutpNum) {
+    TouchLinked(this);
     if (OutpNum < 0 || static_cast<size_t>(OutpNum) >= OutputsPositions.size()) return false;
     const int32_t L = OutputsPositions[OutpNum].Input;
     if (L < 0 || static_cast<size_t>(L) >= InputsPositions.size()) return false;
@@ -272,6 +282,7 @@ bool TBus::DeleteOutput(int32_t OutpNum) {
 }
 
 bool TBus::DeleteInput(TCanvas& Canvas, int32_t InpNum) {
+    TouchLinked(this);
     if (InpNum < 0 || static_cast<size_t>(InpNum) >= InputsPositions.size()) return false;
     while (!InputsPositions[InpNum].Outputs.empty()) {
         const int32_t O = InputsPositions[InpNum].Outputs.front();
@@ -288,14 +299,17 @@ bool TBus::DeleteInput(TCanvas& Canvas, int32_t InpNum) {
 }
 
 TDisconnectResult TBus::DisconnectInput(TCanvas& Canvas, int32_t InpNum) {
+    TouchLinked(this);
     return DeleteInput(Canvas, InpNum) ? drDeleted : drNone;
 }
 
 TDisconnectResult TBus::DisconnectOutput(int32_t OutpNum) {
+    TouchLinked(this);
     return DeleteOutput(OutpNum) ? drDeleted : drNone;
 }
 
 int32_t TBus::ConvertInputToOutput(TCanvas& Canvas, int32_t InputNum, int32_t ToInput) {
+    TouchLinked(this);
     if (InputNum < 0 || static_cast<size_t>(InputNum) >= InputsPositions.size() || InputNum == ToInput ||
         !InputAt(this, ToInput))
         return -1;
@@ -340,6 +354,7 @@ void TBus::MoveWireEnds(const std::vector<std::pair<double, double>>& InputsBefo
 
 void TBus::MoveBy(TCanvas& Canvas, int32_t Part, double DX, double DY) {
     SchemeGeometryChanged();
+    TouchLinked(this);
     std::vector<std::pair<double, double>> In, Out;
     PinPositions(In, Out);
     if (Part < 0) {
@@ -357,6 +372,7 @@ void TBus::MoveBy(TCanvas& Canvas, int32_t Part, double DX, double DY) {
 }
 
 void TBus::MoveSegment(TCanvas&, int32_t S, double DX, double DY) {
+    TouchLinked(this);
     if (S < 0 || static_cast<size_t>(S) >= Segments.size()) return;
     const int32_t N = static_cast<int32_t>(Segments.size()) - 1;
     const bool Vertical = Segments[S].SegType == stVertical;
@@ -395,11 +411,13 @@ bool TBus::MovePinBy(int32_t Segment, double& Position, double Delta) const {
 }
 
 bool TBus::MoveInputBy(int32_t InpNum, double Delta) {
+    TouchLinked(this);
     if (InpNum < 0 || static_cast<size_t>(InpNum) >= InputsPositions.size()) return true;
     return MovePinBy(InputsPositions[InpNum].Segment, InputsPositions[InpNum].Position, Delta);
 }
 
 bool TBus::MoveOutputBy(int32_t OutNum, double Delta) {
+    TouchLinked(this);
     if (OutNum < 0 || static_cast<size_t>(OutNum) >= OutputsPositions.size()) return true;
     return MovePinBy(OutputsPositions[OutNum].Segment, OutputsPositions[OutNum].Position, Delta);
 }
@@ -506,65 +524,75 @@ double TBus::PinsDistance(TCanvas& Canvas, int32_t Part, double P, int32_t PinsC
 }
 
 void TBus::MouseUp(TCanvas& Canvas, int32_t Part, double MX, double MY) {
-    if (NewConnector) {
-        ConnectSelectedItemToBus(Canvas, Part, MX, MY);
+    JoinWire(Canvas, EditorWire(), Part, MX, MY);
+}
+
+void TBus::JoinWire(TCanvas& Canvas, TWireInHand W, int32_t Part, double MX, double MY) {
+    TouchLinked(this);
+    if (W.Wire) {
+        ConnectSelectedItemToBus(Canvas, W, Part, MX, MY);
         return;
     }
     if (Part < 0 || static_cast<size_t>(Part) >= Segments.size()) return;
     AddInput(Part, OffsetOnSegment(Part, MX, MY));
-    ConnectFrom = FromInput;
-    NewConnector = std::make_unique<TConnector>("");
-    NewConnector->Outputs[0].ToItem = ItemIndex(this);
-    NewConnector->Outputs[0].ToInput = static_cast<int32_t>(Inputs.size()) - 1;
+    W.From = FromInput;
+    W.Wire = std::make_unique<TConnector>("");
+    W.Wire->Outputs[0].ToItem = ItemIndex(this);
+    W.Wire->Outputs[0].ToInput = static_cast<int32_t>(Inputs.size()) - 1;
 }
 
 bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, int32_t Part, double MX, double MY) {
-    if (!NewConnector) return false;
+    return ConnectSelectedItemToBus(Canvas, EditorWire(), Part, MX, MY);
+}
+
+bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, TWireInHand W, int32_t Part, double MX, double MY) {
+    TouchLinked(this);
+    if (!W.Wire) return false;
     const int32_t BusID = ItemIndex(this);
     if (Part < 0 || static_cast<size_t>(Part) >= Segments.size() || BusID < 0) {
-        DropNewConnector(Canvas);
+        DropWire(Canvas, W.Wire);
         return false;
     }
     const bool Horizontal = Segments[Part].SegType == stHorizontal;
     const double P = OffsetOnSegment(Part, MX, MY);
 
-    if (ConnectFrom == FromInput) {
+    if (W.From == FromInput) {
         if (Inputs.empty()) {
             ShowError(NoLinesFromInput);
-            DropNewConnector(Canvas);
+            DropWire(Canvas, W.Wire);
             return false;
         }
         int32_t Line = -1;
         if (!Dialogs().SelectBusInput(*this, -1, Line) || !InputAt(this, Line)) {
-            DropNewConnector(Canvas);
+            DropWire(Canvas, W.Wire);
             return false;
         }
-        if (Horizontal) NewConnector->DeleteFirstSegmentAndRebuild();
+        if (Horizontal) W.Wire->DeleteFirstSegmentAndRebuild();
         AddOutput(Part, P, Line);
-        SelectedOutp = static_cast<int32_t>(Outputs.size()) - 1;
-        if (ConnectInputToOutput(Canvas, BusID) < 0) {
-            DeleteOutput(SelectedOutp);
-            DropNewConnector(Canvas);
+        const int32_t Out = static_cast<int32_t>(Outputs.size()) - 1;
+        if (ConnectInputToOutput(Canvas, W, BusID, Out) < 0) {
+            DeleteOutput(Out);
+            DropWire(Canvas, W.Wire);
             return false;
         }
         SchemeChanged = true;
         return true;
     }
 
-    const int32_t LNum = NewConnector->Inputs.empty() ? -1 : NewConnector->Inputs[0].FromItem;
+    const int32_t LNum = W.Wire->Inputs.empty() ? -1 : W.Wire->Inputs[0].FromItem;
     TItem* L = ItemAt(LNum);
     if (!L || L == this) {
-        DropNewConnector(Canvas);
+        DropWire(Canvas, W.Wire);
         return false;
     }
     const int32_t PinsCount = PinsToJoin(L->ConnectAllOutputsToBus, L->Outputs.size(), AllOutputsQuestion);
     if (PinsCount == 1) {
-        if (Horizontal) NewConnector->DeleteLastSegmentAndRebuild();
+        if (Horizontal) W.Wire->DeleteLastSegmentAndRebuild();
         AddInput(Part, P);
-        SelectedInp = static_cast<int32_t>(Inputs.size()) - 1;
-        if (ConnectOutputToInput(Canvas, BusID) < 0) {
-            DeleteInput(Canvas, SelectedInp);
-            DropNewConnector(Canvas);
+        const int32_t In = static_cast<int32_t>(Inputs.size()) - 1;
+        if (ConnectOutputToInput(Canvas, W, BusID, In) < 0) {
+            DeleteInput(Canvas, In);
+            DropWire(Canvas, W.Wire);
             return false;
         }
         SchemeChanged = true;
@@ -573,26 +601,26 @@ bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, int32_t Part, double MX, do
 
     const double Distance = PinsDistance(Canvas, Part, P, PinsCount);
     // The drawn wire has not linked its source yet: it goes without disconnecting.
-    NewConnector.reset();
+    W.Wire.reset();
     for (int32_t K = 0; K < PinsCount; ++K) {
         // An output that already feeds a wire keeps it; the next free one takes this place.
         if (const TOutput* Out = OutputAt(L, K); !Out || Out->ToItem != -1) continue;
-        NewConnector = std::make_unique<TConnector>("");
-        NewConnector->Inputs[0].FromItem = LNum;
-        NewConnector->Inputs[0].FromOutput = K;
-        NewConnector->RouteToPoint(Canvas, GetX() + MX, GetY() + MY);
+        W.Wire = std::make_unique<TConnector>("");
+        W.Wire->Inputs[0].FromItem = LNum;
+        W.Wire->Inputs[0].FromOutput = K;
+        W.Wire->RouteToPoint(Canvas, GetX() + MX, GetY() + MY);
         if (Horizontal) {
-            NewConnector->DeleteLastSegmentAndRebuild();
+            W.Wire->DeleteLastSegmentAndRebuild();
             AddInput(Part, OffsetOnSegment(Part, MX, MY));
             MX += Distance;
         } else {
             AddInput(Part, OffsetOnSegment(Part, MX, MY));
             MY += Distance;
         }
-        SelectedInp = static_cast<int32_t>(Inputs.size()) - 1;
-        if (ConnectOutputToInput(Canvas, BusID) < 0) {
-            DeleteInput(Canvas, SelectedInp);
-            NewConnector.reset();
+        const int32_t In = static_cast<int32_t>(Inputs.size()) - 1;
+        if (ConnectOutputToInput(Canvas, W, BusID, In) < 0) {
+            DeleteInput(Canvas, In);
+            W.Wire.reset();
         }
     }
     SchemeChanged = true;
@@ -600,22 +628,27 @@ bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, int32_t Part, double MX, do
 }
 
 std::string TBus::ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum) {
-    if (!NewConnector || NewConnector->Outputs.empty()) return "Ok";
-    const int32_t N = NewConnector->Outputs[0].ToInput;
+    return ConnectBusToInput(Canvas, EditorWire(), ItemNum, SelectedInp);
+}
+
+std::string TBus::ConnectBusToInput(TCanvas& Canvas, TWireInHand W, int32_t ItemNum, int32_t Input) {
+    TouchLinked(this);
+    if (!W.Wire || W.Wire->Outputs.empty()) return "Ok";
+    const int32_t N = W.Wire->Outputs[0].ToInput;
     const int32_t BusID = ItemIndex(this);
     TItem* E = ItemAt(ItemNum);
-    if (!E || E == this || BusID < 0 || NewConnector->Outputs[0].ToItem != BusID || !InputAt(this, N)) {
-        DropNewConnector(Canvas);
+    if (!E || E == this || BusID < 0 || W.Wire->Outputs[0].ToItem != BusID || !InputAt(this, N)) {
+        DropWire(Canvas, W.Wire);
         return "Ok";
     }
     if (Inputs.size() < 2) {
-        DropNewConnector(Canvas);
+        DropWire(Canvas, W.Wire);
         return NoOtherLines;
     }
     // Feeding an input that already has a source would leave the old wire naming it.
-    const TInput* Target = InputAt(E, SelectedInp);
+    const TInput* Target = InputAt(E, Input);
     if (!Target) {
-        DropNewConnector(Canvas);
+        DropWire(Canvas, W.Wire);
         return "Ok";
     }
     if (Target->FromItem != -1) return "Вход уже подключен";
@@ -624,23 +657,23 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum) {
     if (PinsCount == 1) {
         int32_t Line = -1;
         if (!Dialogs().SelectBusInput(*this, N, Line) || Line == N || !InputAt(this, Line)) {
-            DropNewConnector(Canvas);
+            DropWire(Canvas, W.Wire);
             return "Ok";
         }
         const int32_t OutputNum = ConvertInputToOutput(Canvas, N, Line);
         if (OutputNum < 0) {
-            DropNewConnector(Canvas);
+            DropWire(Canvas, W.Wire);
             return "Ok";
         }
         const int32_t S = OutputsPositions[OutputNum].Segment;
         if (S >= 0 && static_cast<size_t>(S) < Segments.size() && Segments[S].SegType == stHorizontal)
-            NewConnector->DeleteFirstSegmentAndRebuild();
-        NewConnector->Outputs[0].ToItem = NewConnector->Outputs[0].ToInput = -1;
-        NewConnector->Inputs[0].FromItem = BusID;
-        NewConnector->Inputs[0].FromOutput = OutputNum;
-        if (ConnectOutputToInput(Canvas, ItemNum) < 0) {
+            W.Wire->DeleteFirstSegmentAndRebuild();
+        W.Wire->Outputs[0].ToItem = W.Wire->Outputs[0].ToInput = -1;
+        W.Wire->Inputs[0].FromItem = BusID;
+        W.Wire->Inputs[0].FromOutput = OutputNum;
+        if (ConnectOutputToInput(Canvas, W, ItemNum, Input) < 0) {
             DeleteOutput(OutputNum);
-            NewConnector.reset();
+            W.Wire.reset();
             return "Ok";
         }
         SchemeChanged = true;
@@ -650,7 +683,7 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum) {
     // Line N becomes a tap of line 0 only to fix the place where the taps begin.
     int32_t OutputNum = ConvertInputToOutput(Canvas, N, 0);
     if (OutputNum < 0) {
-        DropNewConnector(Canvas);
+        DropWire(Canvas, W.Wire);
         return "Ok";
     }
     const int32_t S = OutputsPositions[OutputNum].Segment;
@@ -661,27 +694,24 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum) {
         S >= 0 && static_cast<size_t>(S) < Segments.size() ? PinsDistance(Canvas, S, P, PinsCount) : 0;
     DeleteOutput(OutputNum);
     // N no longer exists: the drawn wire goes without disconnecting.
-    NewConnector.reset();
-    const int32_t Saved = SelectedInp;
+    W.Wire.reset();
     for (int32_t K = 0; K < PinsCount && static_cast<size_t>(K) < Inputs.size(); ++K) {
         // An input that already has a source keeps it; the next one takes this tap's place.
         if (const TInput* In = InputAt(E, K); !In || In->FromItem != -1) continue;
         AddOutput(S, P, K);
         OutputNum = static_cast<int32_t>(Outputs.size()) - 1;
-        NewConnector = std::make_unique<TConnector>("");
-        NewConnector->Inputs[0].FromItem = BusID;
-        NewConnector->Inputs[0].FromOutput = OutputNum;
-        NewConnector->RouteToPoint(Canvas, E->InputX(Canvas, K), E->InputY(Canvas, K));
-        if (Horizontal) NewConnector->DeleteFirstSegmentAndRebuild();
-        SelectedInp = K;
-        if (ConnectOutputToInput(Canvas, ItemNum) < 0) {
+        W.Wire = std::make_unique<TConnector>("");
+        W.Wire->Inputs[0].FromItem = BusID;
+        W.Wire->Inputs[0].FromOutput = OutputNum;
+        W.Wire->RouteToPoint(Canvas, E->InputX(Canvas, K), E->InputY(Canvas, K));
+        if (Horizontal) W.Wire->DeleteFirstSegmentAndRebuild();
+        if (ConnectOutputToInput(Canvas, W, ItemNum, K) < 0) {
             DeleteOutput(OutputNum);
-            NewConnector.reset();
+            W.Wire.reset();
             continue;
         }
         P += Distance;
     }
-    if (!ItemAt(ItemNum) || !InputAt(E, SelectedInp)) SelectedInp = Saved;
     SchemeChanged = true;
     return "Ok";
 }

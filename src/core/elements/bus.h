@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../item.h"
+#include "../scheme.h"
 #include "../segment.h"
 
 namespace kelvo {
@@ -39,7 +40,11 @@ class TBus : public TItem {
 
     void Draw(TCanvas& Canvas) override;
     int32_t MouseOnPart(TCanvas& Canvas, int32_t MX, int32_t MY) override;
+    // Starts or finishes the editor's wire on the bus (JoinWire with EditorWire()).
     void MouseUp(TCanvas& Canvas, int32_t Part, double MX, double MY) override;
+    // With no wire in hand, starts one from a new line at the released point of segment Part;
+    // else finishes the wire in hand on the bus (ConnectSelectedItemToBus).
+    void JoinWire(TCanvas& Canvas, TWireInHand W, int32_t Part, double MX, double MY);
     int32_t Width(TCanvas&) override { return 0; }
     int32_t Height(TCanvas&) override { return 0; }
     TDisconnectResult DisconnectInput(TCanvas& Canvas, int32_t InpNum) override;
@@ -87,8 +92,12 @@ class TBus : public TItem {
     bool MoveOutputBy(int32_t OutNum, double Delta);
 
     // Connections made with the mouse.
+    // The editor's entry points: NewConnector, and for the input the picked SelectedInp.
     bool ConnectSelectedItemToBus(TCanvas& Canvas, int32_t Part, double MX, double MY);
     std::string ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum);
+    // The same on the wire in hand W; the bus feeds input Input of element ItemNum.
+    bool ConnectSelectedItemToBus(TCanvas& Canvas, TWireInHand W, int32_t Part, double MX, double MY);
+    std::string ConnectBusToInput(TCanvas& Canvas, TWireInHand W, int32_t ItemNum, int32_t Input);
 
     std::string SegmentToStr(int32_t S) const;
     std::string SegmentsToStr() const;

@@ -6,6 +6,7 @@
 #include "../geometry_cache.h"
 #include "../record_text.h"
 #include "../scheme.h"
+#include "../scheme_edit.h"
 
 namespace kelvo {
 
@@ -272,20 +273,24 @@ int32_t TConnector::LastVSegment() const {
 }
 
 void TConnector::InsertSegment(int32_t Before, TSegmentType SegmentType, double DX, double DY) {
+    TouchItem(this);
     const size_t At = std::clamp<int64_t>(Before, 0, static_cast<int64_t>(Segments.size()));
     Segments.insert(Segments.begin() + At, TSegment{SegmentType, DX, DY});
 }
 
 void TConnector::AppendSegment(TSegmentType SegmentType, double DX, double DY) {
+    TouchItem(this);
     Segments.push_back(TSegment{SegmentType, DX, DY});
 }
 
 void TConnector::DeleteSegment(int32_t SegNum) {
+    TouchItem(this);
     if (SegNum < 0 || static_cast<size_t>(SegNum) >= Segments.size()) return;
     Segments.erase(Segments.begin() + SegNum);
 }
 
 bool TConnector::DeleteFirstSegmentAndRebuild() {
+    TouchItem(this);
     if (Segments.empty()) return false;
     const TSegment S = Segments.front();
     DeleteSegment(0);
@@ -302,6 +307,7 @@ bool TConnector::DeleteFirstSegmentAndRebuild() {
 }
 
 bool TConnector::DeleteLastSegmentAndRebuild() {
+    TouchItem(this);
     if (Segments.empty()) return false;
     const TSegment S = Segments.back();
     DeleteSegment(static_cast<int32_t>(Segments.size()) - 1);
@@ -320,6 +326,7 @@ bool TConnector::DeleteLastSegmentAndRebuild() {
 // A route without a run of the needed direction (a hand-edited file) gets one, at the start or
 // at the end, so that the end still lands on its pin.
 void TConnector::MoveBeginBy(double DX, double DY) {
+    TouchItem(this);
     if (int32_t H = FirstHSegment(); H >= 0)
         Segments[H].DX -= DX;
     else if (DX != 0)
@@ -331,6 +338,7 @@ void TConnector::MoveBeginBy(double DX, double DY) {
 }
 
 void TConnector::MoveEndBy(double DX, double DY) {
+    TouchItem(this);
     if (int32_t H = LastHSegment(); H >= 0)
         Segments[H].DX += DX;
     else if (DX != 0)
@@ -342,6 +350,7 @@ void TConnector::MoveEndBy(double DX, double DY) {
 }
 
 void TConnector::CorrectEnd(TCanvas& Canvas) {
+    TouchItem(this);
     double EX = 0, EY = 0, TX = 0, TY = 0;
     // Both ends must name pins: the error is measured from the start to the target.
     if (!TargetPoint(Canvas, TX, TY) || !StartPoint(Canvas, EX, EY)) return;
@@ -353,6 +362,7 @@ void TConnector::CorrectEnd(TCanvas& Canvas) {
 }
 
 void TConnector::MoveSegment(TCanvas& Canvas, int32_t Segment, double DX, double DY) {
+    TouchItem(this);
     if (Segment < 0 || static_cast<size_t>(Segment) >= Segments.size()) return;
     const int32_t N = static_cast<int32_t>(Segments.size()) - 1;
     const bool Vertical = Segments[Segment].SegType == stVertical;
@@ -388,6 +398,7 @@ void TConnector::MoveSegment(TCanvas& Canvas, int32_t Segment, double DX, double
 }
 
 void TConnector::FlipSegments() {
+    TouchItem(this);
     for (TSegment& S : Segments) {
         S.DX = -S.DX;
         S.DY = -S.DY;
@@ -396,6 +407,7 @@ void TConnector::FlipSegments() {
 
 void TConnector::MoveBy(TCanvas& Canvas, int32_t Part, double DX, double DY) {
     SchemeGeometryChanged();
+    TouchLinked(this);
     if (Part >= 0) MoveSegment(Canvas, Part, DX, DY);
 }
 
@@ -411,6 +423,7 @@ bool TConnector::OutputItemSelected() const {
 
 void TConnector::Disconnect(TCanvas& Canvas) {
     StructureChanged();
+    TouchLinked(this);
     if (!Inputs.empty() && Inputs[0].FromItem >= 0) {
         const int32_t From = Inputs[0].FromItem, FromOutp = Inputs[0].FromOutput;
         Inputs[0].FromItem = Inputs[0].FromOutput = -1;

@@ -5,6 +5,7 @@
 #include "../record_fields.h"
 #include "../record_text.h"
 #include "../scheme.h"
+#include "../scheme_edit.h"
 #include "switch.h"
 
 namespace kelvo {
@@ -50,6 +51,7 @@ void TKeyb::Draw(TCanvas& Canvas) {
 }
 
 void TKeyb::MouseDown(TCanvas&, int32_t, double MX, double MY) {
+    TouchItem(this);
     if (Mode != Simulate) return;
     int32_t ButtonWidth = Round((KeybWidth - KeybPinNameWidth) * 0.25);
     int32_t ButtonHeight = Round(KeybHeight * 0.25);
@@ -62,6 +64,7 @@ void TKeyb::MouseDown(TCanvas&, int32_t, double MX, double MY) {
 }
 
 void TKeyb::MouseUp(TCanvas&, int32_t, double, double) {
+    TouchItem(this);
     if (Mode != Simulate) return;
     Value = 0;
     MousePressed = false;

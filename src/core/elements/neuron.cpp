@@ -5,6 +5,7 @@
 #include "../record_fields.h"
 #include "../record_text.h"
 #include "../scheme.h"
+#include "../scheme_edit.h"
 #include "../wire_operations.h"
 #include "connector.h"
 
@@ -49,6 +50,7 @@ void TNeuron::SetOutputs(double V) {
 }
 
 int32_t TNeuron::GetFreeOutput() {
+    TouchLinked(this);
     for (size_t I = 0; I < Outputs.size(); ++I)
         if (Outputs[I].ToItem < 0) return static_cast<int32_t>(I);
     AddOutput("");
@@ -56,6 +58,7 @@ int32_t TNeuron::GetFreeOutput() {
 }
 
 void TNeuron::CorrectInputs(TCanvas& Canvas) {
+    TouchLinked(this);
     for (const TInput& In : Inputs)
         if (auto* W = dynamic_cast<TConnector*>(ItemAt(In.FromItem))) W->CorrectEnd(Canvas);
 }
@@ -96,28 +99,36 @@ void TNeuron::Draw(TCanvas& Canvas) {
 }
 
 void TNeuron::MouseDown(TCanvas& Canvas, int32_t, double, double) {
+    TakeWire(Canvas, EditorWire());
+}
+
+void TNeuron::TakeWire(TCanvas& Canvas, TWireInHand Hand) {
+    TouchLinked(this);
+    std::unique_ptr<TConnector>& NewWire = Hand.Wire;
     // Only a wire drawn from an output can end here; one drawn from an input has no source yet.
-    if (!NewConnector || NewConnector->Inputs.empty() || NewConnector->Inputs[0].FromItem < 0) return;
+    if (!NewWire || NewWire->Inputs.empty() || NewWire->Inputs[0].FromItem < 0) return;
     const int32_t Self = ItemIndex(this);
     if (Self < 0) return;
     AddInput("");
-    SelectedInp = static_cast<int32_t>(Inputs.size() - 1);
-    const double DX = NewConnector->OutputX(Canvas, 0) - InputX(Canvas, SelectedInp);
-    for (size_t I = 0; I < NewConnector->Segments.size(); ++I)
-        if (NewConnector->Segments[I].SegType == stVertical)
-            NewConnector->MoveSegment(Canvas, static_cast<int32_t>(I), -DX * 0.5, 0);
-    const int32_t W = ConnectOutputToInput(Canvas, Self);
+    const int32_t In = static_cast<int32_t>(Inputs.size() - 1);
+    const double DX = NewWire->OutputX(Canvas, 0) - InputX(Canvas, In);
+    for (size_t I = 0; I < NewWire->Segments.size(); ++I)
+        if (NewWire->Segments[I].SegType == stVertical)
+            NewWire->MoveSegment(Canvas, static_cast<int32_t>(I), -DX * 0.5, 0);
+    const int32_t W = ConnectOutputToInput(Canvas, Hand, Self, In);
     if (auto* Wire = dynamic_cast<TConnector*>(ItemAt(W))) Wire->ShowValue = true;
     CorrectInputs(Canvas);
 }
 
 TDisconnectResult TNeuron::DisconnectInput(TCanvas& Canvas, int32_t InpNum) {
+    TouchLinked(this);
     if (!DeleteInput(Canvas, InpNum)) return drNone;
     CorrectInputs(Canvas);
     return drDeleted;
 }
 
 TDisconnectResult TNeuron::DisconnectOutput(int32_t OutpNum) {
+    TouchLinked(this);
     if (Outputs.size() > 1) return DeleteOutput(OutpNum) ? drDeleted : drNone;
     return TItem::DisconnectOutput(OutpNum);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../item.h"
+#include "../scheme.h"
 
 namespace kelvo {
 
@@ -44,7 +45,10 @@ class TNeuron : public TItem {
     double ForcedSum = 0;
 
     void Draw(TCanvas& Canvas) override;
+    // Finishes the editor's wire on the neuron (TakeWire with EditorWire()).
     void MouseDown(TCanvas& Canvas, int32_t Part, double MX, double MY) override;
+    // A wire in hand drawn from an output ends on a new input of the neuron.
+    void TakeWire(TCanvas& Canvas, TWireInHand W);
     int32_t Width(TCanvas&) override { return 2 * NeuronRadius; }
     int32_t Height(TCanvas&) override { return 2 * NeuronRadius; }
     TDisconnectResult DisconnectInput(TCanvas& Canvas, int32_t InpNum) override;

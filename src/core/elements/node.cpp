@@ -5,6 +5,7 @@
 #include "../dialogs.h"
 #include "../record_text.h"
 #include "../scheme.h"
+#include "../scheme_edit.h"
 #include "../wire_operations.h"
 #include "connector.h"
 
@@ -33,10 +34,12 @@ void TNode::Draw(TCanvas& Canvas) {
 // ---- pins -------------------------------------------------------------------------------
 
 TDisconnectResult TNode::DisconnectInput(TCanvas& Canvas, int32_t InpNum) {
+    TouchLinked(this);
     return DeleteInput(Canvas, InpNum) ? drDeleted : drNone;
 }
 
 TDisconnectResult TNode::DisconnectOutput(int32_t OutpNum) {
+    TouchLinked(this);
     return RemoveOutputKeepingWires(OutpNum) ? drDeleted : drNone;
 }
 
@@ -60,6 +63,7 @@ void TNode::DisconnectOutputsConnectedTo(int32_t ItemNum) {
 // Each such wire takes up its own start's shift, so its far end stays on the target pin; this
 // needs no canvas and reads nothing but the node and the wire.
 bool TNode::RemoveOutputKeepingWires(int32_t OutpNum) {
+    TouchLinked(this);
     TNullCanvas Canvas; // the node's pin positions do not depend on text metrics
     std::vector<double> Before(Outputs.size());
     for (size_t I = 0; I < Outputs.size(); ++I)
@@ -75,11 +79,13 @@ bool TNode::RemoveOutputKeepingWires(int32_t OutpNum) {
 }
 
 void TNode::CorrectOutputs(TCanvas& Canvas) {
+    TouchLinked(this);
     for (const TOutput& Out : Outputs)
         if (auto* W = dynamic_cast<TConnector*>(ItemAt(Out.ToItem))) W->CorrectEnd(Canvas);
 }
 
 int32_t TNode::ConvertOutputToInput(TCanvas& Canvas, int32_t OutputNum) {
+    TouchLinked(this);
     if (!DeleteOutput(OutputNum)) return -1;
     CorrectOutputs(Canvas);
     AddInput("");
@@ -89,19 +95,24 @@ int32_t TNode::ConvertOutputToInput(TCanvas& Canvas, int32_t OutputNum) {
 // ---- wiring with the mouse --------------------------------------------------------------
 
 void TNode::MouseUp(TCanvas& Canvas, int32_t, double, double) {
+    JoinWire(Canvas, EditorWire());
+}
+
+void TNode::JoinWire(TCanvas& Canvas, TWireInHand W) {
+    TouchLinked(this);
     const int32_t Self = ItemIndex(this);
     if (Self < 0) return;
-    if (!NewConnector) {
-        ConnectFrom = FromOutput;
+    if (!W.Wire) {
+        W.From = FromOutput;
         AddOutput("");
         CorrectOutputs(Canvas);
-        NewConnector = std::make_unique<TConnector>("");
-        NewConnector->Inputs[0].FromItem = Self;
-        NewConnector->Inputs[0].FromOutput = static_cast<int32_t>(Outputs.size()) - 1;
+        W.Wire = std::make_unique<TConnector>("");
+        W.Wire->Inputs[0].FromItem = Self;
+        W.Wire->Inputs[0].FromOutput = static_cast<int32_t>(Outputs.size()) - 1;
         return;
     }
-    if (ConnectFrom == FromInput) {
-        TItem* T = NewConnector->Outputs.empty() ? nullptr : ItemAt(NewConnector->Outputs[0].ToItem);
+    if (W.From == FromInput) {
+        TItem* T = W.Wire->Outputs.empty() ? nullptr : ItemAt(W.Wire->Outputs[0].ToItem);
         if (!T) return;
         if (dynamic_cast<TNode*>(T)) {
             ShowError("Нельзя подключать узел к узлу");
@@ -109,26 +120,26 @@ void TNode::MouseUp(TCanvas& Canvas, int32_t, double, double) {
         }
         AddOutput("");
         CorrectOutputs(Canvas);
-        SelectedOutp = static_cast<int32_t>(Outputs.size()) - 1;
-        if (ConnectInputToOutput(Canvas, Self) >= 0) {
+        const int32_t Out = static_cast<int32_t>(Outputs.size()) - 1;
+        if (ConnectInputToOutput(Canvas, W, Self, Out) >= 0) {
             SchemeChanged = true;
         } else { // the wire names no real pin: take the new output back
-            DeleteOutput(SelectedOutp);
+            DeleteOutput(Out);
             CorrectOutputs(Canvas);
         }
     } else {
-        TItem* F = NewConnector->Inputs.empty() ? nullptr : ItemAt(NewConnector->Inputs[0].FromItem);
+        TItem* F = W.Wire->Inputs.empty() ? nullptr : ItemAt(W.Wire->Inputs[0].FromItem);
         if (!F) return;
         if (dynamic_cast<TNode*>(F)) {
             ShowError("Нельзя подключать узел к узлу");
             return;
         }
         AddInput("");
-        SelectedInp = static_cast<int32_t>(Inputs.size()) - 1;
-        if (ConnectOutputToInput(Canvas, Self) >= 0)
+        const int32_t In = static_cast<int32_t>(Inputs.size()) - 1;
+        if (ConnectOutputToInput(Canvas, W, Self, In) >= 0)
             SchemeChanged = true;
         else
-            DeleteInput(Canvas, SelectedInp);
+            DeleteInput(Canvas, In);
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../item.h"
+#include "../scheme.h"
 
 namespace kelvo {
 
@@ -16,7 +17,11 @@ class TNode : public TItem {
     int32_t Layer() const override { return LTNodes; }
 
     void Draw(TCanvas& Canvas) override;
+    // Starts or finishes the editor's wire on the node (JoinWire with EditorWire()).
     void MouseUp(TCanvas& Canvas, int32_t Part, double MX, double MY) override;
+    // With no wire in hand, starts one from a new output; else finishes the wire in hand on a
+    // new pin of the matching kind.
+    void JoinWire(TCanvas& Canvas, TWireInHand W);
     int32_t Width(TCanvas&) override { return 2 * NodeR; }
     int32_t Height(TCanvas&) override { return 2 * NodeR; }
     TDisconnectResult DisconnectInput(TCanvas& Canvas, int32_t InpNum) override;

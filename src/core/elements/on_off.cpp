@@ -3,6 +3,7 @@
 #include "../record_fields.h"
 #include "../record_text.h"
 #include "../scheme.h"
+#include "../scheme_edit.h"
 
 namespace kelvo {
 
@@ -36,6 +37,7 @@ void TOnOff::Draw(TCanvas& Canvas) {
 }
 
 void TOnOff::MouseDown(TCanvas&, int32_t, double, double) {
+    TouchItem(this);
     if (Mode != Simulate) return;
     Position = Position == 0 ? 1 : 0;
     SchemeChanged = true;

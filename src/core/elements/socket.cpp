@@ -4,12 +4,14 @@
 
 #include "../record_fields.h"
 #include "../record_text.h"
+#include "../scheme_edit.h"
 
 namespace kelvo {
 
 TSocket::TSocket(std::string TheName) : TItem(std::move(TheName)) {}
 
 void TSocket::Build(int32_t PinsCount) {
+    TouchLinked(this);
     for (int32_t I = 0; I < PinsCount; ++I) {
         AddInput("");
         AddOutput("");

@@ -6,6 +6,7 @@
 #include "../record_fields.h"
 #include "../record_text.h"
 #include "../scheme.h"
+#include "../scheme_edit.h"
 
 namespace kelvo {
 
@@ -73,6 +74,7 @@ void TSwitch::Draw(TCanvas& Canvas) {
 }
 
 void TSwitch::MouseDown(TCanvas&, int32_t, double MX, double MY) {
+    TouchItem(this);
     if (Mode != Simulate) return;
     double SA = static_cast<double>(Value) * 2 * Pi / 16;
     double MSX = MX - SwitchWidth / 2.0;

@@ -5,12 +5,14 @@
 #include "../record_fields.h"
 #include "../record_text.h"
 #include "../scheme.h"
+#include "../scheme_edit.h"
 
 namespace kelvo {
 
 TTouchScreen::TTouchScreen(std::string TheItemName) : TItem(std::move(TheItemName)) {}
 
 void TTouchScreen::Build(int32_t TheCols, int32_t TheRows) {
+    TouchItem(this);
     Rows = TheRows;
     Cols = TheCols;
     const size_t R = TheRows > 0 && TheCols > 0 ? static_cast<size_t>(TheRows) : 0;
@@ -21,6 +23,7 @@ void TTouchScreen::Build(int32_t TheCols, int32_t TheRows) {
 }
 
 void TTouchScreen::Clear() {
+    TouchItem(this);
     for (auto& Row : Data)
         for (int32_t& Cell : Row)
             Cell = 0;
@@ -35,6 +38,7 @@ TProcessState TTouchScreen::Calculate() {
 }
 
 bool TTouchScreen::PaintCell(double MX, double MY) {
+    TouchItem(this);
     const double GridHeight = TouchScreenHeight - ToolbarHeight;
     // Points beside the grid (a drag that left the body) paint nothing.
     if (Data.empty() || Data[0].empty() || MX < 0 || MY < 0 || MX >= TouchScreenWidth || MY >= GridHeight)
@@ -55,6 +59,7 @@ bool TTouchScreen::PaintCell(double MX, double MY) {
 }
 
 void TTouchScreen::MouseDown(TCanvas&, int32_t, double MX, double MY) {
+    TouchItem(this);
     if (Mode != Simulate) return;
     if (MY >= TouchScreenHeight - ToolbarHeight) {
         if (AddButtonX <= MX && MX <= AddButtonX + AddButtonWidth)
@@ -69,6 +74,7 @@ void TTouchScreen::MouseDown(TCanvas&, int32_t, double MX, double MY) {
 }
 
 void TTouchScreen::MouseUp(TCanvas&, int32_t, double, double) {
+    TouchItem(this);
     if (Mode == Simulate) MousePressed = false;
 }
 

@@ -132,6 +132,7 @@ void TTraining::ColumnStatistics(std::vector<double>& Means, std::vector<double>
 }
 
 void TTraining::Fit_Transform_X() {
+    ReportChanges();
     std::vector<double> Means, Devs;
     ColumnStatistics(Means, Devs);
     const size_t Width = Dataset.InputsCount();
@@ -605,6 +606,7 @@ double TTraining::Predict_Y() {
 // ---- writing back -------------------------------------------------------------------------
 
 void TTraining::ApplyBiases(std::string& Result) {
+    ReportChanges();
     for (size_t L = 1; L < RunLayers.size() && L < Biases.size(); ++L)
         for (size_t J = 0; J < RunLayers[L].size() && J < Biases[L].size(); ++J)
             if (TNeuron* N = NeuronAt(RunLayers[L][J])) N->Bias = Biases[L][J];
@@ -612,6 +614,7 @@ void TTraining::ApplyBiases(std::string& Result) {
 }
 
 void TTraining::ApplyWeights(std::string& Result) {
+    ReportChanges();
     for (size_t L = 1; L < RunLayers.size() && L < Weights.size(); ++L)
         for (size_t J = 0; J < RunLayers[L].size() && J < Weights[L].size(); ++J) {
             TNeuron* N = NeuronAt(RunLayers[L][J]);
@@ -625,6 +628,7 @@ void TTraining::ApplyWeights(std::string& Result) {
 }
 
 void TTraining::ApplyMeansAndDeviations() {
+    ReportChanges();
     if (RunLayers.empty()) return;
     std::vector<double> Means, Devs;
     ColumnStatistics(Means, Devs);

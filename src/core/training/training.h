@@ -183,6 +183,10 @@ class TTraining {
 
     // The net, or nullptr when NeuralNetID names none.
     TNeuralNet* NeuralNet() const;
+    // Reports what the training may write (the net and its inner elements, or the top-level
+    // neurons and their wires: biases, wire values, training data) to the open action of the
+    // history; the window calls it before a command, a cell edit carried back or a run.
+    void ReportChanges() const;
 
     // Opening for a net (or -1 for the scheme's top-level neurons) and showing the window.
     void Prepare(int32_t TheNeuralNetID);

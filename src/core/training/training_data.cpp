@@ -8,12 +8,14 @@
 #include <new>
 #include <sstream>
 
+#include "../command_stack.h"
 #include "../dialogs.h"
 #include "../elements/connector.h"
 #include "../elements/neuron.h"
 #include "../file_write.h"
 #include "../record_text.h"
 #include "../scheme.h"
+#include "../scheme_edit.h"
 #include "training.h"
 
 namespace kelvo {
@@ -369,6 +371,18 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view Text) {
 
 TTraining::TTraining() = default;
 
+void TTraining::ReportChanges() const {
+    if (!CommandStack.IsOpen()) return;
+    if (TNeuralNet* Net = NeuralNet()) {
+        // The net and its inner elements go together: once is enough.
+        if (!CommandStack.Touched(Net)) TouchWithChildren(NeuralNetID);
+        return;
+    }
+    for (size_t I = 0; I < Scheme.size(); ++I)
+        if (Scheme[I]->ParentItem < 0 && dynamic_cast<TNeuron*>(Scheme[I].get()))
+            TouchLinked(static_cast<int32_t>(I));
+}
+
 TNeuralNet* TTraining::NeuralNet() const {
     return dynamic_cast<TNeuralNet*>(ItemAt(NeuralNetID));
 }
@@ -543,6 +557,7 @@ void TTraining::AddRowToNeuronsGrid() {
 }
 
 std::string TTraining::StoreRowsToNeuralNet() {
+    ReportChanges();
     TNeuralNet* Net = NeuralNet();
     if (!Net) return "Ok";
     const int32_t D = (Table.RowCount() - 1) - static_cast<int32_t>(Net->TrainingDataset.size());
@@ -667,6 +682,7 @@ void TTraining::FillInputsWithBinary() {
 }
 
 void TTraining::SetConnectorsTo(double Value) {
+    ReportChanges();
     for (const auto& Layer : NetLayers)
         for (int32_t I : Layer)
             if (TNeuron* N = NeuronAt(I))
@@ -680,6 +696,7 @@ void TTraining::SetConnectorsTo(double Value) {
 }
 
 void TTraining::SetBiasesTo0() {
+    ReportChanges();
     for (const auto& Layer : NetLayers)
         for (int32_t I : Layer)
             if (TNeuron* N = NeuronAt(I)) N->Bias = 0;
@@ -690,6 +707,7 @@ void TTraining::SetBiasesTo0() {
 }
 
 void TTraining::ZeroOuts(int32_t Row) {
+    ReportChanges();
     if (Row < 1 || Row >= Table.RowCount()) return;
     if (Running) {
         ShowError(TrainingBusyText);
@@ -728,6 +746,7 @@ void TTraining::ResetFilter() {
 }
 
 void TTraining::ClearData() {
+    ReportChanges();
     TNeuralNet* Net = NeuralNet();
     if (!Net) return;
     if (Running) {
@@ -739,6 +758,7 @@ void TTraining::ClearData() {
 }
 
 void TTraining::CellEdit(int32_t Col, int32_t Row) {
+    ReportChanges();
     if (Row < 1 || Row >= Table.RowCount() || Col < 0 || Col >= Table.ColCount()) return;
     if (Table.Columns[Col].ReadOnly) return;
     TNeuralNet* Net = NeuralNet();
@@ -853,6 +873,7 @@ std::string BadCellText(const std::string& Text, size_t Row, size_t Col) {
 } // namespace
 
 void TTraining::LoadData(const std::string& FileName, std::string& Result) {
+    ReportChanges();
     if (Running) {
         Result = TrainingBusyText;
         return;
