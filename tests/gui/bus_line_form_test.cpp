@@ -163,8 +163,8 @@ class BusLineFormTest : public QObject {
     }
 
     void drawingABusWithTheMouse() {
-        Form->BusAction->trigger();
-        QVERIFY(Form->BusAction->isEnabled());
+        Form->KindAction("Bus")->trigger();
+        QVERIFY(Form->KindAction("Bus")->isEnabled());
         TBus* B = FirstBus();
         QVERIFY(B);
         QCOMPARE(static_cast<void*>(NewBus), static_cast<void*>(B));
@@ -180,7 +180,7 @@ class BusLineFormTest : public QObject {
 
         // A bus command and a right click without any release leave nothing behind.
         const size_t Count = Scheme.size();
-        Form->BusAction->trigger();
+        Form->KindAction("Bus")->trigger();
         Press(QPoint(300, 300), Qt::RightButton);
         QCOMPARE(Scheme.size(), Count);
     }
