@@ -105,7 +105,8 @@ class EveryKindTest : public QObject {
                     auto* Form = qobject_cast<TNeuralNetForm*>(W);
                     QVERIFY(Form);
                     for (int R = 0; R < 3; ++R)
-                        Form->ConfigurationGrid->setItem(R, 1, new QTableWidgetItem(QString::number(2 + R % 2)));
+                        Form->ConfigurationGrid->setItem(R, 1,
+                                                         new QTableWidgetItem(QString::number(2 + R % 2)));
                     PressOk(W);
                 });
             else if (K.AfterPlace)
@@ -166,7 +167,8 @@ class EveryKindTest : public QObject {
             QVERIFY2(Rows == 1, K.Keyword);
             const auto E = K.Create();
             QVERIFY2(KindOf(*E) == &K, K.Keyword);
-            QVERIFY2(KindCommandOf(*E) && std::string_view(KindCommandOf(*E)->Keyword) == K.Keyword, K.Keyword);
+            QVERIFY2(KindCommandOf(*E) && std::string_view(KindCommandOf(*E)->Keyword) == K.Keyword,
+                     K.Keyword);
         }
         QCOMPARE(KindCommands().size(), Keywords().size());
         // The kinds whose Свойства opens a dialog, and those without a palette command.
@@ -176,8 +178,9 @@ class EveryKindTest : public QObject {
             if (!C.ActionName) Unplaced << C.Keyword;
         }
         WithDialog.sort();
-        QCOMPARE(WithDialog, QStringList({"ALU", "Connector", "Counter", "Generator", "Indicator7", "Keyboard",
-                                          "Lamp", "NeuralNet", "Neuron", "OnOff", "Switch", "Text", "Voltmeter"}));
+        QCOMPARE(WithDialog,
+                 QStringList({"ALU", "Connector", "Counter", "Generator", "Indicator7", "Keyboard", "Lamp",
+                              "NeuralNet", "Neuron", "OnOff", "Switch", "Text", "Voltmeter"}));
         QCOMPARE(Unplaced, QStringList({"Connector", "Socket"}));
     }
 

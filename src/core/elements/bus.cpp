@@ -599,7 +599,10 @@ bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, int32_t Part, double MX, do
     return true;
 }
 
-std::string TBus::ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum) {
+std::string TBus::ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum, bool* Joined) {
+    bool Unused = false;
+    bool& Made = Joined ? *Joined : Unused;
+    Made = false;
     if (!NewConnector || NewConnector->Outputs.empty()) return "Ok";
     const int32_t N = NewConnector->Outputs[0].ToInput;
     const int32_t BusID = ItemIndex(this);
@@ -644,6 +647,7 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum) {
             return "Ok";
         }
         SchemeChanged = true;
+        Made = true;
         return "Ok";
     }
 
@@ -679,6 +683,7 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum) {
             NewConnector.reset();
             continue;
         }
+        Made = true;
         P += Distance;
     }
     if (!ItemAt(ItemNum) || !InputAt(E, SelectedInp)) SelectedInp = Saved;

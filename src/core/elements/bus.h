@@ -88,7 +88,9 @@ class TBus : public TItem {
 
     // Connections made with the mouse.
     bool ConnectSelectedItemToBus(TCanvas& Canvas, int32_t Part, double MX, double MY);
-    std::string ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum);
+    // "Ok" or a message for the user; Joined (when given) tells whether a wire of the scheme was
+    // made: "Ok" is also the answer when the user cancelled or the wire was thrown away.
+    std::string ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum, bool* Joined = nullptr);
 
     std::string SegmentToStr(int32_t S) const;
     std::string SegmentsToStr() const;

@@ -538,7 +538,7 @@ double TFlatTrainer::Accuracy(const std::vector<TTrainingRecord>& Data, int32_t 
 
 } // namespace
 
-void TTraining::SGD(std::string& Result) {
+std::string TTraining::SGD() {
     Costs.clear();
     Stopped = false;
     LastAccuracy = -1;
@@ -553,8 +553,7 @@ void TTraining::SGD(std::string& Result) {
             Costs.push_back(0);
             if (OnEpoch) OnEpoch(E, 0);
         }
-        Result = "Ok";
-        return;
+        return "Ok";
     }
     TFlatTrainer Flat(RunLayers, Dataset, N, std::min(B, N), Weights, Biases);
     auto LastPoll = std::chrono::steady_clock::now();
@@ -592,7 +591,7 @@ void TTraining::SGD(std::string& Result) {
     }
     Flat.Store(Weights, Biases);
     if (!Stopped) LastAccuracy = Flat.Accuracy(Dataset, N);
-    Result = Stopped ? StoppedText : "Ok";
+    return Stopped ? StoppedText : "Ok";
 }
 
 double TTraining::Predict_Y() {
@@ -611,14 +610,13 @@ double TTraining::Predict_Y() {
 
 // ---- writing back -------------------------------------------------------------------------
 
-void TTraining::ApplyBiases(std::string& Result) {
+void TTraining::ApplyBiases() {
     for (size_t L = 1; L < RunLayers.size() && L < Biases.size(); ++L)
         for (size_t J = 0; J < RunLayers[L].size() && J < Biases[L].size(); ++J)
             if (TNeuron* N = NeuronAt(RunLayers[L][J])) N->Bias = Biases[L][J];
-    Result = "Ok";
 }
 
-void TTraining::ApplyWeights(std::string& Result) {
+void TTraining::ApplyWeights() {
     for (size_t L = 1; L < RunLayers.size() && L < Weights.size(); ++L)
         for (size_t J = 0; J < RunLayers[L].size() && J < Weights[L].size(); ++J) {
             TNeuron* N = NeuronAt(RunLayers[L][J]);
@@ -627,7 +625,6 @@ void TTraining::ApplyWeights(std::string& Result) {
                 if (auto* W = dynamic_cast<TConnector*>(ItemAt(N->Inputs[K].FromItem)))
                     W->Value = Weights[L][J][K];
         }
-    Result = "Ok";
 }
 
 void TTraining::ApplyMeansAndDeviations() {
@@ -705,7 +702,7 @@ std::string TTraining::StartTraining(double LearnRate, int32_t TheEpochs, int32_
         CreateNeuronsValues(Delta, ftValue, 0);
         Status("Вычисления");
         T0 = std::chrono::steady_clock::now();
-        SGD(Result);
+        Result = SGD();
     } catch (const std::bad_alloc&) {
         // Nothing has been written back: release what was made and say why.
         for (TBiases* B : {&Delta, &NeuronsResults, &NeuronsSums, &Biases, &Tri_B})
@@ -739,8 +736,8 @@ std::string TTraining::StartTraining(double LearnRate, int32_t TheEpochs, int32_
     if (Stopped) {
         Result = StoppedText;
     } else if (Same) {
-        ApplyBiases(Result);
-        ApplyWeights(Result);
+        ApplyBiases();
+        ApplyWeights();
         ApplyMeansAndDeviations();
     } else {
         Result = "Нейросеть изменилась во время обучения, результат не записан";
