@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
@@ -21,7 +20,10 @@
 #include "core/scheme.h"
 #include "core/scheme_edit.h"
 #include "core/scheme_file.h"
+#include "gui/forms/help_text_form.h"
+#include "gui/forms/lamp_form.h"
 #include "gui/forms/neural_net_form.h"
+#include "gui/forms/text_form.h"
 #include "gui/kind_commands.h"
 #include "gui/main_window.h"
 #include "gui/scheme_view.h"
@@ -182,6 +184,19 @@ class EveryKindTest : public QObject {
                  QStringList({"ALU", "Connector", "Counter", "Generator", "Indicator7", "Keyboard", "Lamp",
                               "NeuralNet", "Neuron", "OnOff", "Switch", "Text", "Voltmeter"}));
         QCOMPARE(Unplaced, QStringList({"Connector", "Socket"}));
+    }
+
+    // A kind's dialog without a field in the window: made once as the window's child, then found.
+    void KindDialogIsTheWindowsOneInstance() {
+        F = new TMainForm;
+        QCOMPARE(&KindDialog<TLampForm>(*F), F->LampForm);
+        QCOMPARE(F->findChildren<THelpTextForm*>(QString(), Qt::FindDirectChildrenOnly).size(),
+                 2); // counter, ALU
+        QWidget Other;
+        TTextForm& Made = KindDialog<TTextForm>(Other);
+        QCOMPARE(Made.parentWidget(), &Other);
+        QCOMPARE(&KindDialog<TTextForm>(Other), &Made);
+        QCOMPARE(Other.findChildren<TTextForm*>().size(), 1);
     }
 
     void EveryKindMadeSavedLoadedEditedAndDeleted_data() {
