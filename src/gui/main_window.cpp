@@ -943,8 +943,8 @@ void TMainForm::AutosaveTimerTimer() {
         return;
     }
     QDir().mkpath(StateFolder());
-    std::string Error;
-    if (!WriteSchemeFile(RecoveryFile().toStdString(), Error)) WriteToLog(1, "Autosave failed: " + Error, 0);
+    if (const std::string R = WriteSchemeFile(RecoveryFile().toStdString()); R != "Ok")
+        WriteToLog(1, "Autosave failed: " + R, 0);
 }
 
 bool TMainForm::OfferRecovery() {

@@ -635,10 +635,8 @@ QString TTimingDiagram::ExportImage(const QString& File) {
 
 QString TTimingDiagram::ExportVcd(const QString& File) {
     if (Signals.empty()) return "Нет дорожек для экспорта";
-    std::string Error;
-    if (!WriteVcdFile(File.toStdString(), Signals, History.FirstPass(), History.LastPass(), Error))
-        return QString::fromStdString(Error);
-    return QString();
+    const std::string R = WriteVcdFile(File.toStdString(), Signals, History.FirstPass(), History.LastPass());
+    return R == "Ok" ? QString() : QString::fromStdString(R);
 }
 
 } // namespace kelvo

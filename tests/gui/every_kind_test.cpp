@@ -220,8 +220,7 @@ class EveryKindTest : public QObject {
         // Saved and loaded: the same records.
         const std::string Made = File();
         const std::string Path = Dir->filePath("kind.kvo").toStdString();
-        std::string Error;
-        QVERIFY2(WriteSchemeFile(Path, Error), Error.c_str());
+        QCOMPARE(WriteSchemeFile(Path), std::string("Ok"));
         ResetEditorState();
         QVERIFY(Scheme.empty());
         F->OpenSchemeFile(Path);

@@ -552,15 +552,10 @@ void TTraining::CellEdit(int32_t Col, int32_t Row) {
 
 void TTraining::SaveData(const std::string& FileName, std::string& Result) {
     // Through a temporary file: a full disk or a failed write leaves the old file as it was.
-    std::string Error;
-    const bool Ok = WriteFileAtomically(
-        FileName, "Не удается записать файл ",
-        [this](std::ostream& F) {
-            for (const auto& Row : Table.Rows)
-                F << CsvLine(Row) << "\r\n";
-        },
-        Error);
-    Result = Ok ? "Ok" : Error;
+    Result = WriteFileAtomically(FileName, "Не удается записать файл ", [this](std::ostream& F) {
+        for (const auto& Row : Table.Rows)
+            F << CsvLine(Row) << "\r\n";
+    });
 }
 
 namespace {
