@@ -12,7 +12,7 @@ QString SaveBytesToFile(const QString& File, const QByteArray& Data) {
         WriteFileAtomically(File.toStdString(), "Не удалось записать файл ", [&](std::ostream& F) {
             F.write(Data.constData(), static_cast<std::streamsize>(Data.size()));
         });
-    return R == "Ok" ? QString() : QString::fromStdString(R);
+    return QString::fromStdString(R);
 }
 
 } // namespace kelvo
