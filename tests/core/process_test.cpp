@@ -1,6 +1,9 @@
 #include <functional>
 #include <random>
+#include <set>
+#include <string>
 
+#include "core/item_factory.h"
 #include "test_helpers.h"
 
 using namespace kelvo;
@@ -313,5 +316,22 @@ TEST_F(ProcessTest, PassesStayExactUnderRandomEditsBetweenThem) {
                 States.push_back(Item->ProcessState);
             ASSERT_EQ(GotStates, States) << "seed " << Seed << " pass " << Pass;
         }
+    }
+}
+
+// Calculate answers for itself: an element of any kind left without the pins it computes with
+// (a hand-edited record can do that) answers psError rather than throwing, and one that needs
+// no pin to compute answers psDone.
+TEST_F(ProcessTest, PinlessElementsOfEveryKindAnswerWithoutThrowing) {
+    const std::set<std::string> NeedPins{"Not",     "And",       "Or",        "ALU",
+                                         "Counter", "Connector", "Generator", "OnOff"};
+    for (const TItemKind& K : Keywords()) {
+        SCOPED_TRACE(K.Keyword);
+        std::unique_ptr<TItem> E = K.Create();
+        E->Inputs.clear();
+        E->Outputs.clear();
+        TProcessState R = psNone;
+        EXPECT_NO_THROW(R = E->Calculate());
+        EXPECT_EQ(R, NeedPins.count(K.Keyword) ? psError : psDone);
     }
 }

@@ -17,10 +17,12 @@ TALU::TALU(std::string TheItemName) : TItem(std::move(TheItemName)) {
 }
 
 TProcessState TALU::Calculate() {
+    // A record may leave it with fewer pins than its three numbers and six results need.
+    if (Inputs.size() < 12 || Outputs.size() < 6) return psError;
     auto Number = [this](size_t First) {
         int32_t N = 0;
         for (size_t I = 0; I < 4; ++I)
-            if (Inputs.at(First + I).Value >= Logical1Bottom) N += 1 << I;
+            if (Inputs[First + I].Value >= Logical1Bottom) N += 1 << I;
         return N;
     };
     const int32_t A = Number(0), B = Number(4), S = Number(8);
@@ -42,8 +44,8 @@ TProcessState TALU::Calculate() {
     default:
         F = 0;
     }
-    TOutput& P = Outputs.at(4);
-    TOutput& M = Outputs.at(5);
+    TOutput& P = Outputs[4];
+    TOutput& M = Outputs[5];
     if (P.ToItem != -1) P.Value = F > 15 ? 1 : 0;
     if (M.ToItem != -1) {
         M.Value = F < 0 ? 1 : 0;

@@ -22,8 +22,9 @@ void TCounter::StartProcess() {
 }
 
 TProcessState TCounter::Calculate() {
-    const double C = Inputs.at(0).Value;
-    if (Inputs.at(1).Value >= Logical1Bottom) {
+    if (Inputs.size() < 2) return psError;
+    const double C = Inputs[0].Value;
+    if (Inputs[1].Value >= Logical1Bottom) {
         Value = 0;
     } else if (PreviousCState < Logical1Bottom && C >= Logical1Bottom) {
         // The largest count the outputs can show; a record with 31 or more outputs would

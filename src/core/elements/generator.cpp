@@ -49,7 +49,8 @@ TProcessState TGenerator::Calculate() {
     long double TX = T;
     Value = (2.0L * TX - Period < 1e-7L) ? 0 : 1;
     if (TX >= Period) T = 0;
-    Outputs.at(0).Value = Value;
+    if (Outputs.empty()) return psError;
+    Outputs[0].Value = Value;
     return psDone;
 }
 
