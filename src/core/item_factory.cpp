@@ -36,7 +36,7 @@ template <class T> TItemKind Kind(const char* Keyword) {
 }
 } // namespace
 
-const std::vector<TKeyword>& Keywords() {
+const std::vector<TItemKind>& Keywords() {
     static const std::vector<TItemKind> Table{
         Kind<TNot>("Not"),
         Kind<TAnd>("And"),

@@ -18,7 +18,6 @@ struct TItemKind {
     // The element is of exactly this kind (not of a kind derived from it).
     bool (*IsKind)(const TItem& E);
 };
-using TKeyword = TItemKind;
 
 // Every kind, in the order of the keyword table. An element names its own layer (TItem::Layer).
 const std::vector<TItemKind>& Keywords();
