@@ -190,6 +190,13 @@ class EveryKindTest : public QObject {
     void KindDialogIsTheWindowsOneInstance() {
         F = new TMainForm;
         QCOMPARE(&KindDialog<TLampForm>(*F), F->LampForm);
+        // Each palette command is the window's action of its name, found by name as by kind.
+        for (const TKindCommand& K : KindCommands())
+            if (K.ActionName) {
+                QAction* A = F->findChild<QAction*>(K.ActionName);
+                QVERIFY2(A && A == F->KindAction(K.Keyword), K.ActionName);
+                QCOMPARE(A->text(), QString::fromUtf8(K.Caption));
+            }
         QCOMPARE(F->findChildren<THelpTextForm*>(QString(), Qt::FindDirectChildrenOnly).size(),
                  2); // counter, ALU
         QWidget Other;
