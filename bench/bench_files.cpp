@@ -83,9 +83,8 @@ void BM_SaveScheme(benchmark::State& State) {
     const int64_t Count = State.range(0);
     BuildScheme(Count);
     const fs::path P = FileFor(Count);
-    std::string Error;
     for (auto _ : State)
-        if (!WriteSchemeFile(P.string(), Error)) State.SkipWithError(Error.c_str());
+        if (const std::string R = WriteSchemeFile(P.string()); R != "Ok") State.SkipWithError(R.c_str());
     State.counters["bytes_per_element"] = static_cast<double>(fs::file_size(P)) / static_cast<double>(Count);
     State.counters["ns_per_element"] =
         benchmark::Counter(static_cast<double>(Count) * static_cast<double>(State.iterations()),
@@ -98,8 +97,7 @@ void BM_LoadScheme(benchmark::State& State) {
     const fs::path P = FileFor(Count);
     if (!fs::exists(P)) {
         BuildScheme(Count);
-        std::string Error;
-        WriteSchemeFile(P.string(), Error);
+        WriteSchemeFile(P.string());
     }
     DeleteScheme();
     malloc_trim(0);

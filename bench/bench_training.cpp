@@ -61,7 +61,7 @@ void BM_Epoch(benchmark::State& State, TNeuralNetConfiguration Config) {
     T.Epochs = 1;
     T.MiniBatchSize = 10;
     for (auto _ : State) {
-        T.SGD(R);
+        R = T.SGD();
         benchmark::DoNotOptimize(T.Costs.data());
     }
     State.counters["row"] = benchmark::Counter(1000.0 * static_cast<double>(State.iterations()),

@@ -95,9 +95,8 @@ int main(int argc, char* argv[]) {
         Xor();
     else
         return 1;
-    std::string Error;
-    if (!WriteSchemeFile(argv[2], Error)) {
-        std::fprintf(stderr, "%s\n", Error.c_str());
+    if (const std::string R = WriteSchemeFile(argv[2]); R != "Ok") {
+        std::fprintf(stderr, "%s\n", R.c_str());
         return 1;
     }
     return 0;

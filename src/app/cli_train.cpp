@@ -148,20 +148,16 @@ int Train(const std::vector<std::string>& Args) {
     }
     std::fflush(stdout);
 
-    std::string Error;
-    if (!O.CostsFile.empty() && !WriteFileAtomically(
-                                    O.CostsFile, "Не удалось записать файл ",
-                                    [&](std::ostream& F) {
-                                        F << "epoch,cost\r\n";
-                                        for (size_t E = 0; E < T.Costs.size(); ++E)
-                                            F << E + 1 << "," << FloatToStr(T.Costs[E]) << "\r\n";
-                                    },
-                                    Error)) {
-        std::fprintf(stderr, "%s\n", Error.c_str());
-        return ExitUsage;
-    }
-    if (!O.Out.empty() && !WriteSchemeFile(O.Out, Error)) {
-        std::fprintf(stderr, "%s\n", Error.c_str());
+    std::string Written = "Ok";
+    if (!O.CostsFile.empty())
+        Written = WriteFileAtomically(O.CostsFile, "Не удалось записать файл ", [&](std::ostream& F) {
+            F << "epoch,cost\r\n";
+            for (size_t E = 0; E < T.Costs.size(); ++E)
+                F << E + 1 << "," << FloatToStr(T.Costs[E]) << "\r\n";
+        });
+    if (Written == "Ok" && !O.Out.empty()) Written = WriteSchemeFile(O.Out);
+    if (Written != "Ok") {
+        std::fprintf(stderr, "%s\n", Written.c_str());
         return ExitUsage;
     }
     return ExitOk;

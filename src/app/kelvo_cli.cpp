@@ -109,9 +109,10 @@ int Run(const std::vector<std::string>& Args) {
             return ExitSimulation;
         }
     }
-    if (std::string Error;
-        !Vcd.empty() && !WriteVcdFile(Vcd, Signals, 0, static_cast<uint32_t>(Passes), Error)) {
-        std::fprintf(stderr, "%s\n", Error.c_str());
+    if (const std::string R =
+            Vcd.empty() ? "Ok" : WriteVcdFile(Vcd, Signals, 0, static_cast<uint32_t>(Passes));
+        R != "Ok") {
+        std::fprintf(stderr, "%s\n", R.c_str());
         return ExitUsage;
     }
     if (Out.empty()) {
@@ -123,9 +124,8 @@ int Run(const std::vector<std::string>& Args) {
         }
         return ExitOk;
     }
-    std::string Error;
-    if (!WriteSchemeFile(Out, Error)) {
-        std::fprintf(stderr, "%s\n", Error.c_str());
+    if (const std::string R = WriteSchemeFile(Out); R != "Ok") {
+        std::fprintf(stderr, "%s\n", R.c_str());
         return ExitUsage;
     }
     return ExitOk;

@@ -95,7 +95,7 @@ int main(int argc, char* argv[]) {
                 const QString Error = MainForm.grab().save(&Out, "PNG")
                                           ? kelvo::SaveBytesToFile(ScreenshotFile, Png)
                                           : "Не удалось записать снимок окна в " + ScreenshotFile;
-                const bool Saved = Error.isEmpty();
+                const bool Saved = Error == "Ok";
                 if (!Saved) kelvo::BatchReport("Ошибка", Error.toStdString());
                 // No close question: the window goes with the program.
                 QCoreApplication::exit(Saved && kelvo::BatchErrors() == 0 ? 0 : 1);

@@ -38,8 +38,6 @@ class TAreaIndex {
     // pointer tolerance of the editor's hit tests (pins answer within PinArea pixels). At a
     // scale of no use every element is answered.
     const std::vector<int32_t>& NearPixel(TCanvas& Canvas, int32_t PX, int32_t PY);
-    // Forgets everything: the next query rebuilds.
-    void Invalidate() { FValid = false; }
     // Rebuilt when the geometry version, the element array or the layers differ from the build.
     bool UpToDate() const;
     // How many times the index was rebuilt (for tests).

@@ -1,5 +1,7 @@
 #include "item_factory.h"
 
+#include <typeinfo>
+
 #include "elements/alu.h"
 #include "elements/bus.h"
 #include "elements/connector.h"
@@ -25,40 +27,53 @@ namespace {
 template <class T> std::unique_ptr<TItem> Make() {
     return std::make_unique<T>("");
 }
+template <class T> bool Is(const TItem& E) {
+    return typeid(E) == typeid(T);
+}
+// One row of the table: the keyword and the class of its elements.
+template <class T> TItemKind Kind(const char* Keyword) {
+    return {Keyword, Make<T>, Is<T>};
+}
 } // namespace
 
-const std::vector<TKeyword>& Keywords() {
-    static const std::vector<TKeyword> Table{
-        {"Not", Make<TNot>},
-        {"And", Make<TAnd>},
-        {"Or", Make<TOr>},
-        {"Neuron", Make<TNeuron>},
-        {"NeuralNet", Make<TNeuralNet>},
-        {"Connector", Make<TConnector>},
+const std::vector<TItemKind>& Keywords() {
+    static const std::vector<TItemKind> Table{
+        Kind<TNot>("Not"),
+        Kind<TAnd>("And"),
+        Kind<TOr>("Or"),
+        Kind<TNeuron>("Neuron"),
+        Kind<TNeuralNet>("NeuralNet"),
+        Kind<TConnector>("Connector"),
         // indicator rows
-        {"Indicator7", Make<TIndicator7>},
-        {"Counter", Make<TCounter>},
-        {"ALU", Make<TALU>},
-        {"Touchscreen", Make<TTouchScreen>},
-        {"Text", Make<TText>},
+        Kind<TIndicator7>("Indicator7"),
+        Kind<TCounter>("Counter"),
+        Kind<TALU>("ALU"),
+        Kind<TTouchScreen>("Touchscreen"),
+        Kind<TText>("Text"),
         // wiring rows
-        {"Socket", Make<TSocket>},
-        {"Node", Make<TNode>},
-        {"Bus", Make<TBus>},
+        Kind<TSocket>("Socket"),
+        Kind<TNode>("Node"),
+        Kind<TBus>("Bus"),
         // source and display rows
-        {"Generator", Make<TGenerator>},
-        {"OnOff", Make<TOnOff>},
-        {"Switch", Make<TSwitch>},
-        {"Keyboard", Make<TKeyb>},
-        {"Lamp", Make<TLamp>},
-        {"Voltmeter", Make<TVoltmeter>},
+        Kind<TGenerator>("Generator"),
+        Kind<TOnOff>("OnOff"),
+        Kind<TSwitch>("Switch"),
+        Kind<TKeyb>("Keyboard"),
+        Kind<TLamp>("Lamp"),
+        Kind<TVoltmeter>("Voltmeter"),
     };
     return Table;
 }
 
 std::unique_ptr<TItem> CreateItem(std::string_view Keyword) {
-    for (const TKeyword& K : Keywords())
+    for (const TItemKind& K : Keywords())
         if (Keyword == K.Keyword) return K.Create();
+    return nullptr;
+}
+
+const TItemKind* KindOf(const TItem& E) {
+    for (const TItemKind& K : Keywords())
+        if (K.IsKind(E)) return &K;
     return nullptr;
 }
 

@@ -58,7 +58,7 @@ std::string ReadColor(std::string& S, int32_t& Color, const std::string& Parser)
     std::string V;
     if (!TakeField(S, V)) return Parser + ": Unknown error";
     if (!TryStringToColor(V, Color)) return Parser + ": Invalid color " + V;
-    return "";
+    return "Ok";
 }
 
 std::string ReadPinLists(std::string& S, TItem& Item) {

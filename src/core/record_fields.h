@@ -20,7 +20,7 @@ bool ReadValue(std::string& S, int32_t& V);
 // The text of the field ReadValue would read next, from its value on (for error texts).
 std::string ValueText(const std::string& S);
 bool ReadPosition(std::string& S, TItem& Item);
-// "Color=<colour text>;"; answers "" when read, else Parser + ": Unknown error" for a missing
+// "Color=<colour text>;"; answers "Ok" when read, else Parser + ": Unknown error" for a missing
 // field or Parser + ": Invalid color " + the text.
 std::string ReadColor(std::string& S, int32_t& Color, const std::string& Parser);
 // " Inputs:<list>; Outputs:<list>": the input list runs to the next ";" (none there: no inputs,

@@ -329,8 +329,8 @@ void WriteScheme(std::ostream& F) {
         Item->Save(F);
 }
 
-bool WriteSchemeFile(const std::string& FileName, std::string& ErrorText) {
-    return WriteFileAtomically(FileName, "Не удалось сохранить схему в файл ", WriteScheme, ErrorText);
+std::string WriteSchemeFile(const std::string& FileName) {
+    return WriteFileAtomically(FileName, "Не удалось сохранить схему в файл ", WriteScheme);
 }
 
 bool SaveScheme(const std::string& FileName) {
@@ -339,9 +339,9 @@ bool SaveScheme(const std::string& FileName) {
         Dialogs().AskYesNo("Предупреждение", "Файл " + FileName + " уже существует. Перезаписать его?",
                            mtWarning, btnNo) != mrYes)
         return false;
-    std::string Error;
-    if (WriteSchemeFile(FileName, Error)) return true;
-    ShowError(Error);
+    const std::string R = WriteSchemeFile(FileName);
+    if (R == "Ok") return true;
+    ShowError(R);
     return false;
 }
 

@@ -42,8 +42,8 @@ std::string CheckSchemeLinks();
 // Writes the whole file (product, version, count, records) with CR LF line ends.
 void WriteScheme(std::ostream& F);
 // Writes the file atomically: a temporary file in the same folder, flushed and renamed over
-// FileName. On failure the old file is kept and ErrorText tells why (Russian); answers success.
-bool WriteSchemeFile(const std::string& FileName, std::string& ErrorText);
+// FileName. Answers "Ok", or why (Russian) with the old file kept.
+std::string WriteSchemeFile(const std::string& FileName);
 // Asks before overwriting an existing file; false when the user declines (nothing written) or
 // the write fails (the error has been shown through the dialogs interface, the old file kept).
 bool SaveScheme(const std::string& FileName);

@@ -96,11 +96,10 @@ void WriteVcd(std::ostream& Out, const std::vector<TSignal>& Signals, uint32_t F
     if (To > Last) Out << '#' << To << '\n';
 }
 
-bool WriteVcdFile(const std::string& FileName, const std::vector<TSignal>& Signals, uint32_t From,
-                  uint32_t To, std::string& Error) {
-    return WriteFileAtomically(
-        FileName, "Не удалось записать файл ", [&](std::ostream& F) { WriteVcd(F, Signals, From, To); },
-        Error);
+std::string WriteVcdFile(const std::string& FileName, const std::vector<TSignal>& Signals, uint32_t From,
+                         uint32_t To) {
+    return WriteFileAtomically(FileName, "Не удалось записать файл ",
+                               [&](std::ostream& F) { WriteVcd(F, Signals, From, To); });
 }
 
 } // namespace kelvo

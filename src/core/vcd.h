@@ -14,8 +14,8 @@ namespace kelvo {
 
 // The dump of Signals over passes From..To (clamped to the passes the history keeps).
 void WriteVcd(std::ostream& Out, const std::vector<TSignal>& Signals, uint32_t From, uint32_t To);
-// Writes the dump to FileName through a temporary file; false with the reason in Error.
-bool WriteVcdFile(const std::string& FileName, const std::vector<TSignal>& Signals, uint32_t From,
-                  uint32_t To, std::string& Error);
+// Writes the dump to FileName through a temporary file; "Ok" or the reason.
+std::string WriteVcdFile(const std::string& FileName, const std::vector<TSignal>& Signals, uint32_t From,
+                         uint32_t To);
 
 } // namespace kelvo

@@ -131,7 +131,7 @@ int ExportFromCommandLine(const QString& SchemeFile, const QString& ExportFile) 
         return 2;
     }
     const QString E = ExportSchemeImage(ExportFile, false, 1.0);
-    if (!E.isEmpty()) {
+    if (E != "Ok") {
         std::fprintf(stderr, "%s\n", E.toStdString().c_str());
         return 1;
     }
@@ -233,7 +233,7 @@ QString PrintScheme(QPrinter& Printer, bool SelectionOnly, const TExportProgress
     P.scale(Fit, Fit);
     PaintScheme(P, 1.0, SelectionOnly, Bounds, ExportMargin, Progress);
     P.end();
-    return QString();
+    return "Ok";
 }
 
 } // namespace kelvo

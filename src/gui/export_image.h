@@ -27,10 +27,10 @@ QRect SchemeDrawingBounds(double ViewScale, bool SelectionOnly, const TExportPro
 void PaintScheme(QPainter& Painter, double ViewScale, bool SelectionOnly, const QRect& Bounds, int Margin,
                  const TExportProgress& Progress = {});
 // Writes File in the format its extension names (svg, png, pdf); PNG at ViewScale, the others at
-// scale 1. Answers an empty text, or the reason in Russian.
+// scale 1. Answers "Ok", or the reason in Russian.
 QString ExportSchemeImage(const QString& File, bool SelectionOnly, double ViewScale = 1.0,
                           const TExportProgress& Progress = {});
-// Prints on Printer, scaled to fit its page; answers an empty text or the reason.
+// Prints on Printer, scaled to fit its page; answers "Ok" or the reason.
 QString PrintScheme(QPrinter& Printer, bool SelectionOnly, const TExportProgress& Progress = {});
 // `kelvo FILE --export OUT`: loads FILE and writes its picture; errors go to standard error, never
 // to a window. Answers the exit code: 0, 1 when the picture could not be written, 2 when FILE did

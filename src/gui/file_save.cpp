@@ -8,12 +8,11 @@ namespace kelvo {
 
 QString SaveBytesToFile(const QString& File, const QByteArray& Data) {
     if (File.isEmpty()) return QStringLiteral("Не задано имя файла");
-    std::string Error;
-    const bool Ok = WriteFileAtomically(
-        File.toStdString(), "Не удалось записать файл ",
-        [&](std::ostream& F) { F.write(Data.constData(), static_cast<std::streamsize>(Data.size())); },
-        Error);
-    return Ok ? QString() : QString::fromStdString(Error);
+    const std::string R =
+        WriteFileAtomically(File.toStdString(), "Не удалось записать файл ", [&](std::ostream& F) {
+            F.write(Data.constData(), static_cast<std::streamsize>(Data.size()));
+        });
+    return QString::fromStdString(R);
 }
 
 } // namespace kelvo

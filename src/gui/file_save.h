@@ -5,7 +5,7 @@
 
 namespace kelvo {
 
-// Writes Data to File; an empty answer on success, else a Russian text naming the file and why.
+// Writes Data to File; answers "Ok", or a Russian text naming the file and why.
 QString SaveBytesToFile(const QString& File, const QByteArray& Data);
 
 } // namespace kelvo

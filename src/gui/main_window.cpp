@@ -36,26 +36,11 @@
 #include <unistd.h>
 
 #include "core/command_stack.h"
-#include "core/dialogs.h"
-#include "core/elements/alu.h"
-#include "core/elements/bus.h"
 #include "core/elements/connector.h"
-#include "core/elements/counter.h"
-#include "core/elements/gates.h"
-#include "core/elements/generator.h"
-#include "core/elements/indicator7.h"
-#include "core/elements/keyboard.h"
-#include "core/elements/lamp.h"
 #include "core/elements/neural_net.h"
-#include "core/elements/neuron.h"
-#include "core/elements/node.h"
-#include "core/elements/on_off.h"
-#include "core/elements/switch.h"
-#include "core/elements/text.h"
-#include "core/elements/touchscreen.h"
-#include "core/elements/voltmeter.h"
 #include "core/history.h"
 #include "core/item.h"
+#include "core/item_factory.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "core/scheme_edit.h"
@@ -77,6 +62,7 @@
 #include "gui/forms/touchscreen_form.h"
 #include "gui/forms/voltmeter_form.h"
 #include "gui/items_list.h"
+#include "gui/kind_commands.h"
 #include "gui/scheme_view.h"
 #include "gui/training_form.h"
 #include "gui/views_commands.h"
@@ -267,31 +253,12 @@ void TMainForm::CreateActions() {
     auto On = [this](QAction* A, void (TMainForm::*Handler)()) {
         connect(A, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
     };
-    On(NotAction = MakeAction("NotAction", "Not", "Не"), &TMainForm::NotActionExecute);
-    On(AndAction = MakeAction("AndAction", "And", "И"), &TMainForm::AndActionExecute);
-    On(OrAction = MakeAction("OrAction", "Or", "Или"), &TMainForm::OrActionExecute);
-    On(LampAction = MakeAction("LampAction", "Лампа", "Лампа"), &TMainForm::LampActionExecute);
-    On(VoltmeterAction = MakeAction("VoltmeterAction", "Вольтметр", "Вольтметр"),
-       &TMainForm::VoltmeterActionExecute);
-    On(CounterAction = MakeAction("CounterAction", "Счетчик", "Счетчик"), &TMainForm::CounterActionExecute);
-    On(NodeAction = MakeAction("NodeAction", "Узел", "Узел"), &TMainForm::NodeActionExecute);
-    On(BusAction = MakeAction("BusAction", "Шина", "Шина"), &TMainForm::BusActionExecute);
-    On(GeneratorAction = MakeAction("GeneratorAction", "Генератор", "Генератор"),
-       &TMainForm::GeneratorActionExecute);
-    On(OnOffAction = MakeAction("OnOffAction", "Выключатель", "Выключатель"), &TMainForm::OnOffActionExecute);
-    On(SwitchAction = MakeAction("SwitchAction", "Переключатель", "Переключатель"),
-       &TMainForm::SwitchActionExecute);
-    On(KeyboardAction = MakeAction("KeyboardAction", "Клавиатура", "Клавиатура"),
-       &TMainForm::KeyboardActionExecute);
-    On(TouchScreenAction = MakeAction("TouchScreenAction", "Тачскрин", ""),
-       &TMainForm::TouchScreenActionExecute);
-    On(Indicator7Action = MakeAction("Indicator7Action", "Индикатор", "Семисегментный индикатор"),
-       &TMainForm::Indicator7ActionExecute);
-    On(ALUAction = MakeAction("ALUAction", "АЛУ", ""), &TMainForm::ALUActionExecute);
-    On(NeuronAction = MakeAction("NeuronAction", "Нейрон", "Нейрон"), &TMainForm::NeuronActionExecute);
-    On(NeuralNetAction = MakeAction("NeuralNetAction", "Сеть", "Нейросеть"),
-       &TMainForm::NeuralNetActionExecute);
-    On(TextAction = MakeAction("TextAction", "Текст", ""), &TMainForm::TextActionExecute);
+    for (const TKindCommand& K : KindCommands()) {
+        if (!K.ActionName) continue;
+        QAction* A = MakeAction(K.ActionName, QString::fromUtf8(K.Caption), QString::fromUtf8(K.Hint));
+        connect(A, &QAction::triggered, this, [this, &K] { PlaceKind(K); });
+        FKindActions.emplace(K.Keyword, A);
+    }
     On(ZoomInAction = MakeAction("ZoomInAction", "Приблизить", "Приблизить"),
        &TMainForm::ZoomInActionExecute);
     On(ZoomOutAction = MakeAction("ZoomOutAction", "Отодвинуть", "Отодвинуть"),
@@ -425,33 +392,19 @@ void TMainForm::CreatePalette() {
     PalettePanel = new QWidget(this);
     PalettePanel->setObjectName("PalettePanel");
     PalettePanel->setFixedSize(125, 478);
-    struct TPlace {
-        QAction* Action;
-        int X, Y, W, H;
-    };
-    const TPlace Places[] = {
-        {NodeAction, 5, 2, 56, 35},           {BusAction, 64, 2, 56, 35},
-        {NotAction, 5, 40, 115, 35},          {AndAction, 5, 72, 56, 35},
-        {OrAction, 64, 72, 56, 35},           {OnOffAction, 5, 110, 115, 35},
-        {SwitchAction, 5, 144, 115, 35},      {KeyboardAction, 5, 176, 115, 35},
-        {TouchScreenAction, 5, 208, 115, 35}, {GeneratorAction, 5, 240, 115, 35},
-        {LampAction, 5, 272, 45, 35},         {VoltmeterAction, 52, 272, 68, 35},
-        {Indicator7Action, 5, 304, 115, 35},  {CounterAction, 5, 336, 115, 35},
-        {ALUAction, 5, 368, 115, 35},         {NeuronAction, 5, 400, 56, 35},
-        {NeuralNetAction, 64, 400, 56, 35},   {TextAction, 5, 440, 115, 35},
-    };
-    for (const TPlace& P : Places) {
-        auto* B = new QPushButton(P.Action->text(), PalettePanel);
-        B->setObjectName(P.Action->objectName().replace("Action", "Button"));
+    for (const TKindCommand& P : KindCommands()) {
+        QAction* A = KindAction(P.Keyword);
+        if (!A) continue;
+        auto* B = new QPushButton(A->text(), PalettePanel);
+        B->setObjectName(A->objectName().replace("Action", "Button"));
         B->setGeometry(P.X, P.Y, P.W, P.H);
-        B->setToolTip(P.Action->property("Hint").toString());
+        B->setToolTip(A->property("Hint").toString());
         // A caption wider than its button gets a smaller font rather than being cut.
         const int Room = P.W - 2 * B->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, B);
         QFont Small = B->font();
         while (QFontMetrics(Small).horizontalAdvance(B->text()) > Room && Small.pointSizeF() > 6)
             Small.setPointSizeF(Small.pointSizeF() - 0.5);
         if (Small != B->font()) B->setFont(Small);
-        QAction* A = P.Action;
         auto Follow = [B, A] {
             B->setEnabled(A->isEnabled());
             B->setVisible(A->isVisible());
@@ -778,122 +731,34 @@ int32_t TMainForm::PlaceItem(std::unique_ptr<TItem> Item) {
     return AddItem(std::move(Item));
 }
 
-#define KELVO_PLACE(Handler, Class)                                                                          \
-    void TMainForm::Handler() {                                                                              \
-        if (RefusedWhileSimulating()) return;                                                                \
-        EditBegins();                                                                                        \
-        PlaceItem(std::make_unique<Class>(""));                                                              \
-        NewItemAdded();                                                                                      \
-        EditEnds("размещение элемента");                                                                     \
-    }
+QAction* TMainForm::KindAction(std::string_view Keyword) const {
+    const auto F = FKindActions.find(Keyword);
+    return F == FKindActions.end() ? nullptr : F->second;
+}
 
-KELVO_PLACE(NotActionExecute, TNot)
-KELVO_PLACE(AndActionExecute, TAnd)
-KELVO_PLACE(OrActionExecute, TOr)
-KELVO_PLACE(LampActionExecute, TLamp)
-KELVO_PLACE(VoltmeterActionExecute, TVoltmeter)
-KELVO_PLACE(CounterActionExecute, TCounter)
-KELVO_PLACE(NodeActionExecute, TNode)
-KELVO_PLACE(GeneratorActionExecute, TGenerator)
-KELVO_PLACE(OnOffActionExecute, TOnOff)
-KELVO_PLACE(SwitchActionExecute, TSwitch)
-KELVO_PLACE(KeyboardActionExecute, TKeyb)
-KELVO_PLACE(Indicator7ActionExecute, TIndicator7)
-KELVO_PLACE(ALUActionExecute, TALU)
-KELVO_PLACE(TextActionExecute, TText)
-KELVO_PLACE(NeuronActionExecute, TNeuron)
-
-#undef KELVO_PLACE
-
-void TMainForm::TouchScreenActionExecute() {
+void TMainForm::PlaceKind(const TKindCommand& K) {
     if (RefusedWhileSimulating()) return;
+    if (K.Command) return K.Command(*this);
     EditBegins();
-    const int32_t Index = PlaceItem(std::make_unique<TTouchScreen>(""));
-    if (TouchScreenForm->ExecuteAndBuild(Index)) {
+    const int32_t Index = PlaceItem(CreateItem(K.Keyword));
+    if (!K.AfterPlace || K.AfterPlace(*this, Index)) {
         NewItemAdded();
     } else {
         DeleteItem(ViewCanvas(), Index);
         BuildLayers();
         RepaintView();
     }
-    EditEnds("размещение тачскрина");
-}
-
-void TMainForm::NeuralNetActionExecute() {
-    if (RefusedWhileSimulating()) return;
-    EditBegins();
-    const int32_t Index = PlaceItem(std::make_unique<TNeuralNet>(""));
-    auto* Net = dynamic_cast<TNeuralNet*>(ItemAt(Index));
-    if (Net && NeuralNetForm->Execute(Index)) {
-        Net->Build(ViewCanvas(), Index, NeuralNetForm->Configuration);
-        NewItemAdded();
-    } else {
-        DeleteItem(ViewCanvas(), Index);
-        BuildLayers();
-        RepaintView();
-    }
-    EditEnds("размещение нейросети");
-}
-
-void TMainForm::BusActionExecute() {
-    if (RefusedWhileSimulating()) return;
-    // The bus is one step from here until its drawing ends.
-    EditBegins();
-    if (NewConnector) {
-        NewConnector->Disconnect(ViewCanvas());
-        NewConnector.reset();
-    }
-    FinishNewBus();
-    auto Bus = std::make_unique<TBus>("");
-    TBus* Drawn = Bus.get();
-    AddItem(std::move(Bus));
-    NewBus = Drawn;
+    EditEnds(K.PlaceCaption);
 }
 
 // ---- element dialogs, delete, context menu -----------------------------------------------
 
 void TMainForm::ItemPropertiesActionExecute() {
     EditBegins();
-    TItem* E = ItemAt(SelectedItem);
     // Every dialog's OK changes the element and, through its pins, the elements joined to it.
     TouchLinked(SelectedItem);
-    if (E) {
-        const int32_t I = SelectedItem;
-        if (dynamic_cast<TOnOff*>(E))
-            OnOffForm->Execute(I);
-        else if (dynamic_cast<TSwitch*>(E))
-            SwitchForm->Execute(I);
-        else if (dynamic_cast<TKeyb*>(E))
-            KeybForm->Execute(I);
-        else if (dynamic_cast<TLamp*>(E))
-            LampForm->Execute(I);
-        else if (dynamic_cast<TIndicator7*>(E))
-            Indicator7Form->Execute(I);
-        else if (dynamic_cast<TVoltmeter*>(E))
-            VoltmeterForm->Execute(I);
-        else if (dynamic_cast<TGenerator*>(E))
-            GeneratorForm->Execute(I);
-        else if (dynamic_cast<TALU*>(E))
-            ALUForm->Execute(I);
-        else if (dynamic_cast<TCounter*>(E))
-            CounterForm->Execute(I);
-        else if (dynamic_cast<TText*>(E))
-            TextForm->Execute(I);
-        else if (dynamic_cast<TConnector*>(E))
-            ConnectorForm->Execute(I);
-        else if (dynamic_cast<TNeuron*>(E))
-            NeuronForm->Execute(I);
-        else if (auto* Net = dynamic_cast<TNeuralNet*>(E)) {
-            if (NeuralNetForm->Execute(I)) {
-                // Rebuilding removes and renumbers elements; a wire being drawn would keep old indexes.
-                if (NewConnector) {
-                    NewConnector->Disconnect(ViewCanvas());
-                    NewConnector.reset();
-                }
-                Net->Rebuild(ViewCanvas(), I, NeuralNetForm->Configuration);
-            }
-        }
-    }
+    if (TItem* E = ItemAt(SelectedItem))
+        if (const TKindCommand* K = KindCommandOf(*E); K && K->Properties) K->Properties(*this, SelectedItem);
     EditEnds("изменение свойств");
     RepaintView();
 }
@@ -921,17 +786,12 @@ void TMainForm::PopupMenu1Popup() {
     }
     PasteHereAction->setVisible(false);
     DeleteAction->setVisible(true);
-    if (TItem* E = ItemAt(SelectedItem)) {
-        if (dynamic_cast<TOnOff*>(E) || dynamic_cast<TSwitch*>(E) || dynamic_cast<TKeyb*>(E) ||
-            dynamic_cast<TLamp*>(E) || dynamic_cast<TIndicator7*>(E) || dynamic_cast<TVoltmeter*>(E) ||
-            dynamic_cast<TGenerator*>(E) || dynamic_cast<TALU*>(E) || dynamic_cast<TCounter*>(E) ||
-            dynamic_cast<TText*>(E) || dynamic_cast<TConnector*>(E) || dynamic_cast<TNeuron*>(E))
-            ItemPropertiesAction->setVisible(true);
-        if (dynamic_cast<TNeuralNet*>(E)) {
-            for (QAction* A : {ItemPropertiesAction, AddToTrainingDatasetAction, TrainSelectedNetworkAction})
-                A->setVisible(true);
+    if (TItem* E = ItemAt(SelectedItem))
+        if (const TKindCommand* K = KindCommandOf(*E)) {
+            ItemPropertiesAction->setVisible(K->Properties != nullptr);
+            AddToTrainingDatasetAction->setVisible(K->Training);
+            TrainSelectedNetworkAction->setVisible(K->Training);
         }
-    }
     RepaintView();
 }
 
@@ -1087,8 +947,8 @@ void TMainForm::AutosaveTimerTimer() {
         return;
     }
     QDir().mkpath(StateFolder());
-    std::string Error;
-    if (!WriteSchemeFile(RecoveryFile().toStdString(), Error)) WriteToLog(1, "Autosave failed: " + Error, 0);
+    if (const std::string R = WriteSchemeFile(RecoveryFile().toStdString()); R != "Ok")
+        WriteToLog(1, "Autosave failed: " + R, 0);
 }
 
 bool TMainForm::OfferRecovery() {

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/canvas.h"
 
@@ -29,6 +31,7 @@ class QWidget;
 namespace kelvo {
 
 class TItem;
+struct TKindCommand;
 class TSchemeView;
 class TConnectorForm;
 class TGeneratorForm;
@@ -130,24 +133,9 @@ class TMainForm : public QMainWindow {
 
     // Commands.
     void NewItemAdded();
-    void NotActionExecute();
-    void AndActionExecute();
-    void OrActionExecute();
-    void LampActionExecute();
-    void VoltmeterActionExecute();
-    void CounterActionExecute();
-    void NodeActionExecute();
-    void BusActionExecute();
-    void GeneratorActionExecute();
-    void OnOffActionExecute();
-    void SwitchActionExecute();
-    void KeyboardActionExecute();
-    void TouchScreenActionExecute();
-    void Indicator7ActionExecute();
-    void ALUActionExecute();
-    void TextActionExecute();
-    void NeuronActionExecute();
-    void NeuralNetActionExecute();
+    // The palette command of an element kind (gui/kind_commands.h), by the kind's keyword;
+    // nullptr for a kind without one.
+    QAction* KindAction(std::string_view Keyword) const;
     void DeleteActionExecute();
     // The Правка menu (main_window_edit.cpp).
     void UndoActionExecute();
@@ -203,12 +191,10 @@ class TMainForm : public QMainWindow {
     // Milliseconds of a steady clock; the run timer measures its tick with it. Replaceable for tests.
     std::function<int64_t()> TickClock;
 
-    QAction *NotAction, *AndAction, *OrAction, *LampAction, *VoltmeterAction, *CounterAction, *NodeAction,
-        *BusAction, *GeneratorAction, *OnOffAction, *SwitchAction, *KeyboardAction, *TouchScreenAction,
-        *Indicator7Action, *ALUAction, *NeuronAction, *NeuralNetAction, *TextAction, *ZoomInAction,
-        *ZoomOutAction, *DeleteAction, *NewAction, *OpenAction, *SaveAction, *SaveAsAction, *ItemsListAction,
-        *SimulateAction, *StopSimulationAction, *ItemPropertiesAction, *AboutAction, *TrainingAction,
-        *AddToTrainingDatasetAction, *TrainSelectedNetworkAction, *ExitAction, *ZoomFitAction, *StepAction;
+    QAction *ZoomInAction, *ZoomOutAction, *DeleteAction, *NewAction, *OpenAction, *SaveAction, *SaveAsAction,
+        *ItemsListAction, *SimulateAction, *StopSimulationAction, *ItemPropertiesAction, *AboutAction,
+        *TrainingAction, *AddToTrainingDatasetAction, *TrainSelectedNetworkAction, *ExitAction,
+        *ZoomFitAction, *StepAction;
     QAction *UndoAction, *RedoAction, *CutAction, *CopyAction, *PasteAction, *DuplicateAction,
         *SelectAllAction;
     // The context menu's paste on empty space: the fragment's top left corner at the menu's point.
@@ -274,6 +260,8 @@ class TMainForm : public QMainWindow {
     void CreateView();
     // The common steps of placing a palette element; answers its index, -1 when refused.
     int32_t PlaceItem(std::unique_ptr<TItem> Item);
+    // The palette command of kind K: places an element of it (or runs the kind's own command).
+    void PlaceKind(const TKindCommand& K);
     bool RefusedWhileSimulating();
     void ShowRunStatus();
     void RebuildRecentMenu();
@@ -288,6 +276,8 @@ class TMainForm : public QMainWindow {
     // Pastes a fragment text moved by DX, DY as one step; false with a message when it is none.
     bool PasteText(const std::string& Text, double DX, double DY, const std::string& Caption);
 
+    // The palette commands by kind keyword.
+    std::map<std::string, QAction*, std::less<>> FKindActions;
     TBusDialogs FDialogs;
     bool FShown = false;
     bool FStartupFailed = false;

@@ -124,13 +124,17 @@ void FinishOnInput(TMainForm& Form, int32_t I) {
         TItem* T = NewConnector->Outputs.empty() ? nullptr : ItemAt(NewConnector->Outputs[0].ToItem);
         if (TBus* Bus = AsBus(T)) {
             // The bus feeds this input itself; its refusal text is shown.
-            const std::string R = Bus->ConnectBusToInput(Canvas, I);
+            bool Joined = false;
+            const std::string R = Bus->ConnectBusToInput(Canvas, I, &Joined);
             if (R != "Ok") {
                 Form.ShowWiringError(R);
                 return;
             }
-            SelectedItem = I;
-            SchemeChanged = true;
+            // Cancelled or thrown away: the wire is gone and nothing was joined.
+            if (Joined) {
+                SelectedItem = I;
+                SchemeChanged = true;
+            }
             Form.RepaintView();
             return;
         }

@@ -13,7 +13,6 @@ class TQtDialogs : public TDialogs {
     explicit TQtDialogs(QWidget* Parent = nullptr) : Parent(Parent) {}
     void ShowError(const std::string& S) override;
     int YesNo(const std::string& S) override;
-    void SetParent(QWidget* P) { Parent = P; }
 
   private:
     QWidget* Parent;

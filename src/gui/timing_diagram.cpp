@@ -577,7 +577,7 @@ void TTimingDiagram::Export(const QString& Caption, const QString& Filter,
     const QString File = ChooseSaveFile ? ChooseSaveFile(Caption, Filter) : QString();
     if (File.isEmpty()) return;
     const QString R = (this->*Do)(File);
-    if (!R.isEmpty()) ShowError(R, emModal, emNoStopTimers);
+    if (R != "Ok") ShowError(R, emModal, emNoStopTimers);
 }
 
 QString TTimingDiagram::ExportCsv(const QString& File) {
@@ -635,10 +635,8 @@ QString TTimingDiagram::ExportImage(const QString& File) {
 
 QString TTimingDiagram::ExportVcd(const QString& File) {
     if (Signals.empty()) return "Нет дорожек для экспорта";
-    std::string Error;
-    if (!WriteVcdFile(File.toStdString(), Signals, History.FirstPass(), History.LastPass(), Error))
-        return QString::fromStdString(Error);
-    return QString();
+    return QString::fromStdString(
+        WriteVcdFile(File.toStdString(), Signals, History.FirstPass(), History.LastPass()));
 }
 
 } // namespace kelvo

@@ -85,7 +85,7 @@ class TTimingDiagram : public QWidget {
     void SetLookBack(bool On);
     bool LookingBack() const { return FLookBack; }
 
-    // Exports; each answers an empty text or the reason in Russian.
+    // Exports; each answers "Ok" or the reason in Russian.
     QString ExportCsv(const QString& File);   // visible passes of every track
     QString ExportImage(const QString& File); // the tracks as drawn (png or svg)
     QString ExportVcd(const QString& File);   // every kept pass of every track

@@ -102,7 +102,7 @@ void TViewsCommands::ExportImageActionExecute() {
     TDrawingProgress Progress(FMain, "Экспорт изображения…");
     const QString R = ExportSchemeImage(File, AnySelected(), S, Progress.Callback());
     Progress.Dialog.reset();
-    if (!R.isEmpty())
+    if (R != "Ok")
         ShowError(R, emModal, emNoStopTimers);
     else
         FMain->ShowStatusText("Изображение сохранено: " + File.toStdString());
@@ -116,7 +116,7 @@ void TViewsCommands::PrintActionExecute() {
     TDrawingProgress Progress(FMain, "Печать…");
     const QString R = PrintScheme(Printer, AnySelected(), Progress.Callback());
     Progress.Dialog.reset();
-    if (!R.isEmpty()) ShowError(R, emModal, emNoStopTimers);
+    if (R != "Ok") ShowError(R, emModal, emNoStopTimers);
 }
 
 void TViewsCommands::TimingDiagramActionExecute() {

@@ -384,8 +384,9 @@ void IgnoreFileSizeSignal() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-bool WriteFileAtomically(const std::string& FileName, const std::string& FailurePrefix,
-                         const std::function<void(std::ostream&)>& Write, std::string& ErrorText) {
+namespace {
+bool WriteAtomically(const std::string& FileName, const std::string& FailurePrefix,
+                     const std::function<void(std::ostream&)>& Write, std::string& ErrorText) {
     const std::string Prefix = FailurePrefix + FileName + ": ";
     std::string Why;
     auto Fail = [&]() {
@@ -423,6 +424,13 @@ bool WriteFileAtomically(const std::string& FileName, const std::string& Failure
         Why = E.what();
         return Fail();
     }
+}
+} // namespace
+
+std::string WriteFileAtomically(const std::string& FileName, const std::string& FailurePrefix,
+                                const std::function<void(std::ostream&)>& Write) {
+    std::string Error;
+    return WriteAtomically(FileName, FailurePrefix, Write, Error) ? "Ok" : Error;
 }
 
 std::string AppendToRegularFile(const std::string& FileName, const std::string& Text, bool Truncate) {

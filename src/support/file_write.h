@@ -17,10 +17,10 @@ std::string ErrnoText(int E);
 // - a FIFO or a device is written through directly (a FIFO nobody reads is refused, never waited on);
 // - a symbolic link, dangling or not, is followed to its final target; a loop is refused;
 // - a folder or a socket is refused.
-// Temporaries that a killed write left beside FileName are removed. On failure answers false and
-// ErrorText = FailurePrefix + FileName + ": " + why (Russian).
-bool WriteFileAtomically(const std::string& FileName, const std::string& FailurePrefix,
-                         const std::function<void(std::ostream&)>& Write, std::string& ErrorText);
+// Temporaries that a killed write left beside FileName are removed. Answers "Ok", or
+// FailurePrefix + FileName + ": " + why (Russian).
+std::string WriteFileAtomically(const std::string& FileName, const std::string& FailurePrefix,
+                                const std::function<void(std::ostream&)>& Write);
 
 // Appends Text to FileName, created when missing. Anything but a regular file (a FIFO, a device, a
 // folder) is refused rather than opened, so that an append never blocks. Answers "Ok" or the reason.

@@ -227,10 +227,9 @@ void TMemIni::UpdateFile() {
         std::filesystem::create_directories(Dir, Ec);
     }
     // Through a temporary file like every other file the program replaces.
-    std::string Error;
-    if (!WriteFileAtomically(
-            FFileName, "Cannot write file ", [&](std::ostream& F) { F << Text; }, Error))
-        throw std::runtime_error(Error);
+    const std::string R =
+        WriteFileAtomically(FFileName, "Cannot write file ", [&](std::ostream& F) { F << Text; });
+    if (R != "Ok") throw std::runtime_error(R);
     NeedUpdate = false;
 }
 

@@ -472,7 +472,9 @@ TEST_F(BusTest, FeedingAllInputsOfAGateFromTheBus) {
     Bus(I).MouseUp(Canvas, 0, 100, 0);
     Script.Answers = {mrYes};
     SelectedInp = 0;
-    ASSERT_EQ(Bus(I).ConnectBusToInput(Canvas, G), "Ok");
+    bool Joined = false;
+    ASSERT_EQ(Bus(I).ConnectBusToInput(Canvas, G, &Joined), "Ok");
+    EXPECT_TRUE(Joined);
     EXPECT_EQ(Script.Questions, (std::vector<std::string>{"Подключить все входы элемента к шине?"}));
     EXPECT_FALSE(NewConnector);
     // Only two lines: inputs 0 and 1 are joined, 26 apart (min(200 / 3, 21 + 5)).
@@ -490,7 +492,9 @@ TEST_F(BusTest, FeedingAllInputsOfAGateFromTheBus) {
     Bus(I).MouseUp(Canvas, 0, 200, 0);
     Script.Lines = {1};
     SelectedInp = 2;
-    ASSERT_EQ(Bus(I).ConnectBusToInput(Canvas, G), "Ok");
+    Joined = false;
+    ASSERT_EQ(Bus(I).ConnectBusToInput(Canvas, G, &Joined), "Ok");
+    EXPECT_TRUE(Joined);
     EXPECT_EQ(Script.Questions.size(), 1u);
     EXPECT_EQ(Script.Excepts, (std::vector<int32_t>{2}));
     EXPECT_EQ(Bus(I).Inputs.size(), 2u);
@@ -505,7 +509,9 @@ TEST_F(BusTest, FeedingAllInputsOfAGateFromTheBus) {
     Bus(I).MouseUp(Canvas, 0, 250, 0);
     Script.Lines = {-1};
     SelectedInp = 0;
-    EXPECT_EQ(Bus(I).ConnectBusToInput(Canvas, G2), "Ok");
+    // Answered "Ok" so that nothing is shown, but the caller learns that nothing was joined.
+    EXPECT_EQ(Bus(I).ConnectBusToInput(Canvas, G2, &Joined), "Ok");
+    EXPECT_FALSE(Joined);
     EXPECT_EQ(Bus(I).Inputs.size(), 2u);
     EXPECT_EQ(Bus(I).Outputs.size(), 3u);
     EXPECT_FALSE(NewConnector);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/colour_text.h"
+#include "core/record_fields.h"
 
 using namespace kelvo;
 
@@ -124,4 +125,28 @@ TEST(ColourText, EveryTableNameRoundTrips) {
     EXPECT_EQ(V, 128 + 128 * 256);
     ASSERT_TRUE(TryStringToColor("clInfoBk", V));
     EXPECT_EQ(static_cast<uint32_t>(V), 2147483648u + 24);
+}
+
+// The colour field of a record answers as every other parser does: "Ok" or the error text.
+TEST(ReadColorTest, AnswersOkOrTheErrorText) {
+    struct TCase {
+        const char* Record;
+        const char* Answer;
+        int32_t Color;
+        const char* Rest;
+    } Cases[] = {
+        {"Color=clRed; rest", "Ok", 255, " rest"},
+        {"Color=$00FF0000; x", "Ok", 0xFF0000, " x"},
+        {"Color=clNoSuch; x", "P: Invalid color clNoSuch", -1, nullptr},
+        {"no field here", "P: Unknown error", -1, nullptr},
+    };
+    for (const TCase& C : Cases) {
+        std::string S = C.Record;
+        int32_t Color = -1;
+        EXPECT_EQ(ReadColor(S, Color, "P"), C.Answer) << C.Record;
+        if (C.Rest) {
+            EXPECT_EQ(Color, C.Color) << C.Record;
+            EXPECT_EQ(S, C.Rest) << C.Record;
+        }
+    }
 }

@@ -1,6 +1,8 @@
 #include <bit>
 #include <functional>
 #include <random>
+#include <set>
+#include <string>
 
 #include "core/elements/alu.h"
 #include "core/elements/connector.h"
@@ -10,6 +12,7 @@
 #include "core/elements/neuron.h"
 #include "core/elements/node.h"
 #include "core/elements/socket.h"
+#include "core/item_factory.h"
 #include "core/wire_operations.h"
 #include "test_helpers.h"
 
@@ -655,4 +658,21 @@ TEST_F(ProcessTest, ANeuronThatStartsPullingABrokenLinkFailsThePass) {
     static_cast<TNeuron&>(*Scheme[0]).IgnoreInputs = false;
     EXPECT_EQ(ProcessItems(), psError);
     EXPECT_EQ(RecursivePass(), psError);
+}
+
+// Calculate answers for itself: an element of any kind left without the pins it computes with
+// (a hand-edited record can do that) answers psError rather than throwing, and one that needs
+// no pin to compute answers psDone.
+TEST_F(ProcessTest, PinlessElementsOfEveryKindAnswerWithoutThrowing) {
+    const std::set<std::string> NeedPins{"Not",     "And",       "Or",        "ALU",
+                                         "Counter", "Connector", "Generator", "OnOff"};
+    for (const TItemKind& K : Keywords()) {
+        SCOPED_TRACE(K.Keyword);
+        std::unique_ptr<TItem> E = K.Create();
+        E->Inputs.clear();
+        E->Outputs.clear();
+        TProcessState R = psNone;
+        EXPECT_NO_THROW(R = E->Calculate());
+        EXPECT_EQ(R, NeedPins.count(K.Keyword) ? psError : psDone);
+    }
 }

@@ -323,8 +323,8 @@ TEST_F(SchemeFileTest, WriteProtectedFileIsNotReplaced) {
     fs::permissions(Dir, fs::perms::all);
     AddItem(std::make_unique<TNot>("new"));
     auto Attempt = [&]() -> int {
-        std::string Error;
-        if (WriteSchemeFile(P.string(), Error)) return 1;
+        const std::string Error = WriteSchemeFile(P.string());
+        if (Error == "Ok") return 1;
         return Error.rfind("Не удалось сохранить схему в файл " + P.string() + ": ", 0) == 0 ? 0 : 2;
     };
     int R = -1;

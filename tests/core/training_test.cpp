@@ -666,9 +666,7 @@ TEST_P(BatchTest, EveryTrainingRowIsUsedOncePerEpochInOrderedBatches) {
     Learn_Rate = 0; // the weights stay, so every batch's cost is known
     T.Epochs = 2;
     T.MiniBatchSize = P.Batch;
-    std::string R;
-    T.SGD(R);
-    EXPECT_EQ(R, "Ok");
+    EXPECT_EQ(T.SGD(), "Ok");
     ASSERT_EQ(T.Costs.size(), 2u);
     EXPECT_DOUBLE_EQ(T.Costs[0], Expected);
     EXPECT_DOUBLE_EQ(T.Costs[1], Expected);
@@ -772,8 +770,7 @@ TEST_F(TrainingTest, TheTrainedSchemeComputesAndOfItsInputs) {
     PrepareArrays(Ref);
     Ref.Epochs = 400;
     Ref.MiniBatchSize = 2;
-    std::string R;
-    Ref.SGD(R);
+    Ref.SGD();
     // The accuracy the run reported came from its flat arrays; the per-row routine agrees.
     EXPECT_EQ(Ref.LastAccuracy, Ref.Predict_Y());
     EXPECT_EQ(T.LastAccuracy, Ref.Predict_Y());

@@ -163,8 +163,8 @@ class BusLineFormTest : public QObject {
     }
 
     void drawingABusWithTheMouse() {
-        Form->BusAction->trigger();
-        QVERIFY(Form->BusAction->isEnabled());
+        Form->KindAction("Bus")->trigger();
+        QVERIFY(Form->KindAction("Bus")->isEnabled());
         TBus* B = FirstBus();
         QVERIFY(B);
         QCOMPARE(static_cast<void*>(NewBus), static_cast<void*>(B));
@@ -180,7 +180,7 @@ class BusLineFormTest : public QObject {
 
         // A bus command and a right click without any release leave nothing behind.
         const size_t Count = Scheme.size();
-        Form->BusAction->trigger();
+        Form->KindAction("Bus")->trigger();
         Press(QPoint(300, 300), Qt::RightButton);
         QCOMPARE(Scheme.size(), Count);
     }
@@ -220,6 +220,24 @@ class BusLineFormTest : public QObject {
         QCOMPARE(B.Outputs.size(), size_t(1));
         QCOMPARE(B.OutputsPositions[0].Position, 100.0);
         QCOMPARE(Scheme[Gate]->Inputs[0].FromItem, B.Outputs[0].ToItem);
+
+        // The chooser cancelled on a second gate: the wire goes and nothing counts as joined.
+        auto G2 = std::make_unique<TNot>("G2");
+        G2->TheX = 100;
+        G2->TheY = 400;
+        const int32_t Gate2 = AddItem(std::move(G2)); // input x 90..100 at y 425
+        const std::string Before = B.AsString();
+        Click(QPoint(450, 300));
+        QVERIFY(NewConnector);
+        SchemeChanged = false;
+        SelectedItem = -1;
+        OnModal([&](QWidget* W) { Pick(W, "1", "CancelBtn"); });
+        Click(QPoint(95, 425));
+        QVERIFY(!NewConnector);
+        QCOMPARE(Scheme[Gate2]->Inputs[0].FromItem, -1);
+        QCOMPARE(B.AsString(), Before);
+        QVERIFY(!SchemeChanged);
+        QVERIFY(SelectedItem != Gate2);
     }
 
     void busWithoutOtherLinesRefusesTheInput() {

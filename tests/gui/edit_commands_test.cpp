@@ -300,7 +300,7 @@ class EditCommandsTest : public QObject {
     void ABusDrawnWithSeveralClicksIsOneStep() {
         StartWindow();
         const std::string Before = File();
-        F->BusAction->trigger();
+        F->KindAction("Bus")->trigger();
         for (QPoint P : {QPoint(10, 10), QPoint(110, 10), QPoint(110, 60)}) {
             Move(P);
             Click(P);

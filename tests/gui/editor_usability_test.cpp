@@ -162,8 +162,7 @@ class EditorUsabilityTest : public QObject {
         Scheme[0]->TheY = 100;
         Scheme[1]->TheX = 300;
         Scheme[1]->TheY = 200;
-        std::string Error;
-        QVERIFY(WriteSchemeFile(Path(Name).toStdString(), Error));
+        QCOMPARE(WriteSchemeFile(Path(Name).toStdString()), std::string("Ok"));
     }
 
   private slots:

@@ -273,7 +273,7 @@ class MainWindowCommandsTest : public QObject {
             QCOMPARE(W, static_cast<QWidget*>(F->NeuralNetForm));
             F->NeuralNetForm->CancelBtn->click();
         });
-        F->NeuralNetAction->trigger();
+        F->KindAction("NeuralNet")->trigger();
         QVERIFY(Script.Done());
         QCOMPARE(Scheme.size(), size_t(1));
         QCOMPARE(Scheme[0]->AsString(), Before);
@@ -284,7 +284,7 @@ class MainWindowCommandsTest : public QObject {
                     R, 1, new QTableWidgetItem(QString::number(2 + R % 2)));
             F->NeuralNetForm->OkBtn->click();
         });
-        F->NeuralNetAction->trigger();
+        F->KindAction("NeuralNet")->trigger();
         QVERIFY(Script.Done());
         auto* Net = dynamic_cast<TNeuralNet*>(ItemAt(1));
         QVERIFY(Net);
@@ -682,7 +682,7 @@ class MainWindowCommandsTest : public QObject {
             F->NeuralNetForm->OkBtn->click();
         };
         Script.Then([&](QWidget*) { Configure(3); });
-        F->NeuralNetAction->trigger();
+        F->KindAction("NeuralNet")->trigger();
         QVERIFY(Script.Done());
         QVERIFY(dynamic_cast<TNeuralNet*>(ItemAt(0)));
         Click("NotButton");

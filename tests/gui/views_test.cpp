@@ -409,7 +409,7 @@ class ViewsTest : public QObject {
         QPrinter Printer(QPrinter::HighResolution);
         Printer.setOutputFormat(QPrinter::PdfFormat);
         Printer.setOutputFileName(Path("printed.pdf"));
-        QCOMPARE(PrintScheme(Printer, false), QString());
+        QCOMPARE(PrintScheme(Printer, false), QString("Ok"));
         QVERIFY(ReadAll(Path("printed.pdf")).startsWith("%PDF"));
     }
 
@@ -427,7 +427,7 @@ class ViewsTest : public QObject {
             Done.push_back(D);
             Total = T;
         });
-        QCOMPARE(R, QString());
+        QCOMPARE(R, QString("Ok"));
         QCOMPARE(Total, int64_t{8200});
         QCOMPARE(Done, (std::vector<int64_t>{0, 2000, 4000, 4100, 6100, 8100}));
     }

@@ -59,9 +59,13 @@ class FileWriteTest : public ::testing::Test {
         std::sort(Names.begin(), Names.end());
         return Names;
     }
+    // True on success; otherwise false with the answer in Error.
     static bool Save(const fs::path& P, std::string& Error, const std::string& Text = NewText) {
-        return WriteFileAtomically(
-            P.string(), "Не удалось сохранить схему в файл ", [&](std::ostream& F) { F << Text; }, Error);
+        const std::string R = WriteFileAtomically(P.string(), "Не удалось сохранить схему в файл ",
+                                                  [&](std::ostream& F) { F << Text; });
+        if (R == "Ok") return true;
+        Error = R;
+        return false;
     }
 };
 
@@ -154,13 +158,11 @@ TEST_F(FileWriteTest, AHardLinkedFileKeepsItsLinks) {
     EXPECT_EQ(Entries(), (std::vector<std::string>{"a.kvo", "b.kvo"}));
 
     // A writer that fails half-way changes neither name.
-    EXPECT_FALSE(WriteFileAtomically(
-        A.string(), "x ",
-        [](std::ostream& F) {
-            F << "half";
-            throw std::runtime_error("broken");
-        },
-        Error));
+    Error = WriteFileAtomically(A.string(), "x ", [](std::ostream& F) {
+        F << "half";
+        throw std::runtime_error("broken");
+    });
+    EXPECT_NE(Error, "Ok");
     EXPECT_NE(Error.find("broken; прежнее содержимое восстановлено"), std::string::npos) << Error;
     EXPECT_EQ(ReadAll(B), NewText);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"a.kvo", "b.kvo"}));
@@ -226,15 +228,11 @@ TEST_F(FileWriteTest, AKilledSaveLeavesNothingBehind) {
         for (int Kill = 0; Kill < 3; ++Kill) {
             const int R = InChild([&] {
                 SetUnnamedTemporariesAllowed(Unnamed);
-                std::string Error;
-                WriteFileAtomically(
-                    P.string(), "x ",
-                    [](std::ostream& F) {
-                        F << std::string(100000, 'x');
-                        F.flush();
-                        ::raise(SIGKILL);
-                    },
-                    Error);
+                WriteFileAtomically(P.string(), "x ", [](std::ostream& F) {
+                    F << std::string(100000, 'x');
+                    F.flush();
+                    ::raise(SIGKILL);
+                });
                 return 0;
             });
             ASSERT_EQ(R, 128 + SIGKILL);
@@ -259,15 +257,11 @@ TEST_F(FileWriteTest, AKilledInPlaceSaveLeavesTheOldContentBesideTheFile) {
     WriteAll(A, OldText);
     fs::create_hard_link(A, Dir / "h2.kvo");
     const int R = InChild([&] {
-        std::string Error;
-        WriteFileAtomically(
-            A.string(), "x ",
-            [](std::ostream& F) {
-                F << "half";
-                F.flush();
-                ::raise(SIGKILL);
-            },
-            Error);
+        WriteFileAtomically(A.string(), "x ", [](std::ostream& F) {
+            F << "half";
+            F.flush();
+            ::raise(SIGKILL);
+        });
         return 0;
     });
     ASSERT_EQ(R, 128 + SIGKILL);

@@ -58,12 +58,13 @@ void ALUOutputs(int32_t F, double* Out, uint32_t Linked) {
 }
 
 TProcessState TALU::Calculate() {
+    // A record may leave it with fewer pins than its three numbers and six results need.
+    if (Inputs.size() < 12 || Outputs.size() < 6) return psError;
     double In[12];
     for (size_t I = 0; I < 12; ++I)
-        In[I] = Inputs.at(I).Value;
+        In[I] = Inputs[I].Value;
     int32_t F = 0;
     if (!ALUResult(In, F)) return psError;
-    Outputs.at(5); // six outputs, or the pass fails
     double Out[6];
     uint32_t Linked = 0;
     for (size_t I = 0; I < 6; ++I) {

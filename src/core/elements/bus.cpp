@@ -627,12 +627,16 @@ bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, TWireInHand W, int32_t Part
     return true;
 }
 
-std::string TBus::ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum) {
-    return ConnectBusToInput(Canvas, EditorWire(), ItemNum, SelectedInp);
+std::string TBus::ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum, bool* Joined) {
+    return ConnectBusToInput(Canvas, EditorWire(), ItemNum, SelectedInp, Joined);
 }
 
-std::string TBus::ConnectBusToInput(TCanvas& Canvas, TWireInHand W, int32_t ItemNum, int32_t Input) {
+std::string TBus::ConnectBusToInput(TCanvas& Canvas, TWireInHand W, int32_t ItemNum, int32_t Input,
+                                    bool* Joined) {
     TouchLinked(this);
+    bool Unused = false;
+    bool& Made = Joined ? *Joined : Unused;
+    Made = false;
     if (!W.Wire || W.Wire->Outputs.empty()) return "Ok";
     const int32_t N = W.Wire->Outputs[0].ToInput;
     const int32_t BusID = ItemIndex(this);
@@ -677,6 +681,7 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, TWireInHand W, int32_t Item
             return "Ok";
         }
         SchemeChanged = true;
+        Made = true;
         return "Ok";
     }
 
@@ -710,6 +715,7 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, TWireInHand W, int32_t Item
             W.Wire.reset();
             continue;
         }
+        Made = true;
         P += Distance;
     }
     SchemeChanged = true;

@@ -94,10 +94,13 @@ class TBus : public TItem {
     // Connections made with the mouse.
     // The editor's entry points: NewConnector, and for the input the picked SelectedInp.
     bool ConnectSelectedItemToBus(TCanvas& Canvas, int32_t Part, double MX, double MY);
-    std::string ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum);
+    // "Ok" or a message for the user; Joined (when given) tells whether a wire of the scheme was
+    // made: "Ok" is also the answer when the user cancelled or the wire was thrown away.
+    std::string ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum, bool* Joined = nullptr);
     // The same on the wire in hand W; the bus feeds input Input of element ItemNum.
     bool ConnectSelectedItemToBus(TCanvas& Canvas, TWireInHand W, int32_t Part, double MX, double MY);
-    std::string ConnectBusToInput(TCanvas& Canvas, TWireInHand W, int32_t ItemNum, int32_t Input);
+    std::string ConnectBusToInput(TCanvas& Canvas, TWireInHand W, int32_t ItemNum, int32_t Input,
+                                  bool* Joined = nullptr);
 
     std::string SegmentToStr(int32_t S) const;
     std::string SegmentsToStr() const;

@@ -439,7 +439,8 @@ void TConnector::Disconnect(TCanvas& Canvas) {
 // ---- simulation -------------------------------------------------------------------------
 
 TProcessState TConnector::Calculate() {
-    const double V = Inputs.at(0).Value;
+    if (Inputs.empty()) return psError;
+    const double V = Inputs[0].Value;
     for (size_t I = 1; I < Inputs.size(); ++I)
         if (V - Inputs[I].Value > MinKZ) return psError;
     for (TOutput& Out : Outputs)

@@ -22,7 +22,8 @@ void TCounter::StartProcess() {
 }
 
 TProcessState TCounter::Calculate() {
-    const double C = Inputs.at(0).Value, R = Inputs.at(1).Value;
+    if (Inputs.size() < 2) return psError;
+    const double C = Inputs[0].Value, R = Inputs[1].Value;
     std::vector<double> Out(Outputs.size());
     for (size_t K = 0; K < Outputs.size(); ++K)
         Out[K] = Outputs[K].Value;

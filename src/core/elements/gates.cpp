@@ -26,7 +26,8 @@ void TNot::Draw(TCanvas& Canvas) {
 
 TProcessState TNot::Calculate() {
     // A record may leave the gate without pins; that fails the pass instead of reading past them.
-    Outputs.at(0).Value = Inputs.at(0).Value < Logical1Bottom ? 1 : 0;
+    if (Inputs.empty() || Outputs.empty()) return psError;
+    Outputs[0].Value = Inputs[0].Value < Logical1Bottom ? 1 : 0;
     return psDone;
 }
 
@@ -85,7 +86,8 @@ TProcessState TAnd::Calculate() {
     bool Res = true;
     for (const TInput& In : Inputs)
         Res = Res && In.Value >= Logical1Bottom;
-    Outputs.at(0).Value = Res ? 1 : 0;
+    if (Outputs.empty()) return psError;
+    Outputs[0].Value = Res ? 1 : 0;
     return psDone;
 }
 
@@ -93,7 +95,8 @@ TProcessState TOr::Calculate() {
     bool Res = false;
     for (const TInput& In : Inputs)
         Res = Res || In.Value >= Logical1Bottom;
-    Outputs.at(0).Value = Res ? 1 : 0;
+    if (Outputs.empty()) return psError;
+    Outputs[0].Value = Res ? 1 : 0;
     return psDone;
 }
 

@@ -6,8 +6,8 @@
 namespace kelvo {
 
 constexpr int32_t NotWidth = 40, NotHeight = 50;
-constexpr int32_t AndWidth = 40, AndHeight = 50;
-constexpr int32_t OrWidth = 40, OrHeight = 50;
+// AND and OR share one body.
+constexpr int32_t TwoInputGateWidth = 40, TwoInputGateHeight = 50;
 
 class TNot : public TItem {
   public:
@@ -26,8 +26,8 @@ class TTwoInputGate : public TItem {
   public:
     bool Inversion = false;
     void Draw(TCanvas& Canvas) override;
-    int32_t Width(TCanvas&) override { return 40; }
-    int32_t Height(TCanvas&) override { return 50; }
+    int32_t Width(TCanvas&) override { return TwoInputGateWidth; }
+    int32_t Height(TCanvas&) override { return TwoInputGateHeight; }
     std::string AsString() override;
     std::string GetFromString(std::string& S) override;
 

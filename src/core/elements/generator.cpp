@@ -56,7 +56,8 @@ bool GeneratorStep(TGenerator& E, double& Out) {
 TProcessState TGenerator::Calculate() {
     double V = 0;
     if (!GeneratorStep(*this, V)) return psError;
-    Outputs.at(0).Value = V; // a record may leave it without its output: the pass fails
+    if (Outputs.empty()) return psError; // a record may leave it without its output
+    Outputs[0].Value = V;
     return psDone;
 }
 

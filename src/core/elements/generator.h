@@ -6,8 +6,6 @@
 namespace kelvo {
 
 constexpr int32_t GeneratorWidth = 40, GeneratorHeight = 50;
-// The time step, in milliseconds, that one simulation pass stands for.
-constexpr int32_t TimerInterval = 100;
 
 class TGenerator;
 // One pass of a generator: advances its time and answers its output in Out; false for a zero

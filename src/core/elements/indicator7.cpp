@@ -81,7 +81,7 @@ std::string TIndicator7::GetFromString(std::string& S) {
     const std::string Parser = "TIndicator7.GetFromString";
     if (!ReadPosition(S, *this)) return Parser + ": Unknown error";
     R = ReadColor(S, Color, Parser);
-    if (!R.empty()) return R;
+    if (R != "Ok") return R;
     return ReadPinLists(S, *this);
 }
 

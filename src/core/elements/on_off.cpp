@@ -44,10 +44,9 @@ void TOnOff::MouseDown(TCanvas&, int32_t, double, double) {
 }
 
 TProcessState TOnOff::Calculate() {
-    if (Position == 0)
-        Outputs.at(0).Value = 0;
-    else if (Position == 1)
-        Outputs.at(0).Value = Value;
+    if (Position != 0 && Position != 1) return psDone;
+    if (Outputs.empty()) return psError;
+    Outputs[0].Value = Position == 0 ? 0 : Value;
     return psDone;
 }
 

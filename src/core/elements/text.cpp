@@ -52,7 +52,7 @@ std::string TText::GetFromString(std::string& S) {
     if (!ReadInt(S, FontSize)) return Unknown;
     if (Current) {
         R = ReadColor(S, Color, "TText.GetFromString 1.1");
-        if (!R.empty()) return R;
+        if (R != "Ok") return R;
     }
     // The text is the last field and runs to the end of the record, ";" and "=" included.
     size_t Eq = S.find('=');

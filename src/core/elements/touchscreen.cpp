@@ -32,8 +32,10 @@ void TTouchScreen::Clear() {
 TProcessState TTouchScreen::Calculate() {
     size_t J = 0;
     for (const auto& Row : Data)
-        for (int32_t Cell : Row)
-            Outputs.at(J++).Value = Cell;
+        for (int32_t Cell : Row) {
+            if (J >= Outputs.size()) return psError;
+            Outputs[J++].Value = Cell;
+        }
     return psDone;
 }
 

@@ -532,7 +532,7 @@ double TFlatTrainer::Accuracy(int32_t Records, int32_t From) {
 
 } // namespace
 
-void TTraining::SGD(std::string& Result) {
+std::string TTraining::SGD() {
     Costs.clear();
     Stopped = false;
     LastAccuracy = -1;
@@ -547,8 +547,7 @@ void TTraining::SGD(std::string& Result) {
             Costs.push_back(0);
             if (OnEpoch) OnEpoch(E, 0);
         }
-        Result = "Ok";
-        return;
+        return "Ok";
     }
     TFlatTrainer Flat(RunLayers, Dataset, std::min(B, N), Weights, Biases);
     auto LastPoll = std::chrono::steady_clock::now();
@@ -586,7 +585,7 @@ void TTraining::SGD(std::string& Result) {
     }
     Flat.Store(Weights, Biases);
     if (!Stopped) LastAccuracy = Flat.Accuracy(static_cast<int32_t>(Dataset.size()), N);
-    Result = Stopped ? StoppedText : "Ok";
+    return Stopped ? StoppedText : "Ok";
 }
 
 double TTraining::Predict_Y() {
@@ -605,15 +604,14 @@ double TTraining::Predict_Y() {
 
 // ---- writing back -------------------------------------------------------------------------
 
-void TTraining::ApplyBiases(std::string& Result) {
+void TTraining::ApplyBiases() {
     ReportChanges();
     for (size_t L = 1; L < RunLayers.size() && L < Biases.size(); ++L)
         for (size_t J = 0; J < RunLayers[L].size() && J < Biases[L].size(); ++J)
             if (TNeuron* N = NeuronAt(RunLayers[L][J])) N->Bias = Biases[L][J];
-    Result = "Ok";
 }
 
-void TTraining::ApplyWeights(std::string& Result) {
+void TTraining::ApplyWeights() {
     ReportChanges();
     for (size_t L = 1; L < RunLayers.size() && L < Weights.size(); ++L)
         for (size_t J = 0; J < RunLayers[L].size() && J < Weights[L].size(); ++J) {
@@ -624,7 +622,6 @@ void TTraining::ApplyWeights(std::string& Result) {
                     W->Value = Weights[L][J][K];
         }
     StructureChanged(); // the wires' coefficients
-    Result = "Ok";
 }
 
 void TTraining::ApplyMeansAndDeviations() {
@@ -641,6 +638,7 @@ void TTraining::ApplyMeansAndDeviations() {
             if (auto* W = dynamic_cast<TConnector*>(ItemAt(Out.ToItem)))
                 W->Value = Dev != 0 ? W->Value / Dev : 0;
     }
+    StructureChanged(); // the wires' coefficients
 }
 
 // ---- the run ------------------------------------------------------------------------------
@@ -703,7 +701,7 @@ std::string TTraining::StartTraining(double LearnRate, int32_t TheEpochs, int32_
         CreateNeuronsValues(Delta, ftValue, 0);
         Status("Вычисления");
         T0 = std::chrono::steady_clock::now();
-        SGD(Result);
+        Result = SGD();
     } catch (const std::bad_alloc&) {
         // Nothing has been written back: release what was made and say why.
         for (TBiases* B : {&Delta, &NeuronsResults, &NeuronsSums, &Biases, &Tri_B})
@@ -737,8 +735,8 @@ std::string TTraining::StartTraining(double LearnRate, int32_t TheEpochs, int32_
     if (Stopped) {
         Result = StoppedText;
     } else if (Same) {
-        ApplyBiases(Result);
-        ApplyWeights(Result);
+        ApplyBiases();
+        ApplyWeights();
         ApplyMeansAndDeviations();
     } else {
         Result = "Нейросеть изменилась во время обучения, результат не записан";

@@ -280,7 +280,8 @@ class TTraining {
     static void FillWeights(TWeights& WeightsArray, double Value);
     static void DeleteNeuronsValues(TNeuronsValues& B) { B.clear(); }
     static void DeleteWeights(TWeights& W) { W.clear(); }
-    void SGD(std::string& Result);
+    // The epoch loop: "Ok", or the stopped text when the run was stopped.
+    std::string SGD();
     double Update_Mini_Batch_New(int32_t Mini_Batch_Start, int32_t Mini_Batch_Len, double Alpha);
     void Feed_Forward(int32_t XLineNum);
     void Calculate_Out_Layer_Delta(int32_t YLineNum, std::vector<double>& TheDelta);
@@ -289,8 +290,8 @@ class TTraining {
     void CalcTri_B(int32_t LevelNum);
     double LinalgNorm(int32_t YLineNum) const;
     double Predict_Y();
-    void ApplyBiases(std::string& Result);
-    void ApplyWeights(std::string& Result);
+    void ApplyBiases();
+    void ApplyWeights();
     void ApplyMeansAndDeviations();
 
   private:

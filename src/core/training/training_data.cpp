@@ -797,29 +797,24 @@ void TTraining::CellEdit(int32_t Col, int32_t Row) {
 
 void TTraining::SaveData(const std::string& FileName, std::string& Result) {
     // Through a temporary file: a full disk or a failed write leaves the old file as it was.
-    std::string Error;
-    const bool Ok = WriteFileAtomically(
-        FileName, "Не удается записать файл ",
-        [this](std::ostream& F) {
-            // The line CsvLine makes of the row's texts, without making them one by one.
-            const TTableCells& Cells = Table.Rows;
-            std::string Line;
-            for (size_t R = 0; R < Cells.size(); ++R) {
-                Line.clear();
-                for (size_t C = 0; C < Cells.Width(); ++C) {
-                    if (C > 0) Line += ',';
-                    double V;
-                    if (Cells.Number(R, C, V))
-                        Line += NumberText(V); // never quoted: digits, point, sign, E, INF
-                    else
-                        AppendCsvField(Line, Cells.KeptText(R, C));
-                }
-                Line += "\r\n";
-                F.write(Line.data(), static_cast<std::streamsize>(Line.size()));
+    Result = WriteFileAtomically(FileName, "Не удается записать файл ", [this](std::ostream& F) {
+        // The line CsvLine makes of the row's texts, without making them one by one.
+        const TTableCells& Cells = Table.Rows;
+        std::string Line;
+        for (size_t R = 0; R < Cells.size(); ++R) {
+            Line.clear();
+            for (size_t C = 0; C < Cells.Width(); ++C) {
+                if (C > 0) Line += ',';
+                double V;
+                if (Cells.Number(R, C, V))
+                    Line += NumberText(V); // never quoted: digits, point, sign, E, INF
+                else
+                    AppendCsvField(Line, Cells.KeptText(R, C));
             }
-        },
-        Error);
-    Result = Ok ? "Ok" : Error;
+            Line += "\r\n";
+            F.write(Line.data(), static_cast<std::streamsize>(Line.size()));
+        }
+    });
 }
 
 namespace {

@@ -1,0 +1,53 @@
+// The editor's side of each element kind, keyed by the core kind's keyword (core/item_factory.h):
+// its palette command (caption, hint, button), how placing it goes on, its property dialog and
+// what the context menu offers for it. The palette, the actions, the Свойства command and the
+// context menu are all driven from this one table.
+#pragma once
+
+#include <QObject>
+#include <QWidget>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace kelvo {
+
+class TItem;
+class TMainForm;
+
+struct TKindCommand {
+    // The core kind this row serves.
+    const char* Keyword;
+    // The palette command: the action's object name (its button is named with "Button" for
+    // "Action"), caption, hint and the button's place on the palette; nullptr when the kind has
+    // no palette command (it is made by wiring).
+    const char* ActionName = nullptr;
+    const char* Caption = "";
+    const char* Hint = "";
+    int X = 0, Y = 0, W = 0, H = 0;
+    // After the element was placed: false (a cancelled dialog) removes it again. nullptr: none.
+    bool (*AfterPlace)(TMainForm& F, int32_t Index) = nullptr;
+    // The undo step's caption for placing the element.
+    const char* PlaceCaption = "размещение элемента";
+    // A command of its own instead of placing an element (the bus is drawn with the mouse).
+    void (*Command)(TMainForm& F) = nullptr;
+    // Opens the property dialog of element Index; nullptr: the kind has none, and neither the
+    // Свойства entry of the context menu nor a double click offers one.
+    void (*Properties)(TMainForm& F, int32_t Index) = nullptr;
+    // The context menu offers the training commands of a neural net.
+    bool Training = false;
+};
+
+// Every kind the editor knows, palette kinds first in the palette's order.
+const std::vector<TKindCommand>& KindCommands();
+// The row of E's kind, or nullptr.
+const TKindCommand* KindCommandOf(const TItem& E);
+
+// The one dialog of class TForm the main window F owns, made on first use; a kind added later
+// reaches its dialog this way without a field in the window.
+template <class TForm> TForm& KindDialog(QWidget& F) {
+    if (auto* D = F.findChild<TForm*>(QString(), Qt::FindDirectChildrenOnly)) return *D;
+    return *new TForm(&F);
+}
+
+} // namespace kelvo
