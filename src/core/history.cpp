@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "pass.h"
 #include "scheme.h"
 
 namespace kelvo {
@@ -40,6 +41,7 @@ void THistory::SetLength(uint32_t N) {
 }
 
 void THistory::Clear() {
+    FFitVersion = 0;
     FNow = 0;
     FItems.clear();
     FTracks.clear();
@@ -48,6 +50,7 @@ void THistory::Clear() {
 }
 
 void THistory::Reset() {
+    FFitVersion = 0;
     FLength = DefaultHistoryLength;
     FNow = 0;
     FItems.clear();
@@ -127,6 +130,45 @@ void THistory::Append(TTrack& T, double V) {
 void THistory::Record() {
     if (FLength == 0) return;
     ++FNow;
+    RecordFromElements();
+}
+
+void THistory::Record(const double* Values, const uint32_t* Slots, size_t Count) {
+    if (FLength == 0) return;
+    ++FNow;
+    if (FFitVersion != StructureVersion() || FFitData != Scheme.data() || FItems.size() != Scheme.size() ||
+        Count != FLast.size()) {
+        RecordFromElements();
+        return;
+    }
+    // The changes are found first and appended in batches, each track fetched a few ahead: an
+    // append waits on its track and then on the end of its list of passes.
+    double* Last = FLast.data();
+    constexpr size_t Batch = 256, Ahead = 8;
+    uint32_t Changed[Batch];
+    for (size_t T = 0; T < Count;) {
+        size_t NC = 0;
+        for (; T < Count && NC < Batch; ++T) {
+            const double V = Values[Slots[T]];
+            if (Same(V, Last[T])) continue;
+            Last[T] = V;
+            Changed[NC++] = static_cast<uint32_t>(T);
+        }
+        for (size_t C = 0; C < NC && C < Ahead; ++C)
+            __builtin_prefetch(&FTracks[Changed[C]]);
+        for (size_t C = 0; C < NC; ++C) {
+            if (C + Ahead < NC) __builtin_prefetch(&FTracks[Changed[C + Ahead]]);
+            if (C + Ahead / 2 < NC) {
+                const TTrack& A = FTracks[Changed[C + Ahead / 2]];
+                __builtin_prefetch(A.Passes.data() + A.Passes.size(), 1);
+                if (!A.Logic) __builtin_prefetch(A.Values.data() + A.Values.size(), 1);
+            }
+            Append(FTracks[Changed[C]], Last[Changed[C]]);
+        }
+    }
+}
+
+void THistory::RecordFromElements() {
     if (FItems.size() != Scheme.size()) Sync(FNow);
     for (size_t I = 0; I < FItems.size(); ++I) {
         const TItem* E0 = Scheme[I].get();
@@ -143,6 +185,10 @@ void THistory::Record() {
             Append(FTracks[First + K], V);
         }
     }
+    // Every element has been matched: until the structure changes, a pass's values may be
+    // recorded without looking at the elements.
+    FFitVersion = StructureVersion();
+    FFitData = Scheme.data();
 }
 
 const THistory::TTrack* THistory::Track(int32_t Item, int32_t Output) {
@@ -204,7 +250,13 @@ void StartHistory() {
 }
 
 void RecordPassInHistory() {
-    History.Record();
+    const double* Values = nullptr;
+    const uint32_t* Slots = nullptr;
+    size_t Count = 0;
+    if (CompiledPassOutputs(Values, Slots, Count))
+        History.Record(Values, Slots, Count);
+    else
+        History.Record();
 }
 
 // ---- signals ----------------------------------------------------------------------------

@@ -22,6 +22,11 @@ class THistory {
     // After a pass: counts it and notes every output value that changed. Elements added since the
     // last pass start their history here; removed ones lose it.
     void Record();
+    // The same from output values held apart from the elements: output K of the element at
+    // index I is Values[Slots[T]], T counting the outputs of every element in index order. Used
+    // while no StructureChanged() has come since the tracks were last matched to the scheme;
+    // otherwise the elements are read.
+    void Record(const double* Values, const uint32_t* Slots, size_t Count);
     // The last pass recorded (0 after Clear) and the first one still kept.
     uint32_t LastPass() const { return FNow; }
     uint32_t FirstPass() const { return FNow > FLength ? FNow - FLength : 0; }
@@ -59,6 +64,10 @@ class THistory {
     };
     // Matches the tracks to the elements; new pins start their history at pass Since.
     void Sync(uint32_t Since);
+    void RecordFromElements();
+    // The structure version and element array at which the tracks last fitted every element.
+    uint64_t FFitVersion = 0;
+    const void* FFitData = nullptr;
     void Append(TTrack& T, double V);
     // The track of a pin of the current scheme (following an edit first), nullptr when none.
     const TTrack* Track(int32_t Item, int32_t Output);

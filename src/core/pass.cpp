@@ -194,7 +194,9 @@ struct TPlan {
         bool Pulls, ReadEarly;
     };
     std::vector<TGeneric> Generic;
-    std::vector<uint32_t> Dirty; // inline operations whose pins changed in this pass
+    std::vector<uint32_t> Dirty;    // inline operations whose pins changed in this pass
+    std::vector<uint32_t> OutSlots; // every output in index order: its slot
+    bool Complete = false;          // the last pass ran to its end
 #ifndef NDEBUG
     std::vector<uint64_t> Signature;
 #endif
@@ -486,6 +488,10 @@ void Build(TPlan& P) {
     }
     for (const TFixup& F : Fixups)
         P.Src[F.Entry] = Slot[F.From] + static_cast<uint32_t>(F.FromOutput);
+    P.OutSlots.resize(OutStart[N]);
+    for (size_t I = 0; I < N; ++I)
+        for (uint32_t T = OutStart[I], S = Slot[I]; T < OutStart[I + 1]; ++T, ++S)
+            P.OutSlots[T] = S;
     ValuesWrittenOutside = false;
 }
 
@@ -503,8 +509,18 @@ void WriteBack(TPlan& P) {
         for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
             E.Outputs[J].Value = P.Out[I.Out + J];
     };
-    for (uint32_t K : P.Dirty)
-        Write(K);
+    // Each write waits on three loads in turn (the element's entry, the element, its pin blocks):
+    // the elements a few writes ahead are fetched first, their pin blocks once those arrive.
+    const size_t N = P.Dirty.size();
+    for (size_t D = 0; D < N; ++D) {
+        if (D + 16 < N) __builtin_prefetch(Scheme[P.Info[P.Dirty[D + 16]].Item].get());
+        if (D + 8 < N) {
+            const TItem& A = *Scheme[P.Info[P.Dirty[D + 8]].Item];
+            __builtin_prefetch(A.Inputs.data(), 1);
+            __builtin_prefetch(A.Outputs.data(), 1);
+        }
+        Write(P.Dirty[D]);
+    }
     P.Dirty.clear();
 }
 
@@ -710,10 +726,19 @@ TProcessState RunPlan(TPlan& P) {
     }
     WriteBack(P);
     SetAllProcessStates(psDone);
+    P.Complete = true;
     return psDone;
 }
 
 } // namespace
+
+bool CompiledPassOutputs(const double*& Values, const uint32_t*& Slots, size_t& Count) {
+    if (!Plan.Complete || ValuesWrittenOutside || !PlanFits(Plan) || Plan.Recursive) return false;
+    Values = Plan.Out.data();
+    Slots = Plan.OutSlots.data();
+    Count = Plan.OutSlots.size();
+    return true;
+}
 
 TProcessState ProcessFrom(TItem& Root) {
     Root.ProcessState = psProcessing;
@@ -736,6 +761,7 @@ TProcessState PullInputValues(TItem& Item) {
 }
 
 TProcessState PassOverScheme() {
+    Plan.Complete = false;
     SetAllProcessStates(psNone);
     if (!PlanFits(Plan)) Build(Plan);
 #ifndef NDEBUG

@@ -12,5 +12,9 @@ TProcessState ProcessFrom(TItem& Root);
 TProcessState PullInputValues(TItem& Item);
 // One pass over the whole scheme, as ProcessItems answers it.
 TProcessState PassOverScheme();
+// After a pass that ran the compiled plan to its end, with nothing written since: output K of
+// the element at index I is Values[Slots[T]], T counting every element's outputs in index order
+// (Count in all). False otherwise; the elements hold the values then.
+bool CompiledPassOutputs(const double*& Values, const uint32_t*& Slots, size_t& Count);
 
 } // namespace kelvo

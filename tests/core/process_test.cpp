@@ -10,6 +10,7 @@
 #include "core/elements/neuron.h"
 #include "core/elements/node.h"
 #include "core/elements/socket.h"
+#include "core/history.h"
 #include "core/wire_operations.h"
 #include "test_helpers.h"
 
@@ -534,6 +535,21 @@ TPassSeen Seen(TProcessState R) {
     return S;
 }
 
+// After a pass that recorded itself: the history's last values are the outputs' values (the
+// compiled pass records them from its own arrays, not from the elements).
+void ExpectHistoryHoldsTheOutputs(const std::string& Step) {
+    for (size_t I = 0; I < Scheme.size(); ++I)
+        for (size_t K = 0; K < Scheme[I]->Outputs.size(); ++K) {
+            double V = 0;
+            ASSERT_TRUE(
+                History.ValueAt(static_cast<int32_t>(I), static_cast<int32_t>(K), History.LastPass(), V))
+                << Step << ": element " << I << " output " << K;
+            const double Now = Scheme[I]->Outputs[K].Value;
+            ASSERT_TRUE(std::bit_cast<uint64_t>(V) == std::bit_cast<uint64_t>(Now) || (V != V && Now != Now))
+                << Step << ": element " << I << " output " << K << " recorded " << V << ", holds " << Now;
+        }
+}
+
 // A scheme of every kind, edited between passes, run with Pass; now and then one element is
 // processed on its own through Process (Entry), entering its loops there.
 std::vector<TPassSeen> Scenario(unsigned Seed, const std::function<TProcessState()>& Pass,
@@ -552,8 +568,12 @@ std::vector<TPassSeen> Scenario(unsigned Seed, const std::function<TProcessState
             Log.push_back(Seen(Entry(*Scheme[Root])));
             Log.back().Step = "edit " + std::to_string(Edit) + ", Process of " + std::to_string(Root);
         } else {
+            const uint32_t Recorded = History.LastPass();
             Log.push_back(Seen(Pass()));
             Log.back().Step = "edit " + std::to_string(Edit) + ", a pass";
+            if (History.LastPass() == Recorded + 1)
+                ExpectHistoryHoldsTheOutputs("seed " + std::to_string(Seed) + " pass " + std::to_string(P) +
+                                             " " + Log.back().Step);
         }
         for (auto& Item : Scheme)
             Log.back().Step += " " + Item->ItemType();
