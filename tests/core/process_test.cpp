@@ -545,7 +545,8 @@ void ExpectHistoryHoldsTheOutputs(const std::string& Step) {
                 History.ValueAt(static_cast<int32_t>(I), static_cast<int32_t>(K), History.LastPass(), V))
                 << Step << ": element " << I << " output " << K;
             const double Now = Scheme[I]->Outputs[K].Value;
-            ASSERT_TRUE(std::bit_cast<uint64_t>(V) == std::bit_cast<uint64_t>(Now) || (V != V && Now != Now))
+            // The history tells values apart as numbers: 0 and -0 are one value to it.
+            ASSERT_TRUE(V == Now || (V != V && Now != Now))
                 << Step << ": element " << I << " output " << K << " recorded " << V << ", holds " << Now;
         }
 }
