@@ -74,6 +74,11 @@ void THistory::Sync(uint32_t Since) {
     std::vector<TTrack> Tracks;
     std::vector<double> Lasts;
     Items.reserve(Scheme.size());
+    size_t Pins = 0;
+    for (const auto& E : Scheme)
+        Pins += E ? E->Outputs.size() : 0;
+    Tracks.reserve(Pins);
+    Lasts.reserve(Pins);
     for (const auto& E : Scheme) {
         TItemTracks IT;
         IT.Serial = E ? E->SerialId : 0;
@@ -133,14 +138,30 @@ void THistory::Record() {
     RecordFromElements();
 }
 
-void THistory::Record(const double* Values, const uint32_t* Slots, size_t Count) {
+void THistory::Record(const TCompiledOutputs& Outputs) {
     if (FLength == 0) return;
     ++FNow;
-    if (FFitVersion != StructureVersion() || FFitData != Scheme.data() || FItems.size() != Scheme.size() ||
-        Count != FLast.size()) {
+    const size_t Count = Outputs.Count;
+    if (FFitVersion != StructureVersion() || FFitData != Scheme.data()) {
+        // The structure changed: the tracks still fit when every element has its serial and its
+        // number of outputs, which the plan gathered.
+        bool Fits = FItems.size() == Scheme.size() && Outputs.Items == Scheme.size() && Count == FLast.size();
+        for (size_t I = 0; Fits && I < Outputs.Items; ++I)
+            Fits = FItems[I].Serial == Outputs.Serials[I] && FItems[I].First == Outputs.FirstOutput[I] &&
+                   FItems[I].Count == Outputs.FirstOutput[I + 1] - Outputs.FirstOutput[I];
+        if (!Fits) {
+            RecordFromElements();
+            return;
+        }
+        FFitVersion = StructureVersion();
+        FFitData = Scheme.data();
+    }
+    if (Count != FLast.size()) {
         RecordFromElements();
         return;
     }
+    const double* Values = Outputs.Values;
+    const uint32_t* Slots = Outputs.Slots;
     // The changes are found first and appended in batches, each track fetched a few ahead: an
     // append waits on its track and then on the end of its list of passes.
     double* Last = FLast.data();
@@ -250,11 +271,9 @@ void StartHistory() {
 }
 
 void RecordPassInHistory() {
-    const double* Values = nullptr;
-    const uint32_t* Slots = nullptr;
-    size_t Count = 0;
-    if (CompiledPassOutputs(Values, Slots, Count))
-        History.Record(Values, Slots, Count);
+    TCompiledOutputs Outputs;
+    if (CompiledPassOutputs(Outputs))
+        History.Record(Outputs);
     else
         History.Record();
 }

@@ -10,6 +10,8 @@
 
 namespace kelvo {
 
+struct TCompiledOutputs;
+
 constexpr uint32_t DefaultHistoryLength = 1000;
 
 class THistory {
@@ -22,11 +24,9 @@ class THistory {
     // After a pass: counts it and notes every output value that changed. Elements added since the
     // last pass start their history here; removed ones lose it.
     void Record();
-    // The same from output values held apart from the elements: output K of the element at
-    // index I is Values[Slots[T]], T counting the outputs of every element in index order. Used
-    // while no StructureChanged() has come since the tracks were last matched to the scheme;
-    // otherwise the elements are read.
-    void Record(const double* Values, const uint32_t* Slots, size_t Count);
+    // The same from the compiled pass's own arrays (pass.h), without looking at the elements,
+    // when the tracks fit the scheme (checked on the arrays after a structure change).
+    void Record(const TCompiledOutputs& Outputs);
     // The last pass recorded (0 after Clear) and the first one still kept.
     uint32_t LastPass() const { return FNow; }
     uint32_t FirstPass() const { return FNow > FLength ? FNow - FLength : 0; }

@@ -194,9 +194,12 @@ struct TPlan {
         bool Pulls, ReadEarly;
     };
     std::vector<TGeneric> Generic;
-    std::vector<uint32_t> Dirty;    // inline operations whose pins changed in this pass
-    std::vector<uint32_t> OutSlots; // every output in index order: its slot
-    bool Complete = false;          // the last pass ran to its end
+    std::vector<uint32_t> Dirty;       // inline operations whose pins changed in this pass
+    std::vector<uint32_t> OutSlots;    // every output in index order: its slot
+    std::vector<uint64_t> Serials;     // per element: its SerialId
+    std::vector<uint32_t> FirstOutput; // per element: its first output in OutSlots
+    std::vector<uint8_t> Mark;         // write-back scratch, per element
+    bool Complete = false;             // the last pass ran to its end
 #ifndef NDEBUG
     std::vector<uint64_t> Signature;
 #endif
@@ -347,6 +350,7 @@ void Build(TPlan& P) {
     auto& OutValues = W.OutValues;
     auto& Param = W.Param;
     auto& First = W.First;
+    P.Serials.resize(N);
     First.resize(N);
     State.assign(N, sNone);
     ReadEarly.assign(N, 0);
@@ -372,6 +376,7 @@ void Build(TPlan& P) {
             P.Recursive = true;
             return;
         }
+        P.Serials[I] = E->SerialId;
         Pulls[I] = E->PullsInputs();
         const size_t NI = Pulls[I] ? E->Inputs.size() : 0;
         InStart[I] = static_cast<uint32_t>(From.size());
@@ -488,6 +493,7 @@ void Build(TPlan& P) {
     }
     for (const TFixup& F : Fixups)
         P.Src[F.Entry] = Slot[F.From] + static_cast<uint32_t>(F.FromOutput);
+    P.FirstOutput.assign(OutStart.begin(), OutStart.begin() + static_cast<std::ptrdiff_t>(N) + 1);
     P.OutSlots.resize(OutStart[N]);
     for (size_t I = 0; I < N; ++I)
         for (uint32_t T = OutStart[I], S = Slot[I]; T < OutStart[I + 1]; ++T, ++S)
@@ -509,6 +515,23 @@ void WriteBack(TPlan& P) {
         for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
             E.Outputs[J].Value = P.Out[I.Out + J];
     };
+    // Many writes in an order far from the elements' own (the first pass over a chain stored
+    // last-first or shuffled): they are put in index order first, so that the elements are
+    // visited in the order they lie in memory.
+    if (P.Dirty.size() >= 4096) {
+        size_t Descents = 0;
+        for (size_t D = 1; D < P.Dirty.size(); ++D)
+            Descents += P.Info[P.Dirty[D]].Item < P.Info[P.Dirty[D - 1]].Item;
+        if (Descents > P.Dirty.size() / 16) {
+            std::vector<uint8_t>& Mark = P.Mark;
+            Mark.assign(P.PosOf.size(), 0);
+            for (uint32_t K : P.Dirty)
+                Mark[static_cast<size_t>(P.Info[K].Item)] = 1;
+            P.Dirty.clear();
+            for (size_t I = 0; I < Mark.size(); ++I)
+                if (Mark[I]) P.Dirty.push_back(P.PosOf[I]);
+        }
+    }
     // Each write waits on three loads in turn (the element's entry, the element, its pin blocks):
     // the elements a few writes ahead are fetched first, their pin blocks once those arrive.
     const size_t N = P.Dirty.size();
@@ -732,11 +755,14 @@ TProcessState RunPlan(TPlan& P) {
 
 } // namespace
 
-bool CompiledPassOutputs(const double*& Values, const uint32_t*& Slots, size_t& Count) {
+bool CompiledPassOutputs(TCompiledOutputs& Outputs) {
     if (!Plan.Complete || ValuesWrittenOutside || !PlanFits(Plan) || Plan.Recursive) return false;
-    Values = Plan.Out.data();
-    Slots = Plan.OutSlots.data();
-    Count = Plan.OutSlots.size();
+    Outputs.Values = Plan.Out.data();
+    Outputs.Slots = Plan.OutSlots.data();
+    Outputs.Count = Plan.OutSlots.size();
+    Outputs.Serials = Plan.Serials.data();
+    Outputs.FirstOutput = Plan.FirstOutput.data();
+    Outputs.Items = Plan.Serials.size();
     return true;
 }
 
