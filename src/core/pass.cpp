@@ -326,7 +326,7 @@ void Build(TPlan& P) {
     enum : uint8_t { sNone, sOpen, sDone };
     // What the walk reads of an element when it finishes it, in one place.
     struct TNode {
-        uint32_t InStart, OutStart, NOut;
+        uint32_t InStart, OutStart, NIn, NOut;
         uint8_t Kind, Pulls, ReadEarly;
         double Param;
     };
@@ -343,9 +343,14 @@ void Build(TPlan& P) {
         std::vector<TNode> Node;
         std::vector<TLink> Links;
         std::vector<double> OutValues;
-        // Per element: its input count and the source of its first input, side by side, so
-        // that a step down a chain waits for one load only.
-        std::vector<std::pair<uint32_t, int32_t>> First;
+        // Per element: the source of its first input (-1 when none), apart from the rest and
+        // small, as a step down a chain waits for it.
+        std::vector<int32_t> First;
+        // Per element: the element eight first-input steps down from it (-1 past the end), the
+        // first two side by side. A step down a chain in random order fetches what it will need
+        // eight steps on.
+        std::vector<std::pair<int32_t, int32_t>> Down;
+        std::vector<int32_t> Ahead, Twice;
     } W;
     auto& State = W.State;
     auto& Slot = W.Slot;
@@ -378,7 +383,8 @@ void Build(TPlan& P) {
         Nd.OutStart = static_cast<uint32_t>(OutValues.size());
         Nd.NOut = static_cast<uint32_t>(E->Outputs.size());
         Nd.Kind = KindOf(*E, NI, E->Outputs.size(), Nd.Param);
-        First[I] = {static_cast<uint32_t>(NI), NI ? E->Inputs[0].FromItem : -1};
+        Nd.NIn = static_cast<uint32_t>(NI);
+        First[I] = NI ? E->Inputs[0].FromItem : -1;
         for (size_t J = 0; J < NI; ++J)
             Links.push_back({E->Inputs[J].FromItem, E->Inputs[J].FromOutput, E->Inputs[J].Value});
         for (const TOutput& O : E->Outputs)
@@ -397,6 +403,21 @@ void Build(TPlan& P) {
                 return;
             }
         }
+    auto& Down = W.Down;
+    {
+        auto& A = W.Ahead;
+        auto& T = W.Twice;
+        A.assign(First.begin(), First.end());
+        T.resize(N);
+        for (int Round = 0; Round < 5; ++Round) { // two, four, eight, sixteen, thirty-two steps
+            for (size_t I = 0; I < N; ++I)
+                T[I] = A[I] < 0 ? -1 : A[static_cast<size_t>(A[I])];
+            A.swap(T);
+        }
+        Down.resize(N);
+        for (size_t I = 0; I < N; ++I)
+            Down[I] = {First[I], A[I]};
+    }
     // The recursion's order, walked on the gathered links; each element becomes an operation
     // as the walk finishes it. A source still open then (a feedback read) has no slot yet: its
     // entries are filled in at the end. The element that descended into another is the one
@@ -423,7 +444,7 @@ void Build(TPlan& P) {
         Slot[I] = static_cast<uint32_t>(P.Out.size());
         const uint32_t K = static_cast<uint32_t>(P.Ops.size());
         const TNode& Nd = Node[I];
-        const uint32_t NI = First[I].first, NO = Nd.NOut;
+        const uint32_t NI = Nd.NIn, NO = Nd.NOut;
         P.PosOf[I] = K;
         const bool Inline = Nd.Kind != okGeneric;
         P.Ops.push_back(
@@ -452,12 +473,25 @@ void Build(TPlan& P) {
         Stack.push_back({static_cast<uint32_t>(R), 0});
         while (!Stack.empty()) {
             const uint32_t E = Stack.back().Item;
-            const auto [Count, From0] = First[E];
             uint32_t J = Stack.back().Next;
             bool Descended = false;
-            for (; J < Count; ++J) {
-                const int32_t F = J == 0 ? From0 : Links[Node[E].InStart + J].From;
-                if (F < 0) continue;
+            for (;; ++J) {
+                int32_t F;
+                if (J == 0) {
+                    const auto [F0, Far] = Down[E];
+                    F = F0;
+                    if (Far >= 0) {
+                        __builtin_prefetch(&Down[static_cast<size_t>(Far)]);
+                        __builtin_prefetch(&State[static_cast<size_t>(Far)]);
+                    }
+                } else {
+                    if (J >= Node[E].NIn) break;
+                    F = Links[Node[E].InStart + J].From;
+                }
+                if (F < 0) {
+                    if (J == 0 && Node[E].NIn == 0) break;
+                    continue;
+                }
                 if (State[F] == sNone) {
                     Stack.back().Next = J;
                     State[F] = sOpen;
@@ -476,13 +510,14 @@ void Build(TPlan& P) {
                 Emit(E, -1, -1);
             Stack.pop_back();
             // The elements below are finished next, unless they descend again: fetch ahead.
-            if (Depth > 9) {
-                const uint32_t A = Stack[Depth - 9].Item;
-                __builtin_prefetch(&First[A]);
+            if (Depth > 25) {
+                const uint32_t A = Stack[Depth - 25].Item;
+                __builtin_prefetch(&Down[A]);
                 __builtin_prefetch(&Node[A]);
                 __builtin_prefetch(&P.PosOf[A], 1);
                 __builtin_prefetch(&Slot[A], 1);
-                const uint32_t B = Stack[Depth - 5].Item;
+                __builtin_prefetch(&State[A], 1);
+                const uint32_t B = Stack[Depth - 13].Item;
                 __builtin_prefetch(&Links[Node[B].InStart]);
                 __builtin_prefetch(&OutValues[Node[B].OutStart]);
             }

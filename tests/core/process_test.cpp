@@ -127,7 +127,8 @@ TEST_F(ProcessTest, BrokenLinksEndThePassWithError) {
     struct Case {
         int32_t FromItem, FromOutput;
     };
-    for (Case K : {Case{5, 0}, Case{1, 3}, Case{1, -2}}) {
+    // The far index is read by nothing before the link is found broken.
+    for (Case K : {Case{5, 0}, Case{1, 3}, Case{1, -2}, Case{0x7ffffff0, 0}}) {
         ResetGlobals();
         AddItem(std::make_unique<TTestInverter>());
         AddItem(std::make_unique<TTestInverter>());
