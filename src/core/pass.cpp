@@ -549,14 +549,18 @@ void WriteBack(TPlan& P) {
         for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
             E.Outputs[J].Value = P.Out[I.Out + J];
     };
-    // Many writes in an order far from the elements' own (the first pass over a chain stored
-    // last-first or shuffled): they are put in index order first, so that the elements are
-    // visited in the order they lie in memory.
+    // Many writes that jump about the element array (the first pass over a shuffled chain):
+    // they are put in index order first, so that the elements are visited in the order they
+    // lie in memory.
     if (P.Dirty.size() >= 4096) {
-        size_t Descents = 0;
-        for (size_t D = 1; D < P.Dirty.size(); ++D)
-            Descents += P.Info[P.Dirty[D]].Item < P.Info[P.Dirty[D - 1]].Item;
-        if (Descents > P.Dirty.size() / 16) {
+        // Steps between elements far apart in the array; short steps either way keep to memory
+        // already fetched or streamed.
+        size_t Far = 0;
+        for (size_t D = 1; D < P.Dirty.size(); ++D) {
+            const int64_t Step = int64_t{P.Info[P.Dirty[D]].Item} - P.Info[P.Dirty[D - 1]].Item;
+            Far += Step > 64 || Step < -64;
+        }
+        if (Far > P.Dirty.size() / 16) {
             std::vector<uint8_t>& Mark = P.Mark;
             Mark.assign(P.PosOf.size(), 0);
             for (uint32_t K : P.Dirty)
