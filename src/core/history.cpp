@@ -74,11 +74,9 @@ void THistory::Sync(uint32_t Since) {
     std::vector<TTrack> Tracks;
     std::vector<double> Lasts;
     Items.reserve(Scheme.size());
-    size_t Pins = 0;
-    for (const auto& E : Scheme)
-        Pins += E ? E->Outputs.size() : 0;
-    Tracks.reserve(Pins);
-    Lasts.reserve(Pins);
+    // Most elements have one output or none: the arrays rarely grow more than once.
+    Tracks.reserve(std::max(FTracks.size(), Scheme.size()));
+    Lasts.reserve(std::max(FTracks.size(), Scheme.size()));
     for (const auto& E : Scheme) {
         TItemTracks IT;
         IT.Serial = E ? E->SerialId : 0;
@@ -149,10 +147,9 @@ void THistory::Record(const TCompiledOutputs& Outputs) {
         for (size_t I = 0; Fits && I < Outputs.Items; ++I)
             Fits = FItems[I].Serial == Outputs.Serials[I] && FItems[I].First == Outputs.FirstOutput[I] &&
                    FItems[I].Count == Outputs.FirstOutput[I + 1] - Outputs.FirstOutput[I];
-        if (!Fits) {
-            RecordFromElements();
-            return;
-        }
+        // Otherwise the tracks follow the elements first; the values are then read from the
+        // arrays all the same.
+        if (!Fits) Sync(FNow);
         FFitVersion = StructureVersion();
         FFitData = Scheme.data();
     }
