@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "pass.h"
 #include "scheme.h"
 
 namespace kelvo {
@@ -40,6 +41,7 @@ void THistory::SetLength(uint32_t N) {
 }
 
 void THistory::Clear() {
+    FFitVersion = 0;
     FNow = 0;
     FItems.clear();
     FTracks.clear();
@@ -48,6 +50,7 @@ void THistory::Clear() {
 }
 
 void THistory::Reset() {
+    FFitVersion = 0;
     FLength = DefaultHistoryLength;
     FNow = 0;
     FItems.clear();
@@ -71,6 +74,9 @@ void THistory::Sync(uint32_t Since) {
     std::vector<TTrack> Tracks;
     std::vector<double> Lasts;
     Items.reserve(Scheme.size());
+    // Most elements have one output or none: the arrays rarely grow more than once.
+    Tracks.reserve(std::max(FTracks.size(), Scheme.size()));
+    Lasts.reserve(std::max(FTracks.size(), Scheme.size()));
     for (const auto& E : Scheme) {
         TItemTracks IT;
         IT.Serial = E ? E->SerialId : 0;
@@ -127,6 +133,60 @@ void THistory::Append(TTrack& T, double V) {
 void THistory::Record() {
     if (FLength == 0) return;
     ++FNow;
+    RecordFromElements();
+}
+
+void THistory::Record(const TCompiledOutputs& Outputs) {
+    if (FLength == 0) return;
+    ++FNow;
+    const size_t Count = Outputs.Count;
+    if (FFitVersion != StructureVersion() || FFitData != Scheme.data()) {
+        // The structure changed: the tracks still fit when every element has its serial and its
+        // number of outputs, which the plan gathered.
+        bool Fits = FItems.size() == Scheme.size() && Outputs.Items == Scheme.size() && Count == FLast.size();
+        for (size_t I = 0; Fits && I < Outputs.Items; ++I)
+            Fits = FItems[I].Serial == Outputs.Serials[I] && FItems[I].First == Outputs.FirstOutput[I] &&
+                   FItems[I].Count == Outputs.FirstOutput[I + 1] - Outputs.FirstOutput[I];
+        // Otherwise the tracks follow the elements first; the values are then read from the
+        // arrays all the same.
+        if (!Fits) Sync(FNow);
+        FFitVersion = StructureVersion();
+        FFitData = Scheme.data();
+    }
+    if (Count != FLast.size()) {
+        RecordFromElements();
+        return;
+    }
+    const double* Values = Outputs.Values;
+    const uint32_t* Slots = Outputs.Slots;
+    // The changes are found first and appended in batches, each track fetched a few ahead: an
+    // append waits on its track and then on the end of its list of passes.
+    double* Last = FLast.data();
+    constexpr size_t Batch = 256, Ahead = 8;
+    uint32_t Changed[Batch];
+    for (size_t T = 0; T < Count;) {
+        size_t NC = 0;
+        for (; T < Count && NC < Batch; ++T) {
+            const double V = Values[Slots[T]];
+            if (Same(V, Last[T])) continue;
+            Last[T] = V;
+            Changed[NC++] = static_cast<uint32_t>(T);
+        }
+        for (size_t C = 0; C < NC && C < Ahead; ++C)
+            __builtin_prefetch(&FTracks[Changed[C]]);
+        for (size_t C = 0; C < NC; ++C) {
+            if (C + Ahead < NC) __builtin_prefetch(&FTracks[Changed[C + Ahead]]);
+            if (C + Ahead / 2 < NC) {
+                const TTrack& A = FTracks[Changed[C + Ahead / 2]];
+                __builtin_prefetch(A.Passes.data() + A.Passes.size(), 1);
+                if (!A.Logic) __builtin_prefetch(A.Values.data() + A.Values.size(), 1);
+            }
+            Append(FTracks[Changed[C]], Last[Changed[C]]);
+        }
+    }
+}
+
+void THistory::RecordFromElements() {
     if (FItems.size() != Scheme.size()) Sync(FNow);
     for (size_t I = 0; I < FItems.size(); ++I) {
         const TItem* E0 = Scheme[I].get();
@@ -143,6 +203,10 @@ void THistory::Record() {
             Append(FTracks[First + K], V);
         }
     }
+    // Every element has been matched: until the structure changes, a pass's values may be
+    // recorded without looking at the elements.
+    FFitVersion = StructureVersion();
+    FFitData = Scheme.data();
 }
 
 const THistory::TTrack* THistory::Track(int32_t Item, int32_t Output) {
@@ -204,7 +268,11 @@ void StartHistory() {
 }
 
 void RecordPassInHistory() {
-    History.Record();
+    TCompiledOutputs Outputs;
+    if (CompiledPassOutputs(Outputs))
+        History.Record(Outputs);
+    else
+        History.Record();
 }
 
 // ---- signals ----------------------------------------------------------------------------

@@ -10,6 +10,8 @@
 
 namespace kelvo {
 
+struct TCompiledOutputs;
+
 constexpr uint32_t DefaultHistoryLength = 1000;
 
 class THistory {
@@ -22,6 +24,9 @@ class THistory {
     // After a pass: counts it and notes every output value that changed. Elements added since the
     // last pass start their history here; removed ones lose it.
     void Record();
+    // The same from the compiled pass's own arrays (pass.h), without looking at the elements,
+    // when the tracks fit the scheme (checked on the arrays after a structure change).
+    void Record(const TCompiledOutputs& Outputs);
     // The last pass recorded (0 after Clear) and the first one still kept.
     uint32_t LastPass() const { return FNow; }
     uint32_t FirstPass() const { return FNow > FLength ? FNow - FLength : 0; }
@@ -59,6 +64,10 @@ class THistory {
     };
     // Matches the tracks to the elements; new pins start their history at pass Since.
     void Sync(uint32_t Since);
+    void RecordFromElements();
+    // The structure version and element array at which the tracks last fitted every element.
+    uint64_t FFitVersion = 0;
+    const void* FFitData = nullptr;
     void Append(TTrack& T, double V);
     // The track of a pin of the current scheme (following an edit first), nullptr when none.
     const TTrack* Track(int32_t Item, int32_t Output);

@@ -194,7 +194,12 @@ struct TPlan {
         bool Pulls, ReadEarly;
     };
     std::vector<TGeneric> Generic;
-    std::vector<uint32_t> Dirty; // inline operations whose pins changed in this pass
+    std::vector<uint32_t> Dirty;       // inline operations whose pins changed in this pass
+    std::vector<uint32_t> OutSlots;    // every output in index order: its slot
+    std::vector<uint64_t> Serials;     // per element: its SerialId
+    std::vector<uint32_t> FirstOutput; // per element: its first output in OutSlots
+    std::vector<uint8_t> Mark;         // write-back scratch, per element
+    bool Complete = false;             // the last pass ran to its end
 #ifndef NDEBUG
     std::vector<uint64_t> Signature;
 #endif
@@ -319,50 +324,48 @@ void Build(TPlan& P) {
     // objects in memory); the walk in calculation order then touches only these arrays, each
     // kept small so that as much of them as possible stays in the cache.
     enum : uint8_t { sNone, sOpen, sDone };
+    // What the walk reads of an element when it finishes it, in one place.
+    struct TNode {
+        uint32_t InStart, OutStart, NIn, NOut;
+        uint8_t Kind, Pulls, ReadEarly;
+        double Param;
+    };
+    // One input: its source, as the element holds it, and its value.
+    struct TLink {
+        int32_t From, FromOutput;
+        double Value;
+    };
     // Scratch arrays kept from build to build, so that a rebuild after an edit reuses memory
     // already mapped.
     static thread_local struct {
-        std::vector<uint8_t> State, ReadEarly, Kind, Pulls;
-        std::vector<uint32_t> InStart, OutStart, Slot;
-        std::vector<int32_t> From, FromOutput, Parent, ParentInput;
-        std::vector<double> InValues, OutValues, Param;
-        // Per element: its input count and the source of its first input, side by side, so
-        // that a step down a chain waits for one load only.
-        std::vector<std::pair<uint32_t, int32_t>> First;
+        std::vector<uint8_t> State;
+        std::vector<uint32_t> Slot;
+        std::vector<TNode> Node;
+        std::vector<TLink> Links;
+        std::vector<double> OutValues;
+        // Per element: the source of its first input (-1 when none), apart from the rest and
+        // small, as a step down a chain waits for it.
+        std::vector<int32_t> First;
+        // Per element: the element eight first-input steps down from it (-1 past the end), the
+        // first two side by side. A step down a chain in random order fetches what it will need
+        // eight steps on.
+        std::vector<std::pair<int32_t, int32_t>> Down;
+        std::vector<int32_t> Ahead, Twice;
     } W;
     auto& State = W.State;
-    auto& ReadEarly = W.ReadEarly;
-    auto& Kind = W.Kind;
-    auto& Pulls = W.Pulls;
-    auto& InStart = W.InStart;
-    auto& OutStart = W.OutStart;
     auto& Slot = W.Slot;
-    auto& From = W.From;
-    auto& FromOutput = W.FromOutput;
-    auto& Parent = W.Parent;
-    auto& ParentInput = W.ParentInput;
-    auto& InValues = W.InValues;
+    auto& Node = W.Node;
+    auto& Links = W.Links;
     auto& OutValues = W.OutValues;
-    auto& Param = W.Param;
     auto& First = W.First;
+    P.Serials.resize(N);
     First.resize(N);
     State.assign(N, sNone);
-    ReadEarly.assign(N, 0);
-    Kind.resize(N);
-    Pulls.resize(N);
-    InStart.resize(N + 1);
-    OutStart.resize(N + 1);
+    Node.resize(N + 1);
     Slot.resize(N);
-    Parent.assign(N, -1);
-    ParentInput.assign(N, -1);
-    Param.assign(N, 0);
-    From.clear();
-    FromOutput.clear();
-    InValues.clear();
+    Links.clear();
     OutValues.clear();
-    From.reserve(N + N / 2);
-    FromOutput.reserve(N + N / 2);
-    InValues.reserve(N + N / 2);
+    Links.reserve(N + N / 2);
     OutValues.reserve(N + N / 2);
     for (size_t I = 0; I < N; ++I) {
         TItem* E = Scheme[I].get();
@@ -370,40 +373,60 @@ void Build(TPlan& P) {
             P.Recursive = true;
             return;
         }
-        Pulls[I] = E->PullsInputs();
-        const size_t NI = Pulls[I] ? E->Inputs.size() : 0;
-        InStart[I] = static_cast<uint32_t>(From.size());
-        OutStart[I] = static_cast<uint32_t>(OutValues.size());
-        Kind[I] = KindOf(*E, NI, E->Outputs.size(), Param[I]);
-        First[I] = {static_cast<uint32_t>(NI), NI ? E->Inputs[0].FromItem : -1};
-        for (size_t J = 0; J < NI; ++J) {
-            From.push_back(E->Inputs[J].FromItem);
-            FromOutput.push_back(E->Inputs[J].FromOutput);
-            InValues.push_back(E->Inputs[J].Value);
-        }
+        P.Serials[I] = E->SerialId;
+        TNode& Nd = Node[I];
+        Nd.Pulls = E->PullsInputs();
+        Nd.ReadEarly = 0;
+        Nd.Param = 0;
+        const size_t NI = Nd.Pulls ? E->Inputs.size() : 0;
+        Nd.InStart = static_cast<uint32_t>(Links.size());
+        Nd.OutStart = static_cast<uint32_t>(OutValues.size());
+        Nd.NOut = static_cast<uint32_t>(E->Outputs.size());
+        Nd.Kind = KindOf(*E, NI, E->Outputs.size(), Nd.Param);
+        Nd.NIn = static_cast<uint32_t>(NI);
+        First[I] = NI ? E->Inputs[0].FromItem : -1;
+        for (size_t J = 0; J < NI; ++J)
+            Links.push_back({E->Inputs[J].FromItem, E->Inputs[J].FromOutput, E->Inputs[J].Value});
         for (const TOutput& O : E->Outputs)
             OutValues.push_back(O.Value);
     }
-    InStart[N] = static_cast<uint32_t>(From.size());
-    OutStart[N] = static_cast<uint32_t>(OutValues.size());
+    Node[N].InStart = static_cast<uint32_t>(Links.size());
+    Node[N].OutStart = static_cast<uint32_t>(OutValues.size());
     // A link to nothing fails the pass where the recursion meets it; such a scheme is left to
     // the recursion.
-    for (size_t K = 0; K < From.size(); ++K) {
-        const int32_t F = From[K];
-        if (F >= 0 && (static_cast<size_t>(F) >= N || FromOutput[K] < 0 ||
-                       static_cast<uint32_t>(FromOutput[K]) >= OutStart[F + 1] - OutStart[F])) {
-            P.Recursive = true;
-            return;
+    for (size_t I = 0; I < N; ++I)
+        for (uint32_t K = Node[I].InStart; K < Node[I + 1].InStart; ++K) {
+            const int32_t F = Links[K].From;
+            if (F >= 0 && (static_cast<size_t>(F) >= N || Links[K].FromOutput < 0 ||
+                           static_cast<uint32_t>(Links[K].FromOutput) >= Node[F].NOut)) {
+                P.Recursive = true;
+                return;
+            }
         }
+    auto& Down = W.Down;
+    {
+        auto& A = W.Ahead;
+        auto& T = W.Twice;
+        A.assign(First.begin(), First.end());
+        T.resize(N);
+        for (int Round = 0; Round < 5; ++Round) { // two, four, eight, sixteen, thirty-two steps
+            for (size_t I = 0; I < N; ++I)
+                T[I] = A[I] < 0 ? -1 : A[static_cast<size_t>(A[I])];
+            A.swap(T);
+        }
+        Down.resize(N);
+        for (size_t I = 0; I < N; ++I)
+            Down[I] = {First[I], A[I]};
     }
     // The recursion's order, walked on the gathered links; each element becomes an operation
     // as the walk finishes it. A source still open then (a feedback read) has no slot yet: its
-    // entries are filled in at the end.
+    // entries are filled in at the end. The element that descended into another is the one
+    // below it on the walk's stack.
     P.Ops.reserve(N);
     P.Info.reserve(N);
     P.PosOf.resize(N);
-    P.Src.reserve(From.size());
-    P.In.reserve(From.size());
+    P.Src.reserve(Links.size());
+    P.In.reserve(Links.size());
     P.Out.reserve(OutValues.size() + 1);
     P.Out.push_back(0);
     struct TFixup {
@@ -414,32 +437,35 @@ void Build(TPlan& P) {
     struct TWalk {
         uint32_t Item, Next;
     };
-    std::vector<TWalk> Stack;
-    auto Emit = [&](uint32_t I) {
+    static thread_local std::vector<TWalk> Stack;
+    Stack.clear();
+    auto Emit = [&](uint32_t I, int32_t Parent, int32_t ParentInput) {
         State[I] = sDone;
         Slot[I] = static_cast<uint32_t>(P.Out.size());
         const uint32_t K = static_cast<uint32_t>(P.Ops.size());
-        const uint32_t NI = InStart[I + 1] - InStart[I], NO = OutStart[I + 1] - OutStart[I];
+        const TNode& Nd = Node[I];
+        const uint32_t NI = Nd.NIn, NO = Nd.NOut;
         P.PosOf[I] = K;
-        const bool Inline = Kind[I] != okGeneric;
+        const bool Inline = Nd.Kind != okGeneric;
         P.Ops.push_back(
-            {Kind[I], static_cast<uint8_t>(Inline ? NI : 0), static_cast<uint16_t>(Inline ? NO : 0)});
-        P.Info.push_back({static_cast<int32_t>(I), Parent[I], ParentInput[I],
-                          static_cast<uint32_t>(P.Src.size()), NI, Slot[I], NO});
-        for (uint32_t L = InStart[I]; L < InStart[I + 1]; ++L) {
+            {Nd.Kind, static_cast<uint8_t>(Inline ? NI : 0), static_cast<uint16_t>(Inline ? NO : 0)});
+        P.Info.push_back({static_cast<int32_t>(I), Parent, ParentInput, static_cast<uint32_t>(P.Src.size()),
+                          NI, Slot[I], NO});
+        for (uint32_t L = Nd.InStart; L < Nd.InStart + NI; ++L) {
+            const TLink& Lk = Links[L];
             uint32_t Entry = 0;
-            if (From[L] >= 0) {
-                if (State[From[L]] == sDone)
-                    Entry = Slot[From[L]] + static_cast<uint32_t>(FromOutput[L]);
+            if (Lk.From >= 0) {
+                if (State[Lk.From] == sDone)
+                    Entry = Slot[Lk.From] + static_cast<uint32_t>(Lk.FromOutput);
                 else
-                    Fixups.push_back({static_cast<uint32_t>(P.Src.size()), From[L], FromOutput[L]});
+                    Fixups.push_back({static_cast<uint32_t>(P.Src.size()), Lk.From, Lk.FromOutput});
             }
             P.Src.push_back(Entry);
-            P.In.push_back(InValues[L]);
+            P.In.push_back(Lk.Value);
         }
-        P.Out.insert(P.Out.end(), OutValues.begin() + OutStart[I], OutValues.begin() + OutStart[I + 1]);
-        if (Kind[I] == okWire || Kind[I] == okALU || Kind[I] == okCounter) P.Params.push_back(Param[I]);
-        if (!Inline || Kind[I] == okNeuron) P.Generic.push_back({K, Pulls[I] != 0, ReadEarly[I] != 0});
+        P.Out.insert(P.Out.end(), OutValues.begin() + Nd.OutStart, OutValues.begin() + Nd.OutStart + NO);
+        if (Nd.Kind == okWire || Nd.Kind == okALU || Nd.Kind == okCounter) P.Params.push_back(Nd.Param);
+        if (!Inline || Nd.Kind == okNeuron) P.Generic.push_back({K, Nd.Pulls != 0, Nd.ReadEarly != 0});
     };
     for (size_t R = 0; R < N; ++R) {
         if (State[R] != sNone) continue;
@@ -447,45 +473,65 @@ void Build(TPlan& P) {
         Stack.push_back({static_cast<uint32_t>(R), 0});
         while (!Stack.empty()) {
             const uint32_t E = Stack.back().Item;
-            const auto [Count, From0] = First[E];
             uint32_t J = Stack.back().Next;
             bool Descended = false;
-            for (; J < Count; ++J) {
-                const int32_t F = J == 0 ? From0 : From[InStart[E] + J];
-                if (F < 0) continue;
+            for (;; ++J) {
+                int32_t F;
+                if (J == 0) {
+                    const auto [F0, Far] = Down[E];
+                    F = F0;
+                    if (Far >= 0) {
+                        __builtin_prefetch(&Down[static_cast<size_t>(Far)]);
+                        __builtin_prefetch(&State[static_cast<size_t>(Far)]);
+                    }
+                } else {
+                    if (J >= Node[E].NIn) break;
+                    F = Links[Node[E].InStart + J].From;
+                }
+                if (F < 0) {
+                    if (J == 0 && Node[E].NIn == 0) break;
+                    continue;
+                }
                 if (State[F] == sNone) {
                     Stack.back().Next = J;
                     State[F] = sOpen;
-                    Parent[F] = static_cast<int32_t>(E);
-                    ParentInput[F] = static_cast<int32_t>(J);
                     Stack.push_back({static_cast<uint32_t>(F), 0});
                     Descended = true;
                     break;
                 }
-                if (State[F] == sOpen) ReadEarly[F] = 1;
+                if (State[F] == sOpen) Node[F].ReadEarly = 1;
             }
             if (Descended) continue;
-            Emit(E);
+            const size_t Depth = Stack.size();
+            if (Depth > 1)
+                Emit(E, static_cast<int32_t>(Stack[Depth - 2].Item),
+                     static_cast<int32_t>(Stack[Depth - 2].Next));
+            else
+                Emit(E, -1, -1);
             Stack.pop_back();
             // The elements below are finished next, unless they descend again: fetch ahead.
-            if (Stack.size() > 8) {
-                const uint32_t A = Stack[Stack.size() - 8].Item;
-                __builtin_prefetch(&First[A]);
-                __builtin_prefetch(&InStart[A]);
-                __builtin_prefetch(&OutStart[A]);
-                __builtin_prefetch(&Kind[A]);
-                __builtin_prefetch(&Parent[A]);
-                __builtin_prefetch(&ParentInput[A]);
-                const uint32_t B = Stack[Stack.size() - 4].Item;
-                __builtin_prefetch(&From[InStart[B]]);
-                __builtin_prefetch(&FromOutput[InStart[B]]);
-                __builtin_prefetch(&InValues[InStart[B]]);
-                __builtin_prefetch(&OutValues[OutStart[B]]);
+            if (Depth > 25) {
+                const uint32_t A = Stack[Depth - 25].Item;
+                __builtin_prefetch(&Down[A]);
+                __builtin_prefetch(&Node[A]);
+                __builtin_prefetch(&P.PosOf[A], 1);
+                __builtin_prefetch(&Slot[A], 1);
+                __builtin_prefetch(&State[A], 1);
+                const uint32_t B = Stack[Depth - 13].Item;
+                __builtin_prefetch(&Links[Node[B].InStart]);
+                __builtin_prefetch(&OutValues[Node[B].OutStart]);
             }
         }
     }
     for (const TFixup& F : Fixups)
         P.Src[F.Entry] = Slot[F.From] + static_cast<uint32_t>(F.FromOutput);
+    P.FirstOutput.resize(N + 1);
+    P.OutSlots.resize(Node[N].OutStart);
+    for (size_t I = 0; I <= N; ++I)
+        P.FirstOutput[I] = Node[I].OutStart;
+    for (size_t I = 0; I < N; ++I)
+        for (uint32_t T = Node[I].OutStart, S = Slot[I]; T < Node[I + 1].OutStart; ++T, ++S)
+            P.OutSlots[T] = S;
     ValuesWrittenOutside = false;
 }
 
@@ -503,8 +549,39 @@ void WriteBack(TPlan& P) {
         for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
             E.Outputs[J].Value = P.Out[I.Out + J];
     };
-    for (uint32_t K : P.Dirty)
-        Write(K);
+    // Many writes that jump about the element array (the first pass over a shuffled chain):
+    // they are put in index order first, so that the elements are visited in the order they
+    // lie in memory.
+    if (P.Dirty.size() >= 4096) {
+        // Steps between elements far apart in the array; short steps either way keep to memory
+        // already fetched or streamed.
+        size_t Far = 0;
+        for (size_t D = 1; D < P.Dirty.size(); ++D) {
+            const int64_t Step = int64_t{P.Info[P.Dirty[D]].Item} - P.Info[P.Dirty[D - 1]].Item;
+            Far += Step > 64 || Step < -64;
+        }
+        if (Far > P.Dirty.size() / 16) {
+            std::vector<uint8_t>& Mark = P.Mark;
+            Mark.assign(P.PosOf.size(), 0);
+            for (uint32_t K : P.Dirty)
+                Mark[static_cast<size_t>(P.Info[K].Item)] = 1;
+            P.Dirty.clear();
+            for (size_t I = 0; I < Mark.size(); ++I)
+                if (Mark[I]) P.Dirty.push_back(P.PosOf[I]);
+        }
+    }
+    // Each write waits on three loads in turn (the element's entry, the element, its pin blocks):
+    // the elements a few writes ahead are fetched first, their pin blocks once those arrive.
+    const size_t N = P.Dirty.size();
+    for (size_t D = 0; D < N; ++D) {
+        if (D + 16 < N) __builtin_prefetch(Scheme[P.Info[P.Dirty[D + 16]].Item].get());
+        if (D + 8 < N) {
+            const TItem& A = *Scheme[P.Info[P.Dirty[D + 8]].Item];
+            __builtin_prefetch(A.Inputs.data(), 1);
+            __builtin_prefetch(A.Outputs.data(), 1);
+        }
+        Write(P.Dirty[D]);
+    }
     P.Dirty.clear();
 }
 
@@ -710,10 +787,22 @@ TProcessState RunPlan(TPlan& P) {
     }
     WriteBack(P);
     SetAllProcessStates(psDone);
+    P.Complete = true;
     return psDone;
 }
 
 } // namespace
+
+bool CompiledPassOutputs(TCompiledOutputs& Outputs) {
+    if (!Plan.Complete || ValuesWrittenOutside || !PlanFits(Plan) || Plan.Recursive) return false;
+    Outputs.Values = Plan.Out.data();
+    Outputs.Slots = Plan.OutSlots.data();
+    Outputs.Count = Plan.OutSlots.size();
+    Outputs.Serials = Plan.Serials.data();
+    Outputs.FirstOutput = Plan.FirstOutput.data();
+    Outputs.Items = Plan.Serials.size();
+    return true;
+}
 
 TProcessState ProcessFrom(TItem& Root) {
     Root.ProcessState = psProcessing;
@@ -736,6 +825,7 @@ TProcessState PullInputValues(TItem& Item) {
 }
 
 TProcessState PassOverScheme() {
+    Plan.Complete = false;
     SetAllProcessStates(psNone);
     if (!PlanFits(Plan)) Build(Plan);
 #ifndef NDEBUG

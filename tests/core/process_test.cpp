@@ -12,6 +12,7 @@
 #include "core/elements/neuron.h"
 #include "core/elements/node.h"
 #include "core/elements/socket.h"
+#include "core/history.h"
 #include "core/item_factory.h"
 #include "core/wire_operations.h"
 #include "test_helpers.h"
@@ -129,7 +130,8 @@ TEST_F(ProcessTest, BrokenLinksEndThePassWithError) {
     struct Case {
         int32_t FromItem, FromOutput;
     };
-    for (Case K : {Case{5, 0}, Case{1, 3}, Case{1, -2}}) {
+    // The far index is read by nothing before the link is found broken.
+    for (Case K : {Case{5, 0}, Case{1, 3}, Case{1, -2}, Case{0x7ffffff0, 0}}) {
         ResetGlobals();
         AddItem(std::make_unique<TTestInverter>());
         AddItem(std::make_unique<TTestInverter>());
@@ -537,6 +539,22 @@ TPassSeen Seen(TProcessState R) {
     return S;
 }
 
+// After a pass that recorded itself: the history's last values are the outputs' values (the
+// compiled pass records them from its own arrays, not from the elements).
+void ExpectHistoryHoldsTheOutputs(const std::string& Step) {
+    for (size_t I = 0; I < Scheme.size(); ++I)
+        for (size_t K = 0; K < Scheme[I]->Outputs.size(); ++K) {
+            double V = 0;
+            ASSERT_TRUE(
+                History.ValueAt(static_cast<int32_t>(I), static_cast<int32_t>(K), History.LastPass(), V))
+                << Step << ": element " << I << " output " << K;
+            const double Now = Scheme[I]->Outputs[K].Value;
+            // The history tells values apart as numbers: 0 and -0 are one value to it.
+            ASSERT_TRUE(V == Now || (V != V && Now != Now))
+                << Step << ": element " << I << " output " << K << " recorded " << V << ", holds " << Now;
+        }
+}
+
 // A scheme of every kind, edited between passes, run with Pass; now and then one element is
 // processed on its own through Process (Entry), entering its loops there.
 std::vector<TPassSeen> Scenario(unsigned Seed, const std::function<TProcessState()>& Pass,
@@ -555,8 +573,12 @@ std::vector<TPassSeen> Scenario(unsigned Seed, const std::function<TProcessState
             Log.push_back(Seen(Entry(*Scheme[Root])));
             Log.back().Step = "edit " + std::to_string(Edit) + ", Process of " + std::to_string(Root);
         } else {
+            const uint32_t Recorded = History.LastPass();
             Log.push_back(Seen(Pass()));
             Log.back().Step = "edit " + std::to_string(Edit) + ", a pass";
+            if (History.LastPass() == Recorded + 1)
+                ExpectHistoryHoldsTheOutputs("seed " + std::to_string(Seed) + " pass " + std::to_string(P) +
+                                             " " + Log.back().Step);
         }
         for (auto& Item : Scheme)
             Log.back().Step += " " + Item->ItemType();
