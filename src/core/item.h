@@ -163,6 +163,10 @@ class TItem {
     // and answers true; every other element answers false and the wire reshapes its route.
     virtual bool MoveOutputPointBy(int32_t /*Output*/, double /*D*/) { return false; }
     virtual bool MoveInputPointBy(int32_t /*Input*/, double /*D*/) { return false; }
+    // The element this one feeds (TargetMoved) or is fed by (SourceMoved) moved by DX, DY: an
+    // element whose route ends there (a wire) follows it; every other element stays.
+    virtual void TargetMoved(double /*DX*/, double /*DY*/) {}
+    virtual void SourceMoved(double /*DX*/, double /*DY*/) {}
 
     // One element's share of a pass: the state check, psProcessing, pulling the inputs (their
     // sources first), Calculate, psDone. Runs on an explicit work stack, not the call stack.

@@ -545,6 +545,17 @@ bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, int32_t Part, double MX, do
     return ConnectSelectedItemToBus(Canvas, EditorWire(), Part, MX, MY);
 }
 
+bool TBus::AskLine(int32_t ExceptOf, int32_t& Line) const {
+    std::vector<std::string> Names;
+    for (size_t I = 0; I < Inputs.size(); ++I)
+        if (static_cast<int32_t>(I) != ExceptOf) Names.push_back(Inputs[I].Name);
+    int32_t Chosen = -1;
+    if (!Dialogs().ChooseLine(Names, Chosen) || Chosen < 0 || Chosen >= static_cast<int32_t>(Names.size()))
+        return false;
+    Line = InputWithName(Names[Chosen]);
+    return Line >= 0;
+}
+
 bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, TWireInHand W, int32_t Part, double MX, double MY) {
     TouchLinked(this);
     if (!W.Wire) return false;
@@ -563,7 +574,7 @@ bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, TWireInHand W, int32_t Part
             return false;
         }
         int32_t Line = -1;
-        if (!Dialogs().SelectBusInput(*this, -1, Line) || !InputAt(this, Line)) {
+        if (!AskLine(-1, Line) || !InputAt(this, Line)) {
             DropWire(Canvas, W.Wire);
             return false;
         }
@@ -660,7 +671,7 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, TWireInHand W, int32_t Item
 
     if (PinsCount == 1) {
         int32_t Line = -1;
-        if (!Dialogs().SelectBusInput(*this, N, Line) || Line == N || !InputAt(this, Line)) {
+        if (!AskLine(N, Line) || Line == N || !InputAt(this, Line)) {
             DropWire(Canvas, W.Wire);
             return "Ok";
         }
