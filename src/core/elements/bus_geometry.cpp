@@ -170,7 +170,6 @@ int32_t TBus::LastVSegment() const {
     return LastSegmentOf(Segments, stVertical);
 }
 
-
 // ---- moving -----------------------------------------------------------------------------
 
 void TBus::PinPositions(std::vector<std::pair<double, double>>& In,
