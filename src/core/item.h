@@ -174,6 +174,9 @@ class TItem {
     // The element's own computation once its inputs hold their values: answers psDone, or
     // psError for an inconsistency it detects.
     virtual TProcessState Calculate() = 0;
+    // An element keeping state worked out from other elements (a net: its neurons by layer)
+    // works it out again; called after a load, a paste, undo and redo.
+    virtual void RebuildFromScheme() {}
     // Elements that keep indices of other elements besides their pins and parent renumber them
     // here when elements are removed: NewIndex answers an index's new value, -1 for a removed one.
     virtual void RenumberIndices(const std::function<int32_t(int32_t)>& NewIndex) { (void)NewIndex; }

@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "command_stack.h"
-#include "elements/neural_net.h"
 #include "item_factory.h"
 #include "record_text.h"
 #include "scheme.h"
@@ -128,7 +127,7 @@ bool LinkPins(int32_t From, int32_t FromOutput, int32_t To, int32_t ToInput) {
 
 void BuildAllNeuronsLayers() {
     for (auto& Item : Scheme)
-        if (auto* Net = dynamic_cast<TNeuralNet*>(Item.get())) Net->BuildNeuronsLayers();
+        Item->RebuildFromScheme();
 }
 
 namespace {
