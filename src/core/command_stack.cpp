@@ -6,6 +6,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "elements/neural_net.h"
 #include "item.h"
 #include "record_text.h"
 #include "scheme.h"
