@@ -16,7 +16,7 @@ constexpr size_t RecordSize = 1 << 20;
 
 // The record text after the keyword of an element of kind K grown to about RecordSize: many
 // pins (and segments for a wire); a kind whose record does not grow with pins gets a long name.
-std::string BigRecord(const TKeyword& K) {
+std::string BigRecord(const TItemKind& K) {
     auto E = K.Create();
     std::string R = E->AsString();
     for (int Round = 0; R.size() < RecordSize && Round < 400; ++Round) {
@@ -38,7 +38,7 @@ std::string BigRecord(const TKeyword& K) {
     return R.substr(std::strlen(K.Keyword) + 1);
 }
 
-void BM_ParseRecord(benchmark::State& State, const TKeyword* K) {
+void BM_ParseRecord(benchmark::State& State, const TItemKind* K) {
     const std::string Record = BigRecord(*K);
     bool Ok = true;
     for (auto _ : State) {
@@ -57,7 +57,7 @@ void BM_ParseRecord(benchmark::State& State, const TKeyword* K) {
 }
 
 const bool Registered = [] {
-    for (const TKeyword& K : Keywords())
+    for (const TItemKind& K : Keywords())
         benchmark::RegisterBenchmark(("BM_ParseRecord/" + std::string(K.Keyword)).c_str(), BM_ParseRecord, &K)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
