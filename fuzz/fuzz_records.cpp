@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     using namespace kelvo;
     const auto& Table = Keywords();
     if (Size < 1 || Table.empty()) return 0;
-    const TKeyword& K = Table[Data[0] % Table.size()];
+    const TItemKind& K = Table[Data[0] % Table.size()];
     std::string S(reinterpret_cast<const char*>(Data + 1), Size - 1);
     AddItem(K.Create());
     TItem& Item = *Scheme.back();
