@@ -6,8 +6,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "elements/bus.h"
-#include "elements/connector.h"
+#include "elements/neural_net.h"
 #include "item.h"
 #include "record_text.h"
 #include "scheme.h"
@@ -586,7 +585,7 @@ bool TCommandStack::Apply(const TEditStep& Step, bool Forward) {
         auto& [Index, Item] = Replace[K];
         TItem* Old = ItemAt(Index);
         if (!Old) return false;
-        if (Old == static_cast<TItem*>(NewBus)) NewBus = nullptr;
+        ForgetBusInHand(Old);
         const TChangedRecord& C = Step.Changed[K];
         if (C.DatasetChanged) {
             SetDataset(*Item, Forward ? C.NewDataset : C.OldDataset);

@@ -17,13 +17,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "elements/neural_net.h"
-
 namespace kelvo {
 
 class TItem;
 
 // A net's training data, which lives in memory beside its record.
+class TTrainingDataset;
 using TDatasetCopy = std::shared_ptr<const TTrainingDataset>;
 
 struct TRecordAt {

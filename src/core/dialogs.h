@@ -4,10 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kelvo {
-
-class TBus;
 
 constexpr int mrNone = 0;
 constexpr int mrCancel = 2;
@@ -33,10 +32,10 @@ class TDialogs {
         (void)Caption, (void)MsgType, (void)DefaultButton;
         return YesNo(Message);
     }
-    // The line chooser: offers every line of Bus but ExceptOf (-1 leaves none out); answers
-    // true with the chosen line in Line, false when cancelled. Without a window: cancelled.
-    virtual bool SelectBusInput(TBus& Bus, int32_t ExceptOf, int32_t& Line) {
-        (void)Bus, (void)ExceptOf, (void)Line;
+    // The line chooser: offers the labelled Lines, the first one current; answers true with the
+    // index of the chosen one in Chosen, false when cancelled. Without a window: cancelled.
+    virtual bool ChooseLine(const std::vector<std::string>& Lines, int32_t& Chosen) {
+        (void)Lines, (void)Chosen;
         return false;
     }
 };

@@ -5,7 +5,6 @@
 #include <limits>
 #include <sstream>
 
-#include "elements/bus.h"
 #include "elements/connector.h"
 #include "record_text.h"
 #include "scheme.h"

@@ -6,7 +6,6 @@
 
 #include <sys/stat.h>
 
-#include "elements/connector.h"
 #include "geometry_cache.h"
 #include "pass.h"
 #include "record_text.h"
@@ -288,11 +287,9 @@ void TItem::MoveBy(TCanvas&, int32_t, double DX, double DY) {
     SetX(GetX() + DX);
     SetY(GetY() + DY);
     for (const TInput& In : Inputs)
-        if (auto* W = dynamic_cast<TConnector*>(ItemAt(In.FromItem)); W && !W->InputItemSelected())
-            W->MoveEndBy(DX, DY);
+        if (TItem* Source = ItemAt(In.FromItem)) Source->TargetMoved(DX, DY);
     for (const TOutput& Out : Outputs)
-        if (auto* W = dynamic_cast<TConnector*>(ItemAt(Out.ToItem)); W && !W->OutputItemSelected())
-            W->MoveBeginBy(DX, DY);
+        if (TItem* Target = ItemAt(Out.ToItem)) Target->SourceMoved(DX, DY);
 }
 
 // ---- neighbours -------------------------------------------------------------------------

@@ -163,6 +163,10 @@ class TItem {
     // and answers true; every other element answers false and the wire reshapes its route.
     virtual bool MoveOutputPointBy(int32_t /*Output*/, double /*D*/) { return false; }
     virtual bool MoveInputPointBy(int32_t /*Input*/, double /*D*/) { return false; }
+    // The element this one feeds (TargetMoved) or is fed by (SourceMoved) moved by DX, DY: an
+    // element whose route ends there (a wire) follows it; every other element stays.
+    virtual void TargetMoved(double /*DX*/, double /*DY*/) {}
+    virtual void SourceMoved(double /*DX*/, double /*DY*/) {}
 
     // One element's share of a pass: the state check, psProcessing, pulling the inputs (their
     // sources first), Calculate, psDone. Runs on an explicit work stack, not the call stack.
@@ -170,6 +174,9 @@ class TItem {
     // The element's own computation once its inputs hold their values: answers psDone, or
     // psError for an inconsistency it detects.
     virtual TProcessState Calculate() = 0;
+    // An element keeping state worked out from other elements (a net: its neurons by layer)
+    // works it out again; called after a load, a paste, undo and redo.
+    virtual void RebuildFromScheme() {}
     // Elements that keep indices of other elements besides their pins and parent renumber them
     // here when elements are removed: NewIndex answers an index's new value, -1 for a removed one.
     virtual void RenumberIndices(const std::function<int32_t(int32_t)>& NewIndex) { (void)NewIndex; }

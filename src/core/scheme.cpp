@@ -4,8 +4,6 @@
 #include <limits>
 
 #include "area_index.h"
-#include "elements/bus.h"
-#include "elements/connector.h"
 #include "geometry_cache.h"
 #include "history.h"
 #include "pass.h"
@@ -16,14 +14,6 @@ namespace kelvo {
 
 TScheme Scheme;
 std::array<TItemsIndexes, 4> Layers;
-TEditorState EditorState;
-TMode& Mode = EditorState.Mode;
-TConnectFrom& ConnectFrom = EditorState.ConnectFrom;
-std::unique_ptr<TConnector>& NewConnector = EditorState.NewConnector;
-TBus*& NewBus = EditorState.NewBus;
-TConnectorType& DefaultConnectorType = EditorState.DefaultConnectorType;
-TItemsIndexes& DeleteList = EditorState.DeleteList;
-TSelection& Selection = EditorState.Selection;
 
 int32_t ItemIndex(const TItem* Item) {
     for (size_t I = 0; I < Scheme.size(); ++I)

@@ -58,6 +58,8 @@ extern TBus*& NewBus;
 extern TConnectorType& DefaultConnectorType;
 extern TItemsIndexes& DeleteList;
 extern TSelection& Selection;
+// Clears NewBus when it is Item (an element leaving the scheme).
+void ForgetBusInHand(const TItem* Item);
 
 int32_t ItemIndex(const TItem* Item);
 double RightPoint(TCanvas& Canvas);

@@ -5,8 +5,6 @@
 #include <exception>
 
 #include "command_stack.h"
-#include "elements/bus.h"
-#include "elements/neural_net.h"
 #include "item_factory.h"
 #include "record_text.h"
 #include "scheme.h"
@@ -102,8 +100,8 @@ bool RemoveAndInsertItems(const std::vector<int32_t>& Drop, TPlacedItems Put) {
     for (size_t I = 0; I < M; ++I) {
         if (Map[I] >= 0)
             Result[static_cast<size_t>(Map[I])] = std::move(Scheme[I]);
-        else if (Scheme[I].get() == static_cast<TItem*>(NewBus))
-            NewBus = nullptr;
+        else
+            ForgetBusInHand(Scheme[I].get());
     }
     for (auto& [Index, Item] : Put)
         Result[static_cast<size_t>(Index)] = std::move(Item);
@@ -129,7 +127,7 @@ bool LinkPins(int32_t From, int32_t FromOutput, int32_t To, int32_t ToInput) {
 
 void BuildAllNeuronsLayers() {
     for (auto& Item : Scheme)
-        if (auto* Net = dynamic_cast<TNeuralNet*>(Item.get())) Net->BuildNeuronsLayers();
+        Item->RebuildFromScheme();
 }
 
 namespace {

@@ -16,7 +16,6 @@
 #endif
 
 #include "dialogs.h"
-#include "elements/neural_net.h"
 #include "file_write.h"
 #include "item_factory.h"
 #include "record_text.h"
@@ -158,7 +157,7 @@ const std::vector<std::string>& KeywordsV1() {
 }
 
 void BuildNeuronsLayers(int32_t Index) {
-    if (auto* Net = dynamic_cast<TNeuralNet*>(ItemAt(Index))) Net->BuildNeuronsLayers();
+    if (TItem* Item = ItemAt(Index)) Item->RebuildFromScheme();
 }
 
 namespace {

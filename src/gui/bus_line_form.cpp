@@ -5,8 +5,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
-#include "core/elements/bus.h"
-
 namespace kelvo {
 
 namespace {
@@ -54,31 +52,26 @@ TSelectInputForm::TSelectInputForm(QWidget* Parent) : QDialog(Parent) {
     FormCreate();
 }
 
-bool TSelectInputForm::Execute(TBus& TheBus, int32_t ExceptOf) {
-    Bus = &TheBus;
-    FillInputsList(ExceptOf);
+bool TSelectInputForm::Execute(const std::vector<std::string>& Lines) {
+    FillInputsList(Lines);
     return exec() == QDialog::Accepted;
 }
 
-void TSelectInputForm::FillInputsList(int32_t ExceptOf) {
+void TSelectInputForm::FillInputsList(const std::vector<std::string>& Lines) {
     InputsBox->clear();
-    if (!Bus) return;
-    for (size_t I = 0; I < Bus->Inputs.size(); ++I)
-        if (static_cast<int32_t>(I) != ExceptOf)
-            InputsBox->addItem(QString::fromStdString(Bus->Inputs[I].Name));
+    for (const std::string& L : Lines)
+        InputsBox->addItem(QString::fromStdString(L));
     if (InputsBox->count() > 0) InputsBox->setCurrentRow(0);
 }
 
 int32_t TSelectInputForm::SelectedInput() const {
-    const QListWidgetItem* Item = InputsBox->currentItem();
-    if (!Bus || !Item) return -1;
-    return Bus->InputWithName(Item->text().toStdString());
+    return InputsBox->currentItem() ? InputsBox->currentRow() : -1;
 }
 
-bool TBusDialogs::SelectBusInput(TBus& Bus, int32_t ExceptOf, int32_t& Line) {
-    if (!SelectInputForm || !SelectInputForm->Execute(Bus, ExceptOf)) return false;
-    Line = SelectInputForm->SelectedInput();
-    return Line >= 0;
+bool TBusDialogs::ChooseLine(const std::vector<std::string>& Lines, int32_t& Chosen) {
+    if (!SelectInputForm || !SelectInputForm->Execute(Lines)) return false;
+    Chosen = SelectInputForm->SelectedInput();
+    return Chosen >= 0;
 }
 
 } // namespace kelvo

@@ -1,8 +1,10 @@
-// The line chooser: a small modal dialog that lists the lines of a bus by name.
+// The line chooser: a small modal dialog that lists labelled lines (a bus's, by name).
 #pragma once
 
 #include <QDialog>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/dialogs.h"
 #include "gui/error_message.h"
@@ -12,8 +14,6 @@ class QPushButton;
 
 namespace kelvo {
 
-class TBus;
-
 class TSelectInputForm : public QDialog {
     Q_OBJECT
   public:
@@ -22,12 +22,11 @@ class TSelectInputForm : public QDialog {
     QPushButton* OkBtn;
     QPushButton* CancelBtn;
     QListWidget* InputsBox;
-    TBus* Bus = nullptr;
 
-    // Lists the lines of TheBus but ExceptOf and shows the dialog modally; true on OK.
-    bool Execute(TBus& TheBus, int32_t ExceptOf);
-    void FillInputsList(int32_t ExceptOf);
-    // The first line of Bus named like the selected entry; -1 when none.
+    // Lists Lines, the first one current, and shows the dialog modally; true on OK.
+    bool Execute(const std::vector<std::string>& Lines);
+    void FillInputsList(const std::vector<std::string>& Lines);
+    // The row of the selected entry; -1 when none.
     int32_t SelectedInput() const;
 
   private:
@@ -40,7 +39,7 @@ class TBusDialogs : public TQtQuestionDialogs {
   public:
     using TQtQuestionDialogs::TQtQuestionDialogs;
     void SetSelectInputForm(TSelectInputForm* Form) { SelectInputForm = Form; }
-    bool SelectBusInput(TBus& Bus, int32_t ExceptOf, int32_t& Line) override;
+    bool ChooseLine(const std::vector<std::string>& Lines, int32_t& Chosen) override;
 
   private:
     TSelectInputForm* SelectInputForm = nullptr;

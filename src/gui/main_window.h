@@ -72,8 +72,6 @@ class TMainForm : public QMainWindow {
 
     // Records the file of the current scheme and shows it in the caption.
     void SetFileName(const std::string& NewFileName);
-    // The caption: the file name, with "*" in front while the scheme has unsaved changes.
-    void UpdateCaption();
 
     // Scheme file named by the settings, opened at the first activation.
     std::string AutoloadFile;
@@ -83,7 +81,6 @@ class TMainForm : public QMainWindow {
     std::string TheFileName;
     bool MousePressed = false;
     int32_t MousePressedX = 0, MousePressedY = 0;
-    bool MouseMoved = false;
     int32_t MouseX = 0, MouseY = 0;
 
     // Mouse editing on the scheme view (main_window_mouse.cpp). X, Y are pixels of the view.
@@ -106,19 +103,9 @@ class TMainForm : public QMainWindow {
     void CorrectScrollBars();
     // First panel of the status bar.
     void ShowStatusText(const std::string& S);
-    void SetViewCursor(Qt::CursorShape Shape);
     int32_t SelectedItemsNum() const;
-    void ItemPropertiesActionExecute();
-    void ZoomInActionExecute();
-    void ZoomOutActionExecute();
     // Scale and scroll so that the whole scheme is in view.
     void ZoomFitActionExecute();
-    // Throws away a wire being drawn and ends a bus being drawn (Escape, a right click).
-    void CancelDrawing();
-    // Position and maximum of the vertical scroll bar, for the wheel.
-    int32_t VScrollPosition() const;
-    int32_t VScrollMaximum() const;
-    void SetVScrollPosition(int32_t P);
     // A refused wiring step: the error window, modal, timers left running.
     void ShowWiringError(const std::string& S);
 
@@ -131,23 +118,9 @@ class TMainForm : public QMainWindow {
     // The first activation: loads the autoload file once; later calls do nothing.
     void FormActivate();
 
-    // Commands.
-    void NewItemAdded();
     // The palette command of an element kind (gui/kind_commands.h), by the kind's keyword;
     // nullptr for a kind without one.
     QAction* KindAction(std::string_view Keyword) const;
-    void DeleteActionExecute();
-    // The Правка menu (main_window_edit.cpp).
-    void UndoActionExecute();
-    void RedoActionExecute();
-    void CutActionExecute();
-    void CopyActionExecute();
-    void PasteActionExecute();
-    void DuplicateActionExecute();
-    void SelectAllActionExecute();
-    void PasteHereActionExecute();
-    // The clipboard holds text (a fragment or something to refuse).
-    bool ClipboardHoldsText() const;
     // An edit starts (a press on the view, a command): the history takes the scheme as it is.
     void EditBegins();
     // The edit ends, one undo step named Caption (described from its content when empty),
@@ -155,46 +128,31 @@ class TMainForm : public QMainWindow {
     void EditEnds(const std::string& Caption = "");
     // Captions and enabled states of the Правка commands.
     void UpdateEditActions();
-    void SimulateActionExecute();
-    void StopSimulationActionExecute();
-    // One pass while the simulation is stopped.
-    void StepActionExecute();
     void Timer1Timer();
     // Passes run since the simulation was started (or the first step); shown in the status bar.
     int64_t PassCount = 0;
 
     // The recent files, newest first, as kept in the settings file.
     QStringList RecentFiles() const { return FRecentFiles; }
-    // Puts File first in the recent files and writes the list to the settings file.
-    void AddRecentFile(const QString& File);
 
     // Autosave: the file a changed scheme is saved to every AutosaveMinutes (this process's own,
     // in the user's state folder), never the scheme's file.
     QString RecoveryFile() const;
-    // The user's state folder for Kelvo: $XDG_STATE_HOME/kelvo, else ~/.local/state/kelvo.
-    static QString StateFolder();
     void AutosaveTimerTimer();
-    void RemoveRecoveryFile();
-    // At the first activation: a recovery file left by a run that did not end normally is offered
-    // for restoring ("Восстановить несохранённую схему?"); answers whether one was restored.
-    bool OfferRecovery();
-    double AutosaveMinutes = DefaultAutosaveMinutes;
     // False for a run nobody answers (the screenshot mode): recovery files are left for the next.
     bool OfferRecoveryAtStart = true;
     void PopupMenu1Popup();
     // Shows the context menu at GlobalPos unless PopupMenu1Popup left it without entries.
     void ShowContextMenu(const QPoint& GlobalPos);
-    void HScrollBarChange(int Position);
-    void VScrollBarChange(int Position);
     void SchemePanelResize();
 
     // Milliseconds of a steady clock; the run timer measures its tick with it. Replaceable for tests.
     std::function<int64_t()> TickClock;
 
-    QAction *ZoomInAction, *ZoomOutAction, *DeleteAction, *NewAction, *OpenAction, *SaveAction, *SaveAsAction,
+    QAction *ZoomInAction, *ZoomOutAction, *DeleteAction, *OpenAction, *SaveAction, *SaveAsAction,
         *ItemsListAction, *SimulateAction, *StopSimulationAction, *ItemPropertiesAction, *AboutAction,
-        *TrainingAction, *AddToTrainingDatasetAction, *TrainSelectedNetworkAction, *ExitAction,
-        *ZoomFitAction, *StepAction;
+        *TrainingAction, *AddToTrainingDatasetAction, *TrainSelectedNetworkAction, *ZoomFitAction,
+        *StepAction;
     QAction *UndoAction, *RedoAction, *CutAction, *CopyAction, *PasteAction, *DuplicateAction,
         *SelectAllAction;
     // The context menu's paste on empty space: the fragment's top left corner at the menu's point.
@@ -213,7 +171,6 @@ class TMainForm : public QMainWindow {
     QMenu* PopupMenu1;
     QMenu* RecentMenu;
     QTimer* Timer1;
-    QTimer* AutosaveTimer;
     TFileCommands FileCommands;
 
     TConnectorForm* ConnectorForm;
@@ -231,8 +188,6 @@ class TMainForm : public QMainWindow {
     TNeuronForm* NeuronForm;
     TNeuralNetForm* NeuralNetForm;
     TTrainingForm* TrainingForm;
-    TItemsList* ItemsList;
-    TAboutForm* AboutForm;
     TSelectInputForm* SelectInputForm;
     // Image export, printing, the timing diagram and test vectors.
     TViewsCommands* ViewsCommands;
@@ -249,6 +204,54 @@ class TMainForm : public QMainWindow {
     void closeEvent(QCloseEvent* Event) override;
 
   private:
+    // Used only by the window itself.
+    // The caption: the file name, with "*" in front while the scheme has unsaved changes.
+    void UpdateCaption();
+    bool MouseMoved = false;
+    void SetViewCursor(Qt::CursorShape Shape);
+    void ItemPropertiesActionExecute();
+    void ZoomInActionExecute();
+    void ZoomOutActionExecute();
+    // Throws away a wire being drawn and ends a bus being drawn (Escape, a right click).
+    void CancelDrawing();
+    // Position and maximum of the vertical scroll bar, for the wheel.
+    int32_t VScrollPosition() const;
+    int32_t VScrollMaximum() const;
+    void SetVScrollPosition(int32_t P);
+    // Commands.
+    void NewItemAdded();
+    void DeleteActionExecute();
+    // The Правка menu (main_window_edit.cpp).
+    void UndoActionExecute();
+    void RedoActionExecute();
+    void CutActionExecute();
+    void CopyActionExecute();
+    void PasteActionExecute();
+    void DuplicateActionExecute();
+    void SelectAllActionExecute();
+    void PasteHereActionExecute();
+    // The clipboard holds text (a fragment or something to refuse).
+    bool ClipboardHoldsText() const;
+    void SimulateActionExecute();
+    void StopSimulationActionExecute();
+    // One pass while the simulation is stopped.
+    void StepActionExecute();
+    // Puts File first in the recent files and writes the list to the settings file.
+    void AddRecentFile(const QString& File);
+    // The user's state folder for Kelvo: $XDG_STATE_HOME/kelvo, else ~/.local/state/kelvo.
+    static QString StateFolder();
+    void RemoveRecoveryFile();
+    // At the first activation: a recovery file left by a run that did not end normally is offered
+    // for restoring ("Восстановить несохранённую схему?"); answers whether one was restored.
+    bool OfferRecovery();
+    double AutosaveMinutes = DefaultAutosaveMinutes;
+    void HScrollBarChange(int Position);
+    void VScrollBarChange(int Position);
+    QTimer* AutosaveTimer;
+    TItemsList* ItemsList;
+    TAboutForm* AboutForm;
+    QAction *NewAction, *ExitAction;
+
     void FormShow();
     bool FormCloseQuery();
     void FailStartup(const std::string& Message);

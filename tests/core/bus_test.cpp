@@ -1,6 +1,7 @@
 // The bus: route drawing, pins, records, simulation, removal, dragging and connections.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/elements/bus.h"
@@ -14,19 +15,23 @@
 namespace kelvo::test {
 namespace {
 
-// Scripted answers for the line chooser too: -1 cancels.
+// Scripted answers for the line chooser too: each answer is a bus line (the entry of its name
+// is chosen), -1 cancels; every offer's labels are kept.
 class TBusScript : public TScriptedDialogs {
   public:
     std::deque<int32_t> Lines;
-    std::vector<int32_t> Excepts;
-    bool SelectBusInput(TBus&, int32_t ExceptOf, int32_t& Line) override {
-        Excepts.push_back(ExceptOf);
+    std::vector<std::vector<std::string>> Offers;
+    bool ChooseLine(const std::vector<std::string>& Offered, int32_t& Chosen) override {
+        Offers.push_back(Offered);
         if (Lines.empty() || Lines.front() < 0) {
             if (!Lines.empty()) Lines.pop_front();
             return false;
         }
-        Line = Lines.front();
+        const std::string Name = std::to_string(Lines.front() + 1);
         Lines.pop_front();
+        const auto It = std::find(Offered.begin(), Offered.end(), Name);
+        if (It == Offered.end()) return false;
+        Chosen = static_cast<int32_t>(It - Offered.begin());
         return true;
     }
 };
@@ -496,7 +501,7 @@ TEST_F(BusTest, FeedingAllInputsOfAGateFromTheBus) {
     ASSERT_EQ(Bus(I).ConnectBusToInput(Canvas, G, &Joined), "Ok");
     EXPECT_TRUE(Joined);
     EXPECT_EQ(Script.Questions.size(), 1u);
-    EXPECT_EQ(Script.Excepts, (std::vector<int32_t>{2}));
+    EXPECT_EQ(Script.Offers, (std::vector<std::vector<std::string>>{{"1", "2"}}));
     EXPECT_EQ(Bus(I).Inputs.size(), 2u);
     ASSERT_EQ(Bus(I).Outputs.size(), 3u);
     EXPECT_EQ(Bus(I).OutputsPositions[2].Input, 1);
@@ -602,7 +607,7 @@ TEST_F(BusTest, WireFromAnInputTakesTheChosenLine) {
     EXPECT_TRUE(Bus(I).ConnectSelectedItemToBus(Canvas, 0, 60, 0));
     EXPECT_EQ(SelectedInp, 7);
     EXPECT_EQ(SelectedOutp, 7);
-    EXPECT_EQ(Script.Excepts, (std::vector<int32_t>{-1}));
+    EXPECT_EQ(Script.Offers, (std::vector<std::vector<std::string>>{{"1", "2"}}));
     ASSERT_EQ(Bus(I).Outputs.size(), 1u);
     EXPECT_EQ(Bus(I).OutputsPositions[0].Input, 1);
     EXPECT_EQ(Bus(I).OutputsPositions[0].Position, 60);

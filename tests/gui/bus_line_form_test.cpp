@@ -121,31 +121,26 @@ class BusLineFormTest : public QObject {
     void chooserListsAllButOneAndAnswersTheIndex() {
         TSelectInputForm F;
         QCOMPARE(F.windowTitle(), QString("Выбор линии"));
-        TBus B("");
-        B.Segments = {{stHorizontal, 100, 0}};
-        B.AddInput(0, 10);
-        B.AddInput(0, 20);
-        B.AddInput(0, 30);
         QStringList Shown;
         OnModal([&](QWidget* W) {
             Shown = Entries(F);
             QCOMPARE(F.InputsBox->currentRow(), 0);
             Pick(W, "2", "OkBtn");
         });
-        QVERIFY(F.Execute(B, 2));
+        QVERIFY(F.Execute({"1", "2"}));
         QCOMPARE(Shown, (QStringList{"1", "2"}));
         QCOMPARE(F.SelectedInput(), 1);
 
         OnModal([&](QWidget* W) { Pick(W, "3", "CancelBtn"); });
-        QVERIFY(!F.Execute(B, -1));
+        QVERIFY(!F.Execute({"1", "2", "3"}));
         QCOMPARE(Entries(F), (QStringList{"1", "2", "3"}));
 
         // Return takes the first entry through the default OK button; Escape cancels.
         OnModal([&](QWidget* W) { QTest::keyClick(W, Qt::Key_Return); });
-        QVERIFY(F.Execute(B, 0));
-        QCOMPARE(F.SelectedInput(), 1);
+        QVERIFY(F.Execute({"2", "3"}));
+        QCOMPARE(F.SelectedInput(), 0);
         OnModal([&](QWidget* W) { QTest::keyClick(W, Qt::Key_Escape); });
-        QVERIFY(!F.Execute(B, -1));
+        QVERIFY(!F.Execute({"1", "2", "3"}));
 
         QCOMPARE(F.OkBtn->geometry(), QRect(256, 16, 75, 30));
         QCOMPARE(F.CancelBtn->geometry(), QRect(256, 56, 75, 30));

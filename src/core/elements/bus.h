@@ -119,6 +119,9 @@ class TBus : public TItem {
     using TItem::AddOutput;
     double PinX(int32_t Segment, double Position) const;
     double PinY(int32_t Segment, double Position) const;
+    // Asks for one of the lines but ExceptOf (-1 leaves none out), offered by name; answers
+    // true with the first line of the chosen name in Line, false when cancelled.
+    bool AskLine(int32_t ExceptOf, int32_t& Line) const;
     bool MovePinBy(int32_t Segment, double& Position, double Delta) const;
     double PinsDistance(TCanvas& Canvas, int32_t Part, double P, int32_t PinsCount) const;
     // Moves the far ends of the attached wires by the shift of their pins since Before.

@@ -411,6 +411,14 @@ void TConnector::MoveBy(TCanvas& Canvas, int32_t Part, double DX, double DY) {
     if (Part >= 0) MoveSegment(Canvas, Part, DX, DY);
 }
 
+void TConnector::TargetMoved(double DX, double DY) {
+    if (!InputItemSelected()) MoveEndBy(DX, DY);
+}
+
+void TConnector::SourceMoved(double DX, double DY) {
+    if (!OutputItemSelected()) MoveBeginBy(DX, DY);
+}
+
 bool TConnector::InputItemSelected() const {
     TItem* Src = Inputs.empty() ? nullptr : ItemAt(Inputs[0].FromItem);
     return Src && Src->Selected;

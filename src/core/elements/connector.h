@@ -35,6 +35,10 @@ class TConnector : public TItem {
     double OutputX(TCanvas& Canvas, int32_t N) override;
     double OutputY(TCanvas& Canvas, int32_t N) override;
     void MoveBy(TCanvas& Canvas, int32_t Part, double DX, double DY) override;
+    // The element at the end (start) moved: the end (start) follows it unless the element at
+    // the other end is selected as well.
+    void TargetMoved(double DX, double DY) override;
+    void SourceMoved(double DX, double DY) override;
     double LeftPoint(TCanvas& Canvas) override;
     double RightPoint(TCanvas& Canvas) override;
     double TopPoint(TCanvas& Canvas) override;

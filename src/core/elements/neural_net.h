@@ -166,6 +166,7 @@ class TNeuralNet : public TItem {
     // Removes every element nested in the net, the layer lists and the training data.
     void Clear(TCanvas& Canvas);
     void BuildNeuronsLayers();
+    void RebuildFromScheme() override { BuildNeuronsLayers(); }
     void ClearNeuronsLayers() { NeuronsLayers.clear(); }
     void ClearTrainingDataset() { TrainingDataset.clear(); }
     int32_t NeuronsCount() const;

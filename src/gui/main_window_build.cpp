@@ -1,0 +1,432 @@
+// Building the main window: the actions, menus, tool bar, palette and view, and the window's
+// construction and destruction. The commands are in main_window.cpp.
+#include "main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <limits>
+#include <unistd.h>
+
+#include "core/command_stack.h"
+#include "core/elements/connector.h"
+#include "core/elements/neural_net.h"
+#include "core/history.h"
+#include "core/item.h"
+#include "core/item_factory.h"
+#include "core/record_text.h"
+#include "core/scheme.h"
+#include "core/scheme_edit.h"
+#include "core/scheme_file.h"
+#include "gui/about_form.h"
+#include "gui/error_message.h"
+#include "gui/forms/alu_form.h"
+#include "gui/forms/connector_form.h"
+#include "gui/forms/counter_form.h"
+#include "gui/forms/generator_form.h"
+#include "gui/forms/indicator7_form.h"
+#include "gui/forms/keyboard_form.h"
+#include "gui/forms/lamp_form.h"
+#include "gui/forms/neural_net_form.h"
+#include "gui/forms/neuron_form.h"
+#include "gui/forms/on_off_form.h"
+#include "gui/forms/switch_form.h"
+#include "gui/forms/text_form.h"
+#include "gui/forms/touchscreen_form.h"
+#include "gui/forms/voltmeter_form.h"
+#include "gui/items_list.h"
+#include "gui/kind_commands.h"
+#include "gui/scheme_view.h"
+#include "gui/training_form.h"
+#include "gui/views_commands.h"
+#include "support/ini.h"
+#include "support/log_files.h"
+
+namespace kelvo {
+
+namespace {
+
+// Tool-bar images, drawn here so that the program needs no image files.
+enum TToolImage { tiZoomIn = 0, tiZoomOut = 1, tiStart = 2, tiStop = 3 };
+
+QIcon ToolImage(TToolImage Image) {
+    QPixmap P(24, 24);
+    P.fill(Qt::transparent);
+    QPainter G(&P);
+    G.setRenderHint(QPainter::Antialiasing);
+    switch (Image) {
+    case tiZoomIn:
+    case tiZoomOut:
+        G.setPen(QPen(QColor(40, 40, 40), 2.5));
+        G.setBrush(QColor(220, 235, 250));
+        G.drawEllipse(QPointF(10, 10), 7, 7);
+        G.setPen(QPen(QColor(40, 40, 40), 4, Qt::SolidLine, Qt::RoundCap));
+        G.drawLine(QPointF(15.5, 15.5), QPointF(21, 21));
+        G.setPen(QPen(QColor(20, 20, 120), 2));
+        G.drawLine(QPointF(6.5, 10), QPointF(13.5, 10));
+        if (Image == tiZoomIn) G.drawLine(QPointF(10, 6.5), QPointF(10, 13.5));
+        break;
+    case tiStart: {
+        QPainterPath Triangle;
+        Triangle.moveTo(6, 3);
+        Triangle.lineTo(21, 12);
+        Triangle.lineTo(6, 21);
+        Triangle.closeSubpath();
+        G.setPen(QPen(QColor(0, 90, 0), 1.5));
+        G.setBrush(QColor(40, 170, 40));
+        G.drawPath(Triangle);
+        break;
+    }
+    case tiStop:
+        G.setPen(QPen(QColor(120, 0, 0), 1.5));
+        G.setBrush(QColor(210, 40, 40));
+        G.drawRect(QRectF(5, 5, 14, 14));
+        break;
+    }
+    return QIcon(P);
+}
+
+int64_t SteadyMilliseconds() {
+    static QElapsedTimer Clock = [] {
+        QElapsedTimer C;
+        C.start();
+        return C;
+    }();
+    return Clock.elapsed();
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this), FDialogs(this) {
+    setObjectName("MainForm");
+    TickClock = SteadyMilliseconds;
+    CreateActions();
+    CreateEditActions();
+    CreateMenus();
+    CreateToolBar();
+
+    auto* Central = new QWidget(this);
+    Central->setObjectName("ClientPanel");
+    auto* Row = new QHBoxLayout(Central);
+    Row->setContentsMargins(0, 0, 0, 0);
+    Row->setSpacing(0);
+    CreatePalette();
+    PaletteScroll = new QScrollArea(Central);
+    PaletteScroll->setObjectName("PaletteScroll");
+    PaletteScroll->setFrameShape(QFrame::NoFrame);
+    PaletteScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PaletteScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    PaletteScroll->setWidget(PalettePanel);
+    PaletteScroll->setFixedWidth(PalettePanel->width());
+    // The scroll bar, when a small window needs it, goes beside the buttons, not over them.
+    connect(PaletteScroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int Max) {
+        PaletteScroll->setFixedWidth(PalettePanel->width() +
+                                     (Max > 0 ? PaletteScroll->verticalScrollBar()->sizeHint().width() : 0));
+    });
+    Row->addWidget(PaletteScroll);
+    CreateView();
+    SchemePanel->setParent(Central);
+    Row->addWidget(SchemePanel, 1);
+    setCentralWidget(Central);
+
+    StatusPanel = new QLabel(this);
+    StatusPanel->setObjectName("StatusPanel");
+    StatusPanel->setMinimumWidth(50);
+    statusBar()->setObjectName("StatusBar1");
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(StatusPanel, 1);
+    RunPanel = new QLabel(this);
+    RunPanel->setObjectName("RunPanel");
+    RunPanel->setContentsMargins(0, 0, 8, 0);
+    statusBar()->addPermanentWidget(RunPanel);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(Timer1Interval);
+    connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+    AutosaveTimer = new QTimer(this);
+    AutosaveTimer->setObjectName("AutosaveTimer");
+    connect(AutosaveTimer, &QTimer::timeout, this, &TMainForm::AutosaveTimerTimer);
+
+    // Escape gives up whatever is being drawn.
+    auto* Escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    Escape->setObjectName("EscapeShortcut");
+    connect(Escape, &QShortcut::activated, this, &TMainForm::CancelDrawing);
+
+    ConnectorForm = new TConnectorForm(this);
+    GeneratorForm = new TGeneratorForm(this);
+    OnOffForm = new TOnOffForm(this);
+    SwitchForm = new TSwitchForm(this);
+    KeybForm = new TKeybForm(this);
+    LampForm = new TLampForm(this);
+    VoltmeterForm = new TVoltmeterForm(this);
+    Indicator7Form = new TIndicator7Form(this);
+    CounterForm = new TCounterForm(this);
+    ALUForm = new TALUForm(this);
+    TouchScreenForm = new TTouchScreenForm(this);
+    TextForm = new TTextForm(this);
+    NeuronForm = new TNeuronForm(this);
+    NeuralNetForm = new TNeuralNetForm(this);
+    TrainingForm = new TTrainingForm(this);
+    TrainingForm->OnRepaintMain = [this] { RepaintView(); };
+    ItemsList = new TItemsList(this);
+    AboutForm = new TAboutForm(this);
+    SelectInputForm = new TSelectInputForm(this);
+    FDialogs.SetSelectInputForm(SelectInputForm);
+
+    FileCommands.OnFileNameChanged = [this](const QString& Name) { SetFileName(Name.toStdString()); };
+    FileCommands.ShowStatus = [this](const QString& Text) { ShowStatusText(Text.toStdString()); };
+    FileCommands.StopRunTimer = [this] {
+        if (Mode == Simulate || Timer1->isActive()) StopSimulationActionExecute();
+    };
+    FileCommands.SchemeReplaced = [this] {
+        PassCount = 0;
+        ShowRunStatus();
+        CorrectScrollBars();
+        RepaintView();
+    };
+    FileCommands.FileUsed = [this](const QString& File) {
+        AddRecentFile(File);
+        // The scheme is in a file of its own now.
+        RemoveRecoveryFile();
+    };
+    FileCommands.CommandList = [this] { return actions(); };
+
+    resize(800, 581);
+    SetFileName("");
+    SetDialogs(&FDialogs);
+    UpdateEditActions();
+}
+
+TMainForm::~TMainForm() {
+    CommandStack.OnChange = nullptr;
+    Timer1->stop();
+    SetDialogs(nullptr);
+}
+
+// ---- construction ------------------------------------------------------------------------
+
+QAction* TMainForm::MakeAction(const char* Name, const QString& Caption, const QString& Hint) {
+    auto* A = new QAction(Caption, this);
+    A->setObjectName(Name);
+    A->setProperty("Hint", Hint);
+    // An action without a hint would otherwise show its caption as a tool tip.
+    A->setToolTip(Hint.isEmpty() ? QString() : Hint);
+    addAction(A);
+    return A;
+}
+
+void TMainForm::CreateActions() {
+    auto On = [this](QAction* A, void (TMainForm::*Handler)()) {
+        connect(A, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
+    };
+    for (const TKindCommand& K : KindCommands()) {
+        if (!K.ActionName) continue;
+        QAction* A = MakeAction(K.ActionName, QString::fromUtf8(K.Caption), QString::fromUtf8(K.Hint));
+        connect(A, &QAction::triggered, this, [this, &K] { PlaceKind(K); });
+        FKindActions.emplace(K.Keyword, A);
+    }
+    On(ZoomInAction = MakeAction("ZoomInAction", "Приблизить", "Приблизить"),
+       &TMainForm::ZoomInActionExecute);
+    On(ZoomOutAction = MakeAction("ZoomOutAction", "Отодвинуть", "Отодвинуть"),
+       &TMainForm::ZoomOutActionExecute);
+    On(DeleteAction = MakeAction("DeleteAction", "Удалить", ""), &TMainForm::DeleteActionExecute);
+    NewAction = MakeAction("NewAction", "Создать", "");
+    connect(NewAction, &QAction::triggered, this, [this] { FileCommands.NewActionExecute(); });
+    OpenAction = MakeAction("OpenAction", "Открыть", "");
+    connect(OpenAction, &QAction::triggered, this, [this] { FileCommands.OpenActionExecute(); });
+    SaveAction = MakeAction("SaveAction", "Сохранить", "");
+    connect(SaveAction, &QAction::triggered, this, [this] { FileCommands.DoSaveAction(); });
+    SaveAsAction = MakeAction("SaveAsAction", "Сохранить как...", "");
+    connect(SaveAsAction, &QAction::triggered, this, [this] { FileCommands.DoSaveAsAction(); });
+    ItemsListAction = MakeAction("ItemsListAction", "Список элементов", "");
+    On(SimulateAction = MakeAction("SimulateAction", "Пуск", "Запустить моделирование"),
+       &TMainForm::SimulateActionExecute);
+    On(StopSimulationAction = MakeAction("StopSimulationAction", "Стоп", "Остановить моделирование"),
+       &TMainForm::StopSimulationActionExecute);
+    On(ItemPropertiesAction = MakeAction("ItemPropertiesAction", "Свойства", ""),
+       &TMainForm::ItemPropertiesActionExecute);
+    AboutAction = MakeAction("AboutAction", "О программе", "");
+    TrainingAction = MakeAction("TrainingAction", "Обучение нейросети", "");
+    AddToTrainingDatasetAction = MakeAction("AddToTrainingDatasetAction", "Добавить в обучающий датасет", "");
+    TrainSelectedNetworkAction = MakeAction("TrainSelectedNetworkAction", "Обучение", "");
+    ExitAction = MakeAction("ExitAction", "Выход", "");
+    connect(ExitAction, &QAction::triggered, this, [this] { close(); });
+    On(ZoomFitAction = MakeAction("ZoomFitAction", "Показать всю схему", ""),
+       &TMainForm::ZoomFitActionExecute);
+    On(StepAction = MakeAction("StepAction", "Шаг", "Один такт моделирования"),
+       &TMainForm::StepActionExecute);
+
+    OpenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    NewAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    SaveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    ExitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    DeleteAction->setShortcut(QKeySequence::Delete);
+    ZoomInAction->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    ZoomOutAction->setShortcuts({QKeySequence::ZoomOut});
+    ZoomFitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    SimulateAction->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)});
+    StopSimulationAction->setShortcut(QKeySequence(Qt::Key_F6));
+    StepAction->setShortcut(QKeySequence(Qt::Key_F7));
+
+    ZoomInAction->setIcon(ToolImage(tiZoomIn));
+    ZoomOutAction->setIcon(ToolImage(tiZoomOut));
+    SimulateAction->setIcon(ToolImage(tiStart));
+    StopSimulationAction->setIcon(ToolImage(tiStop));
+
+    connect(ItemsListAction, &QAction::triggered, this, [this] { ItemsList->exec(); });
+    connect(AboutAction, &QAction::triggered, this, [this] { AboutForm->exec(); });
+    connect(TrainingAction, &QAction::triggered, this, [this] { TrainingForm->Execute(-1); });
+    // Both act only on a selected neural net.
+    connect(TrainSelectedNetworkAction, &QAction::triggered, this, [this] {
+        if (dynamic_cast<TNeuralNet*>(ItemAt(SelectedItem))) TrainingForm->Execute(SelectedItem);
+    });
+    connect(AddToTrainingDatasetAction, &QAction::triggered, this, [this] {
+        if (auto* Net = dynamic_cast<TNeuralNet*>(ItemAt(SelectedItem))) {
+            EditBegins();
+            // A data set made for other layers keeps its records as they are.
+            if (!Net->CopyStateToTrainingDataset()) ShowError("Данные не соответствуют структуре нейросети");
+            EditEnds("добавление в обучающий датасет");
+            TrainingForm->Execute(SelectedItem);
+        }
+    });
+}
+
+void TMainForm::CreateMenus() {
+    QMenu* File = menuBar()->addMenu("Файл");
+    File->setObjectName("FileMenu");
+    File->addActions({NewAction, OpenAction, SaveAction, SaveAsAction});
+    File->addSeparator();
+    RecentMenu = File->addMenu("Последние файлы");
+    RecentMenu->setObjectName("RecentMenu");
+    RecentMenu->setEnabled(false);
+    File->addSeparator();
+    File->addAction(ExitAction);
+    QMenu* Edit = menuBar()->addMenu("Правка");
+    Edit->setObjectName("EditMenu");
+    Edit->addActions({UndoAction, RedoAction});
+    Edit->addSeparator();
+    Edit->addActions({CutAction, CopyAction, PasteAction, DuplicateAction});
+    Edit->addSeparator();
+    Edit->addActions({SelectAllAction, DeleteAction});
+    QMenu* View = menuBar()->addMenu("Вид");
+    View->setObjectName("ViewMenu");
+    View->addActions({ZoomInAction, ZoomOutAction, ZoomFitAction, ItemsListAction});
+    QMenu* Run = menuBar()->addMenu("Моделирование");
+    Run->setObjectName("SimulationMenu");
+    Run->addActions({SimulateAction, StopSimulationAction, StepAction, TrainingAction});
+    ViewsCommands = new TViewsCommands(this, File, Run);
+    QMenu* Help = menuBar()->addMenu("?");
+    Help->setObjectName("HelpMenu");
+    Help->addAction(AboutAction);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    // The delete command serves the Delete key too, which a hidden action would not answer.
+    connect(PopupMenu1, &QMenu::aboutToHide, this, [this] { DeleteAction->setVisible(true); });
+    PopupMenu1->addActions({DeleteAction, AddToTrainingDatasetAction, TrainSelectedNetworkAction,
+                            ItemPropertiesAction, PasteHereAction});
+}
+
+void TMainForm::CreateToolBar() {
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName("ToolBar1");
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setFixedHeight(33);
+    ToolBar1->setIconSize(QSize(24, 24));
+    ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+    for (QAction* A : {SimulateAction, ZoomInAction, ZoomOutAction, StopSimulationAction}) {
+        ToolBar1->addAction(A);
+        if (auto* B = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(A))) {
+            B->setObjectName(A->objectName() + "Button");
+            B->setFixedSize(28, 32);
+        }
+    }
+    ToolBar1->addSeparator();
+    for (QAction* A : {UndoAction, RedoAction}) {
+        ToolBar1->addAction(A);
+        if (auto* B = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(A))) {
+            B->setObjectName(A->objectName() + "Button");
+            B->setFixedSize(28, 32);
+        }
+    }
+}
+
+void TMainForm::CreatePalette() {
+    PalettePanel = new QWidget(this);
+    PalettePanel->setObjectName("PalettePanel");
+    PalettePanel->setFixedSize(125, 478);
+    for (const TKindCommand& P : KindCommands()) {
+        QAction* A = KindAction(P.Keyword);
+        if (!A) continue;
+        auto* B = new QPushButton(A->text(), PalettePanel);
+        B->setObjectName(A->objectName().replace("Action", "Button"));
+        B->setGeometry(P.X, P.Y, P.W, P.H);
+        B->setToolTip(A->property("Hint").toString());
+        // A caption wider than its button gets a smaller font rather than being cut.
+        const int Room = P.W - 2 * B->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, B);
+        QFont Small = B->font();
+        while (QFontMetrics(Small).horizontalAdvance(B->text()) > Room && Small.pointSizeF() > 6)
+            Small.setPointSizeF(Small.pointSizeF() - 0.5);
+        if (Small != B->font()) B->setFont(Small);
+        auto Follow = [B, A] {
+            B->setEnabled(A->isEnabled());
+            B->setVisible(A->isVisible());
+        };
+        Follow();
+        connect(A, &QAction::changed, B, Follow);
+        connect(B, &QPushButton::clicked, A, &QAction::trigger);
+    }
+}
+
+void TMainForm::CreateView() {
+    SchemePanel = new TSchemeView(this, this);
+    HScrollBar = new QScrollBar(Qt::Horizontal, SchemePanel);
+    HScrollBar->setObjectName("HScrollBar");
+    VScrollBar = new QScrollBar(Qt::Vertical, SchemePanel);
+    VScrollBar->setObjectName("VScrollBar");
+    for (QScrollBar* B : {HScrollBar, VScrollBar}) {
+        B->setMinimum(0);
+        B->setMaximum(0);
+        // The large step; Qt has no separate page size, and the maximum stays a reachable position.
+        B->setPageStep(1);
+        // The view takes the wheel itself (zoom with Ctrl, 8 positions without).
+        B->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(HScrollBar, &QScrollBar::valueChanged, this, &TMainForm::HScrollBarChange);
+    connect(VScrollBar, &QScrollBar::valueChanged, this, &TMainForm::VScrollBarChange);
+}
+
+} // namespace kelvo
