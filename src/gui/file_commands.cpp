@@ -13,6 +13,7 @@
 #include "core/command_stack.h"
 #include "core/dialogs.h"
 #include "core/elements/connector.h"
+#include "core/record_text.h"
 #include "core/scheme.h"
 #include "core/scheme_file.h"
 #include "error_message.h"
@@ -92,6 +93,9 @@ QString TFileCommands::LoadFile(const QString& File) {
             Before.seekg(0);
             LoadSchemeFromStream(Before);
             BuildLayers();
+        } else if (Shown && ShowStatus) {
+            // The paced reports skip some counts: the status ends on the whole one.
+            ShowStatus(QString::fromStdString("Загружено элементов: " + IntToStr(Scheme.size())));
         }
     } catch (const std::bad_alloc&) {
         DeleteScheme();

@@ -354,8 +354,9 @@ class ErrorMessageTest : public QObject {
         C.LoadClock = [&] { return Now += 30; };
         C.ShowStatus = [&](const QString& S) { Status << S; };
         QCOMPARE(C.LoadFile(File), QString("Ok"));
+        // Then the whole count, which the paced reports skipped.
         QCOMPARE(Status, (QStringList{"Загружено элементов: 100", "Загружено элементов: 500",
-                                      "Загружено элементов: 900"}));
+                                      "Загружено элементов: 900", "Загружено элементов: 1000"}));
         QCOMPARE(Scheme.size(), size_t{1000});
     }
 };
