@@ -65,12 +65,12 @@ std::string ParseOptions(const std::vector<std::string>& Args, TOptions& O) {
                 }
                 O.HasSeed = true;
             } else if (A == "--init") {
-                if (V == "spec")
+                if (V == "algorithm")
                     O.Init = ikAlgorithm;
                 else if (V == "xavier")
                     O.Init = ikXavier;
                 else
-                    return "--init is spec or xavier, not \"" + V + "\"";
+                    return "--init is algorithm or xavier, not \"" + V + "\"";
             } else if (A == "--out") {
                 if (V.empty()) return "--out needs a file name";
                 O.Out = V;

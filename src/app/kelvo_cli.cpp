@@ -144,7 +144,7 @@ const std::vector<TCommand>& Commands() {
          TestVectorsCommand},
         {"train",
          "train FILE.kvo DATA.csv [--epochs N] [--batch B] [--rate R] [--test-rows T] [--seed S] [--init "
-         "spec|xavier] [--out TRAINED.kvo] [--costs COSTS.csv]",
+         "algorithm|xavier] [--out TRAINED.kvo] [--costs COSTS.csv]",
          "Train the scheme's first neural net on DATA (the last T rows are test rows) as the training\n"
          "      window does; print each epoch's cost, the time and the test accuracy; write the trained\n"
          "      scheme to TRAINED and the costs to COSTS. The same seed gives the same result. Exit code 5:\n"
