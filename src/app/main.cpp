@@ -1,6 +1,5 @@
 // The Kelvo editor.
 #include <QApplication>
-#include <QBuffer>
 #include <QIcon>
 #include <QLocale>
 #include <QPixmap>
@@ -89,12 +88,7 @@ int main(int argc, char* argv[]) {
             if (!SchemeFile.isEmpty()) MainForm.OpenSchemeFile(SchemeFile.toStdString());
             if (ScreenshotFile.isEmpty()) return;
             QTimer::singleShot(200, &MainForm, [&] {
-                QByteArray Png;
-                QBuffer Out(&Png);
-                Out.open(QIODevice::WriteOnly);
-                const QString Error = MainForm.grab().save(&Out, "PNG")
-                                          ? kelvo::SaveBytesToFile(ScreenshotFile, Png)
-                                          : "Не удалось записать снимок окна в " + ScreenshotFile;
+                const QString Error = kelvo::SavePngToFile(ScreenshotFile, MainForm.grab().toImage());
                 const bool Saved = Error == "Ok";
                 if (!Saved) kelvo::BatchReport("Ошибка", Error.toStdString());
                 // No close question: the window goes with the program.

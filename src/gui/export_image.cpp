@@ -183,11 +183,7 @@ QString ExportSchemeImage(const QString& File, bool SelectionOnly, double ViewSc
             P.setRenderHint(QPainter::Antialiasing, false);
             PaintScheme(P, ViewScale, SelectionOnly, Bounds, ExportMargin, Progress);
         }
-        QByteArray Png;
-        QBuffer Out(&Png);
-        Out.open(QIODevice::WriteOnly);
-        if (!Image.save(&Out, "PNG")) return Failed;
-        return SaveBytesToFile(File, Png);
+        return SavePngToFile(File, Image);
     }
     if (Suffix == "svg") {
         QByteArray Data;

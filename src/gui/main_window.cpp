@@ -541,13 +541,7 @@ void TMainForm::AddRecentFile(const QString& File) {
     FRecentFiles.prepend(Full);
     while (FRecentFiles.size() > MaxRecentFiles)
         FRecentFiles.removeLast();
-    // A file of its own, so that the open settings file of a start-up is never in the way.
-    TMemIni Ini(GetIniFilePath());
-    for (int I = 0; I < MaxRecentFiles; ++I)
-        Ini.WriteString("RecentFiles", "File" + std::to_string(I + 1),
-                        I < FRecentFiles.size() ? FRecentFiles[I].toStdString() : std::string());
-    Ini.UpdateFile();
-    RebuildRecentMenu();
+    StoreRecentFiles();
 }
 
 void TMainForm::RebuildRecentMenu() {
@@ -567,6 +561,11 @@ void TMainForm::OpenRecentFile(const QString& File) {
     if (FileCommands.OpenFile(File)) return;
     // A file that no longer opens leaves the list.
     FRecentFiles.removeAll(File);
+    StoreRecentFiles();
+}
+
+void TMainForm::StoreRecentFiles() {
+    // A file of its own, so that the open settings file of a start-up is never in the way.
     TMemIni Ini(GetIniFilePath());
     for (int I = 0; I < MaxRecentFiles; ++I)
         Ini.WriteString("RecentFiles", "File" + std::to_string(I + 1),

@@ -268,6 +268,8 @@ class TMainForm : public QMainWindow {
     bool RefusedWhileSimulating();
     void ShowRunStatus();
     void RebuildRecentMenu();
+    // Writes the list to the settings file and rebuilds its menu.
+    void StoreRecentFiles();
     void OpenRecentFile(const QString& File);
     void CreateEditActions();
     // Ends a wire or bus being drawn, so that the history can move.

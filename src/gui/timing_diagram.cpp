@@ -626,11 +626,7 @@ QString TTimingDiagram::ExportImage(const QString& File) {
         return SaveBytesToFile(File, Data);
     }
     if (Suffix != "png") return "Неизвестный формат изображения «" + Suffix + "»: выберите png или svg";
-    QByteArray Png;
-    QBuffer Out(&Png);
-    Out.open(QIODevice::WriteOnly);
-    if (!Tracks->grab().save(&Out, "PNG")) return "Не удалось записать файл " + File;
-    return SaveBytesToFile(File, Png);
+    return SavePngToFile(File, Tracks->grab().toImage());
 }
 
 QString TTimingDiagram::ExportVcd(const QString& File) {
