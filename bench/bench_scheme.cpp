@@ -177,11 +177,14 @@ void BM_MemoryPerElement(benchmark::State& State) {
 }
 BENCHMARK(BM_MemoryPerElement)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void PassOver(benchmark::State& State, void (*Build)(int32_t)) {
+// The editor's pass while running: the pin values of simple elements stay in the plan until
+// something reads them (AtOnce: every element gets its values at the end of each pass).
+void PassOver(benchmark::State& State, void (*Build)(int32_t), bool AtOnce = false) {
     Prepare(Build, static_cast<int32_t>(State.range(0)));
-    ProcessItems(); // the steady pass: whatever the first pass prepares is prepared
+    auto Pass = AtOnce ? ProcessItems : ProcessItemsDeferred;
+    Pass(); // the steady pass: whatever the first pass prepares is prepared
     for (auto _ : State)
-        benchmark::DoNotOptimize(ProcessItems());
+        benchmark::DoNotOptimize(Pass());
     PerElement(State);
 }
 
@@ -215,12 +218,17 @@ void BM_PassMixed(benchmark::State& State) {
 }
 BENCHMARK(BM_PassMixed)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+void BM_PassMixedAtOnce(benchmark::State& State) {
+    PassOver(State, BuildMixed, true);
+}
+BENCHMARK(BM_PassMixedAtOnce)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 // The first pass over a freshly built scheme, as after a load: whatever a pass prepares from
 // the links is built here.
 void FirstPass(benchmark::State& State, void (*Build)(int32_t)) {
     Prepare(Build, static_cast<int32_t>(State.range(0)));
     for (auto _ : State)
-        benchmark::DoNotOptimize(ProcessItems());
+        benchmark::DoNotOptimize(ProcessItemsDeferred());
     PerElement(State);
 }
 
@@ -257,7 +265,7 @@ void AfterEdit(benchmark::State& State, void (*Build)(int32_t)) {
             Mid.DisconnectInput(C, 0);
         }
         Cut = !Cut;
-        benchmark::DoNotOptimize(ProcessItems());
+        benchmark::DoNotOptimize(ProcessItemsDeferred());
     }
     PerElement(State);
 }

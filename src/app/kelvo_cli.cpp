@@ -104,7 +104,7 @@ int Run(const std::vector<std::string>& Args) {
     if (Passes > 0) StartProcess(); // 0 passes writes back exactly what was loaded
     for (int32_t Pass = 1; Pass <= Passes; ++Pass) {
         ClearProcessedFlags();
-        if (ProcessItems() == psError) {
+        if (ProcessItemsDeferred() == psError) {
             std::fprintf(stderr, "Ошибка моделирования: проход %d\n", Pass);
             return ExitSimulation;
         }

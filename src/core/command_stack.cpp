@@ -8,6 +8,7 @@
 
 #include "elements/neural_net.h"
 #include "item.h"
+#include "pass.h"
 #include "record_text.h"
 #include "scheme.h"
 #include "scheme_edit.h"
@@ -119,6 +120,7 @@ template <class TFn> void InChunks(size_t N, TFn&& Fn) {
 } // namespace
 
 bool TCommandStack::Begin() {
+    SyncPinValues();
     if (FOpen) return false;
     FOpen = true;
     FTouched.clear();
@@ -677,14 +679,17 @@ void TCommandStack::Clear() {
 }
 
 void TouchItem(int32_t Index) {
+    SyncPinValues();
     CommandStack.Touch(Index);
 }
 
 void TouchItem(const TItem* Item) {
+    SyncPinValues();
     CommandStack.Touch(Item);
 }
 
 void TouchLinked(int32_t Index) {
+    SyncPinValues();
     if (!CommandStack.IsOpen() || TTouchPause::Active()) return;
     TItem* Item = ItemAt(Index);
     if (!Item) return;
@@ -696,6 +701,7 @@ void TouchLinked(int32_t Index) {
 }
 
 void TouchLinked(const TItem* Item) {
+    SyncPinValues();
     if (!CommandStack.IsOpen() || TTouchPause::Active() || !Item) return;
     CommandStack.Touch(Item);
     for (const TInput& In : Item->Inputs)
@@ -705,6 +711,7 @@ void TouchLinked(const TItem* Item) {
 }
 
 void TouchWithChildren(int32_t Index) {
+    SyncPinValues();
     if (!CommandStack.IsOpen() || TTouchPause::Active() || !ItemAt(Index)) return;
     CommandStack.Touch(Index);
     for (size_t I = 0; I < Scheme.size(); ++I) {

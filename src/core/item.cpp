@@ -374,6 +374,7 @@ std::string TItem::AsString() {
 }
 
 std::string TItem::GetFromString(std::string& S) {
+    SyncPinValues();    // before the record replaces this element's values
     StructureChanged(); // every kind's reader comes here first
     if (S.empty() || S[0] != '"') return "opening \" absent in " + S;
     RemoveFront(S, 1);
@@ -393,12 +394,14 @@ std::string TItem::GetFromString(std::string& S) {
 }
 
 std::string TItem::InputToStr(int32_t I) {
+    SyncPinValues(); // a record carries the values
     const TInput& In = Inputs.at(I);
     return "(\"" + In.Name + "\", " + FloatToStr(In.Value) + ", " + IntToStr(In.FromItem) + ", " +
            IntToStr(In.FromOutput) + ")";
 }
 
 std::string TItem::OutputToStr(int32_t I) {
+    SyncPinValues();
     const TOutput& Out = Outputs.at(I);
     return "(\"" + Out.Name + "\", " + FloatToStr(Out.Value) + ", " + IntToStr(Out.ToItem) + ", " +
            IntToStr(Out.ToInput) + ")";

@@ -141,8 +141,9 @@ TProcessState RecursivePass() {
 //
 // Gates, wires, nodes, sockets, ALUs, counters, generators and neurons are computed inline; any other element
 // gets its inputs written to its pins and its own Calculate called, and its outputs are copied to the slots.
-// The element objects keep the current values: an inline operation whose inputs or outputs changed is noted
-// and its pins are written at the end of the pass.
+// An inline operation whose inputs or outputs changed is noted as pending; its pins are written to its
+// element at the end of the pass, or, after a deferred pass, when something is about to read or
+// change the elements (SyncPinValues) or paints that one element (SyncItemPinValues).
 
 enum TOpKind : uint8_t {
     okNot,
@@ -194,7 +195,8 @@ struct TPlan {
         bool Pulls, ReadEarly;
     };
     std::vector<TGeneric> Generic;
-    std::vector<uint32_t> Dirty;       // inline operations whose pins changed in this pass
+    std::vector<uint32_t> Pending;     // inline operations whose pins their elements do not hold yet
+    std::vector<uint8_t> PendingMark;  // per operation: listed in Pending and not written since
     std::vector<uint32_t> OutSlots;    // every output in index order: its slot
     std::vector<uint64_t> Serials;     // per element: its SerialId
     std::vector<uint32_t> FirstOutput; // per element: its first output in OutSlots
@@ -298,7 +300,10 @@ void ReadValues(TPlan& P) {
     ValuesWrittenOutside = false;
 }
 
+void WriteBack(TPlan& P);
+
 void Build(TPlan& P) {
+    WriteBack(P); // what the old plan still holds goes to the elements it still fits
     P.Recursive = false;
     for (auto* V : {&P.Src, &P.PosOf})
         V->clear();
@@ -307,7 +312,6 @@ void Build(TPlan& P) {
     P.Ops.clear();
     P.Info.clear();
     P.Generic.clear();
-    P.Dirty.clear();
     P.Built = true;
     P.Version = TheStructureVersion;
     P.Size = Scheme.size();
@@ -532,6 +536,7 @@ void Build(TPlan& P) {
     for (size_t I = 0; I < N; ++I)
         for (uint32_t T = Node[I].OutStart, S = Slot[I]; T < Node[I + 1].OutStart; ++T, ++S)
             P.OutSlots[T] = S;
+    P.PendingMark.assign(P.Ops.size(), 0);
     ValuesWrittenOutside = false;
 }
 
@@ -539,57 +544,76 @@ bool PlanFits(const TPlan& P) {
     return P.Built && P.Version == TheStructureVersion && P.Size == Scheme.size() && P.Data == Scheme.data();
 }
 
-// Writes the pins of every inline operation noted as changed.
+// Writes the pins of every pending operation to its element. After a structure change (which
+// the edits sync before, so only an edit made behind their back gets here with values pending) an
+// element gets them only where it still stands at its index.
 void WriteBack(TPlan& P) {
-    auto Write = [&P](uint32_t K) {
+    if (P.Pending.empty()) return;
+    const bool Fits = PlanFits(P) && !P.Recursive;
+    auto Write = [&P, Fits](uint32_t K) {
         const TOpInfo& I = P.Info[K];
+        if (!Fits && (static_cast<size_t>(I.Item) >= Scheme.size() || !Scheme[I.Item] ||
+                      static_cast<size_t>(I.Item) >= P.Serials.size() ||
+                      Scheme[I.Item]->SerialId != P.Serials[I.Item]))
+            return;
         TItem& E = *Scheme[I.Item];
         for (uint32_t J = 0; J < I.NIn && J < E.Inputs.size(); ++J)
             E.Inputs[J].Value = P.In[I.In + J];
         for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
             E.Outputs[J].Value = P.Out[I.Out + J];
     };
+    std::vector<uint32_t>& Pending = P.Pending;
+    uint8_t* const Mark = P.PendingMark.data();
     // Many writes that jump about the element array (the first pass over a shuffled chain):
     // they are put in index order first, so that the elements are visited in the order they
     // lie in memory.
-    if (P.Dirty.size() >= 4096) {
+    if (Fits && Pending.size() >= 4096) {
         // Steps between elements far apart in the array; short steps either way keep to memory
         // already fetched or streamed.
         size_t Far = 0;
-        for (size_t D = 1; D < P.Dirty.size(); ++D) {
-            const int64_t Step = int64_t{P.Info[P.Dirty[D]].Item} - P.Info[P.Dirty[D - 1]].Item;
+        for (size_t D = 1; D < Pending.size(); ++D) {
+            const int64_t Step = int64_t{P.Info[Pending[D]].Item} - P.Info[Pending[D - 1]].Item;
             Far += Step > 64 || Step < -64;
         }
-        if (Far > P.Dirty.size() / 16) {
-            std::vector<uint8_t>& Mark = P.Mark;
-            Mark.assign(P.PosOf.size(), 0);
-            for (uint32_t K : P.Dirty)
-                Mark[static_cast<size_t>(P.Info[K].Item)] = 1;
-            P.Dirty.clear();
-            for (size_t I = 0; I < Mark.size(); ++I)
-                if (Mark[I]) P.Dirty.push_back(P.PosOf[I]);
+        if (Far > Pending.size() / 16) {
+            std::vector<uint8_t>& ByItem = P.Mark;
+            ByItem.assign(P.PosOf.size(), 0);
+            for (uint32_t K : Pending)
+                if (Mark[K]) ByItem[static_cast<size_t>(P.Info[K].Item)] = 1;
+            Pending.clear();
+            for (size_t I = 0; I < ByItem.size(); ++I)
+                if (ByItem[I]) Pending.push_back(P.PosOf[I]);
         }
     }
     // Each write waits on three loads in turn (the element's entry, the element, its pin blocks):
     // the elements a few writes ahead are fetched first, their pin blocks once those arrive.
-    const size_t N = P.Dirty.size();
+    const size_t N = Pending.size();
     for (size_t D = 0; D < N; ++D) {
-        if (D + 16 < N) __builtin_prefetch(Scheme[P.Info[P.Dirty[D + 16]].Item].get());
-        if (D + 8 < N) {
-            const TItem& A = *Scheme[P.Info[P.Dirty[D + 8]].Item];
+        if (Fits && D + 16 < N) __builtin_prefetch(Scheme[P.Info[Pending[D + 16]].Item].get());
+        if (Fits && D + 8 < N) {
+            const TItem& A = *Scheme[P.Info[Pending[D + 8]].Item];
             __builtin_prefetch(A.Inputs.data(), 1);
             __builtin_prefetch(A.Outputs.data(), 1);
         }
-        Write(P.Dirty[D]);
+        const uint32_t K = Pending[D];
+        if (!Mark[K]) continue; // painted on its own since
+        Mark[K] = 0;
+        Write(K);
     }
-    P.Dirty.clear();
+    Pending.clear();
+}
+
+inline void NotePending(TPlan& P, uint32_t K) {
+    if (P.PendingMark[K]) return;
+    P.PendingMark[K] = 1;
+    P.Pending.push_back(K);
 }
 
 // Operation K failed (its element gets State): every state and pin is put where the recursion
 // leaves them. Operations before K are done; K and the chain above it are processing, each of
 // those having read its inputs up to the one it descended through.
 TProcessState FailAt(TPlan& P, uint32_t K, TProcessState State) {
-    P.Dirty.push_back(K);
+    NotePending(P, K);
     WriteBack(P);
     SetAllProcessStates(psNone);
     for (uint32_t J = 0; J < K; ++J)
@@ -606,13 +630,16 @@ TProcessState FailAt(TPlan& P, uint32_t K, TProcessState State) {
     return psError;
 }
 
-TProcessState RunPlan(TPlan& P) {
+TProcessState RunPlan(TPlan& P, TPinWrite Write) {
     for (const TPlan::TGeneric& G : P.Generic)
         if (Scheme[P.Info[G.Op].Item]->PullsInputs() != G.Pulls) {
             Build(P); // what it pulls decides the order
-            return P.Recursive ? RecursivePass() : RunPlan(P);
+            return P.Recursive ? RecursivePass() : RunPlan(P, Write);
         }
-    if (ValuesWrittenOutside) ReadValues(P);
+    if (ValuesWrittenOutside) {
+        WriteBack(P);
+        ReadValues(P);
+    }
     for (const TPlan::TGeneric& G : P.Generic) {
         if (!G.ReadEarly) continue;
         const TOpInfo& I = P.Info[G.Op];
@@ -620,7 +647,6 @@ TProcessState RunPlan(TPlan& P) {
         for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
             P.Out[I.Out + J] = E.Outputs[J].Value;
     }
-    P.Dirty.clear();
     const TOp* Ops = P.Ops.data();
     const uint32_t NOps = static_cast<uint32_t>(P.Ops.size());
     const uint32_t* S = P.Src.data();
@@ -780,12 +806,12 @@ TProcessState RunPlan(TPlan& P) {
         }
         }
         if (Changed) [[unlikely]]
-            P.Dirty.push_back(K);
+            NotePending(P, K);
         S += Op.NIn;
         In += Op.NIn;
         O += Op.NOut;
     }
-    WriteBack(P);
+    if (Write == TPinWrite::AtOnce) WriteBack(P);
     SetAllProcessStates(psDone);
     P.Complete = true;
     return psDone;
@@ -804,13 +830,34 @@ bool CompiledPassOutputs(TCompiledOutputs& Outputs) {
     return true;
 }
 
+void SyncPinValues() {
+    WriteBack(Plan);
+}
+
+void SyncItemPinValues(int32_t Index) {
+    if (Plan.Pending.empty()) return;
+    if (!PlanFits(Plan) || Plan.Recursive) return WriteBack(Plan);
+    if (Index < 0 || static_cast<size_t>(Index) >= Plan.PosOf.size()) return;
+    const uint32_t K = Plan.PosOf[static_cast<size_t>(Index)];
+    if (!Plan.PendingMark[K]) return;
+    Plan.PendingMark[K] = 0;
+    const TOpInfo& I = Plan.Info[K];
+    TItem& E = *Scheme[static_cast<size_t>(Index)];
+    for (uint32_t J = 0; J < I.NIn && J < E.Inputs.size(); ++J)
+        E.Inputs[J].Value = Plan.In[I.In + J];
+    for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
+        E.Outputs[J].Value = Plan.Out[I.Out + J];
+}
+
 TProcessState ProcessFrom(TItem& Root) {
+    SyncPinValues();
     Root.ProcessState = psProcessing;
     WorkStack.push_back({&Root, 0});
     return RunWork(WorkStack.size() - 1);
 }
 
 TProcessState PullInputValues(TItem& Item) {
+    SyncPinValues();
     ValuesWrittenOutside = true;
     for (TInput& In : Item.Inputs) {
         TItem* Source = nullptr;
@@ -824,7 +871,7 @@ TProcessState PullInputValues(TItem& Item) {
     return psDone;
 }
 
-TProcessState PassOverScheme() {
+TProcessState PassOverScheme(TPinWrite Write) {
     Plan.Complete = false;
     SetAllProcessStates(psNone);
     if (!PlanFits(Plan)) Build(Plan);
@@ -840,7 +887,7 @@ TProcessState PassOverScheme() {
 #endif
     if (Plan.Recursive) return RecursivePass();
     if (Scheme.empty()) return psNone;
-    return RunPlan(Plan);
+    return RunPlan(Plan, Write);
 }
 
 } // namespace kelvo

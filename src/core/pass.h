@@ -10,8 +10,19 @@ namespace kelvo {
 TProcessState ProcessFrom(TItem& Root);
 // Pulls one element's input values, processing unprocessed sources first.
 TProcessState PullInputValues(TItem& Item);
+// Whether a pass leaves every pin value in the element objects (AtOnce), or leaves the values of
+// the simple elements in the compiled plan until they are read (Deferred), which saves a write to
+// every element whose pins changed: the editor's run and the runner's passes.
+enum class TPinWrite { AtOnce, Deferred };
 // One pass over the whole scheme, as ProcessItems answers it.
-TProcessState PassOverScheme();
+TProcessState PassOverScheme(TPinWrite Write = TPinWrite::AtOnce);
+// Writes the pin values a deferred pass left in the plan to the elements. Whatever reads or
+// changes the elements' pins outside a pass calls it first: the edits and their reports (scheme
+// edit, undo steps), the records (every pin's text), the recursion, the drawing of the scheme,
+// and the editor on every input event. Cheap when nothing is pending.
+void SyncPinValues();
+// The same for the element at Index alone (the view, before drawing it).
+void SyncItemPinValues(int32_t Index);
 // After a pass that ran the compiled plan to its end, with nothing written since: output K of
 // the element at index I is Values[Slots[T]], T counting every element's outputs in index order
 // (Count in all; FirstOutput[I] is the element's first T, FirstOutput[Items] == Count), and

@@ -38,6 +38,7 @@ double BottomPoint(TCanvas& Canvas) {
 }
 
 void DrawScheme(TCanvas& Canvas) {
+    SyncPinValues();
     TGeometryScope Geometry;
     for (const TItemsIndexes& Layer : Layers)
         for (int32_t Index : Layer)
@@ -237,6 +238,7 @@ void ClearProcessedFlags() {
 }
 
 void StartProcess() {
+    SyncPinValues();
     for (auto& Item : Scheme)
         Item->StartProcess();
     StartHistory();
@@ -244,7 +246,13 @@ void StartProcess() {
 }
 
 TProcessState ProcessItems() {
-    const TProcessState R = PassOverScheme();
+    const TProcessState R = PassOverScheme(TPinWrite::AtOnce);
+    RecordPassInHistory();
+    return R;
+}
+
+TProcessState ProcessItemsDeferred() {
+    const TProcessState R = PassOverScheme(TPinWrite::Deferred);
     RecordPassInHistory();
     return R;
 }

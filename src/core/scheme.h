@@ -87,11 +87,16 @@ void DeleteAllWhatInDeleteList(TCanvas& Canvas);
 void StructureChanged();
 uint64_t StructureVersion();
 // Pin values written outside a pass (StartProcess, a test): the next pass rereads them all.
+// Whoever writes them calls SyncPinValues() (pass.h) first, as the edits and reports do.
 void PinValuesChanged();
 
 void ClearProcessedFlags();
 void StartProcess();
+// One pass, recorded in the history; every element holds its pin values afterwards.
 TProcessState ProcessItems();
+// The same pass, leaving the simple elements' pin values in the compiled plan until something
+// reads them (SyncPinValues in pass.h): the editor's run and the runner use it.
+TProcessState ProcessItemsDeferred();
 
 // Appends an element and puts its index on its layer; answers the index.
 int32_t AddItem(std::unique_ptr<TItem> Item);

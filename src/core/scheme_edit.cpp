@@ -6,6 +6,7 @@
 
 #include "command_stack.h"
 #include "item_factory.h"
+#include "pass.h"
 #include "record_text.h"
 #include "scheme.h"
 #include "scheme_file.h"
@@ -53,6 +54,7 @@ void RenumberReferences(TItem& Item, const std::function<int32_t(int32_t)>& NewI
 }
 
 bool RemoveAndInsertItems(const std::vector<int32_t>& Drop, TPlacedItems Put) {
+    SyncPinValues(); // the values still in the plan reach the elements before they move
     const size_t M = Scheme.size();
     for (size_t K = 0; K < Drop.size(); ++K)
         if (Drop[K] < 0 || static_cast<size_t>(Drop[K]) >= M || (K > 0 && Drop[K] <= Drop[K - 1]))

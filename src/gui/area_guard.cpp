@@ -4,6 +4,7 @@
 #include <QEvent>
 
 #include "core/area_index.h"
+#include "core/pass.h"
 #include "core/scheme.h"
 
 namespace kelvo {
@@ -33,6 +34,9 @@ class TAreaGuard : public QObject {
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
             SchemeGeometryChanged();
+            // The run leaves pin values in its plan; whatever handles this input sees them in
+            // the elements.
+            SyncPinValues();
             break;
         case QEvent::MouseMove:
             if (NewBus) SchemeGeometryChanged();

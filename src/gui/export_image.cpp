@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "core/pass.h"
 #include "core/scheme.h"
 #include "core/scheme_file.h"
 #include "gui/file_save.h"
@@ -104,6 +105,7 @@ class TExportViewState {
 // (measuring, then painting).
 void DrawAll(const std::vector<TItem*>& Items, TCanvas& Canvas, const TExportProgress& Progress,
              bool Second) {
+    SyncPinValues();
     const int64_t N = static_cast<int64_t>(Items.size());
     for (int64_t I = 0; I < N; ++I) {
         if (Progress && I % 2000 == 0) Progress(I + (Second ? N : 0), 2 * N);

@@ -495,7 +495,7 @@ void TMainForm::StepActionExecute() {
     // The first step starts the run the way the start command does, without its timer.
     if (PassCount == 0) StartProcess();
     ClearProcessedFlags();
-    const TProcessState R = ProcessItems();
+    const TProcessState R = ProcessItemsDeferred();
     ++PassCount;
     ShowRunStatus();
     RepaintView();
@@ -508,7 +508,7 @@ void TMainForm::StepActionExecute() {
 void TMainForm::Timer1Timer() {
     const int64_t T0 = TickClock();
     ClearProcessedFlags();
-    const TProcessState R = ProcessItems();
+    const TProcessState R = ProcessItemsDeferred();
     if (R == psError) {
         Timer1->stop();
         StopSimulationAction->setEnabled(false);

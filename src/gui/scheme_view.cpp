@@ -13,6 +13,7 @@
 #include "core/elements/bus.h"
 #include "core/elements/connector.h"
 #include "core/geometry_cache.h"
+#include "core/pass.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "gui/area_guard.h"
@@ -96,6 +97,7 @@ void TSchemeView::paintEvent(QPaintEvent* Event) {
     for (size_t K = 0; K < FLastPainted.size(); ++K) {
         TItem* E = ItemAt(FLastPainted[K]);
         if (!E) continue;
+        SyncItemPinValues(FLastPainted[K]); // only what is drawn leaves the run's plan
         if (Sketch && DrawnAsBlock(Canvas, *E, Boxes[K], DX, DY)) continue;
         E->Draw(Canvas);
     }

@@ -29,6 +29,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "core/pass.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "core/vcd.h"
@@ -479,6 +480,7 @@ void TTimingDiagram::UpdateCursorLabel() {
 void TTimingDiagram::SetLookBack(bool On) {
     if (On == FLookBack) return;
     if (On) {
+        SyncPinValues();
         FollowElements();
         FSaved = TSaved();
         for (const auto& E : Scheme) {

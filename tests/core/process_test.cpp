@@ -14,6 +14,7 @@
 #include "core/elements/socket.h"
 #include "core/history.h"
 #include "core/item_factory.h"
+#include "core/pass.h"
 #include "core/wire_operations.h"
 #include "test_helpers.h"
 
@@ -498,6 +499,7 @@ void EditScheme(std::mt19937& Rng, unsigned Kind) {
     case 8: { // two elements change places (wires with wires, others with others)
         const int32_t J = static_cast<int32_t>(Rng() % N);
         if (IsWire(I) != IsWire(J)) break;
+        SyncPinValues(); // what code that moves elements directly must do first
         std::swap(Scheme[I], Scheme[J]);
         StructureChanged();
         break;
@@ -555,10 +557,31 @@ void ExpectHistoryHoldsTheOutputs(const std::string& Step) {
         }
 }
 
+// What the view sees of a deferred pass: each element's pins once that element alone is synced.
+TPassSeen SeenItemByItem(TProcessState R) {
+    TPassSeen S{R == psError ? psError : psDone, {}, {}, {}, {}, {}};
+    for (size_t I = 0; I < Scheme.size(); ++I) {
+        SyncItemPinValues(static_cast<int32_t>(I));
+        for (auto& In : Scheme[I]->Inputs)
+            S.Values.push_back(In.Value);
+        for (auto& O : Scheme[I]->Outputs)
+            S.Values.push_back(O.Value);
+        S.Owner.resize(S.Values.size(), I);
+        S.States.push_back(Scheme[I]->ProcessState);
+    }
+    return S;
+}
+
+// How a run of deferred passes is looked at after a pass.
+enum class TLook { All, ItemByItem, Not };
+
 // A scheme of every kind, edited between passes, run with Pass; now and then one element is
-// processed on its own through Process (Entry), entering its loops there.
+// processed on its own through Process (Entry), entering its loops there. With Deferred, the
+// passes leave their values in the plan and are looked at in one of the ways above, or not at
+// all, so that values stay pending across edits and further passes.
 std::vector<TPassSeen> Scenario(unsigned Seed, const std::function<TProcessState()>& Pass,
-                                const std::function<TProcessState(TItem&)>& Entry) {
+                                const std::function<TProcessState(TItem&)>& Entry, bool Deferred = false) {
+    std::mt19937 Look(Seed * 7919u);
     std::mt19937 Rng(Seed);
     ResetGlobals();
     AnyKindScheme(Rng, 3 + static_cast<int>(Rng() % 40));
@@ -567,6 +590,7 @@ std::vector<TPassSeen> Scenario(unsigned Seed, const std::function<TProcessState
         const unsigned Edit = P > 0 ? Rng() % 16 : 99;
         EditScheme(Rng, Edit);
         if (Scheme.empty()) break;
+        if (Deferred && Look() % 4 == 0) SyncPinValues(); // saved or drawn between edit and pass
         if (Rng() % 7 == 0) {
             ClearProcessedFlags();
             const size_t Root = Rng() % Scheme.size();
@@ -574,7 +598,13 @@ std::vector<TPassSeen> Scenario(unsigned Seed, const std::function<TProcessState
             Log.back().Step = "edit " + std::to_string(Edit) + ", Process of " + std::to_string(Root);
         } else {
             const uint32_t Recorded = History.LastPass();
-            Log.push_back(Seen(Pass()));
+            const TLook L = Deferred ? static_cast<TLook>(Look() % 3) : TLook::All;
+            const TProcessState R = Pass();
+            if (L == TLook::Not) {
+                Log.push_back({R == psError ? psError : psDone, {}, {}, {}, "not looked at", {}});
+                continue;
+            }
+            Log.push_back(L == TLook::All ? Seen(R) : SeenItemByItem(R));
             Log.back().Step = "edit " + std::to_string(Edit) + ", a pass";
             if (History.LastPass() == Recorded + 1)
                 ExpectHistoryHoldsTheOutputs("seed " + std::to_string(Seed) + " pass " + std::to_string(P) +
@@ -588,22 +618,31 @@ std::vector<TPassSeen> Scenario(unsigned Seed, const std::function<TProcessState
 } // namespace
 
 TEST_F(ProcessTest, EveryKindMatchesTheRecursionUnderEveryKindOfEdit) {
-    for (unsigned Seed = 1; Seed <= 400; ++Seed) {
-        const auto Compiled = Scenario(Seed, ProcessItems, [](TItem& E) { return E.Process(); });
+    for (unsigned Seed = 1; Seed <= 800; ++Seed) {
+        // Odd seeds run the editor's deferred passes, even ones the passes that write at once.
+        const bool Deferred = Seed % 2;
+        const auto Compiled = Scenario(
+            Seed, Deferred ? ProcessItemsDeferred : ProcessItems, [](TItem& E) { return E.Process(); },
+            Deferred);
         const auto Reference = Scenario(Seed, RecursivePass, RecursiveProcess);
         ASSERT_EQ(Compiled.size(), Reference.size()) << "seed " << Seed;
         for (size_t P = 0; P < Compiled.size(); ++P) {
             ASSERT_EQ(Compiled[P].Result, Reference[P].Result) << "seed " << Seed << " pass " << P;
+            if (Compiled[P].Step == "not looked at") continue;
             for (size_t K = 0; K < Compiled[P].Values.size() && K < Reference[P].Values.size(); ++K)
                 ASSERT_EQ(std::bit_cast<uint64_t>(Compiled[P].Values[K]),
                           std::bit_cast<uint64_t>(Reference[P].Values[K]))
                     << "seed " << Seed << " pass " << P << " value " << K << " after " << Compiled[P].Step
                     << "\n"
-                    << Compiled[P].Records[Compiled[P].Owner[K]] << "\n"
+                    << (Compiled[P].Records.empty() ? std::string("(looked at item by item)")
+                                                    : Compiled[P].Records[Compiled[P].Owner[K]])
+                    << "\n"
                     << Reference[P].Records[Compiled[P].Owner[K]];
             ASSERT_EQ(Compiled[P].Values, Reference[P].Values) << "seed " << Seed << " pass " << P;
             ASSERT_EQ(Compiled[P].States, Reference[P].States) << "seed " << Seed << " pass " << P;
-            ASSERT_EQ(Compiled[P].Records, Reference[P].Records) << "seed " << Seed << " pass " << P;
+            if (!Compiled[P].Records.empty()) {
+                ASSERT_EQ(Compiled[P].Records, Reference[P].Records) << "seed " << Seed << " pass " << P;
+            }
         }
     }
 }
@@ -645,8 +684,10 @@ TEST_F(ProcessTest, RingEnteredAtEachMemberAdvancesOneStepPerPass) {
 
 TEST_F(ProcessTest, OutputsForcedBetweenPassesAreWhatALoopReadsFirst) {
     // Neuron 0 pulls NOT 1, which reads the neuron back before the neuron is calculated: the
-    // value it reads is the one forced onto the neuron since the last pass.
-    auto Run = [](const std::function<TProcessState()>& Pass) {
+    // value it reads is the one forced onto the neuron since the last pass. A deferred pass left
+    // the neuron's values pending when they are forced, and they are synced (as a drawing would)
+    // before the next pass.
+    auto Run = [](const std::function<TProcessState()>& Pass, bool Deferred = false) {
         ResetGlobals();
         auto Nr = std::make_unique<TNeuron>("");
         Nr->AddInput("");
@@ -657,8 +698,14 @@ TEST_F(ProcessTest, OutputsForcedBetweenPassesAreWhatALoopReadsFirst) {
         Link(0, 0, 1, 0);
         std::vector<double> Read;
         for (int P = 0; P < 6; ++P) {
-            static_cast<TNeuron&>(*Scheme[0]).SetOutputs(P % 3 == 0 ? 1 : 0);
             EXPECT_EQ(Pass(), psDone);
+            static_cast<TNeuron&>(*Scheme[0]).SetOutputs(P % 3 == 0 ? 1 : 0);
+            if (Deferred) SyncPinValues();
+            EXPECT_EQ(Pass(), psDone);
+            if (Deferred) {
+                SyncItemPinValues(0);
+                SyncItemPinValues(1);
+            }
             Read.push_back(Scheme[1]->Inputs[0].Value);
             Read.push_back(Scheme[0]->Outputs[0].Value);
         }
@@ -666,6 +713,7 @@ TEST_F(ProcessTest, OutputsForcedBetweenPassesAreWhatALoopReadsFirst) {
     };
     const auto Compiled = Run(ProcessItems);
     EXPECT_EQ(Compiled, Run(RecursivePass));
+    EXPECT_EQ(Compiled, Run(ProcessItemsDeferred, true));
     EXPECT_EQ(Compiled[0], 1); // the forced value, not the neuron's own of the last pass
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "../pass.h"
 #include "../record_fields.h"
 #include "../record_text.h"
 #include "../scheme.h"
@@ -45,6 +46,7 @@ TProcessState TNeuron::Calculate() {
 }
 
 void TNeuron::SetOutputs(double V) {
+    SyncPinValues(); // forced values must not be overwritten by a deferred pass's
     for (TOutput& Out : Outputs)
         Out.Value = V;
 }
