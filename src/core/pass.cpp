@@ -195,8 +195,15 @@ struct TPlan {
         bool Pulls, ReadEarly;
     };
     std::vector<TGeneric> Generic;
-    std::vector<uint32_t> Pending;     // inline operations whose pins their elements do not hold yet
-    std::vector<uint8_t> PendingMark;  // per operation: listed in Pending and not written since
+    std::vector<uint32_t> Pending;    // inline operations whose pins their elements do not hold yet
+    std::vector<uint8_t> PendingMark; // per operation: listed in Pending and not written since
+    // Inline operations whose outputs a pass may leave as they were (an element read before it is
+    // calculated, outputs that an ALU, a counter or a gate with several outputs does not write):
+    // a fresh pass takes those outputs from the elements.
+    std::vector<uint32_t> FromElement;
+    // The next pass is the first since the plan was built or values were written outside: it
+    // takes what it needs from the elements and counts every operation it runs as changed.
+    bool Fresh = true;
     std::vector<uint32_t> OutSlots;    // every output in index order: its slot
     std::vector<uint64_t> Serials;     // per element: its SerialId
     std::vector<uint32_t> FirstOutput; // per element: its first output in OutSlots
@@ -209,6 +216,14 @@ struct TPlan {
 
 inline bool Differ(double A, double B) {
     return std::bit_cast<uint64_t>(A) != std::bit_cast<uint64_t>(B);
+}
+
+// Stores V when it differs: a steady pass then dirties no cache line of its values.
+inline void Keep(double& Slot, double V, bool& Changed) {
+    if (Differ(V, Slot)) [[unlikely]] {
+        Slot = V;
+        Changed = true;
+    }
 }
 
 // The operation for an element with NI inputs read and NO outputs; Param gets a wire's
@@ -288,31 +303,38 @@ std::vector<uint64_t> StructureSignature() {
 }
 #endif
 
-// Takes every pin value from the element objects.
-void ReadValues(TPlan& P) {
-    for (const TOpInfo& I : P.Info) {
-        TItem& E = *Scheme[I.Item];
-        for (uint32_t J = 0; J < I.NIn; ++J)
-            P.In[I.In + J] = E.Inputs[J].Value;
-        for (uint32_t J = 0; J < I.NOut; ++J)
-            P.Out[I.Out + J] = E.Outputs[J].Value;
-    }
-    ValuesWrittenOutside = false;
-}
-
 void WriteBack(TPlan& P);
+
+// Whether an inline operation may leave some of its outputs unwritten.
+bool WritesSomeOutputs(uint8_t Kind, uint32_t NOut) {
+    switch (Kind) {
+    case okALU:
+    case okCounter:
+        return true;
+    case okNot:
+    case okAnd:
+    case okOr:
+    case okGenerator:
+        return NOut > 1;
+    default:
+        return false;
+    }
+}
 
 void Build(TPlan& P) {
     WriteBack(P); // what the old plan still holds goes to the elements it still fits
     P.Recursive = false;
-    for (auto* V : {&P.Src, &P.PosOf})
-        V->clear();
-    for (auto* V : {&P.In, &P.Out, &P.Params})
-        V->clear();
+    P.Src.clear();
+    P.PosOf.clear();
+    P.In.clear();
+    P.Out.clear();
+    P.Params.clear();
     P.Ops.clear();
     P.Info.clear();
     P.Generic.clear();
+    P.FromElement.clear();
     P.Built = true;
+    P.Fresh = true;
     P.Version = TheStructureVersion;
     P.Size = Scheme.size();
     P.Data = Scheme.data();
@@ -324,53 +346,48 @@ void Build(TPlan& P) {
         P.Recursive = true;
         return;
     }
-    // The links, the kinds and every pin value, gathered in index order (the order of the
-    // objects in memory); the walk in calculation order then touches only these arrays, each
-    // kept small so that as much of them as possible stays in the cache.
+    // The links and kinds, gathered in index order (the order of the objects in memory); the walk
+    // in calculation order then touches only these arrays. What a step down a chain needs of an
+    // element is one record, so that a step waits on one load; pin values are not gathered, as
+    // the first pass reads every input and writes every output before they are looked at.
     enum : uint8_t { sNone, sOpen, sDone };
-    // What the walk reads of an element when it finishes it, in one place.
-    struct TNode {
-        uint32_t InStart, OutStart, NIn, NOut;
-        uint8_t Kind, Pulls, ReadEarly;
-        double Param;
+    struct TEl {
+        int32_t First, FirstOut; // the source of its first pulled input (negative: none)
+        int32_t Far;             // the element 32 first-input steps down (-1 past the end)
+        uint32_t InStart;        // its pulled inputs in Links
+        uint32_t Slot;           // its first output slot, once finished
+        uint32_t NIn, NOut;
+        uint8_t State, Kind, Pulls, ReadEarly;
     };
-    // One input: its source, as the element holds it, and its value.
+    static_assert(sizeof(TEl) == 32);
     struct TLink {
         int32_t From, FromOutput;
-        double Value;
+    };
+    struct TWalk {
+        uint32_t Item, Next;
+    };
+    struct TFixup {
+        uint32_t Entry;
+        int32_t From, FromOutput;
     };
     // Scratch arrays kept from build to build, so that a rebuild after an edit reuses memory
     // already mapped.
     static thread_local struct {
-        std::vector<uint8_t> State;
-        std::vector<uint32_t> Slot;
-        std::vector<TNode> Node;
+        std::vector<TEl> El;
         std::vector<TLink> Links;
-        std::vector<double> OutValues;
-        // Per element: the source of its first input (-1 when none), apart from the rest and
-        // small, as a step down a chain waits for it.
-        std::vector<int32_t> First;
-        // Per element: the element eight first-input steps down from it (-1 past the end), the
-        // first two side by side. A step down a chain in random order fetches what it will need
-        // eight steps on.
-        std::vector<std::pair<int32_t, int32_t>> Down;
+        std::vector<double> Param; // per element: a wire's coefficient, the outputs an ALU or counter writes
         std::vector<int32_t> Ahead, Twice;
+        std::vector<TWalk> Stack;
+        std::vector<TFixup> Fixups;
     } W;
-    auto& State = W.State;
-    auto& Slot = W.Slot;
-    auto& Node = W.Node;
+    auto& El = W.El;
     auto& Links = W.Links;
-    auto& OutValues = W.OutValues;
-    auto& First = W.First;
+    auto& Param = W.Param;
     P.Serials.resize(N);
-    First.resize(N);
-    State.assign(N, sNone);
-    Node.resize(N + 1);
-    Slot.resize(N);
+    El.resize(N);
+    Param.resize(N);
     Links.clear();
-    OutValues.clear();
     Links.reserve(N + N / 2);
-    OutValues.reserve(N + N / 2);
     for (size_t I = 0; I < N; ++I) {
         TItem* E = Scheme[I].get();
         if (!E) {
@@ -378,49 +395,49 @@ void Build(TPlan& P) {
             return;
         }
         P.Serials[I] = E->SerialId;
-        TNode& Nd = Node[I];
-        Nd.Pulls = E->PullsInputs();
-        Nd.ReadEarly = 0;
-        Nd.Param = 0;
-        const size_t NI = Nd.Pulls ? E->Inputs.size() : 0;
-        Nd.InStart = static_cast<uint32_t>(Links.size());
-        Nd.OutStart = static_cast<uint32_t>(OutValues.size());
-        Nd.NOut = static_cast<uint32_t>(E->Outputs.size());
-        Nd.Kind = KindOf(*E, NI, E->Outputs.size(), Nd.Param);
-        Nd.NIn = static_cast<uint32_t>(NI);
-        First[I] = NI ? E->Inputs[0].FromItem : -1;
-        for (size_t J = 0; J < NI; ++J)
-            Links.push_back({E->Inputs[J].FromItem, E->Inputs[J].FromOutput, E->Inputs[J].Value});
-        for (const TOutput& O : E->Outputs)
-            OutValues.push_back(O.Value);
-    }
-    Node[N].InStart = static_cast<uint32_t>(Links.size());
-    Node[N].OutStart = static_cast<uint32_t>(OutValues.size());
-    // A link to nothing fails the pass where the recursion meets it; such a scheme is left to
-    // the recursion.
-    for (size_t I = 0; I < N; ++I)
-        for (uint32_t K = Node[I].InStart; K < Node[I + 1].InStart; ++K) {
-            const int32_t F = Links[K].From;
-            if (F >= 0 && (static_cast<size_t>(F) >= N || Links[K].FromOutput < 0 ||
-                           static_cast<uint32_t>(Links[K].FromOutput) >= Node[F].NOut)) {
+        TEl& X = El[I];
+        const bool Pulls = E->PullsInputs();
+        const size_t NI = Pulls ? E->Inputs.size() : 0, NO = E->Outputs.size();
+        if (NI > 0xffffffffu || NO > 0xffffffffu) {
+            P.Recursive = true;
+            return;
+        }
+        double Pr = 0;
+        X.Kind = KindOf(*E, NI, NO, Pr);
+        Param[I] = Pr;
+        X.Pulls = Pulls;
+        X.ReadEarly = 0;
+        X.State = sNone;
+        X.NIn = static_cast<uint32_t>(NI);
+        X.NOut = static_cast<uint32_t>(NO);
+        X.InStart = static_cast<uint32_t>(Links.size());
+        X.First = NI ? E->Inputs[0].FromItem : -1;
+        X.FirstOut = NI ? E->Inputs[0].FromOutput : 0;
+        for (size_t J = 0; J < NI; ++J) {
+            const TInput& In = E->Inputs[J];
+            // A link to nothing fails the pass where the recursion meets it; such a scheme is
+            // left to the recursion (a source's output is checked as the walk finishes).
+            if (In.FromItem >= 0 && static_cast<size_t>(In.FromItem) >= N) {
                 P.Recursive = true;
                 return;
             }
+            Links.push_back({In.FromItem, In.FromOutput});
         }
-    auto& Down = W.Down;
+    }
     {
         auto& A = W.Ahead;
         auto& T = W.Twice;
-        A.assign(First.begin(), First.end());
+        A.resize(N);
         T.resize(N);
+        for (size_t I = 0; I < N; ++I)
+            A[I] = El[I].First < 0 ? -1 : El[I].First;
         for (int Round = 0; Round < 5; ++Round) { // two, four, eight, sixteen, thirty-two steps
             for (size_t I = 0; I < N; ++I)
                 T[I] = A[I] < 0 ? -1 : A[static_cast<size_t>(A[I])];
             A.swap(T);
         }
-        Down.resize(N);
         for (size_t I = 0; I < N; ++I)
-            Down[I] = {First[I], A[I]};
+            El[I].Far = A[I];
     }
     // The recursion's order, walked on the gathered links; each element becomes an operation
     // as the walk finishes it. A source still open then (a feedback read) has no slot yet: its
@@ -428,82 +445,71 @@ void Build(TPlan& P) {
     // below it on the walk's stack.
     P.Ops.reserve(N);
     P.Info.reserve(N);
-    P.PosOf.resize(N);
     P.Src.reserve(Links.size());
-    P.In.reserve(Links.size());
-    P.Out.reserve(OutValues.size() + 1);
-    P.Out.push_back(0);
-    struct TFixup {
-        uint32_t Entry;
-        int32_t From, FromOutput;
-    };
-    std::vector<TFixup> Fixups;
-    struct TWalk {
-        uint32_t Item, Next;
-    };
-    static thread_local std::vector<TWalk> Stack;
+    auto& Fixups = W.Fixups;
+    Fixups.clear();
+    auto& Stack = W.Stack;
     Stack.clear();
+    uint32_t Slots = 1; // slot 0 holds the 0 that unlinked inputs read
+    bool Bad = false;   // a link names an output its source does not have
     auto Emit = [&](uint32_t I, int32_t Parent, int32_t ParentInput) {
-        State[I] = sDone;
-        Slot[I] = static_cast<uint32_t>(P.Out.size());
+        TEl& X = El[I];
+        X.State = sDone;
+        X.Slot = Slots;
         const uint32_t K = static_cast<uint32_t>(P.Ops.size());
-        const TNode& Nd = Node[I];
-        const uint32_t NI = Nd.NIn, NO = Nd.NOut;
-        P.PosOf[I] = K;
-        const bool Inline = Nd.Kind != okGeneric;
+        const uint32_t NI = X.NIn, NO = X.NOut;
+        const bool Inline = X.Kind != okGeneric;
         P.Ops.push_back(
-            {Nd.Kind, static_cast<uint8_t>(Inline ? NI : 0), static_cast<uint16_t>(Inline ? NO : 0)});
+            {X.Kind, static_cast<uint8_t>(Inline ? NI : 0), static_cast<uint16_t>(Inline ? NO : 0)});
         P.Info.push_back({static_cast<int32_t>(I), Parent, ParentInput, static_cast<uint32_t>(P.Src.size()),
-                          NI, Slot[I], NO});
-        for (uint32_t L = Nd.InStart; L < Nd.InStart + NI; ++L) {
-            const TLink& Lk = Links[L];
+                          NI, Slots, NO});
+        Slots += NO;
+        for (uint32_t L = 0; L < NI; ++L) {
+            const TLink Lk = L == 0 ? TLink{X.First, X.FirstOut} : Links[X.InStart + L];
             uint32_t Entry = 0;
             if (Lk.From >= 0) {
-                if (State[Lk.From] == sDone)
-                    Entry = Slot[Lk.From] + static_cast<uint32_t>(Lk.FromOutput);
+                const TEl& S = El[static_cast<size_t>(Lk.From)];
+                if (Lk.FromOutput < 0 || static_cast<uint32_t>(Lk.FromOutput) >= S.NOut) Bad = true;
+                if (S.State == sDone)
+                    Entry = S.Slot + static_cast<uint32_t>(Lk.FromOutput);
                 else
                     Fixups.push_back({static_cast<uint32_t>(P.Src.size()), Lk.From, Lk.FromOutput});
             }
             P.Src.push_back(Entry);
-            P.In.push_back(Lk.Value);
         }
-        P.Out.insert(P.Out.end(), OutValues.begin() + Nd.OutStart, OutValues.begin() + Nd.OutStart + NO);
-        if (Nd.Kind == okWire || Nd.Kind == okALU || Nd.Kind == okCounter) P.Params.push_back(Nd.Param);
-        if (!Inline || Nd.Kind == okNeuron) P.Generic.push_back({K, Nd.Pulls != 0, Nd.ReadEarly != 0});
+        if (X.Kind == okWire || X.Kind == okALU || X.Kind == okCounter) P.Params.push_back(Param[I]);
+        if (!Inline || X.Kind == okNeuron) P.Generic.push_back({K, X.Pulls != 0, X.ReadEarly != 0});
+        if (Inline && (X.ReadEarly || WritesSomeOutputs(X.Kind, NO))) P.FromElement.push_back(K);
     };
-    for (size_t R = 0; R < N; ++R) {
-        if (State[R] != sNone) continue;
-        State[R] = sOpen;
+    for (size_t R = 0; R < N && !Bad; ++R) {
+        if (El[R].State != sNone) continue;
+        El[R].State = sOpen;
         Stack.push_back({static_cast<uint32_t>(R), 0});
         while (!Stack.empty()) {
             const uint32_t E = Stack.back().Item;
             uint32_t J = Stack.back().Next;
             bool Descended = false;
+            const TEl& X = El[E];
             for (;; ++J) {
                 int32_t F;
                 if (J == 0) {
-                    const auto [F0, Far] = Down[E];
-                    F = F0;
-                    if (Far >= 0) {
-                        __builtin_prefetch(&Down[static_cast<size_t>(Far)]);
-                        __builtin_prefetch(&State[static_cast<size_t>(Far)]);
-                    }
+                    F = X.First;
+                    if (X.Far >= 0) __builtin_prefetch(&El[static_cast<size_t>(X.Far)]);
+                    if (X.NIn == 0) break;
                 } else {
-                    if (J >= Node[E].NIn) break;
-                    F = Links[Node[E].InStart + J].From;
+                    if (J >= X.NIn) break;
+                    F = Links[X.InStart + J].From;
                 }
-                if (F < 0) {
-                    if (J == 0 && Node[E].NIn == 0) break;
-                    continue;
-                }
-                if (State[F] == sNone) {
+                if (F < 0) continue;
+                TEl& S = El[static_cast<size_t>(F)];
+                if (S.State == sNone) {
                     Stack.back().Next = J;
-                    State[F] = sOpen;
+                    S.State = sOpen;
                     Stack.push_back({static_cast<uint32_t>(F), 0});
                     Descended = true;
                     break;
                 }
-                if (State[F] == sOpen) Node[F].ReadEarly = 1;
+                if (S.State == sOpen) S.ReadEarly = 1;
             }
             if (Descended) continue;
             const size_t Depth = Stack.size();
@@ -516,28 +522,37 @@ void Build(TPlan& P) {
             // The elements below are finished next, unless they descend again: fetch ahead.
             if (Depth > 25) {
                 const uint32_t A = Stack[Depth - 25].Item;
-                __builtin_prefetch(&Down[A]);
-                __builtin_prefetch(&Node[A]);
-                __builtin_prefetch(&P.PosOf[A], 1);
-                __builtin_prefetch(&Slot[A], 1);
-                __builtin_prefetch(&State[A], 1);
-                const uint32_t B = Stack[Depth - 13].Item;
-                __builtin_prefetch(&Links[Node[B].InStart]);
-                __builtin_prefetch(&OutValues[Node[B].OutStart]);
+                __builtin_prefetch(&El[A], 1);
+                __builtin_prefetch(&Param[A]);
+                const TEl& B = El[Stack[Depth - 13].Item];
+                if (B.NIn > 1) __builtin_prefetch(&Links[B.InStart + 1]);
             }
         }
     }
-    for (const TFixup& F : Fixups)
-        P.Src[F.Entry] = Slot[F.From] + static_cast<uint32_t>(F.FromOutput);
+    for (const TFixup& F : Fixups) {
+        const TEl& S = El[static_cast<size_t>(F.From)];
+        if (F.FromOutput < 0 || static_cast<uint32_t>(F.FromOutput) >= S.NOut) Bad = true;
+        P.Src[F.Entry] = S.Slot + static_cast<uint32_t>(F.FromOutput);
+    }
+    if (Bad) {
+        P.Recursive = true;
+        return;
+    }
+    P.In.resize(P.Src.size());
+    P.Out.resize(Slots);
+    P.PosOf.resize(N);
+    for (uint32_t K = 0; K < P.Info.size(); ++K)
+        P.PosOf[static_cast<size_t>(P.Info[K].Item)] = K;
     P.FirstOutput.resize(N + 1);
-    P.OutSlots.resize(Node[N].OutStart);
-    for (size_t I = 0; I <= N; ++I)
-        P.FirstOutput[I] = Node[I].OutStart;
-    for (size_t I = 0; I < N; ++I)
-        for (uint32_t T = Node[I].OutStart, S = Slot[I]; T < Node[I + 1].OutStart; ++T, ++S)
-            P.OutSlots[T] = S;
+    P.OutSlots.resize(Slots - 1);
+    uint32_t T = 0;
+    for (size_t I = 0; I < N; ++I) {
+        P.FirstOutput[I] = T;
+        for (uint32_t J = 0; J < El[I].NOut; ++J)
+            P.OutSlots[T++] = El[I].Slot + J;
+    }
+    P.FirstOutput[N] = T;
     P.PendingMark.assign(P.Ops.size(), 0);
-    ValuesWrittenOutside = false;
 }
 
 bool PlanFits(const TPlan& P) {
@@ -567,7 +582,7 @@ void WriteBack(TPlan& P) {
     // Many writes that jump about the element array (the first pass over a shuffled chain):
     // they are put in index order first, so that the elements are visited in the order they
     // lie in memory.
-    if (Fits && Pending.size() >= 4096) {
+    if (Pending.size() >= 4096) {
         // Steps between elements far apart in the array; short steps either way keep to memory
         // already fetched or streamed.
         size_t Far = 0;
@@ -588,13 +603,17 @@ void WriteBack(TPlan& P) {
     // Each write waits on three loads in turn (the element's entry, the element, its pin blocks):
     // the elements a few writes ahead are fetched first, their pin blocks once those arrive.
     const size_t N = Pending.size();
+    auto Ahead = [&](size_t D) -> const TItem* {
+        const size_t I = static_cast<size_t>(P.Info[Pending[D]].Item);
+        return I < Scheme.size() ? Scheme[I].get() : nullptr;
+    };
     for (size_t D = 0; D < N; ++D) {
-        if (Fits && D + 16 < N) __builtin_prefetch(Scheme[P.Info[Pending[D + 16]].Item].get());
-        if (Fits && D + 8 < N) {
-            const TItem& A = *Scheme[P.Info[Pending[D + 8]].Item];
-            __builtin_prefetch(A.Inputs.data(), 1);
-            __builtin_prefetch(A.Outputs.data(), 1);
-        }
+        if (D + 16 < N) __builtin_prefetch(Ahead(D + 16));
+        if (D + 8 < N)
+            if (const TItem* A = Ahead(D + 8)) {
+                __builtin_prefetch(A->Inputs.data(), 1);
+                __builtin_prefetch(A->Outputs.data(), 1);
+            }
         const uint32_t K = Pending[D];
         if (!Mark[K]) continue; // painted on its own since
         Mark[K] = 0;
@@ -613,7 +632,19 @@ inline void NotePending(TPlan& P, uint32_t K) {
 // leaves them. Operations before K are done; K and the chain above it are processing, each of
 // those having read its inputs up to the one it descended through.
 TProcessState FailAt(TPlan& P, uint32_t K, TProcessState State) {
-    NotePending(P, K);
+    // The failed element has read its inputs and written no outputs. Another element's Calculate
+    // wrote its own pins; an inline one has its inputs here, and its outputs as the element
+    // should hold them unless this pass is fresh (then the element holds them, the plan not).
+    if (P.Ops[K].Kind != okGeneric) {
+        const TOpInfo& I = P.Info[K];
+        TItem& E = *Scheme[I.Item];
+        for (uint32_t J = 0; J < I.NIn && J < E.Inputs.size(); ++J)
+            E.Inputs[J].Value = P.In[I.In + J];
+        if (!P.Fresh)
+            for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
+                E.Outputs[J].Value = P.Out[I.Out + J];
+        P.PendingMark[K] = 0;
+    }
     WriteBack(P);
     SetAllProcessStates(psNone);
     for (uint32_t J = 0; J < K; ++J)
@@ -638,7 +669,17 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         }
     if (ValuesWrittenOutside) {
         WriteBack(P);
-        ReadValues(P);
+        P.Fresh = true;
+    }
+    const bool Fresh = P.Fresh;
+    if (Fresh) {
+        for (uint32_t K : P.FromElement) {
+            const TOpInfo& I = P.Info[K];
+            const TItem& E = *Scheme[I.Item];
+            for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
+                P.Out[I.Out + J] = E.Outputs[J].Value;
+        }
+        ValuesWrittenOutside = false;
     }
     for (const TPlan::TGeneric& G : P.Generic) {
         if (!G.ReadEarly) continue;
@@ -656,19 +697,17 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
     const double* Par = P.Params.data();
     for (uint32_t K = 0; K < NOps; ++K) {
         const TOp Op = Ops[K];
-        bool Changed = false;
+        bool Changed = Fresh;
         switch (Op.Kind) {
         case okNot: {
             const double X = V[S[0]];
             const double Y = X < Logical1Bottom ? 1 : 0;
-            Changed = Differ(X, In[0]) || Differ(Y, O[0]);
-            In[0] = X;
-            O[0] = Y;
+            Keep(In[0], X, Changed);
+            Keep(O[0], Y, Changed);
             if (Op.NIn > 1) [[unlikely]]
                 for (uint32_t J = 1; J < Op.NIn; ++J) { // read, though unused, as the recursion reads them
                     const double Z = V[S[J]];
-                    Changed = Changed || Differ(Z, In[J]);
-                    In[J] = Z;
+                    Keep(In[J], Z, Changed);
                 }
             break;
         }
@@ -677,47 +716,41 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
             bool Any = false, All = true;
             for (uint32_t J = 0; J < Op.NIn; ++J) {
                 const double X = V[S[J]];
-                Changed = Changed || Differ(X, In[J]);
-                In[J] = X;
+                Keep(In[J], X, Changed);
                 const bool One = X >= Logical1Bottom;
                 Any = Any || One;
                 All = All && One;
             }
             const double Y = (Op.Kind == okAnd ? All : Any) ? 1 : 0;
-            Changed = Changed || Differ(Y, O[0]);
-            O[0] = Y;
+            Keep(O[0], Y, Changed);
             break;
         }
         case okWire:
         case okNode: {
             for (uint32_t J = 0; J < Op.NIn; ++J) {
                 const double X = V[S[J]];
-                Changed = Changed || Differ(X, In[J]);
-                In[J] = X;
+                Keep(In[J], X, Changed);
             }
             const double X = In[0];
             for (uint32_t J = 1; J < Op.NIn; ++J)
                 if (X - In[J] > MinKZ) return FailAt(P, K, psError);
             const double Y = Op.Kind == okWire ? X * *Par++ : X;
             for (uint32_t J = 0; J < Op.NOut; ++J) {
-                Changed = Changed || Differ(Y, O[J]);
-                O[J] = Y;
+                Keep(O[J], Y, Changed);
             }
             break;
         }
         case okALU: {
             for (uint32_t J = 0; J < Op.NIn; ++J) {
                 const double X = V[S[J]];
-                Changed = Changed || Differ(X, In[J]);
-                In[J] = X;
+                Keep(In[J], X, Changed);
             }
             int32_t F = 0;
             if (!ALUResult(In, F)) return FailAt(P, K, psError);
             double Out[6] = {O[0], O[1], O[2], O[3], O[4], O[5]};
             ALUOutputs(F, Out, static_cast<uint32_t>(*Par++));
             for (uint32_t J = 0; J < 6; ++J) {
-                Changed = Changed || Differ(Out[J], O[J]);
-                O[J] = Out[J];
+                Keep(O[J], Out[J], Changed);
             }
             break;
         }
@@ -726,8 +759,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
             // Their own state stays in the element; only the pins are on the dense values.
             for (uint32_t J = 0; J < Op.NIn; ++J) {
                 const double X = V[S[J]];
-                Changed = Changed || Differ(X, In[J]);
-                In[J] = X;
+                Keep(In[J], X, Changed);
             }
             TItem& E = *Scheme[P.Info[K].Item];
             double Out[32];
@@ -743,8 +775,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
                 if (!GeneratorStep(static_cast<TGenerator&>(E), Out[0])) return FailAt(P, K, psError);
             }
             for (uint32_t J = 0; J < Op.NOut && J < 32; ++J) {
-                Changed = Changed || Differ(Out[J], O[J]);
-                O[J] = Out[J];
+                Keep(O[J], Out[J], Changed);
             }
             break;
         }
@@ -752,8 +783,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
             // Its parameters and outputs forced onto it are the element's own.
             for (uint32_t J = 0; J < Op.NIn; ++J) {
                 const double X = V[S[J]];
-                Changed = Changed || Differ(X, In[J]);
-                In[J] = X;
+                Keep(In[J], X, Changed);
             }
             TItem& E = *Scheme[P.Info[K].Item];
             if (typeid(E) != typeid(TNeuron)) return FailAt(P, K, psError); // replaced unannounced
@@ -775,12 +805,10 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         case okSocket:
             for (uint32_t J = 0; J < Op.NIn; ++J) {
                 const double X = V[S[J]];
-                Changed = Changed || Differ(X, In[J]);
-                In[J] = X;
+                Keep(In[J], X, Changed);
             }
             for (uint32_t J = 0; J < Op.NOut; ++J) {
-                Changed = Changed || Differ(In[J], O[J]);
-                O[J] = In[J];
+                Keep(O[J], In[J], Changed);
             }
             break;
         default: {
@@ -813,6 +841,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
     }
     if (Write == TPinWrite::AtOnce) WriteBack(P);
     SetAllProcessStates(psDone);
+    P.Fresh = false;
     P.Complete = true;
     return psDone;
 }
