@@ -201,8 +201,9 @@ struct TPlan {
     // calculated, outputs that an ALU, a counter or a gate with several outputs does not write):
     // a fresh pass takes those outputs from the elements.
     std::vector<uint32_t> FromElement;
-    // The next pass is the first since the plan was built or values were written outside: it
-    // takes what it needs from the elements and counts every operation it runs as changed.
+    // The next pass is the first since values were written outside (the plan's own may be
+    // stale): it takes what it needs from the elements and counts every operation it runs as
+    // changed, instead of rereading every pin.
     bool Fresh = true;
     std::vector<uint32_t> OutSlots;    // every output in index order: its slot
     std::vector<uint64_t> Serials;     // per element: its SerialId
@@ -334,7 +335,7 @@ void Build(TPlan& P) {
     P.Generic.clear();
     P.FromElement.clear();
     P.Built = true;
-    P.Fresh = true;
+    P.Fresh = false;
     P.Version = TheStructureVersion;
     P.Size = Scheme.size();
     P.Data = Scheme.data();
@@ -346,16 +347,18 @@ void Build(TPlan& P) {
         P.Recursive = true;
         return;
     }
-    // The links and kinds, gathered in index order (the order of the objects in memory); the walk
-    // in calculation order then touches only these arrays. What a step down a chain needs of an
-    // element is one record, so that a step waits on one load; pin values are not gathered, as
-    // the first pass reads every input and writes every output before they are looked at.
+    // The links, kinds and pin values, gathered in index order (the order of the objects in
+    // memory); the walk in calculation order then touches only the links and kinds. What a step
+    // down a chain needs of an element is one record, so that a step waits on one load. The
+    // values go to the plan's arrays after the walk, again in index order.
     enum : uint8_t { sNone, sOpen, sDone };
     struct TEl {
         int32_t First, FirstOut; // the source of its first pulled input (negative: none)
-        int32_t Far;             // the element 32 first-input steps down (-1 past the end)
-        uint32_t InStart;        // its pulled inputs in Links
-        uint32_t Slot;           // its first output slot, once finished
+        // The element 32 first-input steps down (-1 past the end), until the walk finishes this
+        // one; then its first input entry.
+        int32_t Far;
+        uint32_t InStart; // its pulled inputs in Links
+        uint32_t Slot;    // its first output slot, once finished
         uint32_t NIn, NOut;
         uint8_t State, Kind, Pulls, ReadEarly;
     };
@@ -375,6 +378,7 @@ void Build(TPlan& P) {
     static thread_local struct {
         std::vector<TEl> El;
         std::vector<TLink> Links;
+        std::vector<double> InValues, OutValues; // every pulled input's and every output's value
         std::vector<double> Param; // per element: a wire's coefficient, the outputs an ALU or counter writes
         std::vector<int32_t> Ahead, Twice;
         std::vector<TWalk> Stack;
@@ -388,6 +392,12 @@ void Build(TPlan& P) {
     Param.resize(N);
     Links.clear();
     Links.reserve(N + N / 2);
+    auto& InValues = W.InValues;
+    auto& OutValues = W.OutValues;
+    InValues.clear();
+    OutValues.clear();
+    InValues.reserve(N + N / 2);
+    OutValues.reserve(N + N / 2);
     for (size_t I = 0; I < N; ++I) {
         TItem* E = Scheme[I].get();
         if (!E) {
@@ -422,7 +432,10 @@ void Build(TPlan& P) {
                 return;
             }
             Links.push_back({In.FromItem, In.FromOutput});
+            InValues.push_back(In.Value);
         }
+        for (const TOutput& O : E->Outputs)
+            OutValues.push_back(O.Value);
     }
     {
         auto& A = W.Ahead;
@@ -456,6 +469,7 @@ void Build(TPlan& P) {
         TEl& X = El[I];
         X.State = sDone;
         X.Slot = Slots;
+        X.Far = static_cast<int32_t>(P.Src.size());
         const uint32_t K = static_cast<uint32_t>(P.Ops.size());
         const uint32_t NI = X.NIn, NO = X.NOut;
         const bool Inline = X.Kind != okGeneric;
@@ -540,6 +554,23 @@ void Build(TPlan& P) {
     }
     P.In.resize(P.Src.size());
     P.Out.resize(Slots);
+    {
+        // The values go where the walk put each element, in index order: the reads stream and the
+        // writes, independent of each other, overlap.
+        double* In = P.In.data();
+        double* Out = P.Out.data();
+        const double* IV = InValues.data();
+        const double* OV = OutValues.data();
+        for (size_t I = 0; I < N; ++I) {
+            const TEl& X = El[I];
+            double* D = In + static_cast<uint32_t>(X.Far);
+            for (uint32_t J = 0; J < X.NIn; ++J)
+                D[J] = *IV++;
+            D = Out + X.Slot;
+            for (uint32_t J = 0; J < X.NOut; ++J)
+                D[J] = *OV++;
+        }
+    }
     P.PosOf.resize(N);
     for (uint32_t K = 0; K < P.Info.size(); ++K)
         P.PosOf[static_cast<size_t>(P.Info[K].Item)] = K;
@@ -553,6 +584,7 @@ void Build(TPlan& P) {
     }
     P.FirstOutput[N] = T;
     P.PendingMark.assign(P.Ops.size(), 0);
+    ValuesWrittenOutside = false;
 }
 
 bool PlanFits(const TPlan& P) {
