@@ -380,7 +380,6 @@ void Build(TPlan& P) {
         std::vector<TLink> Links;
         std::vector<double> InValues, OutValues; // every pulled input's and every output's value
         std::vector<double> Param; // per element: a wire's coefficient, the outputs an ALU or counter writes
-        std::vector<int32_t> Ahead, Twice;
         std::vector<TWalk> Stack;
         std::vector<TFixup> Fixups;
     } W;
@@ -399,6 +398,15 @@ void Build(TPlan& P) {
     InValues.reserve(N + N / 2);
     OutValues.reserve(N + N / 2);
     for (size_t I = 0; I < N; ++I) {
+        // Each element waits on its object and then on its pin blocks: the objects a few
+        // elements ahead are fetched first, their pin blocks once those have arrived.
+        if (I + 16 < N)
+            if (const TItem* A = Scheme[I + 16].get()) __builtin_prefetch(&A->SerialId);
+        if (I + 8 < N)
+            if (const TItem* A = Scheme[I + 8].get()) {
+                __builtin_prefetch(A->Inputs.data());
+                __builtin_prefetch(A->Outputs.data());
+            }
         TItem* E = Scheme[I].get();
         if (!E) {
             P.Recursive = true;
@@ -438,16 +446,18 @@ void Build(TPlan& P) {
             OutValues.push_back(O.Value);
     }
     {
-        auto& A = W.Ahead;
-        auto& T = W.Twice;
-        A.resize(N);
-        T.resize(N);
+        // Doubled in two arrays of the plan that are only filled after the walk: memory the plan
+        // needs anyway, rather than fresh memory of its own.
+        P.PosOf.resize(N);
+        P.FirstOutput.resize(N + 1);
+        int32_t* A = reinterpret_cast<int32_t*>(P.PosOf.data());
+        int32_t* T = reinterpret_cast<int32_t*>(P.FirstOutput.data());
         for (size_t I = 0; I < N; ++I)
             A[I] = El[I].First < 0 ? -1 : El[I].First;
         for (int Round = 0; Round < 5; ++Round) { // two, four, eight, sixteen, thirty-two steps
             for (size_t I = 0; I < N; ++I)
                 T[I] = A[I] < 0 ? -1 : A[static_cast<size_t>(A[I])];
-            A.swap(T);
+            std::swap(A, T);
         }
         for (size_t I = 0; I < N; ++I)
             El[I].Far = A[I];
