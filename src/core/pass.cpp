@@ -201,10 +201,17 @@ struct TPlan {
     // calculated, outputs that an ALU, a counter or a gate with several outputs does not write):
     // a fresh pass takes those outputs from the elements.
     std::vector<uint32_t> FromElement;
+    // The outputs (in index order) that the last pass changed, some perhaps twice; every output
+    // may have changed when AllOutputs is set (the first pass after a build or after values
+    // written outside).
+    std::vector<uint32_t> ChangedOutputs;
+    bool AllOutputs = true;
+    uint64_t Passes = 0; // compiled passes run to their end
     // The next pass is the first since values were written outside (the plan's own may be
     // stale): it takes what it needs from the elements and counts every operation it runs as
     // changed, instead of rereading every pin.
     bool Fresh = true;
+    bool Rebuilt = true;               // no pass has run since the plan was built
     std::vector<uint32_t> OutSlots;    // every output in index order: its slot
     std::vector<uint64_t> Serials;     // per element: its SerialId
     std::vector<uint32_t> FirstOutput; // per element: its first output in OutSlots
@@ -224,6 +231,15 @@ inline void Keep(double& Slot, double V, bool& Changed) {
     if (Differ(V, Slot)) [[unlikely]] {
         Slot = V;
         Changed = true;
+    }
+}
+
+// The same for an output, which is also noted for the history.
+inline void KeepOut(double& Slot, double V, bool& Changed, bool& OutChanged) {
+    if (Differ(V, Slot)) [[unlikely]] {
+        Slot = V;
+        Changed = true;
+        OutChanged = true;
     }
 }
 
@@ -336,6 +352,7 @@ void Build(TPlan& P) {
     P.FromElement.clear();
     P.Built = true;
     P.Fresh = false;
+    P.Rebuilt = true;
     P.Version = TheStructureVersion;
     P.Size = Scheme.size();
     P.Data = Scheme.data();
@@ -664,6 +681,14 @@ void WriteBack(TPlan& P) {
     Pending.clear();
 }
 
+// Notes the outputs of operation K (as their numbers in index order) for the history.
+inline void NoteOutputs(TPlan& P, uint32_t K) {
+    const TOpInfo& I = P.Info[K];
+    const uint32_t T = P.FirstOutput[static_cast<size_t>(I.Item)];
+    for (uint32_t J = 0; J < I.NOut; ++J)
+        P.ChangedOutputs.push_back(T + J);
+}
+
 inline void NotePending(TPlan& P, uint32_t K) {
     if (P.PendingMark[K]) return;
     P.PendingMark[K] = 1;
@@ -714,6 +739,9 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         P.Fresh = true;
     }
     const bool Fresh = P.Fresh;
+    P.AllOutputs = Fresh || P.Rebuilt;
+    P.Rebuilt = false;
+    P.ChangedOutputs.clear();
     if (Fresh) {
         for (uint32_t K : P.FromElement) {
             const TOpInfo& I = P.Info[K];
@@ -727,8 +755,10 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         if (!G.ReadEarly) continue;
         const TOpInfo& I = P.Info[G.Op];
         TItem& E = *Scheme[I.Item];
+        bool Held = false, OutChanged = false; // a value it took since the last pass is a change
         for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
-            P.Out[I.Out + J] = E.Outputs[J].Value;
+            KeepOut(P.Out[I.Out + J], E.Outputs[J].Value, Held, OutChanged);
+        if (OutChanged) NoteOutputs(P, G.Op);
     }
     const TOp* Ops = P.Ops.data();
     const uint32_t NOps = static_cast<uint32_t>(P.Ops.size());
@@ -739,13 +769,13 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
     const double* Par = P.Params.data();
     for (uint32_t K = 0; K < NOps; ++K) {
         const TOp Op = Ops[K];
-        bool Changed = Fresh;
+        bool Changed = Fresh, OutChanged = false;
         switch (Op.Kind) {
         case okNot: {
             const double X = V[S[0]];
             const double Y = X < Logical1Bottom ? 1 : 0;
             Keep(In[0], X, Changed);
-            Keep(O[0], Y, Changed);
+            KeepOut(O[0], Y, Changed, OutChanged);
             if (Op.NIn > 1) [[unlikely]]
                 for (uint32_t J = 1; J < Op.NIn; ++J) { // read, though unused, as the recursion reads them
                     const double Z = V[S[J]];
@@ -764,7 +794,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
                 All = All && One;
             }
             const double Y = (Op.Kind == okAnd ? All : Any) ? 1 : 0;
-            Keep(O[0], Y, Changed);
+            KeepOut(O[0], Y, Changed, OutChanged);
             break;
         }
         case okWire:
@@ -778,7 +808,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
                 if (X - In[J] > MinKZ) return FailAt(P, K, psError);
             const double Y = Op.Kind == okWire ? X * *Par++ : X;
             for (uint32_t J = 0; J < Op.NOut; ++J) {
-                Keep(O[J], Y, Changed);
+                KeepOut(O[J], Y, Changed, OutChanged);
             }
             break;
         }
@@ -792,7 +822,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
             double Out[6] = {O[0], O[1], O[2], O[3], O[4], O[5]};
             ALUOutputs(F, Out, static_cast<uint32_t>(*Par++));
             for (uint32_t J = 0; J < 6; ++J) {
-                Keep(O[J], Out[J], Changed);
+                KeepOut(O[J], Out[J], Changed, OutChanged);
             }
             break;
         }
@@ -817,7 +847,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
                 if (!GeneratorStep(static_cast<TGenerator&>(E), Out[0])) return FailAt(P, K, psError);
             }
             for (uint32_t J = 0; J < Op.NOut && J < 32; ++J) {
-                Keep(O[J], Out[J], Changed);
+                KeepOut(O[J], Out[J], Changed, OutChanged);
             }
             break;
         }
@@ -830,16 +860,17 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
             TItem& E = *Scheme[P.Info[K].Item];
             if (typeid(E) != typeid(TNeuron)) return FailAt(P, K, psError); // replaced unannounced
             auto& N = static_cast<TNeuron&>(E);
+            bool Held = false; // the element holds its outputs: nothing to write back for them
             if (N.IgnoreInputs && !N.SumForced) {
                 for (uint32_t J = 0; J < Op.NOut && J < N.Outputs.size(); ++J)
-                    O[J] = N.Outputs[J].Value;
+                    KeepOut(O[J], N.Outputs[J].Value, Held, OutChanged);
                 break;
             }
             // Outputs may have been forced onto it since the last pass: they are written to
             // the element itself, as its Calculate does.
             const double Y = NeuronValue(N, In, Op.NIn);
             for (uint32_t J = 0; J < Op.NOut; ++J) {
-                O[J] = Y;
+                KeepOut(O[J], Y, Held, OutChanged);
                 if (J < N.Outputs.size()) N.Outputs[J].Value = Y;
             }
             break;
@@ -850,7 +881,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
                 Keep(In[J], X, Changed);
             }
             for (uint32_t J = 0; J < Op.NOut; ++J) {
-                Keep(O[J], In[J], Changed);
+                KeepOut(O[J], In[J], Changed, OutChanged);
             }
             break;
         default: {
@@ -867,8 +898,11 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
                 return FailAt(P, K, psProcessing);
             }
             if (R == psError) return FailAt(P, K, psError);
+            bool Held = false;
             for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
-                O[J] = E.Outputs[J].Value;
+                KeepOut(O[J], E.Outputs[J].Value, Held, OutChanged);
+            if (OutChanged) [[unlikely]]
+                NoteOutputs(P, K);
             S += I.NIn;
             In += I.NIn;
             O += I.NOut;
@@ -877,6 +911,8 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         }
         if (Changed) [[unlikely]]
             NotePending(P, K);
+        if (OutChanged) [[unlikely]]
+            NoteOutputs(P, K);
         S += Op.NIn;
         In += Op.NIn;
         O += Op.NOut;
@@ -885,6 +921,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
     SetAllProcessStates(psDone);
     P.Fresh = false;
     P.Complete = true;
+    ++P.Passes;
     return psDone;
 }
 
@@ -898,6 +935,9 @@ bool CompiledPassOutputs(TCompiledOutputs& Outputs) {
     Outputs.Serials = Plan.Serials.data();
     Outputs.FirstOutput = Plan.FirstOutput.data();
     Outputs.Items = Plan.Serials.size();
+    Outputs.Pass = Plan.Passes;
+    Outputs.Changed = Plan.AllOutputs ? nullptr : Plan.ChangedOutputs.data();
+    Outputs.ChangedCount = Plan.AllOutputs ? 0 : Plan.ChangedOutputs.size();
     return true;
 }
 

@@ -34,6 +34,12 @@ struct TCompiledOutputs {
     const uint64_t* Serials = nullptr;
     const uint32_t* FirstOutput = nullptr;
     size_t Items = 0;
+    // The compiled passes run to their end so far, this one included: a reader that saw pass
+    // Pass - 1 may look at Changed alone, the outputs (as T, some perhaps twice) whose values
+    // this pass changed, unless Changed is nullptr (any output may have changed).
+    uint64_t Pass = 0;
+    const uint32_t* Changed = nullptr;
+    size_t ChangedCount = 0;
 };
 bool CompiledPassOutputs(TCompiledOutputs& Outputs);
 

@@ -572,6 +572,36 @@ TPassSeen SeenItemByItem(TProcessState R) {
     return S;
 }
 
+// Checks the compiled pass's list of the outputs it changed, which the history relies on: every
+// output whose value differs from the pass before is on it.
+struct TChangeWatch {
+    std::vector<double> Prev;
+    uint64_t PrevPass = 0;
+    bool Valid = false;
+    void After(const std::string& Step) {
+        TCompiledOutputs O;
+        if (!CompiledPassOutputs(O)) {
+            Valid = false;
+            return;
+        }
+        std::vector<double> Cur(O.Count);
+        for (size_t T = 0; T < O.Count; ++T)
+            Cur[T] = O.Values[O.Slots[T]];
+        if (Valid && O.Pass == PrevPass + 1 && O.Changed) {
+            ASSERT_EQ(Cur.size(), Prev.size()) << Step;
+            const std::set<uint32_t> Listed(O.Changed, O.Changed + O.ChangedCount);
+            for (size_t T = 0; T < Cur.size(); ++T) {
+                if (std::bit_cast<uint64_t>(Cur[T]) == std::bit_cast<uint64_t>(Prev[T])) continue;
+                EXPECT_TRUE(Listed.count(static_cast<uint32_t>(T)))
+                    << Step << ": output " << T << " not listed";
+            }
+        }
+        Prev = std::move(Cur);
+        PrevPass = O.Pass;
+        Valid = true;
+    }
+};
+
 // How a run of deferred passes is looked at after a pass.
 enum class TLook { All, ItemByItem, Not };
 
@@ -580,7 +610,9 @@ enum class TLook { All, ItemByItem, Not };
 // passes leave their values in the plan and are looked at in one of the ways above, or not at
 // all, so that values stay pending across edits and further passes.
 std::vector<TPassSeen> Scenario(unsigned Seed, const std::function<TProcessState()>& Pass,
-                                const std::function<TProcessState(TItem&)>& Entry, bool Deferred = false) {
+                                const std::function<TProcessState(TItem&)>& Entry, bool Deferred = false,
+                                bool Compiled = false) {
+    TChangeWatch Watch;
     std::mt19937 Look(Seed * 7919u);
     std::mt19937 Rng(Seed);
     ResetGlobals();
@@ -600,6 +632,7 @@ std::vector<TPassSeen> Scenario(unsigned Seed, const std::function<TProcessState
             const uint32_t Recorded = History.LastPass();
             const TLook L = Deferred ? static_cast<TLook>(Look() % 3) : TLook::All;
             const TProcessState R = Pass();
+            if (Compiled) Watch.After("seed " + std::to_string(Seed) + " pass " + std::to_string(P));
             if (L == TLook::Not) {
                 Log.push_back({R == psError ? psError : psDone, {}, {}, {}, "not looked at", {}});
                 continue;
@@ -623,7 +656,7 @@ TEST_F(ProcessTest, EveryKindMatchesTheRecursionUnderEveryKindOfEdit) {
         const bool Deferred = Seed % 2;
         const auto Compiled = Scenario(
             Seed, Deferred ? ProcessItemsDeferred : ProcessItems, [](TItem& E) { return E.Process(); },
-            Deferred);
+            Deferred, true);
         const auto Reference = Scenario(Seed, RecursivePass, RecursiveProcess);
         ASSERT_EQ(Compiled.size(), Reference.size()) << "seed " << Seed;
         for (size_t P = 0; P < Compiled.size(); ++P) {
