@@ -14,6 +14,7 @@
 #include "core/elements/connector.h"
 #include "core/elements/gates.h"
 #include "core/geometry_cache.h"
+#include "core/pass.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "core/scheme_file.h"
@@ -235,6 +236,26 @@ class ViewDetailTest : public QObject {
         Scale = 0.1;
         const QImage Image = Painted();
         QVERIFY(Image == OneByOne(false));
+    }
+
+    // The run leaves the values of simple elements in its plan; the view brings each element it
+    // draws up to date, so what it shows after ticks that no input followed is the last pass.
+    void aRunningSchemeIsDrawnWithTheLastPass() {
+        QCOMPARE(QString::fromStdString(LoadScheme(std::string(KELVO_EXAMPLES) + "/counter.kvo")),
+                 QString("Ok"));
+        Scale = 2;
+        const QImage Before = Painted();
+        QTest::keyClick(Form, Qt::Key_F5);
+        QVERIFY(Form->Timer1->isActive());
+        QTest::qWait(800);
+        Form->Timer1->stop(); // not an input: nothing syncs the elements here
+        const QImage Shown = Painted();
+        SyncPinValues();
+        const QImage Current = OneByOne(true);
+        QVERIFY(Shown == Current);
+        QVERIFY(Shown != Before); // the wires and the digit changed while it ran
+        QTest::keyClick(Form, Qt::Key_F6);
+        SchemeChanged = false;
     }
 };
 
