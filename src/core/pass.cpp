@@ -168,10 +168,9 @@ struct TOp {
 // What a failure or a write-back needs about an operation; not read by a pass otherwise.
 struct TOpInfo {
     int32_t Item;
-    int32_t Parent;      // the element that descended into this one; -1 at the top level
-    int32_t ParentInput; // the parent's input through which it descended
-    uint32_t In, NIn;    // its input entries
-    uint32_t Out, NOut;  // its output slots
+    int32_t Parent;     // the element that descended into this one; -1 at the top level
+    uint32_t In, NIn;   // its input entries
+    uint32_t Out, NOut; // its output slots
 };
 
 struct TPlan {
@@ -492,7 +491,7 @@ void Build(TPlan& P) {
     Stack.clear();
     uint32_t Slots = 1; // slot 0 holds the 0 that unlinked inputs read
     bool Bad = false;   // a link names an output its source does not have
-    auto Emit = [&](uint32_t I, int32_t Parent, int32_t ParentInput) {
+    auto Emit = [&](uint32_t I, int32_t Parent) {
         TEl& X = El[I];
         X.State = sDone;
         X.Slot = Slots;
@@ -502,8 +501,8 @@ void Build(TPlan& P) {
         const bool Inline = X.Kind != okGeneric;
         P.Ops.push_back(
             {X.Kind, static_cast<uint8_t>(Inline ? NI : 0), static_cast<uint16_t>(Inline ? NO : 0)});
-        P.Info.push_back({static_cast<int32_t>(I), Parent, ParentInput, static_cast<uint32_t>(P.Src.size()),
-                          NI, Slots, NO});
+        P.Info.push_back(
+            {static_cast<int32_t>(I), Parent, static_cast<uint32_t>(P.Src.size()), NI, Slots, NO});
         Slots += NO;
         for (uint32_t L = 0; L < NI; ++L) {
             const TLink Lk = L == 0 ? TLink{X.First, X.FirstOut} : Links[X.InStart + L];
@@ -554,11 +553,7 @@ void Build(TPlan& P) {
             }
             if (Descended) continue;
             const size_t Depth = Stack.size();
-            if (Depth > 1)
-                Emit(E, static_cast<int32_t>(Stack[Depth - 2].Item),
-                     static_cast<int32_t>(Stack[Depth - 2].Next));
-            else
-                Emit(E, -1, -1);
+            Emit(E, Depth > 1 ? static_cast<int32_t>(Stack[Depth - 2].Item) : -1);
             Stack.pop_back();
             // The elements below are finished next, unless they descend again: fetch ahead.
             if (Depth > 25) {
@@ -683,6 +678,7 @@ void WriteBack(TPlan& P) {
 
 // Notes the outputs of operation K (as their numbers in index order) for the history.
 inline void NoteOutputs(TPlan& P, uint32_t K) {
+    if (P.AllOutputs) return; // the reader looks at every output anyway
     const TOpInfo& I = P.Info[K];
     const uint32_t T = P.FirstOutput[static_cast<size_t>(I.Item)];
     for (uint32_t J = 0; J < I.NOut; ++J)
@@ -721,7 +717,10 @@ TProcessState FailAt(TPlan& P, uint32_t K, TProcessState State) {
         const TOpInfo& A = P.Info[P.PosOf[P.Info[C].Parent]];
         TItem& E = *Scheme[A.Item];
         E.ProcessState = psProcessing;
-        for (int32_t J = 0; J < P.Info[C].ParentInput; ++J)
+        // It descended through its first input from the child: the walk opens a source at the
+        // first input that names it, or not through this element at all.
+        const int32_t Child = P.Info[C].Item;
+        for (uint32_t J = 0; J < A.NIn && J < E.Inputs.size() && E.Inputs[J].FromItem != Child; ++J)
             E.Inputs[J].Value = P.Out[P.Src[A.In + J]];
     }
     ValuesWrittenOutside = true;
