@@ -207,8 +207,8 @@ class TWindowFixture : public TTestFolder {
     }
     void Wheel(int Delta, Qt::KeyboardModifiers M = Qt::NoModifier) const {
         const QPoint P(300, 300);
-        QWheelEvent E(P, View()->mapToGlobal(P), QPoint(), QPoint(0, Delta), Qt::NoButton, M, Qt::NoScrollPhase,
-                      false);
+        QWheelEvent E(P, View()->mapToGlobal(P), QPoint(), QPoint(0, Delta), Qt::NoButton, M,
+                      Qt::NoScrollPhase, false);
         QApplication::sendEvent(View(), &E);
     }
     // The context menu event alone.
