@@ -104,6 +104,7 @@ class TWindowFixture : public TTestFolder {
         QVERIFY(QTest::qWaitForWindowExposed(F));
         F->FormActivate();
     }
+    // Shown, activated and checked to have finished its start.
     void StartWindow() {
         ShowWindow();
         QVERIFY(F->ProgramStarted);
@@ -115,7 +116,7 @@ class TWindowFixture : public TTestFolder {
 
     // ---- one window for the whole suite ----------------------------------------------------
 
-    // Large enough for the test layouts; not activated, so no settings or autoload apply.
+    // Large enough for the test layouts; FormActivate is not called, so nothing is autoloaded.
     void OpenSuiteWindow() {
         OpenFolder();
         F = new TMainForm;
