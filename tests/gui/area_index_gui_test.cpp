@@ -3,16 +3,11 @@
 // full walk over the layers would.
 #include <QApplication>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <QWheelEvent>
 #include <QtTest>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 
 #include "core/elements/connector.h"
@@ -24,54 +19,16 @@
 #include "gui/forms/text_form.h"
 #include "gui/main_window.h"
 #include "gui/scheme_view.h"
-#include "support/log_files.h"
+#include "window_fixture.h"
 
 using namespace kelvo;
+using namespace kelvo::test;
 
-namespace {
-// Runs Action on the next modal window once it shows.
-void OnModal(std::function<void(QWidget*)> Action) {
-    QTimer::singleShot(0, [Action] {
-        if (QWidget* W = QApplication::activeModalWidget())
-            Action(W);
-        else
-            OnModal(Action);
-    });
-}
-} // namespace
-
-class AreaIndexGuiTest : public QObject {
+class AreaIndexGuiTest : public QObject, public TWindowFixture {
     Q_OBJECT
 
-    QTemporaryDir* Dir = nullptr;
-    TMainForm* Form = nullptr;
-    TSchemeView* View = nullptr;
     int32_t A = -1, B = -1;
 
-    TItem& At(int32_t I) { return *Scheme[static_cast<size_t>(I)]; }
-    TCanvas& Canvas() { return Form->ViewCanvas(); }
-
-    int32_t Add(std::unique_ptr<TItem> Item, double X, double Y) {
-        Item->TheX = X;
-        Item->TheY = Y;
-        return AddItem(std::move(Item));
-    }
-    void Press(QPoint P) { QTest::mousePress(View, Qt::LeftButton, Qt::NoModifier, P); }
-    void Release(QPoint P) { QTest::mouseRelease(View, Qt::LeftButton, Qt::NoModifier, P); }
-    void Move(QPoint P, Qt::MouseButtons Buttons) {
-        QMouseEvent E(QEvent::MouseMove, P, View->mapToGlobal(P), Qt::NoButton, Buttons, Qt::NoModifier);
-        QApplication::sendEvent(View, &E);
-    }
-    void Click(QPoint P) {
-        Press(P);
-        Release(P);
-    }
-    void Drag(QPoint From, QPoint To) {
-        Press(From);
-        Move((From + To) / 2, Qt::LeftButton);
-        Move(To, Qt::LeftButton);
-        Release(To);
-    }
     // The pixel of a scheme point at the current zoom and scroll.
     static QPoint Pixel(double X, double Y) {
         return {Round(X * Scale - SchemeDX), Round(Y * Scale - SchemeDY)};
@@ -85,7 +42,8 @@ class AreaIndexGuiTest : public QObject {
     std::vector<int32_t> FullWalk() {
         const double M = 3 * PinLength;
         const double L = SchemeDX / Scale - M, T = SchemeDY / Scale - M;
-        const double R = (View->width() + SchemeDX) / Scale + M, Bt = (View->height() + SchemeDY) / Scale + M;
+        const double R = (View()->width() + SchemeDX) / Scale + M,
+                     Bt = (View()->height() + SchemeDY) / Scale + M;
         std::vector<int32_t> V;
         for (const TItemsIndexes& Layer : Layers)
             for (int32_t I : Layer)
@@ -95,43 +53,16 @@ class AreaIndexGuiTest : public QObject {
         return V;
     }
     std::vector<int32_t> Painted() {
-        View->repaint();
-        return View->LastPainted();
+        View()->repaint();
+        return View()->LastPainted();
     }
 
   private slots:
-    void initTestCase() {
-        ResetLogFiles();
-        Dir = new QTemporaryDir;
-        QVERIFY(Dir->isValid());
-        SetExecutablePath(Dir->filePath("kelvo").toStdString());
-        Form = new TMainForm;
-        Form->resize(1100, 800);
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form));
-        View = Form->findChild<TSchemeView*>("SchemePanel");
-        QVERIFY(View);
-    }
-
-    void cleanupTestCase() {
-        SchemeChanged = false;
-        delete Form;
-        Form = nullptr;
-        ResetLogFiles();
-        delete Dir;
-    }
+    void initTestCase() { OpenSuiteWindow(); }
+    void cleanupTestCase() { CloseSuiteWindow(); }
 
     void init() {
-        NewConnector.reset();
-        DeleteScheme();
-        Selection.Clear();
-        Mode = Design;
-        Scale = 1;
-        Form->HScrollBar->setValue(0);
-        Form->VScrollBar->setValue(0);
-        SchemeDX = SchemeDY = 0;
-        SelectedItem = SelectedPart = SelectedInp = SelectedOutp = -1;
-        Form->MousePressed = false;
+        ResetSuiteWindow();
         // A at (100, 100) and B at (300, 140), NOT gates 40 x 50.
         A = Add(std::make_unique<TNot>("A"), 100, 100);
         B = Add(std::make_unique<TNot>("B"), 300, 140);
@@ -161,18 +92,18 @@ class AreaIndexGuiTest : public QObject {
     // Painted while the button is still down: a drag needs no press or release to be seen.
     void DuringADragThePaintFollowsTheElement() {
         QVERIFY(Painted() == FullWalk());
-        QVERIFY(std::count(View->LastPainted().begin(), View->LastPainted().end(), A) == 1);
+        QVERIFY(std::count(View()->LastPainted().begin(), View()->LastPainted().end(), A) == 1);
         Press(QPoint(120, 125));
-        const QPoint Out(View->width() + 300, 125); // A dragged past the right edge
+        const QPoint Out(View()->width() + 300, 125); // A dragged past the right edge
         Move(QPoint(400, 125), Qt::LeftButton);
         Move(Out, Qt::LeftButton);
-        QVERIFY(At(A).TheX > View->width());
+        QVERIFY(At(A).TheX > View()->width());
         const std::vector<int32_t> P = Painted();
         QCOMPARE(P, FullWalk());
         QCOMPARE(std::count(P.begin(), P.end(), A), 0);
         Move(QPoint(400, 125), Qt::LeftButton); // and back into view
         QCOMPARE(Painted(), FullWalk());
-        QCOMPARE(std::count(View->LastPainted().begin(), View->LastPainted().end(), A), 1);
+        QCOMPARE(std::count(View()->LastPainted().begin(), View()->LastPainted().end(), A), 1);
         Release(QPoint(400, 125));
     }
 
@@ -191,7 +122,7 @@ class AreaIndexGuiTest : public QObject {
         const QPoint OnRun = Pixel(X, Y + Wire.Segments[V].DY / 2);
         QCOMPARE(Clicked(OnRun), W);
         Drag(OnRun, OnRun + QPoint(60, 0));
-        Form->MousePressed = false;
+        F->MousePressed = false;
         QCOMPARE(Clicked(OnRun + QPoint(60, 0)), W);
         QCOMPARE(Clicked(OnRun), -1);
         QCOMPARE(Painted(), FullWalk());
@@ -200,14 +131,11 @@ class AreaIndexGuiTest : public QObject {
     void ClickAfterZoomAndScrollFindsTheElement() {
         Add(std::make_unique<TNot>("far"), 3000, 100); // room to scroll
         QCOMPARE(Clicked(QPoint(120, 125)), A);
-        const QPoint P(300, 300);
-        QWheelEvent E(P, View->mapToGlobal(P), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
-                      Qt::NoScrollPhase, false);
-        QApplication::sendEvent(View, &E);
+        Wheel(120, Qt::ControlModifier);
         QVERIFY(Scale > 1);
-        const int Scroll = std::min(40, Form->HScrollBar->maximum());
+        const int Scroll = std::min(40, F->HScrollBar->maximum());
         QVERIFY(Scroll > 0);
-        Form->HScrollBar->setValue(Scroll);
+        F->HScrollBar->setValue(Scroll);
         QCOMPARE(SchemeDX, Scroll);
         QCOMPARE(Clicked(Pixel(120, 125)), A);
         QCOMPARE(Clicked(Pixel(320, 165)), B);
@@ -230,9 +158,7 @@ class AreaIndexGuiTest : public QObject {
             QTest::mouseClick(F->OkBtn, Qt::LeftButton);
         });
         Press(QPoint(103, 405));
-        QMouseEvent E(QEvent::MouseButtonDblClick, QPoint(103, 405), View->mapToGlobal(QPoint(103, 405)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(View, &E);
+        SendDoubleClick(QPoint(103, 405));
         Release(QPoint(103, 405));
         QVERIFY(At(T).Width(Canvas()) > OldWidth + 40);
         QCOMPARE(Clicked(Beyond), T);

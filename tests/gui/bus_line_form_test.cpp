@@ -2,17 +2,12 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
-#include "core/editor_state.h"
 #include "core/elements/bus.h"
 #include "core/elements/connector.h"
 #include "core/elements/gates.h"
@@ -20,20 +15,12 @@
 #include "gui/bus_line_form.h"
 #include "gui/error_message.h"
 #include "gui/main_window.h"
-#include "support/log_files.h"
+#include "window_fixture.h"
 
 using namespace kelvo;
+using namespace kelvo::test;
 
 namespace {
-
-void OnModal(std::function<void(QWidget*)> Action) {
-    QTimer::singleShot(0, [Action] {
-        if (QWidget* W = QApplication::activeModalWidget())
-            Action(W);
-        else
-            OnModal(Action);
-    });
-}
 
 // Clicks the list entry with the text Name, then the button.
 void Pick(QWidget* W, const QString& Name, const char* Button) {
@@ -56,28 +43,9 @@ QStringList Entries(TSelectInputForm& F) {
 
 } // namespace
 
-class BusLineFormTest : public QObject {
+class BusLineFormTest : public QObject, public TWindowFixture {
     Q_OBJECT
 
-    QTemporaryDir* Dir = nullptr;
-    TMainForm* Form = nullptr;
-    QWidget* View = nullptr;
-
-    TCanvas& Canvas() { return Form->ViewCanvas(); }
-    void Press(QPoint P, Qt::MouseButton B = Qt::LeftButton) {
-        QTest::mousePress(View, B, Qt::NoModifier, P);
-    }
-    void Release(QPoint P, Qt::MouseButton B = Qt::LeftButton) {
-        QTest::mouseRelease(View, B, Qt::NoModifier, P);
-    }
-    void Move(QPoint P) {
-        QMouseEvent E(QEvent::MouseMove, P, View->mapToGlobal(P), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(View, &E);
-    }
-    void Click(QPoint P) {
-        Press(P);
-        Release(P);
-    }
     TBus* FirstBus() {
         for (auto& E : Scheme)
             if (auto* B = dynamic_cast<TBus*>(E.get())) return B;
@@ -92,31 +60,9 @@ class BusLineFormTest : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        ResetLogFiles();
-        Dir = new QTemporaryDir;
-        QVERIFY(Dir->isValid());
-        SetExecutablePath(Dir->filePath("kelvo").toStdString());
-        Form = new TMainForm;
-        Form->resize(1100, 800);
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form));
-        View = Form->findChild<QWidget*>("SchemePanel");
-        QVERIFY(View);
-    }
-
-    void cleanupTestCase() {
-        SchemeChanged = false;
-        delete Form;
-        ResetLogFiles();
-        delete Dir;
-    }
-
-    void init() {
-        ResetEditorState();
-        SelectedItem = SelectedPart = SelectedInp = SelectedOutp = -1;
-        Form->MousePressed = false;
-    }
+    void initTestCase() { OpenSuiteWindow(); }
+    void cleanupTestCase() { CloseSuiteWindow(); }
+    void init() { ResetSuiteWindow(); }
 
     void chooserListsAllButOneAndAnswersTheIndex() {
         TSelectInputForm F;
@@ -158,8 +104,8 @@ class BusLineFormTest : public QObject {
     }
 
     void drawingABusWithTheMouse() {
-        Form->KindAction("Bus")->trigger();
-        QVERIFY(Form->KindAction("Bus")->isEnabled());
+        F->KindAction("Bus")->trigger();
+        QVERIFY(F->KindAction("Bus")->isEnabled());
         TBus* B = FirstBus();
         QVERIFY(B);
         QCOMPARE(static_cast<void*>(NewBus), static_cast<void*>(B));
@@ -167,7 +113,7 @@ class BusLineFormTest : public QObject {
             Move(P);
             Click(P);
         }
-        Press(QPoint(300, 300), Qt::RightButton);
+        Press(QPoint(300, 300), Qt::NoModifier, Qt::RightButton);
         QVERIFY(!NewBus);
         QCOMPARE(B->GetX(), 10.0);
         QCOMPARE(B->GetY(), 10.0);
@@ -175,8 +121,8 @@ class BusLineFormTest : public QObject {
 
         // A bus command and a right click without any release leave nothing behind.
         const size_t Count = Scheme.size();
-        Form->KindAction("Bus")->trigger();
-        Press(QPoint(300, 300), Qt::RightButton);
+        F->KindAction("Bus")->trigger();
+        Press(QPoint(300, 300), Qt::NoModifier, Qt::RightButton);
         QCOMPARE(Scheme.size(), Count);
     }
 

@@ -1,22 +1,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
-
-#include <functional>
-#include <sstream>
 
 #include "core/command_stack.h"
 #include "core/editor_state.h"
@@ -29,59 +22,24 @@
 #include "gui/error_message.h"
 #include "gui/main_window.h"
 #include "gui/scheme_view.h"
-#include "support/log_files.h"
+#include "window_fixture.h"
 
 using namespace kelvo;
+using namespace kelvo::test;
 
 namespace {
-
-std::string File() {
-    std::ostringstream F;
-    WriteScheme(F);
-    return F.str();
-}
-
-// Runs Action on the next modal window once it shows.
-void OnModal(std::function<void(QWidget*)> Action) {
-    QTimer::singleShot(0, [Action] {
-        if (QWidget* W = QApplication::activeModalWidget())
-            Action(W);
-        else
-            OnModal(Action);
-    });
-}
 
 // The And gate of the half adder (element 6, at 170, 150) and the three wires on its pins.
 const QPoint AndBody(190, 175);
 
 } // namespace
 
-class EditCommandsTest : public QObject {
+class EditCommandsTest : public QObject, public TWindowFixture {
     Q_OBJECT
 
-    QTemporaryDir* Dir = nullptr;
-    TMainForm* F = nullptr;
-
-    void StartWindow() {
-        F = new TMainForm;
-        F->show();
-        QVERIFY(QTest::qWaitForWindowExposed(F));
-        F->FormActivate();
-    }
     void OpenHalfAdder() {
         F->OpenSchemeFile(std::string(KELVO_EXAMPLES) + "/half_adder.kvo");
         QCOMPARE(Scheme.size(), size_t(24));
-    }
-    QWidget* View() const { return F->SchemePanel; }
-    void Key(Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier) { QTest::keyClick(F, K, M); }
-    void Click(QPoint P) {
-        QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, P);
-        QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, P);
-    }
-    void Move(QPoint P) {
-        QMouseEvent E(QEvent::MouseMove, P, View()->mapToGlobal(P), Qt::NoButton, Qt::LeftButton,
-                      Qt::NoModifier);
-        QApplication::sendEvent(View(), &E);
     }
     // Both lamps of the half adder whose elements start at Base, after a few passes.
     void ExpectSums(int32_t Base, bool A, bool B) {
@@ -91,27 +49,13 @@ class EditCommandsTest : public QObject {
 
   private slots:
     void init() {
-        ResetLogFiles();
-        Dir = new QTemporaryDir;
-        QVERIFY(Dir->isValid());
-        SetExecutablePath(Dir->filePath("kelvo").toStdString());
-        ResetEditorState();
-        NewItemX = 20;
-        NewItemY = 30;
+        StartTest();
         QGuiApplication::clipboard()->clear();
     }
-
-    void cleanup() {
-        delete F;
-        F = nullptr;
-        ResetEditorState();
-        ResetLogFiles();
-        delete Dir;
-        Dir = nullptr;
-    }
+    void cleanup() { EndTest(); }
 
     void EditMenuFollowsFileWithItsShortcutsAndToolButtons() {
-        StartWindow();
+        ShowWindow();
         QStringList Menus;
         for (QAction* A : F->menuBar()->actions())
             Menus << A->text();
@@ -152,9 +96,9 @@ class EditCommandsTest : public QObject {
     }
 
     void CtrlZAfterDeleteBringsTheElementsAndTheirWiresBack() {
-        StartWindow();
+        ShowWindow();
         OpenHalfAdder();
-        const std::string Before = File();
+        const std::string Before = SchemeText();
         Click(AndBody);
         QVERIFY(Scheme[6]->Selected);
         Key(Qt::Key_Delete);
@@ -163,7 +107,7 @@ class EditCommandsTest : public QObject {
         QCOMPARE(F->UndoAction->text(), QString("Отменить: удаление 4 элементов"));
         QVERIFY(F->UndoAction->isEnabled());
         Key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(File(), Before);
+        QCOMPARE(SchemeText(), Before);
         QCOMPARE(QString::fromStdString(CheckLinkInvariant()), QString("Ok"));
         // Back at the state of the file as opened.
         QVERIFY(!SchemeChanged);
@@ -172,16 +116,16 @@ class EditCommandsTest : public QObject {
         Key(Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(Scheme.size(), size_t(20));
         Key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(File(), Before);
+        QCOMPARE(SchemeText(), Before);
         Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(Scheme.size(), size_t(20));
         QVERIFY(SchemeChanged);
     }
 
     void CopyAndPasteOfAHalfAdderGivesASecondWorkingOne() {
-        StartWindow();
+        ShowWindow();
         OpenHalfAdder();
-        const std::string Before = File();
+        const std::string Before = SchemeText();
         Key(Qt::Key_A, Qt::ControlModifier);
         Key(Qt::Key_C, Qt::ControlModifier);
         const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
@@ -219,7 +163,7 @@ class EditCommandsTest : public QObject {
     }
 
     void PastingIntoAnEmptyEditorAndAgainMovesEachCopyFurther() {
-        StartWindow();
+        ShowWindow();
         OpenHalfAdder();
         Click(AndBody);
         Key(Qt::Key_C, Qt::ControlModifier);
@@ -237,9 +181,9 @@ class EditCommandsTest : public QObject {
     }
 
     void PastingTextThatIsNoFragmentSaysSoAndChangesNothing() {
-        StartWindow();
+        ShowWindow();
         OpenHalfAdder();
-        const std::string Before = File();
+        const std::string Before = SchemeText();
         QGuiApplication::clipboard()->setText("Not a scheme at all");
         QString Said;
         OnModal([&](QWidget* W) {
@@ -250,84 +194,80 @@ class EditCommandsTest : public QObject {
         });
         Key(Qt::Key_V, Qt::ControlModifier);
         QVERIFY2(Said.contains("нет фрагмента схемы"), qPrintable(Said));
-        QCOMPARE(File(), Before);
+        QCOMPARE(SchemeText(), Before);
         QVERIFY(!F->UndoAction->isEnabled());
         QVERIFY(!SchemeChanged);
     }
 
     void AWholeDragIsOneStep() {
-        StartWindow();
-        QTest::mouseClick(F->findChild<QPushButton*>("NotButton"), Qt::LeftButton);
+        ShowWindow();
+        Click("NotButton");
         CommandStack.Clear();
-        const std::string Before = File();
+        const std::string Before = SchemeText();
         const QPoint P(40, 55);
-        QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, P);
+        Press(P);
         for (int K = 1; K <= 5; ++K)
-            Move(P + QPoint(10 * K, 4 * K));
-        QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, P + QPoint(50, 20));
+            Move(P + QPoint(10 * K, 4 * K), Qt::LeftButton);
+        Release(P + QPoint(50, 20));
         QCOMPARE(Scheme[0]->TheX, 70.0);
         QCOMPARE(CommandStack.Size(), size_t(1));
         QCOMPARE(F->UndoAction->text(), QString("Отменить: перемещение"));
         Key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(File(), Before);
+        QCOMPARE(SchemeText(), Before);
     }
 
     void AWireDrawnWithTheMouseIsOneStep() {
-        StartWindow();
-        for (double X : {100.0, 300.0}) {
-            auto G = std::make_unique<TNot>("");
-            G->TheX = X;
-            G->TheY = 100;
-            AddItem(std::move(G));
-        }
-        const std::string Before = File();
+        ShowWindow();
+        for (double X : {100.0, 300.0})
+            Add(std::make_unique<TNot>(""), X, 100);
+        const std::string Before = SchemeText();
         // Output of the first gate, then the input of the second.
         Click(QPoint(145, 125));
         QVERIFY(NewConnector);
-        Move(QPoint(200, 200));
+        Move(QPoint(200, 200), Qt::LeftButton);
         QVERIFY(!F->UndoAction->isEnabled());
         Click(QPoint(295, 125));
         QCOMPARE(Scheme.size(), size_t(3));
         QCOMPARE(CommandStack.Size(), size_t(1));
         QCOMPARE(F->UndoAction->text(), QString("Отменить: соединение"));
         Key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(File(), Before);
+        QCOMPARE(SchemeText(), Before);
         Key(Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(Scheme.size(), size_t(3));
         QCOMPARE(Scheme[0]->Outputs[0].ToItem, 2);
     }
 
     void ABusDrawnWithSeveralClicksIsOneStep() {
-        StartWindow();
-        const std::string Before = File();
+        ShowWindow();
+        const std::string Before = SchemeText();
         F->KindAction("Bus")->trigger();
         for (QPoint P : {QPoint(10, 10), QPoint(110, 10), QPoint(110, 60)}) {
-            Move(P);
+            Move(P, Qt::LeftButton);
             Click(P);
         }
         QVERIFY(NewBus);
         QCOMPARE(CommandStack.Size(), size_t(0));
-        QTest::mousePress(View(), Qt::RightButton, Qt::NoModifier, QPoint(300, 300));
-        QTest::mouseRelease(View(), Qt::RightButton, Qt::NoModifier, QPoint(300, 300));
+        Press(QPoint(300, 300), Qt::NoModifier, Qt::RightButton);
+        Release(QPoint(300, 300), Qt::RightButton);
         QVERIFY(!NewBus);
         QCOMPARE(Scheme.size(), size_t(1));
         QCOMPARE(CommandStack.Size(), size_t(1));
         QCOMPARE(F->UndoAction->text(), QString("Отменить: рисование шины"));
-        const std::string After = File();
+        const std::string After = SchemeText();
         Key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(File(), Before);
+        QCOMPARE(SchemeText(), Before);
         Key(Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(File(), After);
+        QCOMPARE(SchemeText(), After);
     }
 
     void PlacingFromThePaletteUndoesAndSavingMovesTheSavedPoint() {
-        StartWindow();
+        ShowWindow();
         OpenHalfAdder();
         const QString Copy = Dir->filePath("copy.kvo");
         QVERIFY(QFile::copy(QString(KELVO_EXAMPLES) + "/half_adder.kvo", Copy));
         QFile::setPermissions(Copy, QFile::ReadOwner | QFile::WriteOwner);
         F->SetFileName(Copy.toStdString());
-        QTest::mouseClick(F->findChild<QPushButton*>("NotButton"), Qt::LeftButton);
+        Click("NotButton");
         QCOMPARE(F->UndoAction->text(), QString("Отменить: размещение элемента"));
         QVERIFY(SchemeChanged);
         OnModal([](QWidget* W) {
@@ -348,7 +288,7 @@ class EditCommandsTest : public QObject {
     }
 
     void CutRemovesAndPasteBringsItBackInPlace() {
-        StartWindow();
+        ShowWindow();
         OpenHalfAdder();
         Click(AndBody);
         Key(Qt::Key_X, Qt::ControlModifier);
@@ -364,7 +304,7 @@ class EditCommandsTest : public QObject {
     }
 
     void DuplicateCopiesTheSelectionBesideItWithoutTheClipboard() {
-        StartWindow();
+        ShowWindow();
         OpenHalfAdder();
         QGuiApplication::clipboard()->setText("keep me");
         Click(AndBody);
@@ -378,13 +318,12 @@ class EditCommandsTest : public QObject {
     }
 
     void PasteFromTheContextMenuPutsTheFragmentAtTheMouse() {
-        StartWindow();
+        ShowWindow();
         OpenHalfAdder();
         Click(AndBody);
         Key(Qt::Key_C, Qt::ControlModifier);
         const QPoint At(600, 400); // empty space
-        QContextMenuEvent E(QContextMenuEvent::Mouse, At, View()->mapToGlobal(At));
-        QApplication::sendEvent(View(), &E);
+        SendContextMenu(At);
         QVERIFY(F->PasteHereAction->isVisible());
         QVERIFY(F->PopupMenu1->isVisible());
         F->PasteHereAction->trigger();
@@ -394,17 +333,16 @@ class EditCommandsTest : public QObject {
         QCOMPARE(Scheme[24]->TheY, 400.0);
         // Over an element the entry is not offered.
         const QPoint OnGate(190, 175);
-        QContextMenuEvent G(QContextMenuEvent::Mouse, OnGate, View()->mapToGlobal(OnGate));
-        QApplication::sendEvent(View(), &G);
+        SendContextMenu(OnGate);
         QVERIFY(!F->PasteHereAction->isVisible());
         F->PopupMenu1->hide();
     }
 
     void ADialogOkIsOneStepAndCancelIsNone() {
-        StartWindow();
-        QTest::mouseClick(F->findChild<QPushButton*>("TextButton"), Qt::LeftButton);
+        ShowWindow();
+        Click("TextButton");
         CommandStack.Clear();
-        const std::string Before = File();
+        const std::string Before = SchemeText();
         for (bool Ok : {false, true}) {
             OnModal([Ok](QWidget* W) {
                 auto* E = W->findChild<QLineEdit*>("Edit1");
@@ -418,21 +356,20 @@ class EditCommandsTest : public QObject {
             F->ItemPropertiesAction->trigger();
             QCOMPARE(CommandStack.Size(), size_t(Ok ? 1 : 0));
         }
-        QVERIFY(File() != Before);
+        QVERIFY(SchemeText() != Before);
         QCOMPARE(F->UndoAction->text(), QString("Отменить: изменение свойств"));
         // The tool button this time (the offscreen platform leaves the closed dialog the active
         // window, which would take the shortcut).
-        QTest::mouseClick(F->findChild<QToolButton*>("UndoActionButton"), Qt::LeftButton);
+        ClickTool("UndoActionButton");
         QCOMPARE(CommandStack.Position(), size_t(0));
-        QCOMPARE(File(), Before);
+        QCOMPARE(SchemeText(), Before);
     }
 
     void TheDeleteKeyStillWorksAfterAContextMenuOnEmptySpace() {
-        StartWindow();
+        ShowWindow();
         OpenHalfAdder();
         const QPoint Empty(600, 400);
-        QContextMenuEvent E(QContextMenuEvent::Mouse, Empty, View()->mapToGlobal(Empty));
-        QApplication::sendEvent(View(), &E);
+        SendContextMenu(Empty);
         QVERIFY(!F->PopupMenu1->isVisible());
         QCoreApplication::processEvents();
         QVERIFY(F->DeleteAction->isVisible());
@@ -442,8 +379,8 @@ class EditCommandsTest : public QObject {
     }
 
     void AnOpenedFileStartsANewHistory() {
-        StartWindow();
-        QTest::mouseClick(F->findChild<QPushButton*>("NotButton"), Qt::LeftButton);
+        ShowWindow();
+        Click("NotButton");
         QVERIFY(F->UndoAction->isEnabled());
         OpenHalfAdder();
         QVERIFY(!F->UndoAction->isEnabled());

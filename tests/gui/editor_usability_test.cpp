@@ -4,20 +4,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QChartView>
-#include <QContextMenuEvent>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QValueAxis>
 #include <QtTest>
 
@@ -47,28 +43,12 @@
 #include "gui/number_text.h"
 #include "gui/scheme_view.h"
 #include "gui/training_form.h"
-#include "modal_script.h"
-#include "support/log_files.h"
+#include "window_fixture.h"
 
 using namespace kelvo;
 using namespace kelvo::test;
 
 namespace {
-
-void ResetView() {
-    DeleteScheme();
-    NewConnector.reset();
-    NewBus = nullptr;
-    Scale = 1;
-    SchemeDX = 0;
-    SchemeDY = 0;
-    NewItemX = 20;
-    NewItemY = 30;
-    Mode = Design;
-    SelectedItem = SelectedPart = SelectedInp = SelectedOutp = -1;
-    SchemeChanged = false;
-    Selection.Clear();
-}
 
 // Closes an error window or message box, whichever is up.
 void Dismiss(QWidget* W) {
@@ -91,68 +71,14 @@ bool HasCyrillic(const QString& S) {
 
 } // namespace
 
-class EditorUsabilityTest : public QObject {
+class EditorUsabilityTest : public QObject, public TWindowFixture {
     Q_OBJECT
 
-    QTemporaryDir* Dir = nullptr;
-    TMainForm* F = nullptr;
-
-    QString Path(const QString& Name) const { return Dir->filePath(Name); }
-    void WriteText(const QString& Name, const std::string& Text) const {
-        std::ofstream(Path(Name).toStdString(), std::ios::binary) << Text;
-    }
-    QString ReadText(const QString& Name) const {
-        QFile File(Path(Name));
-        return File.open(QIODevice::ReadOnly) ? QString::fromUtf8(File.readAll()) : QString();
-    }
-    void Click(const char* Name) const {
-        auto* B = F->findChild<QPushButton*>(Name);
-        QVERIFY2(B, Name);
-        QTest::mouseClick(B, Qt::LeftButton);
-    }
-    void StartWindow() {
-        F = new TMainForm;
-        F->show();
-        QVERIFY(QTest::qWaitForWindowExposed(F));
-        F->FormActivate();
-        QVERIFY(F->ProgramStarted);
-    }
-    // Mouse events straight to the view, as the mouse-editing tests send them.
-    void Press(QPoint P, Qt::MouseButton B = Qt::LeftButton) {
-        QMouseEvent E(QEvent::MouseButtonPress, P, F->SchemePanel->mapToGlobal(P), B, B, Qt::NoModifier);
-        QApplication::sendEvent(F->SchemePanel, &E);
-    }
-    void Move(QPoint P, Qt::MouseButtons Buttons = Qt::NoButton) {
-        QMouseEvent E(QEvent::MouseMove, P, F->SchemePanel->mapToGlobal(P), Qt::NoButton, Buttons,
-                      Qt::NoModifier);
-        QApplication::sendEvent(F->SchemePanel, &E);
-    }
-    void Release(QPoint P, Qt::MouseButton B = Qt::LeftButton) {
-        QMouseEvent E(QEvent::MouseButtonRelease, P, F->SchemePanel->mapToGlobal(P), B, Qt::NoButton,
-                      Qt::NoModifier);
-        QApplication::sendEvent(F->SchemePanel, &E);
-    }
-    void ClickAt(QPoint P) {
-        Press(P);
-        Release(P);
-    }
-    void Drag(QPoint From, QPoint To) {
-        Press(From);
-        Move((From + To) / 2, Qt::LeftButton);
-        Move(To, Qt::LeftButton);
-        Release(To);
-    }
     // A key to the main window; activated first, since a closed question box leaves no window
     // active on the offscreen platform and short-cuts go only to the active one.
     void KeyClick(Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier) {
         QApplication::setActiveWindow(F);
         QTest::keyClick(F, K, M);
-    }
-    void ContextMenuAt(QPoint P) {
-        F->MousePressedX = P.x();
-        F->MousePressedY = P.y();
-        QContextMenuEvent E(QContextMenuEvent::Mouse, P, F->SchemePanel->mapToGlobal(P));
-        QApplication::sendEvent(F->SchemePanel, &E);
     }
     // A NOT gate at (100, 100) and a lamp at (300, 200), saved to File.
     void SaveGateAndLamp(const QString& Name) {
@@ -166,24 +92,15 @@ class EditorUsabilityTest : public QObject {
     }
 
   private slots:
+    // The recent files and the recovery files go to the test's folder too; mouse presses are sent
+    // as plain events.
     void init() {
-        ResetLogFiles();
-        Dir = new QTemporaryDir;
-        QVERIFY(Dir->isValid());
-        SetExecutablePath(Path("kelvo").toStdString());
+        StartTest();
         qputenv("XDG_STATE_HOME", Path("state").toUtf8());
         qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
-        ResetView();
+        PlainMouseEvents = true;
     }
-
-    void cleanup() {
-        delete F;
-        F = nullptr;
-        ResetView();
-        ResetLogFiles();
-        delete Dir;
-        Dir = nullptr;
-    }
+    void cleanup() { EndTest(); }
 
     // ---- defects -----------------------------------------------------------------------------
 
@@ -192,7 +109,7 @@ class EditorUsabilityTest : public QObject {
     void ContextCommandsStayUsableAfterAnOpen() {
         StartWindow();
         SaveGateAndLamp("a.kvo");
-        ResetView();
+        ResetEditor();
         ContextMenuAt(QPoint(600, 450)); // nothing there
         F->FileCommands.ChooseOpenFile = [this] { return Path("a.kvo"); };
         KeyClick(Qt::Key_O, Qt::ControlModifier);
@@ -331,7 +248,7 @@ class EditorUsabilityTest : public QObject {
         const QString File = Path("texts.kvo");
         F->FileCommands.ChooseSaveFile = [File] { return File; };
         QVERIFY(F->FileCommands.DoSaveAsAction());
-        ResetView();
+        ResetEditor();
         QCOMPARE(LoadScheme(File.toStdString()), std::string("Ok"));
         QCOMPARE(Scheme.size(), Records.size());
         for (size_t I = 0; I < Records.size(); ++I)
@@ -343,7 +260,7 @@ class EditorUsabilityTest : public QObject {
     void FailedOpenKeepsTheSchemeAndItsFile() {
         StartWindow();
         SaveGateAndLamp("a.kvo");
-        ResetView();
+        ResetEditor();
         WriteText("notes.txt", "my notes\n");
         QString Next = Path("a.kvo");
         F->FileCommands.ChooseOpenFile = [&Next] { return Next; };
@@ -390,7 +307,7 @@ class EditorUsabilityTest : public QObject {
         QCOMPARE(F->windowTitle(), QString("Kelvo"));
         // Open: Yes saves first (to the file chosen), then opens.
         SaveGateAndLamp("other.kvo");
-        ResetView();
+        ResetEditor();
         Click("AndButton");
         const QString Mine = Path("mine.kvo");
         F->FileCommands.ChooseSaveFile = [Mine] { return Mine; };
@@ -424,9 +341,9 @@ class EditorUsabilityTest : public QObject {
         // A bus drawn with two releases, ended with Escape: it keeps its segment.
         Click("BusButton");
         QVERIFY(NewBus);
-        ClickAt(QPoint(300, 300));
+        Click(QPoint(300, 300));
         Move(QPoint(500, 300));
-        ClickAt(QPoint(500, 300));
+        Click(QPoint(500, 300));
         KeyClick(Qt::Key_Escape);
         QVERIFY(!NewBus);
         auto* Bus = dynamic_cast<TBus*>(Scheme.back().get());
@@ -442,14 +359,14 @@ class EditorUsabilityTest : public QObject {
         const int32_t Gate = static_cast<int32_t>(Scheme.size()) - 1;
         Scheme[Gate]->TheX = 100;
         Scheme[Gate]->TheY = 100;
-        ClickAt(QPoint(145, 125));
+        Click(QPoint(145, 125));
         QVERIFY(NewConnector);
         Move(QPoint(250, 200));
         KeyClick(Qt::Key_Escape);
         QVERIFY(!NewConnector);
         QCOMPARE(Scheme[Gate]->Outputs[0].ToItem, -1);
         // Delete: one selected element goes at once; several after the question.
-        ClickAt(QPoint(120, 120));
+        Click(QPoint(120, 120));
         QVERIFY(Scheme[Gate]->Selected);
         KeyClick(Qt::Key_Delete);
         QCOMPARE(Scheme.size(), size_t(Gate));
@@ -469,7 +386,7 @@ class EditorUsabilityTest : public QObject {
     void OpeningWhileRunningStopsVisibly() {
         StartWindow();
         SaveGateAndLamp("a.kvo");
-        ResetView();
+        ResetEditor();
         KeyClick(Qt::Key_F5);
         QCOMPARE(Mode, Simulate);
         QVERIFY(F->StopSimulationAction->isEnabled());
@@ -680,10 +597,10 @@ class EditorUsabilityTest : public QObject {
     void RecentFilesAreKeptAndReopen() {
         StartWindow();
         for (int I = 0; I < MaxRecentFiles + 1; ++I) {
-            ResetView();
+            ResetEditor();
             SaveGateAndLamp(QString("f%1.kvo").arg(I));
         }
-        ResetView();
+        ResetEditor();
         for (int I = 0; I < MaxRecentFiles + 1; ++I) {
             const QString Name = Path(QString("f%1.kvo").arg(I));
             F->FileCommands.ChooseOpenFile = [Name] { return Name; };
@@ -698,7 +615,7 @@ class EditorUsabilityTest : public QObject {
         // Kept in the settings file: a new start shows them, and an entry opens its file.
         delete F;
         F = nullptr;
-        ResetView();
+        ResetEditor();
         QVERIFY(ReadText("config/kelvo/kelvo.ini").contains("[RecentFiles]"));
         StartWindow();
         QCOMPARE(F->RecentFiles(), Expected);

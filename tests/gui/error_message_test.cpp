@@ -19,9 +19,11 @@
 #include "core/scheme.h"
 #include "gui/error_message.h"
 #include "gui/file_commands.h"
+#include "modal_script.h"
 #include "support/log_files.h"
 
 using namespace kelvo;
+using kelvo::test::OnModal;
 
 namespace {
 
@@ -32,18 +34,6 @@ QStringList CachedLog() {
         for (const auto& E : B.Entries)
             if (!E.empty()) R << QString::fromStdString(E);
     return R;
-}
-
-// Runs Action on the next modal window once it shows.
-void OnModal(std::function<void(QWidget*)> Action) {
-    QTimer::singleShot(0, [Action] {
-        QWidget* W = QApplication::activeModalWidget();
-        if (!W) {
-            OnModal(Action); // not shown yet
-            return;
-        }
-        Action(W);
-    });
 }
 
 QAbstractButton* ButtonWithText(QMessageBox* Box, const QString& Text) {

@@ -2,17 +2,12 @@
 // palette command (or by wiring), saved and loaded, its dialog opened from the context menu and
 // closed with OK, then deleted.
 #include <QAction>
-#include <QApplication>
-#include <QContextMenuEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
-#include <sstream>
 
 #include "core/editor_state.h"
 #include "core/elements/gates.h"
@@ -27,19 +22,12 @@
 #include "gui/kind_commands.h"
 #include "gui/main_window.h"
 #include "gui/scheme_view.h"
-#include "modal_script.h"
-#include "support/log_files.h"
+#include "window_fixture.h"
 
 using namespace kelvo;
-using kelvo::test::TModalScript;
+using namespace kelvo::test;
 
 namespace {
-
-std::string File() {
-    std::ostringstream F;
-    WriteScheme(F);
-    return F.str();
-}
 
 // The first element of the kind named by Keyword that no other element holds, or -1.
 int32_t FindOfKind(const char* Keyword) {
@@ -63,22 +51,9 @@ void PressOk(QWidget* W) {
 
 } // namespace
 
-class EveryKindTest : public QObject {
+class EveryKindTest : public QObject, public TWindowFixture {
     Q_OBJECT
 
-    TMainForm* F = nullptr;
-    QTemporaryDir* Dir = nullptr;
-
-    QWidget* View() const { return F->SchemePanel; }
-    void Click(QPoint P) {
-        QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, P);
-        QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, P);
-    }
-    void Move(QPoint P) {
-        QMouseEvent E(QEvent::MouseMove, P, View()->mapToGlobal(P), Qt::NoButton, Qt::LeftButton,
-                      Qt::NoModifier);
-        QApplication::sendEvent(View(), &E);
-    }
     // A view pixel over element I, where the mouse finds that element.
     QPoint PointOver(int32_t I) {
         TItem& E = *Scheme[static_cast<size_t>(I)];
@@ -118,22 +93,18 @@ class EveryKindTest : public QObject {
             if (K.Command) {
                 // Drawn with the mouse: two runs, ended by a right click.
                 for (QPoint P : {QPoint(200, 200), QPoint(300, 200), QPoint(300, 260)}) {
-                    Move(P);
+                    Move(P, Qt::LeftButton);
                     Click(P);
                 }
-                QTest::mousePress(View(), Qt::RightButton, Qt::NoModifier, QPoint(500, 400));
-                QTest::mouseRelease(View(), Qt::RightButton, Qt::NoModifier, QPoint(500, 400));
+                Press(QPoint(500, 400), Qt::NoModifier, Qt::RightButton);
+                Release(QPoint(500, 400), Qt::RightButton);
             }
         } else if (std::string_view(K.Keyword) == "Connector") {
             // A wire: from the output of one gate to the input of another.
-            for (double X : {100.0, 300.0}) {
-                auto G = std::make_unique<TNot>("");
-                G->TheX = X;
-                G->TheY = 100;
-                AddItem(std::move(G));
-            }
+            for (double X : {100.0, 300.0})
+                Add(std::make_unique<TNot>(""), X, 100);
             Click(QPoint(145, 125));
-            Move(QPoint(200, 200));
+            Move(QPoint(200, 200), Qt::LeftButton);
             Click(QPoint(295, 125));
         } else {
             // Made only inside other elements (a neural net's sockets): from the keyword table.
@@ -142,23 +113,8 @@ class EveryKindTest : public QObject {
     }
 
   private slots:
-    void init() {
-        ResetLogFiles();
-        Dir = new QTemporaryDir;
-        QVERIFY(Dir->isValid());
-        SetExecutablePath(Dir->filePath("kelvo").toStdString());
-        ResetEditorState();
-        NewItemX = 20;
-        NewItemY = 30;
-    }
-    void cleanup() {
-        delete F;
-        F = nullptr;
-        ResetEditorState();
-        ResetLogFiles();
-        delete Dir;
-        Dir = nullptr;
-    }
+    void init() { StartTest(); }
+    void cleanup() { EndTest(); }
 
     // The two tables agree: every core kind has its editor row, every row a core kind.
     void EveryKindHasOneRowOnEachSide() {
@@ -214,34 +170,27 @@ class EveryKindTest : public QObject {
     void EveryKindMadeSavedLoadedEditedAndDeleted() {
         QFETCH(int, Row);
         const TKindCommand& K = KindCommands()[static_cast<size_t>(Row)];
-        F = new TMainForm;
-        F->show();
-        QVERIFY(QTest::qWaitForWindowExposed(F));
-        F->FormActivate();
-        QVERIFY(F->ProgramStarted);
+        StartWindow();
 
         Make(K);
         QVERIFY2(!NewConnector && !NewBus, "still drawing");
         QVERIFY2(FindOfKind(K.Keyword) >= 0, "not made");
 
         // Saved and loaded: the same records.
-        const std::string Made = File();
+        const std::string Made = SchemeText();
         const std::string Path = Dir->filePath("kind.kvo").toStdString();
         QCOMPARE(WriteSchemeFile(Path), std::string("Ok"));
         ResetEditorState();
         QVERIFY(Scheme.empty());
         F->OpenSchemeFile(Path);
-        QCOMPARE(File(), Made);
+        QCOMPARE(SchemeText(), Made);
 
         // The context menu over it offers the dialog when the kind has one; OK leaves it as it was.
         const int32_t I = FindOfKind(K.Keyword);
         QVERIFY(I >= 0);
         const QPoint At = PointOver(I);
         QVERIFY2(At.x() >= 0, "no place over the element");
-        F->MousePressedX = At.x();
-        F->MousePressedY = At.y();
-        QContextMenuEvent Menu(QContextMenuEvent::Mouse, At, View()->mapToGlobal(At));
-        QApplication::sendEvent(View(), &Menu);
+        ContextMenuAt(At);
         QCOMPARE(SelectedItem, I);
         QCOMPARE(F->ItemPropertiesAction->isVisible(), K.Properties != nullptr);
         QCOMPARE(F->TrainSelectedNetworkAction->isVisible(), K.Training);
@@ -256,7 +205,7 @@ class EveryKindTest : public QObject {
             }
             QVERIFY(Script.Done());
         }
-        QCOMPARE(File(), Made);
+        QCOMPARE(SchemeText(), Made);
 
         // Deleted, with all it holds: the scheme is empty.
         F->SelectAllAction->trigger();

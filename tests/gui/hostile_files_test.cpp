@@ -3,12 +3,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
-#include <sstream>
 
 #include "core/elements/connector.h"
 #include "core/elements/neural_net.h"
@@ -18,67 +16,25 @@
 #include "gui/error_message.h"
 #include "gui/main_window.h"
 #include "gui/scheme_view.h"
-#include "support/log_files.h"
+#include "window_fixture.h"
 
 using namespace kelvo;
+using namespace kelvo::test;
 
 namespace {
-
-void ResetView() {
-    DeleteScheme();
-    NewConnector.reset();
-    Scale = 1;
-    SchemeDX = 0;
-    SchemeDY = 0;
-    Mode = Design;
-    SelectedItem = SelectedPart = SelectedInp = SelectedOutp = -1;
-    SchemeChanged = false;
-    Selection.Clear();
-}
 
 QString Fixture(const char* Name) {
     return QString(KELVO_FIXTURES) + "/" + Name;
 }
 
-std::string SchemeText() {
-    std::ostringstream S;
-    WriteScheme(S);
-    return S.str();
-}
-
 } // namespace
 
-class HostileFilesTest : public QObject {
+class HostileFilesTest : public QObject, public TWindowFixture {
     Q_OBJECT
 
-    QTemporaryDir* Dir = nullptr;
-    TMainForm* F = nullptr;
-
-    void StartWindow() {
-        F = new TMainForm;
-        F->show();
-        QVERIFY(QTest::qWaitForWindowExposed(F));
-        F->FormActivate();
-        QVERIFY(F->ProgramStarted);
-    }
-
   private slots:
-    void init() {
-        ResetLogFiles();
-        Dir = new QTemporaryDir;
-        QVERIFY(Dir->isValid());
-        SetExecutablePath(Dir->filePath("kelvo").toStdString());
-        ResetView();
-    }
-
-    void cleanup() {
-        delete F;
-        F = nullptr;
-        ResetView();
-        ResetLogFiles();
-        delete Dir;
-        Dir = nullptr;
-    }
+    void init() { StartTest(); }
+    void cleanup() { EndTest(); }
 
     // Wires fed by wires, a wire feeding itself and a ring of wires open, scroll and paint: the
     // second wire of the chain is drawn from where the first one ends; the others draw nothing.

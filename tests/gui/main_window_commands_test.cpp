@@ -15,17 +15,13 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QtTest>
 
 #include <deque>
-#include <fstream>
 #include <functional>
 
-#include "core/editor_state.h"
 #include "core/elements/alu.h"
 #include "core/elements/connector.h"
 #include "core/elements/counter.h"
@@ -53,73 +49,17 @@
 #include "gui/forms/touchscreen_form.h"
 #include "gui/main_window.h"
 #include "gui/scheme_view.h"
-#include "modal_script.h"
-#include "support/log_files.h"
+#include "window_fixture.h"
 
 using namespace kelvo;
-using kelvo::test::TModalScript;
+using namespace kelvo::test;
 
-namespace {
-
-void ResetView() {
-    ResetEditorState();
-    NewItemX = 20;
-    NewItemY = 30;
-    SelectedItem = SelectedPart = SelectedInp = SelectedOutp = -1;
-}
-
-} // namespace
-
-class MainWindowCommandsTest : public QObject {
+class MainWindowCommandsTest : public QObject, public TWindowFixture {
     Q_OBJECT
 
-    QTemporaryDir* Dir = nullptr;
-    TMainForm* F = nullptr;
-
-    QString Path(const QString& Name) const { return Dir->filePath(Name); }
-    void WriteText(const QString& Name, const std::string& Text) const {
-        std::ofstream(Path(Name).toStdString(), std::ios::binary) << Text;
-    }
-    QPushButton* Button(const char* Name) const {
-        auto* B = F->findChild<QPushButton*>(Name);
-        if (!B) qWarning("no button %s", Name);
-        return B;
-    }
-    void Click(const char* Name) const {
-        QPushButton* B = Button(Name);
-        QVERIFY(B);
-        QTest::mouseClick(B, Qt::LeftButton);
-    }
-    void ClickTool(const char* Name) const {
-        auto* B = F->findChild<QToolButton*>(Name);
-        QVERIFY2(B, Name);
-        QTest::mouseClick(B, Qt::LeftButton);
-    }
-    void StartWindow() {
-        F = new TMainForm;
-        F->show();
-        QVERIFY(QTest::qWaitForWindowExposed(F));
-        F->FormActivate();
-        QVERIFY(F->ProgramStarted);
-    }
-
   private slots:
-    void init() {
-        ResetLogFiles();
-        Dir = new QTemporaryDir;
-        QVERIFY(Dir->isValid());
-        SetExecutablePath(Path("kelvo").toStdString());
-        ResetView();
-    }
-
-    void cleanup() {
-        delete F;
-        F = nullptr;
-        ResetView();
-        ResetLogFiles();
-        delete Dir;
-        Dir = nullptr;
-    }
+    void init() { StartTest(); }
+    void cleanup() { EndTest(); }
 
     void LayoutCaptionsAndShortcuts() {
         StartWindow();
@@ -291,10 +231,7 @@ class MainWindowCommandsTest : public QObject {
         QVERIFY(Scheme.size() > 3); // its neurons, sockets and wires
         // The context menu over the net offers its training entries too.
         const QPoint At(Round(Net->GetX()) + 5, Round(Net->GetY()) + 5);
-        F->MousePressedX = At.x();
-        F->MousePressedY = At.y();
-        QContextMenuEvent E(QContextMenuEvent::Mouse, At, F->SchemePanel->mapToGlobal(At));
-        QApplication::sendEvent(F->SchemePanel, &E);
+        ContextMenuAt(At);
         QCOMPARE(SelectedItem, 1);
         for (QAction* A : {F->DeleteAction, F->ItemPropertiesAction, F->AddToTrainingDatasetAction,
                            F->TrainSelectedNetworkAction})
@@ -398,10 +335,7 @@ class MainWindowCommandsTest : public QObject {
             {{315, 215}, true, true, 1},
         };
         for (const TCase& K : Cases) {
-            F->MousePressedX = K.At.x();
-            F->MousePressedY = K.At.y();
-            QContextMenuEvent E(QContextMenuEvent::Mouse, K.At, F->SchemePanel->mapToGlobal(K.At));
-            QApplication::sendEvent(F->SchemePanel, &E);
+            ContextMenuAt(K.At);
             // A menu without entries is not shown at all.
             QCOMPARE(F->PopupMenu1->isVisible(), K.Delete);
             if (K.Delete) QVERIFY(F->DeleteAction->isVisible());
@@ -708,7 +642,7 @@ class MainWindowCommandsTest : public QObject {
             ++Asked;
             return File;
         };
-        QTest::keyClick(F, Qt::Key_O, Qt::ControlModifier);
+        Key(Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(Asked, 1);
         QVERIFY(Scheme.size() > 5);
         QCOMPARE(F->windowTitle(), File + " - Kelvo");
@@ -725,7 +659,7 @@ class MainWindowCommandsTest : public QObject {
         F->SetFileName(Copy.toStdString());
         TModalScript Script;
         Script.Answer("Да"); // overwrite
-        QTest::keyClick(F, Qt::Key_S, Qt::ControlModifier);
+        Key(Qt::Key_S, Qt::ControlModifier);
         QVERIFY(Script.Done());
         QVERIFY(!SchemeChanged);
         QFile Saved(Copy);

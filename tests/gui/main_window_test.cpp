@@ -7,30 +7,20 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
-#include <fstream>
 
 #include "core/scheme.h"
 #include "gui/error_message.h"
 #include "gui/main_window.h"
 #include "support/ini.h"
 #include "support/log_files.h"
+#include "window_fixture.h"
 
 using namespace kelvo;
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, public kelvo::test::TTestFolder {
     Q_OBJECT
-
-    QTemporaryDir* Dir = nullptr;
-
-    QString Path(const QString& Name) const { return Dir->filePath(Name); }
-
-    void WriteText(const QString& Name, const std::string& Text) const {
-        std::ofstream(Path(Name).toStdString(), std::ios::binary) << Text;
-    }
 
     QStringList Logs(const QString& Folder, const QString& Base) const {
         return QDir(Folder).entryList({Base + " *.log"}, QDir::Files, QDir::Name);
@@ -44,18 +34,10 @@ class MainWindowTest : public QObject {
 
   private slots:
     void init() {
-        ResetLogFiles();
-        Dir = new QTemporaryDir;
-        QVERIFY(Dir->isValid());
-        SetExecutablePath(Path("kelvo").toStdString());
+        OpenFolder();
         SetNowFunction([] { return EncodeDateTime(2025, 12, 14, 13, 20, 1, 0); });
     }
-
-    void cleanup() {
-        ResetLogFiles();
-        delete Dir;
-        Dir = nullptr;
-    }
+    void cleanup() { CloseFolder(); }
 
     void StartsWithCaptionLogAndAutoloadFile() {
         WriteText("kelvo.ini", "[Interface]\nAutoloadFile=/home/u/адder.kvo\n");

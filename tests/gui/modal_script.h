@@ -1,4 +1,5 @@
-// Acts on modal windows as they come up, in order, and records what each one said.
+// Acts on modal windows as they come up: the next one (OnModal), or each in order, recording what
+// each one said (TModalScript).
 #pragma once
 
 #include <QApplication>
@@ -14,6 +15,16 @@
 #include "gui/error_message.h"
 
 namespace kelvo::test {
+
+// Runs Action on the next modal window once it shows.
+inline void OnModal(std::function<void(QWidget*)> Action) {
+    QTimer::singleShot(0, [Action] {
+        if (QWidget* W = QApplication::activeModalWidget())
+            Action(W);
+        else
+            OnModal(Action);
+    });
+}
 
 class TModalScript {
   public:
@@ -40,11 +51,12 @@ class TModalScript {
             QFAIL(qPrintable("no button " + Caption));
         });
     }
-    // Closes the error window.
-    void Acknowledge() {
-        Then([](QWidget* W) {
+    // Closes the error window; its message goes to Said where given.
+    void Acknowledge(QString* Said = nullptr) {
+        Then([Said](QWidget* W) {
             auto* E = qobject_cast<TErrorMessage*>(W);
             QVERIFY(E);
+            if (Said) *Said = E->Memo1->toPlainText();
             E->BitBtn1->click();
         });
     }

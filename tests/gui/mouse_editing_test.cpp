@@ -1,19 +1,14 @@
 // Mouse editing on the scheme view, driven by real mouse and wheel events on a shown main window.
 #include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <QWheelEvent>
 #include <QtTest>
 
 #include <functional>
 #include <memory>
 
-#include "core/editor_state.h"
 #include "core/elements/connector.h"
 #include "core/elements/gates.h"
 #include "core/elements/neuron.h"
@@ -26,9 +21,10 @@
 #include "gui/error_message.h"
 #include "gui/forms/text_form.h"
 #include "gui/main_window.h"
-#include "support/log_files.h"
+#include "window_fixture.h"
 
 using namespace kelvo;
+using namespace kelvo::test;
 
 namespace {
 
@@ -42,16 +38,6 @@ const QPoint BOut(345, 165), BIn(295, 165), BBody(320, 160);
 const QPoint COut(145, 325), CIn(95, 325), CBody(120, 320);
 const QPoint NBody(225, 305);
 const QPoint Empty(600, 450);
-
-// Runs Action on the next modal window once it shows.
-void OnModal(std::function<void(QWidget*)> Action) {
-    QTimer::singleShot(0, [Action] {
-        if (QWidget* W = QApplication::activeModalWidget())
-            Action(W);
-        else
-            OnModal(Action);
-    });
-}
 
 // End point of a wire's route: its start pin plus every segment.
 QPointF RouteEnd(TConnector& W, TCanvas& Canvas) {
@@ -73,50 +59,13 @@ QPointF SegmentStart(TConnector& W, TCanvas& Canvas, size_t K) {
 
 } // namespace
 
-class MouseEditingTest : public QObject {
+class MouseEditingTest : public QObject, public TWindowFixture {
     Q_OBJECT
 
-    QTemporaryDir* Dir = nullptr;
-    TMainForm* Form = nullptr;
-    QWidget* View = nullptr;
     int32_t A = -1, B = -1, C = -1, N = -1;
 
-    TItem& At(int32_t I) { return *Scheme[static_cast<size_t>(I)]; }
     TNode& Node() { return dynamic_cast<TNode&>(At(N)); }
-    TCanvas& Canvas() { return Form->ViewCanvas(); }
 
-    int32_t Add(std::unique_ptr<TItem> Item, double X, double Y) {
-        Item->TheX = X;
-        Item->TheY = Y;
-        return AddItem(std::move(Item));
-    }
-
-    void Press(QPoint P, Qt::KeyboardModifiers M = Qt::NoModifier, Qt::MouseButton Button = Qt::LeftButton) {
-        QTest::mousePress(View, Button, M, P);
-    }
-    void Release(QPoint P, Qt::MouseButton Button = Qt::LeftButton) {
-        QTest::mouseRelease(View, Button, Qt::NoModifier, P);
-    }
-    void Move(QPoint P, Qt::MouseButtons Buttons = Qt::NoButton) {
-        QMouseEvent E(QEvent::MouseMove, P, View->mapToGlobal(P), Qt::NoButton, Buttons, Qt::NoModifier);
-        QApplication::sendEvent(View, &E);
-    }
-    void Click(QPoint P, Qt::KeyboardModifiers M = Qt::NoModifier) {
-        Press(P, M);
-        Release(P);
-    }
-    void Drag(QPoint From, QPoint To) {
-        Press(From);
-        Move((From + To) / 2, Qt::LeftButton);
-        Move(To, Qt::LeftButton);
-        Release(To);
-    }
-    void Wheel(int Delta, Qt::KeyboardModifiers M = Qt::NoModifier) {
-        const QPoint P(300, 300);
-        QWheelEvent E(P, View->mapToGlobal(P), QPoint(), QPoint(0, Delta), Qt::NoButton, M, Qt::NoScrollPhase,
-                      false);
-        QApplication::sendEvent(View, &E);
-    }
     // Runs Step, which must show the error window once; answers the text shown and closes it.
     QString ErrorShownBy(const std::function<void()>& Step) {
         QString Shown;
@@ -137,34 +86,13 @@ class MouseEditingTest : public QObject {
 
   private slots:
     void initTestCase() {
-        ResetLogFiles();
-        Dir = new QTemporaryDir;
-        QVERIFY(Dir->isValid());
-        SetExecutablePath(Dir->filePath("kelvo").toStdString());
-        Form = new TMainForm;
-        Form->resize(1100, 800);
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form));
-        View = Form->findChild<QWidget*>("SchemePanel");
-        QVERIFY(View);
-        QVERIFY(View->width() > 650 && View->height() > 480);
+        OpenSuiteWindow();
+        QVERIFY(View()->width() > 650 && View()->height() > 480);
     }
-
-    void cleanupTestCase() {
-        SchemeChanged = false;
-        delete Form;
-        Form = nullptr;
-        ResetLogFiles();
-        delete Dir;
-    }
+    void cleanupTestCase() { CloseSuiteWindow(); }
 
     void init() {
-        ResetEditorState();
-        Form->HScrollBar->setValue(0);
-        Form->VScrollBar->setValue(0);
-        SchemeDX = SchemeDY = 0;
-        SelectedItem = SelectedPart = SelectedInp = SelectedOutp = -1;
-        Form->MousePressed = false;
+        ResetSuiteWindow();
         A = Add(std::make_unique<TNot>("A"), 100, 100);
         B = Add(std::make_unique<TNot>("B"), 300, 140);
         C = Add(std::make_unique<TNot>("C"), 100, 300);
@@ -192,7 +120,7 @@ class MouseEditingTest : public QObject {
         QCOMPARE(At(B).Selected, AllSelected);
         QCOMPARE(SelectedItem, C);
         QCOMPARE(SelectedPart, 0);
-        QCOMPARE(Form->SelectedItemsNum(), AllSelected ? 3 : 1);
+        QCOMPARE(F->SelectedItemsNum(), AllSelected ? 3 : 1);
     }
 
     void GroupDragMovesAllAndKeepsTheWireShape() {
@@ -229,7 +157,7 @@ class MouseEditingTest : public QObject {
         const QPoint OnSegment(qRound(S0.x()), qRound(S0.y() + W.Segments[K].DY / 2));
         Click(OnSegment); // selects the wire alone
         QVERIFY(W.Selected);
-        QCOMPARE(Form->SelectedItemsNum(), 1);
+        QCOMPARE(F->SelectedItemsNum(), 1);
         Drag(OnSegment, OnSegment + QPoint(15, 0));
         QCOMPARE(SegmentStart(W, Canvas(), K).x(), S0.x() + 15);
         QCOMPARE(At(A).TheX, 100.0);
@@ -288,7 +216,7 @@ class MouseEditingTest : public QObject {
     void OutputThenInputMakesOneWire() {
         Click(AOut);
         Move(QPoint(250, 150));
-        QCOMPARE(Form->MouseX, 250);
+        QCOMPARE(F->MouseX, 250);
         Click(BIn);
         QVERIFY(!NewConnector);
         QCOMPARE(Scheme.size(), size_t(5));
@@ -473,9 +401,9 @@ class MouseEditingTest : public QObject {
     void TextLabelOverAGateTakesTheMouse() {
         const int32_t T = Add(std::make_unique<TText>("T"), 105, 105);
         Move(QPoint(110, 112));
-        QVERIFY2(Form->StatusPanel->text().endsWith("Body: -1 Inp: 0 Outp: 0"),
-                 qPrintable(Form->StatusPanel->text()));
-        QCOMPARE(View->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY2(F->StatusPanel->text().endsWith("Body: -1 Inp: 0 Outp: 0"),
+                 qPrintable(F->StatusPanel->text()));
+        QCOMPARE(View()->cursor().shape(), Qt::PointingHandCursor);
         Click(QPoint(110, 112));
         QCOMPARE(SelectedItem, T);
         QVERIFY(At(T).Selected);
@@ -497,17 +425,15 @@ class MouseEditingTest : public QObject {
         bool Opened = false;
         OnModal([&](QWidget* W) {
             Opened = qobject_cast<TTextForm*>(W) != nullptr;
-            QVERIFY(Form->MousePressed); // the dialog opens while the press is still recorded
+            QVERIFY(F->MousePressed); // the dialog opens while the press is still recorded
             W->close();
         });
         Click(P);
         QCOMPARE(SelectedItem, T);
         Press(P); // Qt: press, release, double click, release
-        QMouseEvent E(QEvent::MouseButtonDblClick, P, View->mapToGlobal(P), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-        QApplication::sendEvent(View, &E);
+        SendDoubleClick(P);
         QVERIFY(Opened);
-        QVERIFY(!Form->MousePressed);
+        QVERIFY(!F->MousePressed);
         Release(P);
         QCOMPARE(At(T).TheX, 400.0);
     }
@@ -515,9 +441,9 @@ class MouseEditingTest : public QObject {
     void StatusTextAtScaleTwoOverNothing() {
         Scale = 2;
         Move(QPoint(15, 20));
-        QCOMPARE(Form->StatusPanel->text(),
+        QCOMPARE(F->StatusPanel->text(),
                  QString("mx: 15 my: 20 SchemeDX: 0 cx: 8 cy:10 Body: 0 Inp: 0 Outp: 0"));
-        QCOMPARE(View->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(View()->cursor().shape(), Qt::ArrowCursor);
     }
 
     void CursorAndFlagsFollowWhatIsUnderTheMouse() {
@@ -546,8 +472,8 @@ class MouseEditingTest : public QObject {
         };
         for (const auto& K : Cases) {
             Move(K.At);
-            QVERIFY2(Form->StatusPanel->text().endsWith(K.Flags), qPrintable(Form->StatusPanel->text()));
-            QCOMPARE(View->cursor().shape(), K.Cursor);
+            QVERIFY2(F->StatusPanel->text().endsWith(K.Flags), qPrintable(F->StatusPanel->text()));
+            QCOMPARE(View()->cursor().shape(), K.Cursor);
         }
     }
 
@@ -563,7 +489,7 @@ class MouseEditingTest : public QObject {
         TTouchScreen& TS = *Owned;
         TS.Build(4, 4); // cells of 50 x 50
         Add(std::move(Owned), 400, 50);
-        Form->RepaintView();
+        F->RepaintView();
         Mode = Simulating ? Simulate : Design;
         Drag(QPoint(425, 75), QPoint(475, 75));
         if (Simulating) {
@@ -579,17 +505,17 @@ class MouseEditingTest : public QObject {
 
     void ContextMenuHandOverSelectsTheElementUnderTheMouse() {
         At(A).Selected = At(B).Selected = true;
-        Form->MousePressedX = CBody.x();
-        Form->MousePressedY = CBody.y();
-        Form->SelectItemUnderMouse();
+        F->MousePressedX = CBody.x();
+        F->MousePressedY = CBody.y();
+        F->SelectItemUnderMouse();
         QCOMPARE(SelectedItem, C);
         QVERIFY(At(C).Selected && !At(A).Selected && !At(B).Selected);
         // On an element already selected the selection is kept.
         At(A).Selected = true;
-        Form->SelectItemUnderMouse();
+        F->SelectItemUnderMouse();
         QVERIFY(At(A).Selected && At(C).Selected);
-        Form->MousePressedX = Empty.x();
-        Form->SelectItemUnderMouse();
+        F->MousePressedX = Empty.x();
+        F->SelectItemUnderMouse();
         QCOMPARE(SelectedItem, -1);
         QVERIFY(At(A).Selected && At(C).Selected);
     }
@@ -601,7 +527,7 @@ class MouseEditingTest : public QObject {
         QCOMPARE(Scale, 1.25);
         Wheel(-120, Qt::ControlModifier);
         QCOMPARE(Scale, 1.0);
-        QCOMPARE(Form->VScrollBar->value(), 0);
+        QCOMPARE(F->VScrollBar->value(), 0);
     }
 
     void WheelScrollsByEightWithinTheRange_data() {
@@ -620,13 +546,13 @@ class MouseEditingTest : public QObject {
         QFETCH(int, Start);
         QFETCH(int, Delta);
         QFETCH(int, End);
-        Form->VScrollBar->setMaximum(10);
-        Form->VScrollBar->setValue(Start);
+        F->VScrollBar->setMaximum(10);
+        F->VScrollBar->setValue(Start);
         Wheel(Delta);
-        QCOMPARE(Form->VScrollBar->value(), End);
+        QCOMPARE(F->VScrollBar->value(), End);
         QCOMPARE(SchemeDY, End);
         QCOMPARE(Scale, 1.0);
-        Form->VScrollBar->setValue(0);
+        F->VScrollBar->setValue(0);
     }
 };
 

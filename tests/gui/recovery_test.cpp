@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
@@ -17,8 +16,8 @@
 #include "core/elements/gates.h"
 #include "core/scheme.h"
 #include "gui/main_window.h"
-#include "modal_script.h"
 #include "support/log_files.h"
+#include "window_fixture.h"
 
 using namespace kelvo;
 using namespace kelvo::test;
@@ -45,32 +44,19 @@ int RunEditor(int argc, char** argv, const QString& DirPath) {
 
 } // namespace
 
-class RecoveryTest : public QObject {
+class RecoveryTest : public QObject, public TTestFolder {
     Q_OBJECT
-
-    QTemporaryDir* Dir = nullptr;
-
-    void ResetAll() {
-        DeleteScheme();
-        SchemeChanged = false;
-        Mode = Design;
-    }
 
   private slots:
     void init() {
-        ResetLogFiles();
-        Dir = new QTemporaryDir;
-        QVERIFY(Dir->isValid());
-        SetExecutablePath(Dir->filePath("kelvo").toStdString());
-        qputenv("XDG_STATE_HOME", Dir->filePath("state").toUtf8());
-        std::ofstream(Dir->filePath("kelvo.ini").toStdString()) << "[Interface]\nAutosaveMinutes=0,01\n";
-        ResetAll();
+        OpenFolder();
+        qputenv("XDG_STATE_HOME", Path("state").toUtf8());
+        WriteText("kelvo.ini", "[Interface]\nAutosaveMinutes=0,01\n");
+        ResetEditor();
     }
     void cleanup() {
-        ResetAll();
-        ResetLogFiles();
-        delete Dir;
-        Dir = nullptr;
+        ResetEditor();
+        CloseFolder();
     }
 
     void KilledEditorsWorkIsOfferedAtTheNextStart() {
@@ -123,7 +109,7 @@ class RecoveryTest : public QObject {
             QVERIFY(RecoveryFiles(State).isEmpty());
         }
         // Nothing left: the start after a normal end asks nothing.
-        ResetAll();
+        ResetEditor();
         {
             TModalScript Quiet;
             TMainForm F;

@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -21,48 +20,38 @@
 #include "gui/main_window.h"
 #include "gui/qt_canvas.h"
 #include "gui/scheme_view.h"
-#include "support/log_files.h"
+#include "window_fixture.h"
 
 using namespace kelvo;
+using namespace kelvo::test;
 
-class ViewDetailTest : public QObject {
+class ViewDetailTest : public QObject, public TWindowFixture {
     Q_OBJECT
 
-    QTemporaryDir* Dir = nullptr;
-    TMainForm* Form = nullptr;
-    TSchemeView* View = nullptr;
-
     // The scheme part of the view: the scroll bars lie over its right and bottom edges.
-    QRect SchemeRect() const { return {0, 0, Form->VScrollBar->x(), Form->HScrollBar->y()}; }
+    QRect SchemeRect() const { return {0, 0, F->VScrollBar->x(), F->HScrollBar->y()}; }
 
     QImage Painted() {
-        QImage Image(View->size(), QImage::Format_ARGB32_Premultiplied);
-        View->render(&Image);
+        QImage Image(View()->size(), QImage::Format_ARGB32_Premultiplied);
+        View()->render(&Image);
         return Image.copy(SchemeRect());
     }
 
     // What the view painted last, each element drawn on its own by a plain canvas.
     QImage OneByOne(bool Texts) {
-        QImage Image(View->size(), QImage::Format_ARGB32_Premultiplied);
+        QImage Image(View()->size(), QImage::Format_ARGB32_Premultiplied);
         QPainter Painter(&Image);
-        Painter.setFont(View->font());
+        Painter.setFont(View()->font());
         Painter.fillRect(Image.rect(), Qt::white);
         {
             TQtCanvas Canvas(Painter);
             Canvas.DrawTexts = Texts;
             TGeometryScope Geometry;
-            for (int32_t I : View->LastPainted())
+            for (int32_t I : View()->LastPainted())
                 if (TItem* E = ItemAt(I)) E->Draw(Canvas);
         }
         Painter.end();
         return Image.copy(SchemeRect());
-    }
-
-    static int32_t AddGate(double X, double Y) {
-        auto G = std::make_unique<TNot>("");
-        G->TheX = X;
-        G->TheY = Y;
-        return AddItem(std::move(G));
     }
 
     // A row of gates, each feeding the next through a wire; every third gate selected.
@@ -70,7 +59,7 @@ class ViewDetailTest : public QObject {
         DeleteScheme();
         std::vector<int32_t> G;
         for (int32_t I = 0; I < Gates; ++I) {
-            G.push_back(AddGate(100 + I * Pitch, 100 + (I % 2) * 60));
+            G.push_back(Add(std::make_unique<TNot>(""), 100 + I * Pitch, 100 + (I % 2) * 60));
             Scheme[static_cast<size_t>(G.back())]->Selected = I % 3 == 1;
         }
         for (int32_t I = 0; I + 1 < Gates; ++I) {
@@ -91,28 +80,13 @@ class ViewDetailTest : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        ResetLogFiles();
-        Dir = new QTemporaryDir;
-        QVERIFY(Dir->isValid());
-        SetExecutablePath(Dir->filePath("kelvo").toStdString());
-        Form = new TMainForm;
-        Form->resize(1100, 800);
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form));
-        View = Form->findChild<TSchemeView*>("SchemePanel");
-        QVERIFY(View);
-    }
-
+    void initTestCase() { OpenSuiteWindow(); }
     void cleanupTestCase() {
-        SchemeChanged = false;
         DeleteScheme();
-        delete Form;
-        Form = nullptr;
-        ResetLogFiles();
-        delete Dir;
+        CloseSuiteWindow();
     }
 
+    // Each test loads or builds its own scheme; only the view's state is put back.
     void init() {
         Selection.Clear();
         Scale = 1;
@@ -143,7 +117,7 @@ class ViewDetailTest : public QObject {
         }
         Scale = Zoom;
         const QImage View1 = Painted();
-        QVERIFY(!View->LastPainted().empty());
+        QVERIFY(!View()->LastPainted().empty());
         const QImage Plain = OneByOne(true);
         QCOMPARE(View1.size(), Plain.size());
         QVERIFY(View1 == Plain);
@@ -192,8 +166,8 @@ class ViewDetailTest : public QObject {
             if (dynamic_cast<TConnector*>(Item.get())) continue;
             ++Gates;
             // The middle of the bounds: inside the body's outline, white in the full drawing.
-            const double X = (Item->GetX() + Item->RightPoint(Form->ViewCanvas())) / 2,
-                         Y = (Item->GetY() + Item->BottomPoint(Form->ViewCanvas())) / 2;
+            const double X = (Item->GetX() + Item->RightPoint(F->ViewCanvas())) / 2,
+                         Y = (Item->GetY() + Item->BottomPoint(F->ViewCanvas())) / 2;
             const QPoint P(static_cast<int>(X * Scale), static_cast<int>(Y * Scale));
             QCOMPARE(Image.pixelColor(P), Item->Selected ? QColor(Qt::red) : QColor(Qt::black));
         }
@@ -201,7 +175,7 @@ class ViewDetailTest : public QObject {
         // A wire's vertical run, well clear of the gates.
         auto& W = static_cast<TConnector&>(*Scheme[12]);
         double SX = 0, SY = 0;
-        QVERIFY(W.StartPoint(Form->ViewCanvas(), SX, SY));
+        QVERIFY(W.StartPoint(F->ViewCanvas(), SX, SY));
         const int VX = Round((SX + 30) * Scale), VY = Round((SY + 30) * Scale);
         QCOMPARE(Image.pixelColor(VX, VY), QColor(Qt::black));
     }
@@ -219,7 +193,7 @@ class ViewDetailTest : public QObject {
         };
         for (size_t K = 6; K < 11; ++K) {
             TItem& W = *Scheme[K];
-            TCanvas& C = Form->ViewCanvas();
+            TCanvas& C = F->ViewCanvas();
             QVERIFY((W.RightPoint(C) - W.LeftPoint(C)) * Scale < 2);
             const QPoint P(Round(W.LeftPoint(C) * Scale), Round(W.TopPoint(C) * Scale));
             QVERIFY2(Dark(P), qPrintable(QString("wire %1").arg(K)));

@@ -13,11 +13,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
-#include <deque>
 #include <functional>
 
 #include "core/elements/connector.h"
@@ -25,36 +23,17 @@
 #include "core/elements/gates.h"
 #include "core/history.h"
 #include "core/scheme.h"
-#include "gui/error_message.h"
 #include "gui/export_image.h"
 #include "gui/main_window.h"
 #include "gui/test_vectors_form.h"
 #include "gui/timing_diagram.h"
 #include "gui/views_commands.h"
-#include "modal_script.h"
-#include "support/log_files.h"
+#include "window_fixture.h"
 
 using namespace kelvo;
-using kelvo::test::TModalScript;
+using namespace kelvo::test;
 
 namespace {
-
-void ResetView() {
-    DeleteScheme();
-    NewConnector.reset();
-    Scale = 1;
-    SchemeDX = SchemeDY = 0;
-    Mode = Design;
-    SelectedItem = SelectedPart = SelectedInp = SelectedOutp = -1;
-    SchemeChanged = false;
-    Selection.Clear();
-    History.Reset();
-}
-
-QString ReadAll(const QString& File) {
-    QFile F(File);
-    return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()) : QString();
-}
 
 int CountColour(const QImage& Image, QRgb Colour) {
     int N = 0;
@@ -66,18 +45,11 @@ int CountColour(const QImage& Image, QRgb Colour) {
 
 } // namespace
 
-class ViewsTest : public QObject {
+class ViewsTest : public QObject, public TWindowFixture {
     Q_OBJECT
 
-    QTemporaryDir* Dir = nullptr;
-    TMainForm* F = nullptr;
-
-    QString Path(const QString& Name) const { return Dir->filePath(Name); }
     void StartWindow(const QString& Scheme) {
-        F = new TMainForm;
-        F->show();
-        QVERIFY(QTest::qWaitForWindowExposed(F));
-        F->FormActivate();
+        ShowWindow();
         if (!Scheme.isEmpty()) F->OpenSchemeFile(Scheme.toStdString());
     }
     TTimingDiagram* Diagram() const { return F->ViewsCommands->TimingDiagram; }
@@ -87,21 +59,14 @@ class ViewsTest : public QObject {
     }
 
   private slots:
+    // The pass history is the view commands' own: reset here as well.
     void init() {
-        ResetLogFiles();
-        Dir = new QTemporaryDir;
-        QVERIFY(Dir->isValid());
-        SetExecutablePath(Path("kelvo").toStdString());
-        ResetView();
+        StartTest();
+        History.Reset();
     }
-
     void cleanup() {
-        delete F;
-        F = nullptr;
-        ResetView();
-        ResetLogFiles();
-        delete Dir;
-        Dir = nullptr;
+        EndTest();
+        History.Reset();
     }
 
     void MenusHoldTheCommands() {
@@ -179,12 +144,7 @@ class ViewsTest : public QObject {
         F->SimulateAction->trigger();
         QString Said;
         TModalScript Script;
-        Script.Then([&](QWidget* W) {
-            auto* E = qobject_cast<TErrorMessage*>(W);
-            QVERIFY(E);
-            Said = E->Memo1->toPlainText();
-            E->BitBtn1->click();
-        });
+        Script.Acknowledge(&Said);
         F->ViewsCommands->TestVectorsAction->trigger();
         QVERIFY(Script.Done());
         QCOMPARE(Said, QString("Сначала нужно остановить эмуляцию"));
@@ -201,12 +161,7 @@ class ViewsTest : public QObject {
         F->ViewsCommands->TestVectorsForm->ChooseFile = [&] { return Table; };
         QString Said;
         TModalScript Script;
-        Script.Then([&](QWidget* W) {
-            auto* E = qobject_cast<TErrorMessage*>(W);
-            QVERIFY(E);
-            Said = E->Memo1->toPlainText();
-            E->BitBtn1->click();
-        });
+        Script.Acknowledge(&Said);
         F->ViewsCommands->TestVectorsAction->trigger();
         QVERIFY(Script.Done());
         QVERIFY2(Said.contains("В схеме нет входа или выхода с именем «Q»"), qPrintable(Said));
@@ -257,7 +212,7 @@ class ViewsTest : public QObject {
         QCOMPARE(Cnt->Outputs[1].Value, 0.0);
         // Escape on the main window ends it and puts the present back.
         F->activateWindow();
-        QTest::keyClick(F, Qt::Key_Escape);
+        Key(Qt::Key_Escape);
         QVERIFY(!D->LookingBack());
         QVERIFY(!D->LookBackBox->isChecked());
         QCOMPARE(
@@ -335,7 +290,7 @@ class ViewsTest : public QObject {
         const QString Csv = Path("tracks.csv");
         D->ChooseSaveFile = [&](const QString&, const QString&) { return Csv; };
         QTest::mouseClick(D->CsvBtn, Qt::LeftButton);
-        const QStringList Lines = ReadAll(Csv).split('\n', Qt::SkipEmptyParts);
+        const QStringList Lines = ReadFile(Csv).split('\n', Qt::SkipEmptyParts);
         QVERIFY(Lines.size() >= 11);
         QCOMPARE(Lines[0],
                  QString("pass,seconds,clk,cnt.1,cnt.2,cnt.4,cnt.8,digit.1,digit.2,digit.4,digit.8"));
@@ -347,7 +302,7 @@ class ViewsTest : public QObject {
         const QString Vcd = Path("tracks.vcd");
         D->ChooseSaveFile = [&](const QString&, const QString&) { return Vcd; };
         QTest::mouseClick(D->VcdBtn, Qt::LeftButton);
-        const QString Dump = ReadAll(Vcd);
+        const QString Dump = ReadFile(Vcd);
         QVERIFY(Dump.contains("$timescale 100 ms $end"));
         QVERIFY(Dump.contains("$var wire 1 ! clk $end"));
         QVERIFY(Dump.endsWith("#10\n"));
@@ -362,7 +317,7 @@ class ViewsTest : public QObject {
         const QString Svg = Path("tracks.svg");
         D->ChooseSaveFile = [&](const QString&, const QString&) { return Svg; };
         QTest::mouseClick(D->ImageBtn, Qt::LeftButton);
-        QVERIFY(ReadAll(Svg).contains("<svg"));
+        QVERIFY(ReadFile(Svg).contains("<svg"));
     }
 
     void SchemeImageExport() {
@@ -401,16 +356,16 @@ class ViewsTest : public QObject {
         for (const QString& Name : {QString("scheme.svg"), QString("scheme.pdf")}) {
             V->ChooseImageFile = [&] { return Path(Name); };
             V->ExportImageAction->trigger();
-            const QString Head = ReadAll(Path(Name)).left(200);
+            const QString Head = ReadFile(Path(Name)).left(200);
             QVERIFY2(Head.contains(Name.endsWith("svg") ? "<svg" : "%PDF"), qPrintable(Name));
         }
-        QVERIFY(ReadAll(Path("scheme.svg")).contains("Полусумматор"));
+        QVERIFY(ReadFile(Path("scheme.svg")).contains("Полусумматор"));
         // Printing fitted to the page, here into a PDF file.
         QPrinter Printer(QPrinter::HighResolution);
         Printer.setOutputFormat(QPrinter::PdfFormat);
         Printer.setOutputFileName(Path("printed.pdf"));
         QCOMPARE(PrintScheme(Printer, false), QString("Ok"));
-        QVERIFY(ReadAll(Path("printed.pdf")).startsWith("%PDF"));
+        QVERIFY(ReadFile(Path("printed.pdf")).startsWith("%PDF"));
     }
 
     // Long drawings tell their progress: measuring, then painting, every 2000 elements.
@@ -437,12 +392,7 @@ class ViewsTest : public QObject {
         F->ViewsCommands->ChooseImageFile = [&] { return Path("empty.svg"); };
         QString Said;
         TModalScript Script;
-        Script.Then([&](QWidget* W) {
-            auto* E = qobject_cast<TErrorMessage*>(W);
-            QVERIFY(E);
-            Said = E->Memo1->toPlainText();
-            E->BitBtn1->click();
-        });
+        Script.Acknowledge(&Said);
         F->ViewsCommands->ExportImageAction->trigger();
         QVERIFY(Script.Done());
         QCOMPARE(Said, QString("Схема пуста: нечего изображать"));
@@ -465,7 +415,7 @@ class ViewsTest : public QObject {
         QString Err;
         const QString Svg = Path("cli.svg");
         QCOMPARE(Run({QString(KELVO_EXAMPLES) + "/counter.kvo", "--export", Svg}, Err), 0);
-        QVERIFY(ReadAll(Svg).contains("<svg"));
+        QVERIFY(ReadFile(Svg).contains("<svg"));
         const QString Png = Path("cli.png");
         QCOMPARE(Run({QString(KELVO_EXAMPLES) + "/counter.kvo", "--export", Png}, Err), 0);
         QVERIFY(!QImage(Png).isNull());

@@ -1,0 +1,228 @@
+// What the suites that drive the main window share: a temporary folder that stands for the
+// program's own, the window's start and end with the editor reset around it, and real clicks,
+// keys and mouse events on the window and its scheme view.
+//
+// A suite derives from TWindowFixture (after QObject) and either opens a window in each test
+// function (StartTest in init, StartWindow in the test, EndTest in cleanup) or keeps one large
+// window for the whole suite (OpenSuiteWindow, ResetSuiteWindow in init, CloseSuiteWindow).
+#pragma once
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "core/editor_state.h"
+#include "core/scheme.h"
+#include "core/scheme_file.h"
+#include "gui/main_window.h"
+#include "gui/scheme_view.h"
+#include "modal_script.h"
+#include "support/log_files.h"
+
+namespace kelvo::test {
+
+// The whole text of a file, empty where it cannot be read.
+inline QString ReadFile(const QString& FilePath) {
+    QFile File(FilePath);
+    return File.open(QIODevice::ReadOnly) ? QString::fromUtf8(File.readAll()) : QString();
+}
+
+// The scheme as the file writer puts it.
+inline std::string SchemeText() {
+    std::ostringstream S;
+    WriteScheme(S);
+    return S.str();
+}
+
+// The editor as the program starts it: nothing picked, the palette placing at its first place.
+inline void ResetEditor() {
+    ResetEditorState();
+    NewItemX = 20;
+    NewItemY = 30;
+    SelectedItem = SelectedPart = SelectedInp = SelectedOutp = -1;
+}
+
+// A fresh folder for each test, the program's executable path inside it: the settings file and
+// the logs the program looks for beside itself are the test's own.
+class TTestFolder {
+  public:
+    QTemporaryDir* Dir = nullptr;
+
+    void OpenFolder() {
+        ResetLogFiles();
+        Dir = new QTemporaryDir;
+        QVERIFY(Dir->isValid());
+        SetExecutablePath(Path("kelvo").toStdString());
+    }
+    void CloseFolder() {
+        ResetLogFiles();
+        delete Dir;
+        Dir = nullptr;
+    }
+
+    QString Path(const QString& Name) const { return Dir->filePath(Name); }
+    void WriteText(const QString& Name, const std::string& Text) const {
+        std::ofstream(Path(Name).toStdString(), std::ios::binary) << Text;
+    }
+    QString ReadText(const QString& Name) const { return ReadFile(Path(Name)); }
+};
+
+class TWindowFixture : public TTestFolder {
+  public:
+    TMainForm* F = nullptr;
+    // Presses and releases go to the view as plain events instead of through QTest, which marks
+    // them spontaneous, stamps their time and remembers the buttons held.
+    bool PlainMouseEvents = false;
+
+    // ---- a window for each test function ---------------------------------------------------
+
+    void StartTest() {
+        OpenFolder();
+        ResetEditor();
+    }
+    void EndTest() {
+        CloseWindow();
+        ResetEditor();
+        CloseFolder();
+    }
+    // Shown and activated as at the program's start.
+    void ShowWindow() {
+        F = new TMainForm;
+        F->show();
+        QVERIFY(QTest::qWaitForWindowExposed(F));
+        F->FormActivate();
+    }
+    // Shown, activated and checked to have finished its start.
+    void StartWindow() {
+        ShowWindow();
+        QVERIFY(F->ProgramStarted);
+    }
+    void CloseWindow() {
+        delete F;
+        F = nullptr;
+    }
+
+    // ---- one window for the whole suite ----------------------------------------------------
+
+    // Large enough for the test layouts; FormActivate is not called, so nothing is autoloaded.
+    void OpenSuiteWindow() {
+        OpenFolder();
+        F = new TMainForm;
+        F->resize(1100, 800);
+        F->show();
+        QVERIFY(QTest::qWaitForWindowExposed(F));
+        QVERIFY(F->findChild<TSchemeView*>("SchemePanel"));
+    }
+    // Between test functions: the editor reset, the view scrolled home, no press in progress.
+    void ResetSuiteWindow() {
+        ResetEditor();
+        F->HScrollBar->setValue(0);
+        F->VScrollBar->setValue(0);
+        SchemeDX = SchemeDY = 0;
+        F->MousePressed = false;
+    }
+    // Closed without the question about unsaved changes.
+    void CloseSuiteWindow() {
+        SchemeChanged = false;
+        CloseWindow();
+        CloseFolder();
+    }
+
+    // ---- the scheme ------------------------------------------------------------------------
+
+    TSchemeView* View() const { return F->SchemePanel; }
+    TCanvas& Canvas() const { return F->ViewCanvas(); }
+    static TItem& At(int32_t I) { return *Scheme[static_cast<size_t>(I)]; }
+    static int32_t Add(std::unique_ptr<TItem> Item, double X, double Y) {
+        Item->TheX = X;
+        Item->TheY = Y;
+        return AddItem(std::move(Item));
+    }
+
+    // ---- buttons and keys ------------------------------------------------------------------
+
+    QPushButton* Button(const char* Name) const {
+        auto* B = F->findChild<QPushButton*>(Name);
+        if (!B) qWarning("no button %s", Name);
+        return B;
+    }
+    // A push button of the window by its name: the palette's, e.g. "NotButton".
+    void Click(const char* Name) const {
+        QPushButton* B = Button(Name);
+        QVERIFY2(B, Name);
+        QTest::mouseClick(B, Qt::LeftButton);
+    }
+    // A tool bar button by its name, e.g. "SimulateActionButton".
+    void ClickTool(const char* Name) const {
+        auto* B = F->findChild<QToolButton*>(Name);
+        QVERIFY2(B, Name);
+        QTest::mouseClick(B, Qt::LeftButton);
+    }
+    void Key(Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier) const { QTest::keyClick(F, K, M); }
+
+    // ---- the mouse on the view -------------------------------------------------------------
+
+    void Press(QPoint P, Qt::KeyboardModifiers M = Qt::NoModifier, Qt::MouseButton B = Qt::LeftButton) const {
+        if (!PlainMouseEvents) return QTest::mousePress(View(), B, M, P);
+        QMouseEvent E(QEvent::MouseButtonPress, P, View()->mapToGlobal(P), B, B, M);
+        QApplication::sendEvent(View(), &E);
+    }
+    void Release(QPoint P, Qt::MouseButton B = Qt::LeftButton) const {
+        if (!PlainMouseEvents) return QTest::mouseRelease(View(), B, Qt::NoModifier, P);
+        QMouseEvent E(QEvent::MouseButtonRelease, P, View()->mapToGlobal(P), B, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(View(), &E);
+    }
+    // A move with these buttons held.
+    void Move(QPoint P, Qt::MouseButtons Buttons = Qt::NoButton) const {
+        QMouseEvent E(QEvent::MouseMove, P, View()->mapToGlobal(P), Qt::NoButton, Buttons, Qt::NoModifier);
+        QApplication::sendEvent(View(), &E);
+    }
+    void Click(QPoint P, Qt::KeyboardModifiers M = Qt::NoModifier) const {
+        Press(P, M);
+        Release(P);
+    }
+    void Drag(QPoint From, QPoint To) const {
+        Press(From);
+        Move((From + To) / 2, Qt::LeftButton);
+        Move(To, Qt::LeftButton);
+        Release(To);
+    }
+    // The double-click event alone, as Qt sends it after a press and release and before the
+    // second release.
+    void SendDoubleClick(QPoint P) const {
+        QMouseEvent E(QEvent::MouseButtonDblClick, P, View()->mapToGlobal(P), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(View(), &E);
+    }
+    void Wheel(int Delta, Qt::KeyboardModifiers M = Qt::NoModifier) const {
+        const QPoint P(300, 300);
+        QWheelEvent E(P, View()->mapToGlobal(P), QPoint(), QPoint(0, Delta), Qt::NoButton, M,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(View(), &E);
+    }
+    // The context menu event alone.
+    void SendContextMenu(QPoint P) const {
+        QContextMenuEvent E(QContextMenuEvent::Mouse, P, View()->mapToGlobal(P));
+        QApplication::sendEvent(View(), &E);
+    }
+    // The context menu at P, with the press point a right press there leaves.
+    void ContextMenuAt(QPoint P) const {
+        F->MousePressedX = P.x();
+        F->MousePressedY = P.y();
+        SendContextMenu(P);
+    }
+};
+
+} // namespace kelvo::test
