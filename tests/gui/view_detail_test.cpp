@@ -219,16 +219,16 @@ class ViewDetailTest : public QObject, public TWindowFixture {
                  QString("Ok"));
         Scale = 2;
         const QImage Before = Painted();
-        QTest::keyClick(Form, Qt::Key_F5);
-        QVERIFY(Form->Timer1->isActive());
+        QTest::keyClick(F, Qt::Key_F5);
+        QVERIFY(F->Timer1->isActive());
         QTest::qWait(800);
-        Form->Timer1->stop(); // not an input: nothing syncs the elements here
+        F->Timer1->stop(); // not an input: nothing syncs the elements here
         const QImage Shown = Painted();
         SyncPinValues();
         const QImage Current = OneByOne(true);
         QVERIFY(Shown == Current);
         QVERIFY(Shown != Before); // the wires and the digit changed while it ran
-        QTest::keyClick(Form, Qt::Key_F6);
+        QTest::keyClick(F, Qt::Key_F6);
         SchemeChanged = false;
     }
 };
