@@ -27,12 +27,51 @@ template <class T> void Push(std::vector<T>& V, T X) {
     if (V.size() == V.capacity()) V.reserve(V.capacity() + V.capacity() / 4 + 8);
     V.push_back(X);
 }
+// A log entry: the track number, the top bit telling that a value follows.
+constexpr uint32_t Valued = 0x80000000u, TrackMask = 0x7fffffffu;
+// A track's state byte when it holds values other than 0 and 1, and before its first value.
+constexpr uint8_t RealState = 2, NewState = 3;
+// The log is sorted into the tracks in blocks of this many tracks, every pass of the log in turn:
+// the block's stores stay in cache while all its changes are appended.
+constexpr size_t FlushBlock = 2048;
+constexpr uint32_t MaxBatch = 64;
+
+template <class T> void Release(std::vector<T>& V) {
+    std::vector<T>().swap(V);
+}
+
+uint8_t StateOf(double V) {
+    return IsLogic(V) ? static_cast<uint8_t>(V == 1.0) : RealState;
+}
+
+// The elements as the tracks see them.
+struct TFromElements {
+    static constexpr bool Values = true;
+    size_t Items() const { return Scheme.size(); }
+    uint64_t Serial(size_t I) const { return Scheme[I] ? Scheme[I]->SerialId : 0; }
+    uint32_t Count(size_t I) const {
+        return Scheme[I] ? static_cast<uint32_t>(Scheme[I]->Outputs.size()) : 0;
+    }
+    double Value(size_t I, uint32_t K) const { return Scheme[I]->Outputs[K].Value; }
+    size_t TracksFrom(size_t I) const { return Scheme.size() - I; }
+};
+
+// The compiled pass's arrays, the same view.
+struct TFromPlan {
+    static constexpr bool Values = false;
+    const TCompiledOutputs& O;
+    size_t Items() const { return O.Items; }
+    uint64_t Serial(size_t I) const { return O.Serials[I]; }
+    uint32_t Count(size_t I) const { return O.FirstOutput[I + 1] - O.FirstOutput[I]; }
+    double Value(size_t I, uint32_t K) const { return O.Values[O.Slots[O.FirstOutput[I] + K]]; }
+    size_t TracksFrom(size_t I) const { return O.FirstOutput[O.Items] - O.FirstOutput[I]; }
+};
 } // namespace
 
-double THistory::TTrack::EntryValue(size_t I) const {
-    if (!Logic) return Values[I];
+double THistory::EntryValue(const TTrack& T, const TStore& S, size_t I) {
+    if (!S.Logic) return S.Values[I];
     // Each change of a 0/1 signal toggles it: an odd number of changes since Base flips Base.
-    return ((I - Head + 1) & 1) ? 1.0 - Base : Base;
+    return ((I - S.Head + 1) & 1) ? 1.0 - T.Base : T.Base;
 }
 
 void THistory::SetLength(uint32_t N) {
@@ -40,94 +79,237 @@ void THistory::SetLength(uint32_t N) {
     if (N == 0) Clear();
 }
 
-void THistory::Clear() {
+void THistory::SetBatch(uint32_t Passes) {
+    Flush();
+    FBatch = std::min(Passes, MaxBatch);
+}
+
+void THistory::ForgetTracks() {
     FFitVersion = 0;
     FNow = 0;
-    FItems.clear();
-    FTracks.clear();
-    FLast.clear();
+    // The memory goes too (clear() would keep it).
+    Release(FSerials);
+    FFirst.assign(1, 0);
+    FFirst.shrink_to_fit();
+    Release(FTracks);
+    Release(FState);
+    Release(FStores);
+    Release(FFreeStores);
+    Release(FRuns);
+    FLog.reset();
+    FLogSize = FLogCapacity = 0;
+    Release(FLogValues);
+}
+
+void THistory::Clear() {
+    ForgetTracks();
     if (FLength > 0) Sync(0);
 }
 
 void THistory::Reset() {
-    FFitVersion = 0;
+    ForgetTracks();
     FLength = DefaultHistoryLength;
-    FNow = 0;
-    FItems.clear();
-    FTracks.clear();
-    FLast.clear();
+    FBatch = 0;
 }
 
 void THistory::Sync(uint32_t Since) {
-    bool Fits = FItems.size() == Scheme.size();
+    bool Fits = FSerials.size() == Scheme.size();
     for (size_t I = 0; Fits && I < Scheme.size(); ++I) {
         const TItem* E = Scheme[I].get();
-        Fits = E && FItems[I].Serial == E->SerialId && FItems[I].Count == E->Outputs.size();
+        Fits = E && FSerials[I] == E->SerialId && FFirst[I + 1] - FFirst[I] == E->Outputs.size();
     }
-    if (Fits) return;
+    if (!Fits) SyncWith(Since, TFromElements{});
+}
 
-    // Elements were added, removed or changed their pins: the tracks follow their elements.
+template <class TSource> void THistory::SyncWith(uint32_t Since, const TSource& Source) {
+    // The log names tracks by their numbers, which change here.
+    Flush();
+    const size_t N = Source.Items(), OldN = FSerials.size();
+    auto OldCount = [&](size_t J) { return FFirst[J + 1] - FFirst[J]; };
+    // Elements before P keep their index and pins, and their tracks stay where they are; those
+    // after the last difference keep their order; the ones between are matched by serial.
+    size_t P = 0;
+    while (P < N && P < OldN && FSerials[P] == Source.Serial(P) && OldCount(P) == Source.Count(P))
+        ++P;
+    size_t Q = 0;
+    while (Q < N - P && Q < OldN - P && FSerials[OldN - 1 - Q] == Source.Serial(N - 1 - Q))
+        ++Q;
     std::unordered_map<uint64_t, size_t> Old;
-    for (size_t I = 0; I < FItems.size(); ++I)
-        Old.emplace(FItems[I].Serial, I);
-    std::vector<TItemTracks> Items;
+    for (size_t J = P; J < OldN - Q; ++J)
+        Old.emplace(FSerials[J], J);
+    const uint32_t OldFrom = FFirst[P];
+    std::vector<bool> Taken(FTracks.size() - OldFrom, false);
+    std::vector<uint64_t> Serials;
+    std::vector<uint32_t> First;
     std::vector<TTrack> Tracks;
-    std::vector<double> Lasts;
-    Items.reserve(Scheme.size());
-    // Most elements have one output or none: the arrays rarely grow more than once.
-    Tracks.reserve(std::max(FTracks.size(), Scheme.size()));
-    Lasts.reserve(std::max(FTracks.size(), Scheme.size()));
-    for (const auto& E : Scheme) {
-        TItemTracks IT;
-        IT.Serial = E ? E->SerialId : 0;
-        IT.First = static_cast<uint32_t>(Tracks.size());
-        IT.Count = E ? static_cast<uint32_t>(E->Outputs.size()) : 0;
-        const auto Was = E ? Old.find(E->SerialId) : Old.end();
-        for (uint32_t K = 0; K < IT.Count; ++K) {
-            if (Was != Old.end() && K < FItems[Was->second].Count) {
-                Tracks.push_back(std::move(FTracks[FItems[Was->second].First + K]));
-                Lasts.push_back(FLast[FItems[Was->second].First + K]);
+    std::vector<uint8_t> States;
+    Serials.reserve(N - P);
+    First.reserve(N - P + 1);
+    Tracks.reserve(Source.TracksFrom(P));
+    States.reserve(Source.TracksFrom(P));
+    for (size_t I = P; I < N; ++I) {
+        const uint64_t Serial = Source.Serial(I);
+        const uint32_t Count = Source.Count(I);
+        size_t J = SIZE_MAX;
+        if (I >= N - Q) {
+            J = I - N + OldN;
+        } else if (!Old.empty()) {
+            const auto It = Old.find(Serial);
+            if (It != Old.end()) J = It->second;
+        }
+        Serials.push_back(Serial);
+        First.push_back(OldFrom + static_cast<uint32_t>(Tracks.size()));
+        for (uint32_t K = 0; K < Count; ++K) {
+            if (J != SIZE_MAX && K < OldCount(J)) {
+                const uint32_t From = FFirst[J] + K;
+                Taken[From - OldFrom] = true;
+                Tracks.push_back(FTracks[From]);
+                States.push_back(FState[From]);
                 continue;
             }
             TTrack T;
-            T.Since = T.BasePass = Since;
-            T.Base = E->Outputs[K].Value;
-            T.Logic = IsLogic(T.Base);
-            Lasts.push_back(T.Base);
-            Tracks.push_back(std::move(T));
+            T.Since = Since;
+            // The plan's values are read by the pass loop that follows; the elements' now.
+            uint8_t State = NewState;
+            if constexpr (TSource::Values) {
+                T.Base = Source.Value(I, K);
+                State = StateOf(T.Base);
+                if (State == RealState) {
+                    T.Store = NewStore(T);
+                    FStores[T.Store].Last = T.Base;
+                }
+            }
+            Tracks.push_back(T);
+            States.push_back(State);
         }
-        Items.push_back(IT);
     }
-    FItems = std::move(Items);
-    FTracks = std::move(Tracks);
-    FLast = std::move(Lasts);
+    // The stores of the tracks that went are kept for tracks to come.
+    for (size_t K = 0; K < Taken.size(); ++K) {
+        const uint32_t S = FTracks[OldFrom + K].Store;
+        if (Taken[K] || S == NoStore) continue;
+        Release(FStores[S].Passes);
+        Release(FStores[S].Values);
+        FStores[S].Head = FStores[S].FoldAt = 0;
+        FFreeStores.push_back(S);
+    }
+    First.push_back(OldFrom + static_cast<uint32_t>(Tracks.size()));
+    // Only what follows the unchanged start is replaced.
+    auto Replace = [](auto& Into, size_t Keep, auto& From) {
+        if (Keep == 0) {
+            Into.swap(From);
+            return;
+        }
+        Into.resize(Keep);
+        Into.insert(Into.end(), From.begin(), From.end());
+    };
+    Replace(FSerials, P, Serials);
+    Replace(FFirst, P, First);
+    Replace(FTracks, OldFrom, Tracks);
+    Replace(FState, OldFrom, States);
 }
 
-void THistory::Append(TTrack& T, double V) {
-    if (T.Logic && !IsLogic(V)) {
-        T.Values.resize(T.Passes.size());
-        for (size_t I = T.Head; I < T.Passes.size(); ++I)
-            T.Values[I] = T.EntryValue(I);
-        T.Logic = false;
+uint32_t THistory::NewStore(const TTrack& T) {
+    uint32_t N = 0;
+    if (FFreeStores.empty()) {
+        N = static_cast<uint32_t>(FStores.size());
+        FStores.emplace_back();
+    } else {
+        N = FFreeStores.back();
+        FFreeStores.pop_back();
     }
-    Push(T.Passes, FNow);
-    if (!T.Logic) Push(T.Values, V);
+    FStores[N].Logic = IsLogic(T.Base);
+    return N;
+}
+
+void THistory::Append(TTrack& T, uint32_t Pass, const double* V) {
+    if (T.Store == NoStore) T.Store = NewStore(T);
+    TStore& S = FStores[T.Store];
+    if (V && S.Logic && !IsLogic(*V)) {
+        S.Values.resize(S.Passes.size());
+        for (size_t I = S.Head; I < S.Passes.size(); ++I)
+            S.Values[I] = EntryValue(T, S, I);
+        S.Logic = false;
+    }
+    Push(S.Passes, Pass);
+    if (!S.Logic) Push(S.Values, *V);
     // Entries that left the window are folded in batches, an eighth of the window late, so that an
     // append rarely reads the far end of the track.
-    if (FNow < T.FoldAt) return;
+    if (FNow < S.FoldAt) return;
     const uint32_t Cutoff = FirstPass();
-    while (T.Head < T.Passes.size() && T.Passes[T.Head] <= Cutoff) {
-        T.Base = T.EntryValue(T.Head);
-        T.BasePass = T.Passes[T.Head];
-        ++T.Head;
+    while (S.Head < S.Passes.size() && S.Passes[S.Head] <= Cutoff) {
+        T.Base = EntryValue(T, S, S.Head);
+        ++S.Head;
     }
-    if (T.Head >= CompactAt && 4 * T.Head >= T.Passes.size()) {
-        T.Passes.erase(T.Passes.begin(), T.Passes.begin() + T.Head);
-        if (!T.Logic) T.Values.erase(T.Values.begin(), T.Values.begin() + T.Head);
-        T.Head = 0;
+    if (S.Head >= CompactAt && 4 * S.Head >= S.Passes.size()) {
+        S.Passes.erase(S.Passes.begin(), S.Passes.begin() + S.Head);
+        if (!S.Logic) S.Values.erase(S.Values.begin(), S.Values.begin() + S.Head);
+        S.Head = 0;
     }
-    const uint64_t Next = uint64_t{T.Passes[T.Head]} + FLength + FLength / 8;
-    T.FoldAt = static_cast<uint32_t>(std::min<uint64_t>(Next, UINT32_MAX));
+    const uint64_t Next = uint64_t{S.Passes[S.Head]} + FLength + FLength / 8;
+    S.FoldAt = static_cast<uint32_t>(std::min<uint64_t>(Next, UINT32_MAX));
+}
+
+void THistory::ReserveLog(size_t Count) {
+    // Grown by half, never shrunk: a long run settles on the size its batches need.
+    if (FLogCapacity >= FLogSize + Count) return;
+    const size_t Capacity = std::max(FLogSize + Count, FLogCapacity + FLogCapacity / 2);
+    std::unique_ptr<uint32_t[]> Log(new uint32_t[Capacity]);
+    std::copy(FLog.get(), FLog.get() + FLogSize, Log.get());
+    FLog = std::move(Log);
+    FLogCapacity = Capacity;
+}
+
+void THistory::EndRun() {
+    if (FLogSize > (FRuns.empty() ? 0 : FRuns.back().End))
+        FRuns.push_back({FNow, static_cast<uint32_t>(FLogSize), static_cast<uint32_t>(FLogValues.size())});
+    // A small scheme's tracks stay in cache: its changes go to them at once. A big one's are
+    // gathered for a few passes, so that each track's store is fetched once for all of them.
+    const size_t Tracks = FTracks.size();
+    const uint32_t Batch =
+        FBatch ? FBatch : static_cast<uint32_t>(std::min<size_t>(MaxBatch, 1 + Tracks / 4096));
+    if (FRuns.size() >= Batch || FLogSize > 8 * Tracks + 64) Flush();
+}
+
+void THistory::Flush() {
+    if (FRuns.empty()) return;
+    const size_t R = FRuns.size();
+    std::vector<uint32_t> Cur(R), ValCur(R);
+    for (size_t K = 1; K < R; ++K) {
+        Cur[K] = FRuns[K - 1].End;
+        ValCur[K] = FRuns[K - 1].ValEnd;
+    }
+    const uint32_t* Log = FLog.get();
+    const double* Values = FLogValues.data();
+    const size_t Tracks = FTracks.size();
+    // The ends of the next block's change lists are fetched while this block is appended.
+    auto Prefetch = [&](size_t From) {
+        const size_t To = std::min(From + FlushBlock, Tracks);
+        for (size_t T = From; T < To; ++T) {
+            const uint32_t S = FTracks[T].Store;
+            if (S == NoStore) continue;
+            const TStore& St = FStores[S];
+            __builtin_prefetch(St.Passes.data() + St.Passes.size(), 1);
+            if (!St.Logic) __builtin_prefetch(St.Values.data() + St.Values.size(), 1);
+        }
+    };
+    Prefetch(0);
+    for (size_t B = 0; B < Tracks; B += FlushBlock) {
+        const size_t End = std::min(B + FlushBlock, Tracks);
+        if (R > 1) Prefetch(End);
+        for (size_t K = 0; K < R; ++K) {
+            uint32_t C = Cur[K];
+            const uint32_t RunEnd = FRuns[K].End, Pass = FRuns[K].Pass;
+            for (; C < RunEnd && (Log[C] & TrackMask) < End; ++C) {
+                const uint32_t E = Log[C];
+                TTrack& T = FTracks[E & TrackMask];
+                Append(T, Pass, (E & Valued) ? &Values[ValCur[K]++] : nullptr);
+            }
+            Cur[K] = C;
+        }
+    }
+    FRuns.clear();
+    FLogSize = 0;
+    FLogValues.clear();
 }
 
 void THistory::Record() {
@@ -136,73 +318,97 @@ void THistory::Record() {
     RecordFromElements();
 }
 
+namespace {
+// Compares a 0/1 track's value with its last and logs a change: the state byte answers without
+// reading anything else. False when the track needs more (ObserveOther).
+[[gnu::always_inline]] inline bool ObserveLogic(uint32_t T, double V, uint8_t* State, uint32_t*& Log) {
+    const uint8_t S = State[T];
+    if (S >= RealState) return false;
+    if (V == static_cast<double>(S)) return true;
+    if (V != static_cast<double>(1 - S)) return false;
+    State[T] = static_cast<uint8_t>(1 - S);
+    *Log++ = T;
+    return true;
+}
+} // namespace
+
+void THistory::ObserveOther(uint32_t T, double V, uint32_t*& Log) {
+    TTrack& Tr = FTracks[T];
+    uint8_t& S = FState[T];
+    if (S == NewState) {
+        Tr.Base = V;
+        S = StateOf(V);
+        if (S == RealState) {
+            Tr.Store = NewStore(Tr);
+            FStores[Tr.Store].Last = V;
+        }
+        return;
+    }
+    if (S == RealState) {
+        if (Same(V, FStores[Tr.Store].Last)) return;
+    } else {
+        // A 0/1 track meets another value: from now on its values are kept.
+        if (Tr.Store == NoStore) Tr.Store = NewStore(Tr);
+        S = RealState;
+    }
+    FStores[Tr.Store].Last = V;
+    *Log++ = T | Valued;
+    FLogValues.push_back(V);
+}
+
 void THistory::Record(const TCompiledOutputs& Outputs) {
     if (FLength == 0) return;
     ++FNow;
     const size_t Count = Outputs.Count;
-    if (FFitVersion != StructureVersion() || FFitData != Scheme.data()) {
-        // The structure changed: the tracks still fit when every element has its serial and its
-        // number of outputs, which the plan gathered.
-        bool Fits = FItems.size() == Scheme.size() && Outputs.Items == Scheme.size() && Count == FLast.size();
-        for (size_t I = 0; Fits && I < Outputs.Items; ++I)
-            Fits = FItems[I].Serial == Outputs.Serials[I] && FItems[I].First == Outputs.FirstOutput[I] &&
-                   FItems[I].Count == Outputs.FirstOutput[I + 1] - Outputs.FirstOutput[I];
-        // Otherwise the tracks follow the elements first; the values are then read from the
-        // arrays all the same.
-        if (!Fits) Sync(FNow);
-        FFitVersion = StructureVersion();
-        FFitData = Scheme.data();
-    }
-    if (Count != FLast.size()) {
+    if (Outputs.Items != Scheme.size()) {
         RecordFromElements();
         return;
     }
+    if (FFitVersion != StructureVersion() || FFitData != Scheme.data()) {
+        // The structure changed: the tracks still fit when every element has its serial and its
+        // number of outputs, which the plan gathered.
+        const size_t Items = Outputs.Items;
+        const bool Fits = FSerials.size() == Items && Count == FTracks.size() &&
+                          std::equal(FSerials.begin(), FSerials.end(), Outputs.Serials) &&
+                          std::equal(FFirst.begin(), FFirst.end(), Outputs.FirstOutput);
+        // Otherwise the tracks follow the elements, as the plan names them.
+        if (!Fits) SyncWith(FNow, TFromPlan{Outputs});
+        FFitVersion = StructureVersion();
+        FFitData = Scheme.data();
+    }
+    if (Count != FTracks.size()) {
+        RecordFromElements();
+        return;
+    }
+    ReserveLog(Count);
     const double* Values = Outputs.Values;
     const uint32_t* Slots = Outputs.Slots;
-    // The changes are found first and appended in batches, each track fetched a few ahead: an
-    // append waits on its track and then on the end of its list of passes.
-    double* Last = FLast.data();
-    constexpr size_t Batch = 256, Ahead = 8;
-    uint32_t Changed[Batch];
-    for (size_t T = 0; T < Count;) {
-        size_t NC = 0;
-        for (; T < Count && NC < Batch; ++T) {
-            const double V = Values[Slots[T]];
-            if (Same(V, Last[T])) continue;
-            Last[T] = V;
-            Changed[NC++] = static_cast<uint32_t>(T);
-        }
-        for (size_t C = 0; C < NC && C < Ahead; ++C)
-            __builtin_prefetch(&FTracks[Changed[C]]);
-        for (size_t C = 0; C < NC; ++C) {
-            if (C + Ahead < NC) __builtin_prefetch(&FTracks[Changed[C + Ahead]]);
-            if (C + Ahead / 2 < NC) {
-                const TTrack& A = FTracks[Changed[C + Ahead / 2]];
-                __builtin_prefetch(A.Passes.data() + A.Passes.size(), 1);
-                if (!A.Logic) __builtin_prefetch(A.Values.data() + A.Values.size(), 1);
-            }
-            Append(FTracks[Changed[C]], Last[Changed[C]]);
-        }
+    uint8_t* State = FState.data();
+    uint32_t* Log = FLog.get() + FLogSize;
+    for (size_t T = 0; T < Count; ++T) {
+        const double V = Values[Slots[T]];
+        if (!ObserveLogic(static_cast<uint32_t>(T), V, State, Log))
+            ObserveOther(static_cast<uint32_t>(T), V, Log);
     }
+    FLogSize = static_cast<size_t>(Log - FLog.get());
+    EndRun();
 }
 
 void THistory::RecordFromElements() {
-    if (FItems.size() != Scheme.size()) Sync(FNow);
-    for (size_t I = 0; I < FItems.size(); ++I) {
-        const TItem* E0 = Scheme[I].get();
-        // One look at each element both checks that the tracks still fit it and records it.
-        if (!E0 || FItems[I].Serial != E0->SerialId || FItems[I].Count != E0->Outputs.size()) Sync(FNow);
-        if (FItems[I].Count == 0) continue;
-        const TOutput* Out = E0->Outputs.data();
-        const uint32_t First = FItems[I].First;
-        double* Last = FLast.data() + First;
-        for (uint32_t K = 0; K < FItems[I].Count; ++K) {
-            const double V = Out[K].Value;
-            if (Same(V, Last[K])) continue;
-            Last[K] = V;
-            Append(FTracks[First + K], V);
+    Sync(FNow);
+    ReserveLog(FTracks.size());
+    uint8_t* State = FState.data();
+    uint32_t* Log = FLog.get() + FLogSize;
+    for (size_t I = 0; I < FSerials.size(); ++I) {
+        if (FFirst[I + 1] == FFirst[I]) continue;
+        const TOutput* Out = Scheme[I]->Outputs.data();
+        for (uint32_t T = FFirst[I]; T < FFirst[I + 1]; ++T) {
+            const double V = Out[T - FFirst[I]].Value;
+            if (!ObserveLogic(T, V, State, Log)) ObserveOther(T, V, Log);
         }
     }
+    FLogSize = static_cast<size_t>(Log - FLog.get());
+    EndRun();
     // Every element has been matched: until the structure changes, a pass's values may be
     // recorded without looking at the elements.
     FFitVersion = StructureVersion();
@@ -212,16 +418,14 @@ void THistory::RecordFromElements() {
 const THistory::TTrack* THistory::Track(int32_t Item, int32_t Output) {
     const TItem* E = ItemAt(Item);
     if (!E || FLength == 0) return nullptr;
-    auto Fits = [&] {
-        return static_cast<size_t>(Item) < FItems.size() &&
-               FItems[static_cast<size_t>(Item)].Serial == E->SerialId &&
-               FItems[static_cast<size_t>(Item)].Count == E->Outputs.size();
-    };
+    const size_t I = static_cast<size_t>(Item);
     // Elements added since the last pass have values from the next one on.
-    if (!Fits()) Sync(FNow + 1);
-    const TItemTracks& IT = FItems[static_cast<size_t>(Item)];
-    if (Output < 0 || static_cast<uint32_t>(Output) >= IT.Count) return nullptr;
-    return &FTracks[IT.First + static_cast<uint32_t>(Output)];
+    if (!(I < FSerials.size() && FSerials[I] == E->SerialId &&
+          FFirst[I + 1] - FFirst[I] == E->Outputs.size()))
+        Sync(FNow + 1);
+    Flush();
+    if (Output < 0 || static_cast<uint32_t>(Output) >= FFirst[I + 1] - FFirst[I]) return nullptr;
+    return &FTracks[FFirst[I] + static_cast<uint32_t>(Output)];
 }
 
 bool THistory::KnownSince(int32_t Item, int32_t Output, uint32_t& Pass) {
@@ -234,9 +438,12 @@ bool THistory::KnownSince(int32_t Item, int32_t Output, uint32_t& Pass) {
 bool THistory::ValueAt(int32_t Item, int32_t Output, uint32_t Pass, double& V) {
     const TTrack* T = Track(Item, Output);
     if (!T || Pass > FNow || Pass < FirstPass() || Pass < T->Since) return false;
-    const auto Begin = T->Passes.begin() + T->Head;
-    const auto After = std::upper_bound(Begin, T->Passes.end(), Pass);
-    V = After == Begin ? T->Base : T->EntryValue(static_cast<size_t>(After - T->Passes.begin()) - 1);
+    V = T->Base;
+    if (T->Store == NoStore) return true;
+    const TStore& S = FStores[T->Store];
+    const auto Begin = S.Passes.begin() + S.Head;
+    const auto After = std::upper_bound(Begin, S.Passes.end(), Pass);
+    if (After != Begin) V = EntryValue(*T, S, static_cast<size_t>(After - S.Passes.begin()) - 1);
     return true;
 }
 
@@ -250,16 +457,20 @@ void THistory::ForEachChange(int32_t Item, int32_t Output, uint32_t From, uint32
     double V = 0;
     ValueAt(Item, Output, From, V);
     F(From, V);
-    const auto Begin = T->Passes.begin() + T->Head;
-    for (auto It = std::upper_bound(Begin, T->Passes.end(), From); It != T->Passes.end() && *It <= To; ++It)
-        F(*It, T->EntryValue(static_cast<size_t>(It - T->Passes.begin())));
+    if (T->Store == NoStore) return;
+    const TStore& S = FStores[T->Store];
+    const auto Begin = S.Passes.begin() + S.Head;
+    for (auto It = std::upper_bound(Begin, S.Passes.end(), From); It != S.Passes.end() && *It <= To; ++It)
+        F(*It, EntryValue(*T, S, static_cast<size_t>(It - S.Passes.begin())));
 }
 
 size_t THistory::MemoryBytes() const {
-    size_t B = sizeof(*this) + FItems.capacity() * sizeof(TItemTracks) + FTracks.capacity() * sizeof(TTrack) +
-               FLast.capacity() * sizeof(double);
-    for (const TTrack& T : FTracks)
-        B += T.Passes.capacity() * sizeof(uint32_t) + T.Values.capacity() * sizeof(double);
+    size_t B = sizeof(*this) + FSerials.capacity() * sizeof(uint64_t) + FFirst.capacity() * sizeof(uint32_t) +
+               FTracks.capacity() * sizeof(TTrack) + FState.capacity() + FStores.capacity() * sizeof(TStore) +
+               FFreeStores.capacity() * sizeof(uint32_t) + FLogCapacity * sizeof(uint32_t) +
+               FLogValues.capacity() * sizeof(double) + FRuns.capacity() * sizeof(TRun);
+    for (const TStore& S : FStores)
+        B += S.Passes.capacity() * sizeof(uint32_t) + S.Values.capacity() * sizeof(double);
     return B;
 }
 
