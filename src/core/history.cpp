@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "pass.h"
@@ -19,25 +20,22 @@ bool Same(double A, double B) {
 bool IsLogic(double V) {
     return V == 0.0 || V == 1.0;
 }
-// Folded entries are dropped from the front of a track once they are this many and a quarter of it.
-constexpr uint32_t CompactAt = 16;
-// Grows by a quarter rather than the library's doubling: the history is most of the memory a long
-// run holds.
-template <class T> void Push(std::vector<T>& V, T X) {
-    if (V.size() == V.capacity()) V.reserve(V.capacity() + V.capacity() / 4 + 8);
-    V.push_back(X);
-}
 // A log entry: the track number, the top bit telling that a value follows.
 constexpr uint32_t Valued = 0x80000000u, TrackMask = 0x7fffffffu;
 // A track's state byte when it holds values other than 0 and 1, and before its first value.
 constexpr uint8_t RealState = 2, NewState = 3;
 // The log is sorted into the tracks in blocks of this many tracks, every pass of the log in turn:
 // the block's stores stay in cache while all its changes are appended.
-constexpr size_t FlushBlock = 2048;
+constexpr size_t FlushBlock = 8192;
 constexpr uint32_t MaxBatch = 64;
 
 template <class T> void Release(std::vector<T>& V) {
     std::vector<T>().swap(V);
+}
+
+// Slabs double from 4 chunks: a small scheme's history stays small.
+uint32_t SlabSize(size_t K) {
+    return K >= 10 ? 4096u : 4u << K;
 }
 
 uint8_t StateOf(double V) {
@@ -68,12 +66,6 @@ struct TFromPlan {
 };
 } // namespace
 
-double THistory::EntryValue(const TTrack& T, const TStore& S, size_t I) {
-    if (!S.Logic) return S.Values[I];
-    // Each change of a 0/1 signal toggles it: an odd number of changes since Base flips Base.
-    return ((I - S.Head + 1) & 1) ? 1.0 - T.Base : T.Base;
-}
-
 void THistory::SetLength(uint32_t N) {
     FLength = N;
     if (N == 0) Clear();
@@ -95,6 +87,9 @@ void THistory::ForgetTracks() {
     Release(FState);
     Release(FStores);
     Release(FFreeStores);
+    Release(FSlabs);
+    FSlabFill = 0;
+    Release(FFreeChunks);
     Release(FRuns);
     FLog.reset();
     FLogSize = FLogCapacity = 0;
@@ -187,9 +182,8 @@ template <class TSource> void THistory::SyncWith(uint32_t Since, const TSource& 
     for (size_t K = 0; K < Taken.size(); ++K) {
         const uint32_t S = FTracks[OldFrom + K].Store;
         if (Taken[K] || S == NoStore) continue;
-        Release(FStores[S].Passes);
-        Release(FStores[S].Values);
-        FStores[S].Head = FStores[S].FoldAt = 0;
+        FreeChain(FStores[S]);
+        FStores[S] = TStore{};
         FFreeStores.push_back(S);
     }
     First.push_back(OldFrom + static_cast<uint32_t>(Tracks.size()));
@@ -221,31 +215,148 @@ uint32_t THistory::NewStore(const TTrack& T) {
     return N;
 }
 
-void THistory::Append(TTrack& T, uint32_t Pass, const double* V) {
+uint32_t THistory::NewChunk() {
+    if (!FFreeChunks.empty()) {
+        const uint32_t C = FFreeChunks.back();
+        FFreeChunks.pop_back();
+        return C;
+    }
+    if (FSlabs.empty() || FSlabFill == SlabSize(FSlabs.size() - 1)) {
+        FSlabs.emplace_back(new uint32_t[size_t{SlabSize(FSlabs.size())} * ChunkWords]);
+        FSlabFill = 0;
+    }
+    return static_cast<uint32_t>(FSlabs.size() - 1) << SlabBits | FSlabFill++;
+}
+
+void THistory::FreeChain(TStore& S) {
+    for (uint32_t C = S.Head, N = 0; C != NoStore; C = N) {
+        N = C == S.Tail ? NoStore : Chunk(C)[0];
+        FFreeChunks.push_back(C);
+    }
+    S.Head = S.Tail = NoStore;
+    S.HeadSkip = S.TailFill = S.Count = 0;
+}
+
+template <class TF> void THistory::ForEachEntry(const TTrack& T, const TStore& S, TF&& F) const {
+    uint32_t C = S.Head, I = S.HeadSkip, Left = S.Count;
+    const uint32_t PerChunk = S.Logic ? LogicPerChunk : RealPerChunk;
+    bool Odd = false;
+    while (Left > 0) {
+        const uint32_t* W = Chunk(C);
+        for (; I < PerChunk && Left > 0; ++I, --Left) {
+            double V = 0;
+            uint32_t Pass = 0;
+            if (S.Logic) {
+                // Each change of a 0/1 signal toggles it: an odd number of changes flips Base.
+                Pass = W[1 + I];
+                Odd = !Odd;
+                V = Odd ? 1.0 - T.Base : T.Base;
+            } else {
+                Pass = W[1 + 3 * I];
+                std::memcpy(&V, W + 2 + 3 * I, sizeof V);
+            }
+            if (!F(Pass, V)) return;
+        }
+        C = W[0];
+        I = 0;
+    }
+}
+
+void THistory::MakeReal(TTrack& T, TStore& S) {
+    // The 0/1 entries are rewritten with their values, in chunks of the other kind.
+    std::vector<std::pair<uint32_t, double>> Entries;
+    Entries.reserve(S.Count);
+    ForEachEntry(T, S, [&](uint32_t Pass, double V) {
+        Entries.emplace_back(Pass, V);
+        return true;
+    });
+    FreeChain(S);
+    S.Logic = false;
+    for (const auto& [Pass, V] : Entries) {
+        if (S.Tail == NoStore || S.TailFill == RealPerChunk) {
+            const uint32_t C = NewChunk();
+            if (S.Tail == NoStore)
+                S.Head = C;
+            else
+                Chunk(S.Tail)[0] = C;
+            S.Tail = C;
+            S.TailFill = 0;
+        }
+        uint32_t* W = Chunk(S.Tail) + 1 + 3 * S.TailFill++;
+        W[0] = Pass;
+        std::memcpy(W + 1, &V, sizeof V);
+        ++S.Count;
+    }
+}
+
+void THistory::Append(TTrack& T, uint32_t Pass, const double* V, bool FoldNow) {
     if (T.Store == NoStore) T.Store = NewStore(T);
     TStore& S = FStores[T.Store];
-    if (V && S.Logic && !IsLogic(*V)) {
-        S.Values.resize(S.Passes.size());
-        for (size_t I = S.Head; I < S.Passes.size(); ++I)
-            S.Values[I] = EntryValue(T, S, I);
-        S.Logic = false;
+    if (V && S.Logic && !IsLogic(*V)) MakeReal(T, S);
+    const uint32_t PerChunk = S.Logic ? LogicPerChunk : RealPerChunk;
+    if (S.Tail == NoStore || S.TailFill == PerChunk) {
+        const uint32_t C = NewChunk();
+        if (S.Tail == NoStore)
+            S.Head = C;
+        else
+            Chunk(S.Tail)[0] = C;
+        S.Tail = C;
+        S.TailFill = 0;
     }
-    Push(S.Passes, Pass);
-    if (!S.Logic) Push(S.Values, *V);
+    uint32_t* W = Chunk(S.Tail) + 1;
+    if (S.Logic) {
+        W[S.TailFill] = Pass;
+    } else {
+        W[3 * S.TailFill] = Pass;
+        std::memcpy(W + 3 * S.TailFill + 1, V, sizeof *V);
+    }
+    ++S.TailFill;
+    ++S.Count;
     // Entries that left the window are folded in batches, an eighth of the window late, so that an
     // append rarely reads the far end of the track.
-    if (FNow < S.FoldAt) return;
+    if (FoldNow && FNow >= S.FoldAt) Fold(T, S);
+}
+
+void THistory::Fold(TTrack& T, TStore& S) {
     const uint32_t Cutoff = FirstPass();
-    while (S.Head < S.Passes.size() && S.Passes[S.Head] <= Cutoff) {
-        T.Base = EntryValue(T, S, S.Head);
-        ++S.Head;
+    const uint32_t PerChunk = S.Logic ? LogicPerChunk : RealPerChunk;
+    while (S.Count > 0) {
+        const uint32_t* W = Chunk(S.Head);
+        // A full first chunk of a 0/1 track older than the window goes in one step: its changes
+        // flip Base once each.
+        if (S.Logic && S.Head != S.Tail && W[LogicPerChunk] <= Cutoff) {
+            const uint32_t N = LogicPerChunk - S.HeadSkip;
+            if (N & 1) T.Base = 1.0 - T.Base;
+            S.Count -= N;
+            FFreeChunks.push_back(S.Head);
+            S.Head = W[0];
+            S.HeadSkip = 0;
+            continue;
+        }
+        const uint32_t Pass = S.Logic ? W[1 + S.HeadSkip] : W[1 + 3 * S.HeadSkip];
+        if (Pass > Cutoff) break;
+        if (S.Logic)
+            T.Base = 1.0 - T.Base;
+        else
+            std::memcpy(&T.Base, W + 2 + 3 * S.HeadSkip, sizeof T.Base);
+        --S.Count;
+        // A chunk wholly folded goes back for reuse.
+        if (++S.HeadSkip == PerChunk) {
+            FFreeChunks.push_back(S.Head);
+            if (S.Head == S.Tail) {
+                S.Head = S.Tail = NoStore;
+                S.TailFill = 0;
+            } else {
+                S.Head = W[0];
+            }
+            S.HeadSkip = 0;
+        }
     }
-    if (S.Head >= CompactAt && 4 * S.Head >= S.Passes.size()) {
-        S.Passes.erase(S.Passes.begin(), S.Passes.begin() + S.Head);
-        if (!S.Logic) S.Values.erase(S.Values.begin(), S.Values.begin() + S.Head);
-        S.Head = 0;
-    }
-    const uint64_t Next = uint64_t{S.Passes[S.Head]} + FLength + FLength / 8;
+    S.FoldAt = 0;
+    if (S.Count == 0) return;
+    const uint32_t* W = Chunk(S.Head);
+    const uint32_t First = S.Logic ? W[1 + S.HeadSkip] : W[1 + 3 * S.HeadSkip];
+    const uint64_t Next = uint64_t{First} + FLength + FLength / 8;
     S.FoldAt = static_cast<uint32_t>(std::min<uint64_t>(Next, UINT32_MAX));
 }
 
@@ -281,30 +392,94 @@ void THistory::Flush() {
     const uint32_t* Log = FLog.get();
     const double* Values = FLogValues.data();
     const size_t Tracks = FTracks.size();
-    // The ends of the next block's change lists are fetched while this block is appended.
-    auto Prefetch = [&](size_t From) {
-        const size_t To = std::min(From + FlushBlock, Tracks);
-        for (size_t T = From; T < To; ++T) {
+    // Few changes for the tracks: each goes to its track directly.
+    if (FLogSize < Tracks / 2) {
+        for (size_t K = 0; K < R; ++K)
+            for (uint32_t C = Cur[K]; C < FRuns[K].End; ++C) {
+                const uint32_t E = Log[C];
+                Append(FTracks[E & TrackMask], FRuns[K].Pass, (E & Valued) ? &Values[ValCur[K]++] : nullptr);
+            }
+        FRuns.clear();
+        FLogSize = 0;
+        FLogValues.clear();
+        return;
+    }
+    // Many: a block of tracks at a time, each 0/1 track of the block with a pointer into its last
+    // chunk, so that most changes are one store; the stores are settled once per block. Two
+    // blocks ahead the stores are fetched, one block ahead their last chunks.
+    struct TCursor {
+        uint32_t* At;
+        uint32_t Room;
+        bool Touched;
+    };
+    std::vector<TCursor> Cursors(FlushBlock);
+    auto FetchStores = [&](size_t From) {
+        for (size_t T = From; T < std::min(From + FlushBlock, Tracks); ++T)
+            if (FTracks[T].Store != NoStore) __builtin_prefetch(&FStores[FTracks[T].Store]);
+    };
+    auto FetchChunks = [&](size_t From) {
+        for (size_t T = From; T < std::min(From + FlushBlock, Tracks); ++T) {
             const uint32_t S = FTracks[T].Store;
-            if (S == NoStore) continue;
-            const TStore& St = FStores[S];
-            __builtin_prefetch(St.Passes.data() + St.Passes.size(), 1);
-            if (!St.Logic) __builtin_prefetch(St.Values.data() + St.Values.size(), 1);
+            if (S == NoStore || FStores[S].Tail == NoStore) continue;
+            __builtin_prefetch(Chunk(FStores[S].Tail), 1);
+            // The first chunk too when its entries are folded after this flush.
+            if (FNow >= FStores[S].FoldAt) __builtin_prefetch(Chunk(FStores[S].Head), 1);
         }
     };
-    Prefetch(0);
+    auto Load = [&](size_t T, TCursor& U) {
+        const uint32_t S = FTracks[T].Store;
+        U.At = nullptr;
+        U.Room = 0;
+        if (S == NoStore) return;
+        const TStore& St = FStores[S];
+        if (!St.Logic || St.Tail == NoStore) return;
+        U.At = Chunk(St.Tail) + 1 + St.TailFill;
+        U.Room = LogicPerChunk - St.TailFill;
+    };
+    auto Settle = [&](size_t T, TCursor& U) {
+        if (!U.At) return;
+        TStore& St = FStores[FTracks[T].Store];
+        const uint32_t Fill = LogicPerChunk - U.Room;
+        St.Count += Fill - St.TailFill;
+        St.TailFill = Fill;
+    };
+    FetchStores(0);
+    FetchStores(FlushBlock);
+    FetchChunks(0);
     for (size_t B = 0; B < Tracks; B += FlushBlock) {
         const size_t End = std::min(B + FlushBlock, Tracks);
-        if (R > 1) Prefetch(End);
+        FetchStores(End + FlushBlock);
+        FetchChunks(End);
+        for (size_t T = B; T < End; ++T) {
+            Load(T, Cursors[T - B]);
+            Cursors[T - B].Touched = false;
+        }
         for (size_t K = 0; K < R; ++K) {
             uint32_t C = Cur[K];
             const uint32_t RunEnd = FRuns[K].End, Pass = FRuns[K].Pass;
             for (; C < RunEnd && (Log[C] & TrackMask) < End; ++C) {
                 const uint32_t E = Log[C];
-                TTrack& T = FTracks[E & TrackMask];
-                Append(T, Pass, (E & Valued) ? &Values[ValCur[K]++] : nullptr);
+                TCursor& U = Cursors[(E & TrackMask) - B];
+                U.Touched = true;
+                if (!(E & Valued) && U.Room) {
+                    *U.At++ = Pass;
+                    --U.Room;
+                    continue;
+                }
+                // A new chunk, a first change or a value: the whole append.
+                const size_t T = E & TrackMask;
+                Settle(T, U);
+                Append(FTracks[T], Pass, (E & Valued) ? &Values[ValCur[K]++] : nullptr, false);
+                Load(T, U);
             }
             Cur[K] = C;
+        }
+        for (size_t T = B; T < End; ++T) {
+            TCursor& U = Cursors[T - B];
+            if (!U.Touched) continue;
+            Settle(T, U);
+            TStore& St = FStores[FTracks[T].Store];
+            if (FNow >= St.FoldAt) Fold(FTracks[T], St);
         }
     }
     FRuns.clear();
@@ -320,7 +495,9 @@ void THistory::Record() {
 
 namespace {
 // Compares a 0/1 track's value with its last and logs a change: the state byte answers without
-// reading anything else. False when the track needs more (ObserveOther).
+// reading anything else. False when the track needs more (ObserveOther). Branches rather than
+// arithmetic on the log's end: a log address that waits on the value would hold up the loads
+// of the tracks after it.
 [[gnu::always_inline]] inline bool ObserveLogic(uint32_t T, double V, uint8_t* State, uint32_t*& Log) {
     const uint8_t S = State[T];
     if (S >= RealState) return false;
@@ -332,7 +509,7 @@ namespace {
 }
 } // namespace
 
-void THistory::ObserveOther(uint32_t T, double V, uint32_t*& Log) {
+uint32_t* THistory::ObserveOther(uint32_t T, double V, uint32_t* Log) {
     TTrack& Tr = FTracks[T];
     uint8_t& S = FState[T];
     if (S == NewState) {
@@ -342,10 +519,10 @@ void THistory::ObserveOther(uint32_t T, double V, uint32_t*& Log) {
             Tr.Store = NewStore(Tr);
             FStores[Tr.Store].Last = V;
         }
-        return;
+        return Log;
     }
     if (S == RealState) {
-        if (Same(V, FStores[Tr.Store].Last)) return;
+        if (Same(V, FStores[Tr.Store].Last)) return Log;
     } else {
         // A 0/1 track meets another value: from now on its values are kept.
         if (Tr.Store == NoStore) Tr.Store = NewStore(Tr);
@@ -354,6 +531,7 @@ void THistory::ObserveOther(uint32_t T, double V, uint32_t*& Log) {
     FStores[Tr.Store].Last = V;
     *Log++ = T | Valued;
     FLogValues.push_back(V);
+    return Log;
 }
 
 void THistory::Record(const TCompiledOutputs& Outputs) {
@@ -388,7 +566,7 @@ void THistory::Record(const TCompiledOutputs& Outputs) {
     for (size_t T = 0; T < Count; ++T) {
         const double V = Values[Slots[T]];
         if (!ObserveLogic(static_cast<uint32_t>(T), V, State, Log))
-            ObserveOther(static_cast<uint32_t>(T), V, Log);
+            Log = ObserveOther(static_cast<uint32_t>(T), V, Log);
     }
     FLogSize = static_cast<size_t>(Log - FLog.get());
     EndRun();
@@ -404,7 +582,7 @@ void THistory::RecordFromElements() {
         const TOutput* Out = Scheme[I]->Outputs.data();
         for (uint32_t T = FFirst[I]; T < FFirst[I + 1]; ++T) {
             const double V = Out[T - FFirst[I]].Value;
-            if (!ObserveLogic(T, V, State, Log)) ObserveOther(T, V, Log);
+            if (!ObserveLogic(T, V, State, Log)) Log = ObserveOther(T, V, Log);
         }
     }
     FLogSize = static_cast<size_t>(Log - FLog.get());
@@ -440,10 +618,11 @@ bool THistory::ValueAt(int32_t Item, int32_t Output, uint32_t Pass, double& V) {
     if (!T || Pass > FNow || Pass < FirstPass() || Pass < T->Since) return false;
     V = T->Base;
     if (T->Store == NoStore) return true;
-    const TStore& S = FStores[T->Store];
-    const auto Begin = S.Passes.begin() + S.Head;
-    const auto After = std::upper_bound(Begin, S.Passes.end(), Pass);
-    if (After != Begin) V = EntryValue(*T, S, static_cast<size_t>(After - S.Passes.begin()) - 1);
+    ForEachEntry(*T, FStores[T->Store], [&](uint32_t P, double Value) {
+        if (P > Pass) return false;
+        V = Value;
+        return true;
+    });
     return true;
 }
 
@@ -454,23 +633,32 @@ void THistory::ForEachChange(int32_t Item, int32_t Output, uint32_t From, uint32
     From = std::max({From, FirstPass(), T->Since});
     To = std::min(To, FNow);
     if (From > To) return;
-    double V = 0;
-    ValueAt(Item, Output, From, V);
-    F(From, V);
-    if (T->Store == NoStore) return;
-    const TStore& S = FStores[T->Store];
-    const auto Begin = S.Passes.begin() + S.Head;
-    for (auto It = std::upper_bound(Begin, S.Passes.end(), From); It != S.Passes.end() && *It <= To; ++It)
-        F(*It, EntryValue(*T, S, static_cast<size_t>(It - S.Passes.begin())));
+    // One walk: the value at From, then the changes after it.
+    double V = T->Base;
+    bool Started = false;
+    if (T->Store != NoStore)
+        ForEachEntry(*T, FStores[T->Store], [&](uint32_t P, double Value) {
+            if (P <= From) {
+                V = Value;
+                return true;
+            }
+            if (!Started) F(From, V);
+            Started = true;
+            if (P > To) return false;
+            F(P, Value);
+            return true;
+        });
+    if (!Started) F(From, V);
 }
 
 size_t THistory::MemoryBytes() const {
     size_t B = sizeof(*this) + FSerials.capacity() * sizeof(uint64_t) + FFirst.capacity() * sizeof(uint32_t) +
                FTracks.capacity() * sizeof(TTrack) + FState.capacity() + FStores.capacity() * sizeof(TStore) +
                FFreeStores.capacity() * sizeof(uint32_t) + FLogCapacity * sizeof(uint32_t) +
-               FLogValues.capacity() * sizeof(double) + FRuns.capacity() * sizeof(TRun);
-    for (const TStore& S : FStores)
-        B += S.Passes.capacity() * sizeof(uint32_t) + S.Values.capacity() * sizeof(double);
+               FLogValues.capacity() * sizeof(double) + FRuns.capacity() * sizeof(TRun) +
+               FSlabs.capacity() * sizeof(FSlabs[0]) + FFreeChunks.capacity() * sizeof(uint32_t);
+    for (size_t K = 0; K < FSlabs.size(); ++K)
+        B += size_t{SlabSize(K)} * ChunkWords * sizeof(uint32_t);
     return B;
 }
 

@@ -51,6 +51,10 @@ class THistory {
 
   private:
     static constexpr uint32_t NoStore = UINT32_MAX;
+    static constexpr uint32_t ChunkWords = 16, LogicPerChunk = 15, RealPerChunk = 5;
+    // Chunks come from slabs of up to 4096 (the first ones smaller); a chunk's number is its
+    // slab and its place there.
+    static constexpr uint32_t SlabBits = 12, SlabMask = (1u << SlabBits) - 1;
     // A pin's history: a small trivially copyable record per output; the changes are in a store
     // made at the first one (or at once for a pin whose values are not all 0 and 1).
     struct TTrack {
@@ -58,13 +62,17 @@ class THistory {
         uint32_t Since = 0; // the first pass with a value
         uint32_t Store = NoStore;
     };
+    // The changes of a track: a chain of 64-byte chunks (the first word links the next one),
+    // 15 passes each while the values are 0/1, else 5 entries of a pass and a value.
     struct TStore {
-        std::vector<uint32_t> Passes; // passes of the changes, ascending
-        std::vector<double> Values;   // the values of the changes, only when not Logic
-        double Last = 0;              // the last value seen, for the tracks that are not 0/1
-        uint32_t Head = 0;            // entries before Head are folded into Base
-        uint32_t FoldAt = 0;          // the pass from which old entries are folded next, in a batch
-        bool Logic = true;            // every value 0 or 1: values are implied, each change toggles
+        double Last = 0;         // the last value seen, for the tracks that are not 0/1
+        uint32_t Head = NoStore; // the first chunk
+        uint32_t Tail = NoStore; // the last chunk
+        uint32_t HeadSkip = 0;   // entries of the first chunk folded into Base
+        uint32_t TailFill = 0;   // entries in the last chunk
+        uint32_t Count = 0;      // entries not folded
+        uint32_t FoldAt = 0;     // the pass from which old entries are folded next, in a batch
+        bool Logic = true;       // every value 0 or 1: values are implied, each change toggles
     };
     // The changes of one pass in the log: entries up to End (values up to ValEnd).
     struct TRun {
@@ -72,7 +80,13 @@ class THistory {
         uint32_t End = 0;
         uint32_t ValEnd = 0;
     };
-    static double EntryValue(const TTrack& T, const TStore& S, size_t I);
+    // Calls F(pass, value) for every change not folded, oldest first, until F answers false.
+    template <class TF> void ForEachEntry(const TTrack& T, const TStore& S, TF&& F) const;
+    uint32_t* Chunk(uint32_t C) const { return FSlabs[C >> SlabBits].get() + (C & SlabMask) * ChunkWords; }
+    uint32_t NewChunk();
+    void FreeChain(TStore& S);
+    void MakeReal(TTrack& T, TStore& S);
+    void Fold(TTrack& T, TStore& S);
     // Matches the tracks to the elements; new pins start their history at pass Since.
     template <class TSource> void SyncWith(uint32_t Since, const TSource& Source);
     void Sync(uint32_t Since);
@@ -82,10 +96,10 @@ class THistory {
     void EndRun();
     // Sorts the logged changes into their tracks.
     void Flush();
-    void Append(TTrack& T, uint32_t Pass, const double* V);
+    void Append(TTrack& T, uint32_t Pass, const double* V, bool FoldNow = true);
     uint32_t NewStore(const TTrack& T);
     // What the pass loop does for a track that is not 0/1 or not yet seen.
-    void ObserveOther(uint32_t T, double V, uint32_t*& Log);
+    uint32_t* ObserveOther(uint32_t T, double V, uint32_t* Log);
     void ForgetTracks(); // everything but the length
     // The structure version and element array at which the tracks last fitted every element.
     uint64_t FFitVersion = 0;
@@ -105,6 +119,9 @@ class THistory {
     std::vector<uint8_t> FState;
     std::vector<TStore> FStores;
     std::vector<uint32_t> FFreeStores;
+    std::vector<std::unique_ptr<uint32_t[]>> FSlabs;
+    uint32_t FSlabFill = 0; // chunks used of the last slab
+    std::vector<uint32_t> FFreeChunks;
     // The pass log: track numbers in ascending order per pass (the top bit set when a value
     // follows in FLogValues), sorted into the tracks every few passes. Sizes are the vectors'
     // used parts; the vectors only grow.
