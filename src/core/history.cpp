@@ -237,39 +237,62 @@ void THistory::FreeChain(TStore& S) {
     S.HeadSkip = S.TailFill = S.Count = 0;
 }
 
-template <class TF> void THistory::ForEachEntry(const TTrack& T, const TStore& S, TF&& F) const {
+template <class TStart, class TF>
+void THistory::ForEachEntry(const TTrack& T, const TStore& S, uint32_t After, TStart&& Start, TF&& F) const {
     uint32_t C = S.Head, I = S.HeadSkip, Left = S.Count;
     const uint32_t PerChunk = S.Logic ? LogicPerChunk : RealPerChunk;
-    bool Odd = false;
+    // Each change of a 0/1 signal toggles it: an odd number of changes flips Base.
+    bool Odd = false, Seeking = true;
+    double Value = T.Base;
+    auto PassAt = [&](const uint32_t* W, uint32_t K) { return S.Logic ? W[1 + K] : W[1 + 3 * K]; };
+    auto ValueAt = [&](const uint32_t* W, uint32_t K) {
+        double V = Odd ? 1.0 - T.Base : T.Base;
+        if (!S.Logic) std::memcpy(&V, W + 2 + 3 * K, sizeof V);
+        return V;
+    };
     while (Left > 0) {
         const uint32_t* W = Chunk(C);
+        const uint32_t InChunk = std::min(PerChunk - I, Left);
+        // A chunk wholly at or before After is passed over in one step.
+        if (Seeking && PassAt(W, I + InChunk - 1) <= After) {
+            Odd ^= (InChunk & 1) != 0;
+            Value = ValueAt(W, I + InChunk - 1);
+            Left -= InChunk;
+            C = W[0];
+            I = 0;
+            continue;
+        }
         for (; I < PerChunk && Left > 0; ++I, --Left) {
-            double V = 0;
-            uint32_t Pass = 0;
-            if (S.Logic) {
-                // Each change of a 0/1 signal toggles it: an odd number of changes flips Base.
-                Pass = W[1 + I];
-                Odd = !Odd;
-                V = Odd ? 1.0 - T.Base : T.Base;
-            } else {
-                Pass = W[1 + 3 * I];
-                std::memcpy(&V, W + 2 + 3 * I, sizeof V);
+            const uint32_t Pass = PassAt(W, I);
+            Odd = !Odd;
+            const double V = ValueAt(W, I);
+            if (Seeking) {
+                if (Pass <= After) {
+                    Value = V;
+                    continue;
+                }
+                Seeking = false;
+                Start(Value);
             }
             if (!F(Pass, V)) return;
         }
         C = W[0];
         I = 0;
     }
+    if (Seeking) Start(Value);
 }
 
 void THistory::MakeReal(TTrack& T, TStore& S) {
     // The 0/1 entries are rewritten with their values, in chunks of the other kind.
     std::vector<std::pair<uint32_t, double>> Entries;
     Entries.reserve(S.Count);
-    ForEachEntry(T, S, [&](uint32_t Pass, double V) {
-        Entries.emplace_back(Pass, V);
-        return true;
-    });
+    // Passes start at 1: every entry is after pass 0.
+    ForEachEntry(
+        T, S, 0, [](double) {},
+        [&](uint32_t Pass, double V) {
+            Entries.emplace_back(Pass, V);
+            return true;
+        });
     FreeChain(S);
     S.Logic = false;
     for (const auto& [Pass, V] : Entries) {
@@ -546,6 +569,10 @@ void THistory::Record(const TCompiledOutputs& Outputs) {
         // The structure changed: the tracks still fit when every element has its serial and its
         // number of outputs, which the plan gathered.
         const size_t Items = Outputs.Items;
+        size_t Far = 0;
+        for (size_t T = 1; T < Count; ++T)
+            Far += Outputs.Slots[T] - Outputs.Slots[T - 1] + 8 > 24; // not within 8 back or 16 on
+        FScattered = Far > Count / 4;
         const bool Fits = FSerials.size() == Items && Count == FTracks.size() &&
                           std::equal(FSerials.begin(), FSerials.end(), Outputs.Serials) &&
                           std::equal(FFirst.begin(), FFirst.end(), Outputs.FirstOutput);
@@ -563,11 +590,23 @@ void THistory::Record(const TCompiledOutputs& Outputs) {
     const uint32_t* Slots = Outputs.Slots;
     uint8_t* State = FState.data();
     uint32_t* Log = FLog.get() + FLogSize;
-    for (size_t T = 0; T < Count; ++T) {
-        const double V = Values[Slots[T]];
-        if (!ObserveLogic(static_cast<uint32_t>(T), V, State, Log))
-            Log = ObserveOther(static_cast<uint32_t>(T), V, Log);
-    }
+    // The plan's values lie in its own order; when that is far from the tracks' order, those a
+    // few tracks on are fetched ahead.
+    auto Loop = [&](auto Scattered) {
+        constexpr size_t Ahead = 48;
+        for (size_t T = 0; T < Count; ++T) {
+            if constexpr (Scattered) {
+                if (T + Ahead < Count) __builtin_prefetch(&Values[Slots[T + Ahead]]);
+            }
+            const double V = Values[Slots[T]];
+            if (!ObserveLogic(static_cast<uint32_t>(T), V, State, Log))
+                Log = ObserveOther(static_cast<uint32_t>(T), V, Log);
+        }
+    };
+    if (FScattered)
+        Loop(std::true_type{});
+    else
+        Loop(std::false_type{});
     FLogSize = static_cast<size_t>(Log - FLog.get());
     EndRun();
 }
@@ -617,12 +656,9 @@ bool THistory::ValueAt(int32_t Item, int32_t Output, uint32_t Pass, double& V) {
     const TTrack* T = Track(Item, Output);
     if (!T || Pass > FNow || Pass < FirstPass() || Pass < T->Since) return false;
     V = T->Base;
-    if (T->Store == NoStore) return true;
-    ForEachEntry(*T, FStores[T->Store], [&](uint32_t P, double Value) {
-        if (P > Pass) return false;
-        V = Value;
-        return true;
-    });
+    if (T->Store != NoStore)
+        ForEachEntry(
+            *T, FStores[T->Store], Pass, [&](double At) { V = At; }, [](uint32_t, double) { return false; });
     return true;
 }
 
@@ -633,22 +669,18 @@ void THistory::ForEachChange(int32_t Item, int32_t Output, uint32_t From, uint32
     From = std::max({From, FirstPass(), T->Since});
     To = std::min(To, FNow);
     if (From > To) return;
+    if (T->Store == NoStore) {
+        F(From, T->Base);
+        return;
+    }
     // One walk: the value at From, then the changes after it.
-    double V = T->Base;
-    bool Started = false;
-    if (T->Store != NoStore)
-        ForEachEntry(*T, FStores[T->Store], [&](uint32_t P, double Value) {
-            if (P <= From) {
-                V = Value;
-                return true;
-            }
-            if (!Started) F(From, V);
-            Started = true;
+    ForEachEntry(
+        *T, FStores[T->Store], From, [&](double At) { F(From, At); },
+        [&](uint32_t P, double V) {
             if (P > To) return false;
-            F(P, Value);
+            F(P, V);
             return true;
         });
-    if (!Started) F(From, V);
 }
 
 size_t THistory::MemoryBytes() const {

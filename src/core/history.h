@@ -80,8 +80,10 @@ class THistory {
         uint32_t End = 0;
         uint32_t ValEnd = 0;
     };
-    // Calls F(pass, value) for every change not folded, oldest first, until F answers false.
-    template <class TF> void ForEachEntry(const TTrack& T, const TStore& S, TF&& F) const;
+    // Calls Start with the value at pass After, then F(pass, value) for every later change, oldest
+    // first, until F answers false.
+    template <class TStart, class TF>
+    void ForEachEntry(const TTrack& T, const TStore& S, uint32_t After, TStart&& Start, TF&& F) const;
     uint32_t* Chunk(uint32_t C) const { return FSlabs[C >> SlabBits].get() + (C & SlabMask) * ChunkWords; }
     uint32_t NewChunk();
     void FreeChain(TStore& S);
@@ -104,6 +106,7 @@ class THistory {
     // The structure version and element array at which the tracks last fitted every element.
     uint64_t FFitVersion = 0;
     const void* FFitData = nullptr;
+    bool FScattered = false; // the plan's values far from the tracks' order (fetched ahead)
     // The track of a pin of the current scheme (following an edit first), nullptr when none.
     const TTrack* Track(int32_t Item, int32_t Output);
 
