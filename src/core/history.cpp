@@ -22,11 +22,12 @@ bool IsLogic(double V) {
 }
 // A log entry: the track number, the top bit telling that a value follows.
 constexpr uint32_t Valued = 0x80000000u, TrackMask = 0x7fffffffu;
-// A track's state byte when it holds values other than 0 and 1, and before its first value.
+// A track's state byte when it holds values other than 0 and 1, and before its first value (the
+// plan's values are read by the pass loop that follows).
 constexpr uint8_t RealState = 2, NewState = 3;
 // The log is sorted into the tracks in blocks of this many tracks, every pass of the log in turn:
 // the block's stores stay in cache while all its changes are appended.
-constexpr size_t FlushBlock = 8192;
+constexpr size_t FlushBlock = 4096;
 constexpr uint32_t MaxBatch = 64;
 
 template <class T> void Release(std::vector<T>& V) {
@@ -436,6 +437,9 @@ void THistory::Flush() {
         bool Touched;
     };
     std::vector<TCursor> Cursors(FlushBlock);
+    // Many tracks get their first change here (the first batch of a run): their stores are made
+    // without the array growing step by step.
+    if (FStores.capacity() < Tracks) FStores.reserve(Tracks);
     auto FetchStores = [&](size_t From) {
         for (size_t T = From; T < std::min(From + FlushBlock, Tracks); ++T)
             if (FTracks[T].Store != NoStore) __builtin_prefetch(&FStores[FTracks[T].Store]);
