@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 
 #include "pass.h"
@@ -34,9 +35,10 @@ template <class T> void Release(std::vector<T>& V) {
     std::vector<T>().swap(V);
 }
 
-// Slabs double from 4 chunks: a small scheme's history stays small.
+// Slabs grow from 4 units by half and a third in turn (4, 6, 8, 12, 16, ...) up to 4096: a small
+// scheme's history stays small.
 uint32_t SlabSize(size_t K) {
-    return K >= 10 ? 4096u : 4u << K;
+    return K >= 20 ? 4096u : (K % 2 ? 6u : 4u) << (K / 2);
 }
 
 uint8_t StateOf(double V) {
@@ -91,6 +93,7 @@ void THistory::ForgetTracks() {
     Release(FSlabs);
     FSlabFill = 0;
     Release(FFreeChunks);
+    Release(FFreeBig);
     Release(FRuns);
     FLog.reset();
     FLogSize = FLogCapacity = 0;
@@ -216,23 +219,32 @@ uint32_t THistory::NewStore(const TTrack& T) {
     return N;
 }
 
-uint32_t THistory::NewChunk() {
-    if (!FFreeChunks.empty()) {
-        const uint32_t C = FFreeChunks.back();
-        FFreeChunks.pop_back();
+uint32_t THistory::NewChunk(bool Big) {
+    std::vector<uint32_t>& Free = Big ? FFreeBig : FFreeChunks;
+    if (!Free.empty()) {
+        const uint32_t C = Free.back();
+        Free.pop_back();
         return C;
     }
-    if (FSlabs.empty() || FSlabFill == SlabSize(FSlabs.size() - 1)) {
+    const uint32_t Units = Big ? 4 : 1;
+    if (FSlabs.empty() || FSlabFill + Units > SlabSize(FSlabs.size() - 1)) {
+        // What is left of the last slab serves small chunks later.
+        for (; !FSlabs.empty() && FSlabFill < SlabSize(FSlabs.size() - 1); ++FSlabFill)
+            FFreeChunks.push_back(static_cast<uint32_t>(FSlabs.size() - 1) << SlabBits | FSlabFill);
+        // The slab number must leave the top bit free (2^19 slabs of 256 KiB).
+        if (FSlabs.size() >= (BigChunk >> SlabBits) - 1) throw std::bad_alloc();
         FSlabs.emplace_back(new uint32_t[size_t{SlabSize(FSlabs.size())} * ChunkWords]);
         FSlabFill = 0;
     }
-    return static_cast<uint32_t>(FSlabs.size() - 1) << SlabBits | FSlabFill++;
+    const uint32_t C = static_cast<uint32_t>(FSlabs.size() - 1) << SlabBits | FSlabFill;
+    FSlabFill += Units;
+    return Big ? C | BigChunk : C;
 }
 
 void THistory::FreeChain(TStore& S) {
     for (uint32_t C = S.Head, N = 0; C != NoStore; C = N) {
         N = C == S.Tail ? NoStore : Chunk(C)[0];
-        FFreeChunks.push_back(C);
+        FreeChunk(C);
     }
     S.Head = S.Tail = NoStore;
     S.HeadSkip = S.TailFill = S.Count = 0;
@@ -241,7 +253,6 @@ void THistory::FreeChain(TStore& S) {
 template <class TStart, class TF>
 void THistory::ForEachEntry(const TTrack& T, const TStore& S, uint32_t After, TStart&& Start, TF&& F) const {
     uint32_t C = S.Head, I = S.HeadSkip, Left = S.Count;
-    const uint32_t PerChunk = S.Logic ? LogicPerChunk : RealPerChunk;
     // Each change of a 0/1 signal toggles it: an odd number of changes flips Base.
     bool Odd = false, Seeking = true;
     double Value = T.Base;
@@ -253,6 +264,7 @@ void THistory::ForEachEntry(const TTrack& T, const TStore& S, uint32_t After, TS
     };
     while (Left > 0) {
         const uint32_t* W = Chunk(C);
+        const uint32_t PerChunk = Capacity(C, S.Logic);
         const uint32_t InChunk = std::min(PerChunk - I, Left);
         // A chunk wholly at or before After is passed over in one step.
         if (Seeking && PassAt(W, I + InChunk - 1) <= After) {
@@ -263,19 +275,23 @@ void THistory::ForEachEntry(const TTrack& T, const TStore& S, uint32_t After, TS
             I = 0;
             continue;
         }
-        for (; I < PerChunk && Left > 0; ++I, --Left) {
-            const uint32_t Pass = PassAt(W, I);
-            Odd = !Odd;
-            const double V = ValueAt(W, I);
-            if (Seeking) {
-                if (Pass <= After) {
-                    Value = V;
-                    continue;
-                }
-                Seeking = false;
-                Start(Value);
+        if (Seeking) {
+            // The chunk holds After's value: its entries up to After are counted, not visited.
+            uint32_t K = I;
+            while (PassAt(W, K) <= After)
+                ++K;
+            if (K > I) {
+                Odd ^= ((K - I) & 1) != 0;
+                Value = ValueAt(W, K - 1);
+                Left -= K - I;
+                I = K;
             }
-            if (!F(Pass, V)) return;
+            Seeking = false;
+            Start(Value);
+        }
+        for (; I < PerChunk && Left > 0; ++I, --Left) {
+            Odd = !Odd;
+            if (!F(PassAt(W, I), ValueAt(W, I))) return;
         }
         C = W[0];
         I = 0;
@@ -297,8 +313,8 @@ void THistory::MakeReal(TTrack& T, TStore& S) {
     FreeChain(S);
     S.Logic = false;
     for (const auto& [Pass, V] : Entries) {
-        if (S.Tail == NoStore || S.TailFill == RealPerChunk) {
-            const uint32_t C = NewChunk();
+        if (S.Tail == NoStore || S.TailFill == Capacity(S.Tail, false)) {
+            const uint32_t C = NewChunk(S.Tail != NoStore);
             if (S.Tail == NoStore)
                 S.Head = C;
             else
@@ -317,9 +333,8 @@ void THistory::Append(TTrack& T, uint32_t Pass, const double* V, bool FoldNow) {
     if (T.Store == NoStore) T.Store = NewStore(T);
     TStore& S = FStores[T.Store];
     if (V && S.Logic && !IsLogic(*V)) MakeReal(T, S);
-    const uint32_t PerChunk = S.Logic ? LogicPerChunk : RealPerChunk;
-    if (S.Tail == NoStore || S.TailFill == PerChunk) {
-        const uint32_t C = NewChunk();
+    if (S.Tail == NoStore || S.TailFill == Capacity(S.Tail, S.Logic)) {
+        const uint32_t C = NewChunk(S.Tail != NoStore);
         if (S.Tail == NoStore)
             S.Head = C;
         else
@@ -343,16 +358,16 @@ void THistory::Append(TTrack& T, uint32_t Pass, const double* V, bool FoldNow) {
 
 void THistory::Fold(TTrack& T, TStore& S) {
     const uint32_t Cutoff = FirstPass();
-    const uint32_t PerChunk = S.Logic ? LogicPerChunk : RealPerChunk;
     while (S.Count > 0) {
         const uint32_t* W = Chunk(S.Head);
+        const uint32_t PerChunk = Capacity(S.Head, S.Logic);
         // A full first chunk of a 0/1 track older than the window goes in one step: its changes
         // flip Base once each.
-        if (S.Logic && S.Head != S.Tail && W[LogicPerChunk] <= Cutoff) {
-            const uint32_t N = LogicPerChunk - S.HeadSkip;
+        if (S.Logic && S.Head != S.Tail && W[PerChunk] <= Cutoff) {
+            const uint32_t N = PerChunk - S.HeadSkip;
             if (N & 1) T.Base = 1.0 - T.Base;
             S.Count -= N;
-            FFreeChunks.push_back(S.Head);
+            FreeChunk(S.Head);
             S.Head = W[0];
             S.HeadSkip = 0;
             continue;
@@ -366,7 +381,7 @@ void THistory::Fold(TTrack& T, TStore& S) {
         --S.Count;
         // A chunk wholly folded goes back for reuse.
         if (++S.HeadSkip == PerChunk) {
-            FFreeChunks.push_back(S.Head);
+            FreeChunk(S.Head);
             if (S.Head == S.Tail) {
                 S.Head = S.Tail = NoStore;
                 S.TailFill = 0;
@@ -448,7 +463,7 @@ void THistory::Flush() {
         for (size_t T = From; T < std::min(From + FlushBlock, Tracks); ++T) {
             const uint32_t S = FTracks[T].Store;
             if (S == NoStore || FStores[S].Tail == NoStore) continue;
-            __builtin_prefetch(Chunk(FStores[S].Tail), 1);
+            __builtin_prefetch(Chunk(FStores[S].Tail) + 1 + FStores[S].TailFill, 1);
             // The first chunk too when its entries are folded after this flush.
             if (FNow >= FStores[S].FoldAt) __builtin_prefetch(Chunk(FStores[S].Head), 1);
         }
@@ -461,12 +476,12 @@ void THistory::Flush() {
         const TStore& St = FStores[S];
         if (!St.Logic || St.Tail == NoStore) return;
         U.At = Chunk(St.Tail) + 1 + St.TailFill;
-        U.Room = LogicPerChunk - St.TailFill;
+        U.Room = Capacity(St.Tail, true) - St.TailFill;
     };
     auto Settle = [&](size_t T, TCursor& U) {
         if (!U.At) return;
         TStore& St = FStores[FTracks[T].Store];
-        const uint32_t Fill = LogicPerChunk - U.Room;
+        const uint32_t Fill = Capacity(St.Tail, true) - U.Room;
         St.Count += Fill - St.TailFill;
         St.TailFill = Fill;
     };
@@ -692,7 +707,8 @@ size_t THistory::MemoryBytes() const {
                FTracks.capacity() * sizeof(TTrack) + FState.capacity() + FStores.capacity() * sizeof(TStore) +
                FFreeStores.capacity() * sizeof(uint32_t) + FLogCapacity * sizeof(uint32_t) +
                FLogValues.capacity() * sizeof(double) + FRuns.capacity() * sizeof(TRun) +
-               FSlabs.capacity() * sizeof(FSlabs[0]) + FFreeChunks.capacity() * sizeof(uint32_t);
+               FSlabs.capacity() * sizeof(FSlabs[0]) +
+               (FFreeChunks.capacity() + FFreeBig.capacity()) * sizeof(uint32_t);
     for (size_t K = 0; K < FSlabs.size(); ++K)
         B += size_t{SlabSize(K)} * ChunkWords * sizeof(uint32_t);
     return B;

@@ -51,10 +51,14 @@ class THistory {
 
   private:
     static constexpr uint32_t NoStore = UINT32_MAX;
-    static constexpr uint32_t ChunkWords = 16, LogicPerChunk = 15, RealPerChunk = 5;
-    // Chunks come from slabs of up to 4096 (the first ones smaller); a chunk's number is its
-    // slab and its place there.
-    static constexpr uint32_t SlabBits = 12, SlabMask = (1u << SlabBits) - 1;
+    static constexpr uint32_t ChunkWords = 16;
+    // Chunks come from slabs of up to 4096 units of 64 bytes (the first slabs smaller); a chunk is
+    // named by its slab and first unit, the top bit telling a big one (four units) from a small one.
+    static constexpr uint32_t SlabBits = 12, SlabMask = (1u << SlabBits) - 1, BigChunk = 0x80000000u;
+    // Entries a chunk holds: a pass each while the values are 0/1, else a pass and a value.
+    static uint32_t Capacity(uint32_t C, bool Logic) {
+        return (C & BigChunk) ? (Logic ? 63 : 21) : (Logic ? 15 : 5);
+    }
     // A pin's history: a small trivially copyable record per output; the changes are in a store
     // made at the first one (or at once for a pin whose values are not all 0 and 1).
     struct TTrack {
@@ -62,8 +66,9 @@ class THistory {
         uint32_t Since = 0; // the first pass with a value
         uint32_t Store = NoStore;
     };
-    // The changes of a track: a chain of 64-byte chunks (the first word links the next one),
-    // 15 passes each while the values are 0/1, else 5 entries of a pass and a value.
+    // The changes of a track: a chain of chunks, the first word of each linking the next one; the
+    // first chunk small (64 bytes), the others big (256 bytes), so that a short track takes little
+    // and a long one is walked in few steps.
     struct TStore {
         double Last = 0;         // the last value seen, for the tracks that are not 0/1
         uint32_t Head = NoStore; // the first chunk
@@ -84,8 +89,11 @@ class THistory {
     // first, until F answers false.
     template <class TStart, class TF>
     void ForEachEntry(const TTrack& T, const TStore& S, uint32_t After, TStart&& Start, TF&& F) const;
-    uint32_t* Chunk(uint32_t C) const { return FSlabs[C >> SlabBits].get() + (C & SlabMask) * ChunkWords; }
-    uint32_t NewChunk();
+    uint32_t* Chunk(uint32_t C) const {
+        return FSlabs[(C & ~BigChunk) >> SlabBits].get() + (C & SlabMask) * ChunkWords;
+    }
+    uint32_t NewChunk(bool Big);
+    void FreeChunk(uint32_t C) { (C & BigChunk ? FFreeBig : FFreeChunks).push_back(C); }
     void FreeChain(TStore& S);
     void MakeReal(TTrack& T, TStore& S);
     void Fold(TTrack& T, TStore& S);
@@ -124,7 +132,7 @@ class THistory {
     std::vector<uint32_t> FFreeStores;
     std::vector<std::unique_ptr<uint32_t[]>> FSlabs;
     uint32_t FSlabFill = 0; // chunks used of the last slab
-    std::vector<uint32_t> FFreeChunks;
+    std::vector<uint32_t> FFreeChunks, FFreeBig;
     // The pass log: track numbers in ascending order per pass (the top bit set when a value
     // follows in FLogValues), sorted into the tracks every few passes. Sizes are the vectors'
     // used parts; the vectors only grow.
