@@ -24,8 +24,9 @@ bool IsLogic(double V) {
 // A log entry: the track number, the top bit telling that a value follows.
 constexpr uint32_t Valued = 0x80000000u, TrackMask = 0x7fffffffu;
 // A track's state byte when it holds values other than 0 and 1, and before its first value (the
-// plan's values are read by the pass loop that follows).
-constexpr uint8_t RealState = 2, NewState = 3;
+// plan's values are read by the pass loop that follows); below RealState, bit 0 is the last value
+// and bit 1 the first.
+constexpr uint8_t RealState = 4, NewState = 5;
 // The log is sorted into the tracks in blocks of this many tracks, every pass of the log in turn:
 // the block's stores stay in cache while all its changes are appended.
 constexpr size_t FlushBlock = 4096;
@@ -41,8 +42,9 @@ uint32_t SlabSize(size_t K) {
     return K >= 20 ? 4096u : (K % 2 ? 6u : 4u) << (K / 2);
 }
 
+// A new track's state: its first value is its last.
 uint8_t StateOf(double V) {
-    return IsLogic(V) ? static_cast<uint8_t>(V == 1.0) : RealState;
+    return IsLogic(V) ? static_cast<uint8_t>(V == 1.0 ? 3 : 0) : RealState;
 }
 
 // The elements as the tracks see them.
@@ -171,12 +173,9 @@ template <class TSource> void THistory::SyncWith(uint32_t Since, const TSource& 
             // The plan's values are read by the pass loop that follows; the elements' now.
             uint8_t State = NewState;
             if constexpr (TSource::Values) {
-                T.Base = Source.Value(I, K);
-                State = StateOf(T.Base);
-                if (State == RealState) {
-                    T.Store = NewStore(T);
-                    FStores[T.Store].Last = T.Base;
-                }
+                const double V = Source.Value(I, K);
+                State = StateOf(V);
+                if (State == RealState) T.Store = NewStore(V);
             }
             Tracks.push_back(T);
             States.push_back(State);
@@ -206,7 +205,7 @@ template <class TSource> void THistory::SyncWith(uint32_t Since, const TSource& 
     Replace(FState, OldFrom, States);
 }
 
-uint32_t THistory::NewStore(const TTrack& T) {
+uint32_t THistory::NewStore(double Base) {
     uint32_t N = 0;
     if (FFreeStores.empty()) {
         N = static_cast<uint32_t>(FStores.size());
@@ -215,7 +214,8 @@ uint32_t THistory::NewStore(const TTrack& T) {
         N = FFreeStores.back();
         FFreeStores.pop_back();
     }
-    FStores[N].Logic = IsLogic(T.Base);
+    FStores[N].Base = FStores[N].Last = Base;
+    FStores[N].Logic = IsLogic(Base);
     return N;
 }
 
@@ -251,14 +251,14 @@ void THistory::FreeChain(TStore& S) {
 }
 
 template <class TStart, class TF>
-void THistory::ForEachEntry(const TTrack& T, const TStore& S, uint32_t After, TStart&& Start, TF&& F) const {
+void THistory::ForEachEntry(const TStore& S, uint32_t After, TStart&& Start, TF&& F) const {
     uint32_t C = S.Head, I = S.HeadSkip, Left = S.Count;
     // Each change of a 0/1 signal toggles it: an odd number of changes flips Base.
     bool Odd = false, Seeking = true;
-    double Value = T.Base;
+    double Value = S.Base;
     auto PassAt = [&](const uint32_t* W, uint32_t K) { return S.Logic ? W[1 + K] : W[1 + 3 * K]; };
     auto ValueAt = [&](const uint32_t* W, uint32_t K) {
-        double V = Odd ? 1.0 - T.Base : T.Base;
+        double V = Odd ? 1.0 - S.Base : S.Base;
         if (!S.Logic) std::memcpy(&V, W + 2 + 3 * K, sizeof V);
         return V;
     };
@@ -299,13 +299,13 @@ void THistory::ForEachEntry(const TTrack& T, const TStore& S, uint32_t After, TS
     if (Seeking) Start(Value);
 }
 
-void THistory::MakeReal(TTrack& T, TStore& S) {
+void THistory::MakeReal(TStore& S) {
     // The 0/1 entries are rewritten with their values, in chunks of the other kind.
     std::vector<std::pair<uint32_t, double>> Entries;
     Entries.reserve(S.Count);
     // Passes start at 1: every entry is after pass 0.
     ForEachEntry(
-        T, S, 0, [](double) {},
+        S, 0, [](double) {},
         [&](uint32_t Pass, double V) {
             Entries.emplace_back(Pass, V);
             return true;
@@ -329,10 +329,12 @@ void THistory::MakeReal(TTrack& T, TStore& S) {
     }
 }
 
-void THistory::Append(TTrack& T, uint32_t Pass, const double* V, bool FoldNow) {
-    if (T.Store == NoStore) T.Store = NewStore(T);
+void THistory::Append(uint32_t Track, uint32_t Pass, const double* V, bool FoldNow) {
+    TTrack& T = FTracks[Track];
+    // A track without a store is a 0/1 one, its first value in its state byte.
+    if (T.Store == NoStore) T.Store = NewStore((FState[Track] >> 1) & 1);
     TStore& S = FStores[T.Store];
-    if (V && S.Logic && !IsLogic(*V)) MakeReal(T, S);
+    if (V && S.Logic && !IsLogic(*V)) MakeReal(S);
     if (S.Tail == NoStore || S.TailFill == Capacity(S.Tail, S.Logic)) {
         const uint32_t C = NewChunk(S.Tail != NoStore);
         if (S.Tail == NoStore)
@@ -353,10 +355,10 @@ void THistory::Append(TTrack& T, uint32_t Pass, const double* V, bool FoldNow) {
     ++S.Count;
     // Entries that left the window are folded in batches, an eighth of the window late, so that an
     // append rarely reads the far end of the track.
-    if (FoldNow && FNow >= S.FoldAt) Fold(T, S);
+    if (FoldNow && FNow >= S.FoldAt) Fold(S);
 }
 
-void THistory::Fold(TTrack& T, TStore& S) {
+void THistory::Fold(TStore& S) {
     const uint32_t Cutoff = FirstPass();
     while (S.Count > 0) {
         const uint32_t* W = Chunk(S.Head);
@@ -365,7 +367,7 @@ void THistory::Fold(TTrack& T, TStore& S) {
         // flip Base once each.
         if (S.Logic && S.Head != S.Tail && W[PerChunk] <= Cutoff) {
             const uint32_t N = PerChunk - S.HeadSkip;
-            if (N & 1) T.Base = 1.0 - T.Base;
+            if (N & 1) S.Base = 1.0 - S.Base;
             S.Count -= N;
             FreeChunk(S.Head);
             S.Head = W[0];
@@ -375,9 +377,9 @@ void THistory::Fold(TTrack& T, TStore& S) {
         const uint32_t Pass = S.Logic ? W[1 + S.HeadSkip] : W[1 + 3 * S.HeadSkip];
         if (Pass > Cutoff) break;
         if (S.Logic)
-            T.Base = 1.0 - T.Base;
+            S.Base = 1.0 - S.Base;
         else
-            std::memcpy(&T.Base, W + 2 + 3 * S.HeadSkip, sizeof T.Base);
+            std::memcpy(&S.Base, W + 2 + 3 * S.HeadSkip, sizeof S.Base);
         --S.Count;
         // A chunk wholly folded goes back for reuse.
         if (++S.HeadSkip == PerChunk) {
@@ -436,7 +438,7 @@ void THistory::Flush() {
         for (size_t K = 0; K < R; ++K)
             for (uint32_t C = Cur[K]; C < FRuns[K].End; ++C) {
                 const uint32_t E = Log[C];
-                Append(FTracks[E & TrackMask], FRuns[K].Pass, (E & Valued) ? &Values[ValCur[K]++] : nullptr);
+                Append(E & TrackMask, FRuns[K].Pass, (E & Valued) ? &Values[ValCur[K]++] : nullptr);
             }
         FRuns.clear();
         FLogSize = 0;
@@ -511,7 +513,7 @@ void THistory::Flush() {
                 // A new chunk, a first change or a value: the whole append.
                 const size_t T = E & TrackMask;
                 Settle(T, U);
-                Append(FTracks[T], Pass, (E & Valued) ? &Values[ValCur[K]++] : nullptr, false);
+                Append(static_cast<uint32_t>(T), Pass, (E & Valued) ? &Values[ValCur[K]++] : nullptr, false);
                 Load(T, U);
             }
             Cur[K] = C;
@@ -521,7 +523,7 @@ void THistory::Flush() {
             if (!U.Touched) continue;
             Settle(T, U);
             TStore& St = FStores[FTracks[T].Store];
-            if (FNow >= St.FoldAt) Fold(FTracks[T], St);
+            if (FNow >= St.FoldAt) Fold(St);
         }
     }
     FRuns.clear();
@@ -543,9 +545,10 @@ namespace {
 [[gnu::always_inline]] inline bool ObserveLogic(uint32_t T, double V, uint8_t* State, uint32_t*& Log) {
     const uint8_t S = State[T];
     if (S >= RealState) return false;
-    if (V == static_cast<double>(S)) return true;
-    if (V != static_cast<double>(1 - S)) return false;
-    State[T] = static_cast<uint8_t>(1 - S);
+    const uint8_t Last = S & 1;
+    if (V == static_cast<double>(Last)) return true;
+    if (V != static_cast<double>(1 - Last)) return false;
+    State[T] = S ^ 1;
     *Log++ = T;
     return true;
 }
@@ -555,19 +558,15 @@ uint32_t* THistory::ObserveOther(uint32_t T, double V, uint32_t* Log) {
     TTrack& Tr = FTracks[T];
     uint8_t& S = FState[T];
     if (S == NewState) {
-        Tr.Base = V;
         S = StateOf(V);
-        if (S == RealState) {
-            Tr.Store = NewStore(Tr);
-            FStores[Tr.Store].Last = V;
-        }
+        if (S == RealState) Tr.Store = NewStore(V);
         return Log;
     }
     if (S == RealState) {
         if (Same(V, FStores[Tr.Store].Last)) return Log;
     } else {
         // A 0/1 track meets another value: from now on its values are kept.
-        if (Tr.Store == NoStore) Tr.Store = NewStore(Tr);
+        if (Tr.Store == NoStore) Tr.Store = NewStore((S >> 1) & 1);
         S = RealState;
     }
     FStores[Tr.Store].Last = V;
@@ -674,10 +673,12 @@ bool THistory::KnownSince(int32_t Item, int32_t Output, uint32_t& Pass) {
 bool THistory::ValueAt(int32_t Item, int32_t Output, uint32_t Pass, double& V) {
     const TTrack* T = Track(Item, Output);
     if (!T || Pass > FNow || Pass < FirstPass() || Pass < T->Since) return false;
-    V = T->Base;
-    if (T->Store != NoStore)
-        ForEachEntry(
-            *T, FStores[T->Store], Pass, [&](double At) { V = At; }, [](uint32_t, double) { return false; });
+    if (T->Store == NoStore) {
+        V = BaseOf(*T);
+        return true;
+    }
+    ForEachEntry(
+        FStores[T->Store], Pass, [&](double At) { V = At; }, [](uint32_t, double) { return false; });
     return true;
 }
 
@@ -689,12 +690,12 @@ void THistory::ForEachChange(int32_t Item, int32_t Output, uint32_t From, uint32
     To = std::min(To, FNow);
     if (From > To) return;
     if (T->Store == NoStore) {
-        F(From, T->Base);
+        F(From, BaseOf(*T));
         return;
     }
     // One walk: the value at From, then the changes after it.
     ForEachEntry(
-        *T, FStores[T->Store], From, [&](double At) { F(From, At); },
+        FStores[T->Store], From, [&](double At) { F(From, At); },
         [&](uint32_t P, double V) {
             if (P > To) return false;
             F(P, V);

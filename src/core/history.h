@@ -60,9 +60,9 @@ class THistory {
         return (C & BigChunk) ? (Logic ? 63 : 21) : (Logic ? 15 : 5);
     }
     // A pin's history: a small trivially copyable record per output; the changes are in a store
-    // made at the first one (or at once for a pin whose values are not all 0 and 1).
+    // made at the first one (or at once for a pin whose values are not all 0 and 1). Until then
+    // the pin's first value is in its state byte.
     struct TTrack {
-        double Base = 0;    // the value before the stored changes (older ones are folded in)
         uint32_t Since = 0; // the first pass with a value
         uint32_t Store = NoStore;
     };
@@ -70,6 +70,7 @@ class THistory {
     // first chunk small (64 bytes), the others big (256 bytes), so that a short track takes little
     // and a long one is walked in few steps.
     struct TStore {
+        double Base = 0;         // the value before the stored changes (older ones are folded in)
         double Last = 0;         // the last value seen, for the tracks that are not 0/1
         uint32_t Head = NoStore; // the first chunk
         uint32_t Tail = NoStore; // the last chunk
@@ -88,15 +89,15 @@ class THistory {
     // Calls Start with the value at pass After, then F(pass, value) for every later change, oldest
     // first, until F answers false.
     template <class TStart, class TF>
-    void ForEachEntry(const TTrack& T, const TStore& S, uint32_t After, TStart&& Start, TF&& F) const;
+    void ForEachEntry(const TStore& S, uint32_t After, TStart&& Start, TF&& F) const;
     uint32_t* Chunk(uint32_t C) const {
         return FSlabs[(C & ~BigChunk) >> SlabBits].get() + (C & SlabMask) * ChunkWords;
     }
     uint32_t NewChunk(bool Big);
     void FreeChunk(uint32_t C) { (C & BigChunk ? FFreeBig : FFreeChunks).push_back(C); }
     void FreeChain(TStore& S);
-    void MakeReal(TTrack& T, TStore& S);
-    void Fold(TTrack& T, TStore& S);
+    void MakeReal(TStore& S);
+    void Fold(TStore& S);
     // Matches the tracks to the elements; new pins start their history at pass Since.
     template <class TSource> void SyncWith(uint32_t Since, const TSource& Source);
     void Sync(uint32_t Since);
@@ -106,8 +107,12 @@ class THistory {
     void EndRun();
     // Sorts the logged changes into their tracks.
     void Flush();
-    void Append(TTrack& T, uint32_t Pass, const double* V, bool FoldNow = true);
-    uint32_t NewStore(const TTrack& T);
+    void Append(uint32_t Track, uint32_t Pass, const double* V, bool FoldNow = true);
+    uint32_t NewStore(double Base);
+    // The first value of a track without a store (a 0/1 one), from its state byte.
+    double BaseOf(const TTrack& T) const {
+        return (FState[static_cast<size_t>(&T - FTracks.data())] >> 1) & 1;
+    }
     // What the pass loop does for a track that is not 0/1 or not yet seen.
     uint32_t* ObserveOther(uint32_t T, double V, uint32_t* Log);
     void ForgetTracks(); // everything but the length
@@ -125,8 +130,9 @@ class THistory {
     std::vector<uint64_t> FSerials;
     std::vector<uint32_t> FFirst = std::vector<uint32_t>(1, 0);
     std::vector<TTrack> FTracks;
-    // Per track, all the pass's loop reads for a 0/1 track: its last value (0 or 1); 2 when the
-    // track holds other values (its store holds the last one); 3 for a track not seen yet.
+    // Per track, all the pass's loop reads for a 0/1 track: its last value (bit 0) and, before it
+    // has a store, its first (bit 1); 4 when the track holds other values (its store holds the
+    // last one); 5 for a track not seen yet.
     std::vector<uint8_t> FState;
     std::vector<TStore> FStores;
     std::vector<uint32_t> FFreeStores;
