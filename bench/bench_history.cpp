@@ -1,6 +1,8 @@
-// The pass history on a 100 000-element scheme of counters: memory per element after 1000 passes
-// and the time a pass takes with and without recording.
+// The pass history on a 100 000-element scheme of counters: memory per element after 1000 passes,
+// the time a pass takes with and without recording, and the queries a timing diagram makes.
 #include <benchmark/benchmark.h>
+
+#include <random>
 
 #include "core/history.h"
 #include "core/scheme.h"
@@ -53,6 +55,44 @@ void BM_PassesWithoutHistory(benchmark::State& State) {
     DeleteScheme();
 }
 BENCHMARK(BM_PassesWithoutHistory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// After 1000 passes: the value of a random pin at a random pass of the window (the diagram's cursor),
+// and every change of a random pin over the whole window (a diagram line).
+void QueryAfterRun(benchmark::State& State, bool Changes) {
+    bench::BuildCounterScheme(100000);
+    History.SetLength(1000);
+    StartProcess();
+    RunPasses(1000);
+    std::mt19937 Rng(7);
+    std::vector<int32_t> Pins;
+    for (size_t I = 0; I < Scheme.size(); ++I)
+        if (!Scheme[I]->Outputs.empty()) Pins.push_back(static_cast<int32_t>(I));
+    double Sum = 0;
+    for (auto _ : State) {
+        const int32_t I = Pins[Rng() % Pins.size()];
+        if (Changes) {
+            History.ForEachChange(I, 0, History.FirstPass(), History.LastPass(),
+                                  [&](uint32_t, double V) { Sum += V; });
+        } else {
+            double V = 0;
+            History.ValueAt(I, 0, History.FirstPass() + static_cast<uint32_t>(Rng() % 1000), V);
+            Sum += V;
+        }
+    }
+    benchmark::DoNotOptimize(Sum);
+    History.Reset();
+    DeleteScheme();
+}
+
+void BM_HistoryValueAt(benchmark::State& State) {
+    QueryAfterRun(State, false);
+}
+BENCHMARK(BM_HistoryValueAt);
+
+void BM_HistoryChangesOfASignal(benchmark::State& State) {
+    QueryAfterRun(State, true);
+}
+BENCHMARK(BM_HistoryChangesOfASignal);
 
 } // namespace
 

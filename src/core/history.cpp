@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <new>
 #include <unordered_map>
 
 #include "pass.h"
@@ -19,115 +21,514 @@ bool Same(double A, double B) {
 bool IsLogic(double V) {
     return V == 0.0 || V == 1.0;
 }
-// Folded entries are dropped from the front of a track once they are this many and a quarter of it.
-constexpr uint32_t CompactAt = 16;
-// Grows by a quarter rather than the library's doubling: the history is most of the memory a long
-// run holds.
-template <class T> void Push(std::vector<T>& V, T X) {
-    if (V.size() == V.capacity()) V.reserve(V.capacity() + V.capacity() / 4 + 8);
-    V.push_back(X);
-}
-} // namespace
+// A log entry: the track number, the top bit telling that a value follows.
+constexpr uint32_t Valued = 0x80000000u, TrackMask = 0x7fffffffu;
+// A track's state byte when it holds values other than 0 and 1, and before its first value (the
+// plan's values are read by the pass loop that follows); below RealState, bit 0 is the last value
+// and bit 1 the first.
+constexpr uint8_t RealState = 4, NewState = 5;
+// The log is sorted into the tracks in blocks of this many tracks, every pass of the log in turn:
+// the block's stores stay in cache while all its changes are appended.
+constexpr size_t FlushBlock = 4096;
+constexpr uint32_t MaxBatch = 64;
 
-double THistory::TTrack::EntryValue(size_t I) const {
-    if (!Logic) return Values[I];
-    // Each change of a 0/1 signal toggles it: an odd number of changes since Base flips Base.
-    return ((I - Head + 1) & 1) ? 1.0 - Base : Base;
+template <class T> void Release(std::vector<T>& V) {
+    std::vector<T>().swap(V);
 }
+
+// Slabs grow from 4 units by half and a third in turn (4, 6, 8, 12, 16, ...) up to 4096: a small
+// scheme's history stays small.
+uint32_t SlabSize(size_t K) {
+    return K >= 20 ? 4096u : (K % 2 ? 6u : 4u) << (K / 2);
+}
+
+// A new track's state: its first value is its last.
+uint8_t StateOf(double V) {
+    return IsLogic(V) ? static_cast<uint8_t>(V == 1.0 ? 3 : 0) : RealState;
+}
+
+// The elements as the tracks see them.
+struct TFromElements {
+    static constexpr bool Values = true;
+    size_t Items() const { return Scheme.size(); }
+    uint64_t Serial(size_t I) const { return Scheme[I] ? Scheme[I]->SerialId : 0; }
+    uint32_t Count(size_t I) const {
+        return Scheme[I] ? static_cast<uint32_t>(Scheme[I]->Outputs.size()) : 0;
+    }
+    double Value(size_t I, uint32_t K) const { return Scheme[I]->Outputs[K].Value; }
+    size_t TracksFrom(size_t I) const { return Scheme.size() - I; }
+};
+
+// The compiled pass's arrays, the same view.
+struct TFromPlan {
+    static constexpr bool Values = false;
+    const TCompiledOutputs& O;
+    size_t Items() const { return O.Items; }
+    uint64_t Serial(size_t I) const { return O.Serials[I]; }
+    uint32_t Count(size_t I) const { return O.FirstOutput[I + 1] - O.FirstOutput[I]; }
+    double Value(size_t I, uint32_t K) const { return O.Values[O.Slots[O.FirstOutput[I] + K]]; }
+    size_t TracksFrom(size_t I) const { return O.FirstOutput[O.Items] - O.FirstOutput[I]; }
+};
+} // namespace
 
 void THistory::SetLength(uint32_t N) {
     FLength = N;
     if (N == 0) Clear();
 }
 
-void THistory::Clear() {
+void THistory::SetBatch(uint32_t Passes) {
+    Flush();
+    FBatch = std::min(Passes, MaxBatch);
+}
+
+void THistory::ForgetTracks() {
     FFitVersion = 0;
     FNow = 0;
-    FItems.clear();
-    FTracks.clear();
-    FLast.clear();
+    // The memory goes too (clear() would keep it).
+    Release(FSerials);
+    FFirst.assign(1, 0);
+    FFirst.shrink_to_fit();
+    Release(FTracks);
+    Release(FState);
+    Release(FStores);
+    Release(FFreeStores);
+    Release(FSlabs);
+    FSlabFill = 0;
+    Release(FFreeChunks);
+    Release(FFreeBig);
+    Release(FRuns);
+    FLog.reset();
+    FLogSize = FLogCapacity = 0;
+    Release(FLogValues);
+}
+
+void THistory::Clear() {
+    ForgetTracks();
     if (FLength > 0) Sync(0);
 }
 
 void THistory::Reset() {
-    FFitVersion = 0;
+    ForgetTracks();
     FLength = DefaultHistoryLength;
-    FNow = 0;
-    FItems.clear();
-    FTracks.clear();
-    FLast.clear();
+    FBatch = 0;
 }
 
 void THistory::Sync(uint32_t Since) {
-    bool Fits = FItems.size() == Scheme.size();
+    bool Fits = FSerials.size() == Scheme.size();
     for (size_t I = 0; Fits && I < Scheme.size(); ++I) {
         const TItem* E = Scheme[I].get();
-        Fits = E && FItems[I].Serial == E->SerialId && FItems[I].Count == E->Outputs.size();
+        Fits = E && FSerials[I] == E->SerialId && FFirst[I + 1] - FFirst[I] == E->Outputs.size();
     }
-    if (Fits) return;
+    if (!Fits) SyncWith(Since, TFromElements{});
+}
 
-    // Elements were added, removed or changed their pins: the tracks follow their elements.
+template <class TSource> void THistory::SyncWith(uint32_t Since, const TSource& Source) {
+    // The log names tracks by their numbers, which change here.
+    Flush();
+    const size_t N = Source.Items(), OldN = FSerials.size();
+    auto OldCount = [&](size_t J) { return FFirst[J + 1] - FFirst[J]; };
+    // Elements before P keep their index and pins, and their tracks stay where they are; those
+    // after the last difference keep their order; the ones between are matched by serial.
+    size_t P = 0;
+    while (P < N && P < OldN && FSerials[P] == Source.Serial(P) && OldCount(P) == Source.Count(P))
+        ++P;
+    size_t Q = 0;
+    while (Q < N - P && Q < OldN - P && FSerials[OldN - 1 - Q] == Source.Serial(N - 1 - Q))
+        ++Q;
     std::unordered_map<uint64_t, size_t> Old;
-    for (size_t I = 0; I < FItems.size(); ++I)
-        Old.emplace(FItems[I].Serial, I);
-    std::vector<TItemTracks> Items;
+    for (size_t J = P; J < OldN - Q; ++J)
+        Old.emplace(FSerials[J], J);
+    const uint32_t OldFrom = FFirst[P];
+    std::vector<bool> Taken(FTracks.size() - OldFrom, false);
+    std::vector<uint64_t> Serials;
+    std::vector<uint32_t> First;
     std::vector<TTrack> Tracks;
-    std::vector<double> Lasts;
-    Items.reserve(Scheme.size());
-    // Most elements have one output or none: the arrays rarely grow more than once.
-    Tracks.reserve(std::max(FTracks.size(), Scheme.size()));
-    Lasts.reserve(std::max(FTracks.size(), Scheme.size()));
-    for (const auto& E : Scheme) {
-        TItemTracks IT;
-        IT.Serial = E ? E->SerialId : 0;
-        IT.First = static_cast<uint32_t>(Tracks.size());
-        IT.Count = E ? static_cast<uint32_t>(E->Outputs.size()) : 0;
-        const auto Was = E ? Old.find(E->SerialId) : Old.end();
-        for (uint32_t K = 0; K < IT.Count; ++K) {
-            if (Was != Old.end() && K < FItems[Was->second].Count) {
-                Tracks.push_back(std::move(FTracks[FItems[Was->second].First + K]));
-                Lasts.push_back(FLast[FItems[Was->second].First + K]);
+    std::vector<uint8_t> States;
+    Serials.reserve(N - P);
+    First.reserve(N - P + 1);
+    Tracks.reserve(Source.TracksFrom(P));
+    States.reserve(Source.TracksFrom(P));
+    for (size_t I = P; I < N; ++I) {
+        const uint64_t Serial = Source.Serial(I);
+        const uint32_t Count = Source.Count(I);
+        size_t J = SIZE_MAX;
+        if (I >= N - Q) {
+            J = I - N + OldN;
+        } else if (!Old.empty()) {
+            const auto It = Old.find(Serial);
+            if (It != Old.end()) J = It->second;
+        }
+        Serials.push_back(Serial);
+        First.push_back(OldFrom + static_cast<uint32_t>(Tracks.size()));
+        for (uint32_t K = 0; K < Count; ++K) {
+            if (J != SIZE_MAX && K < OldCount(J)) {
+                const uint32_t From = FFirst[J] + K;
+                Taken[From - OldFrom] = true;
+                Tracks.push_back(FTracks[From]);
+                States.push_back(FState[From]);
                 continue;
             }
             TTrack T;
-            T.Since = T.BasePass = Since;
-            T.Base = E->Outputs[K].Value;
-            T.Logic = IsLogic(T.Base);
-            Lasts.push_back(T.Base);
-            Tracks.push_back(std::move(T));
+            T.Since = Since;
+            // The plan's values are read by the pass loop that follows; the elements' now.
+            uint8_t State = NewState;
+            if constexpr (TSource::Values) {
+                const double V = Source.Value(I, K);
+                State = StateOf(V);
+                if (State == RealState) T.Store = NewStore(V);
+            }
+            Tracks.push_back(T);
+            States.push_back(State);
         }
-        Items.push_back(IT);
     }
-    FItems = std::move(Items);
-    FTracks = std::move(Tracks);
-    FLast = std::move(Lasts);
+    // The stores of the tracks that went are kept for tracks to come.
+    for (size_t K = 0; K < Taken.size(); ++K) {
+        const uint32_t S = FTracks[OldFrom + K].Store;
+        if (Taken[K] || S == NoStore) continue;
+        FreeChain(FStores[S]);
+        FStores[S] = TStore{};
+        FFreeStores.push_back(S);
+    }
+    First.push_back(OldFrom + static_cast<uint32_t>(Tracks.size()));
+    // Only what follows the unchanged start is replaced.
+    auto Replace = [](auto& Into, size_t Keep, auto& From) {
+        if (Keep == 0) {
+            Into.swap(From);
+            return;
+        }
+        Into.resize(Keep);
+        Into.insert(Into.end(), From.begin(), From.end());
+    };
+    Replace(FSerials, P, Serials);
+    Replace(FFirst, P, First);
+    Replace(FTracks, OldFrom, Tracks);
+    Replace(FState, OldFrom, States);
 }
 
-void THistory::Append(TTrack& T, double V) {
-    if (T.Logic && !IsLogic(V)) {
-        T.Values.resize(T.Passes.size());
-        for (size_t I = T.Head; I < T.Passes.size(); ++I)
-            T.Values[I] = T.EntryValue(I);
-        T.Logic = false;
+uint32_t THistory::NewStore(double Base) {
+    uint32_t N = 0;
+    if (FFreeStores.empty()) {
+        N = static_cast<uint32_t>(FStores.size());
+        FStores.emplace_back();
+    } else {
+        N = FFreeStores.back();
+        FFreeStores.pop_back();
     }
-    Push(T.Passes, FNow);
-    if (!T.Logic) Push(T.Values, V);
+    FStores[N].Base = FStores[N].Last = Base;
+    FStores[N].Logic = IsLogic(Base);
+    return N;
+}
+
+uint32_t THistory::NewChunk(bool Big) {
+    std::vector<uint32_t>& Free = Big ? FFreeBig : FFreeChunks;
+    if (!Free.empty()) {
+        const uint32_t C = Free.back();
+        Free.pop_back();
+        return C;
+    }
+    const uint32_t Units = Big ? 4 : 1;
+    if (FSlabs.empty() || FSlabFill + Units > SlabSize(FSlabs.size() - 1)) {
+        // What is left of the last slab serves small chunks later.
+        for (; !FSlabs.empty() && FSlabFill < SlabSize(FSlabs.size() - 1); ++FSlabFill)
+            FFreeChunks.push_back(static_cast<uint32_t>(FSlabs.size() - 1) << SlabBits | FSlabFill);
+        // The slab number must leave the top bit free (2^19 slabs of 256 KiB).
+        if (FSlabs.size() >= (BigChunk >> SlabBits) - 1) throw std::bad_alloc();
+        FSlabs.emplace_back(new uint32_t[size_t{SlabSize(FSlabs.size())} * ChunkWords]);
+        FSlabFill = 0;
+    }
+    const uint32_t C = static_cast<uint32_t>(FSlabs.size() - 1) << SlabBits | FSlabFill;
+    FSlabFill += Units;
+    return Big ? C | BigChunk : C;
+}
+
+void THistory::FreeChain(TStore& S) {
+    for (uint32_t C = S.Head, N = 0; C != NoStore; C = N) {
+        N = C == S.Tail ? NoStore : Chunk(C)[0];
+        FreeChunk(C);
+    }
+    S.Head = S.Tail = NoStore;
+    S.HeadSkip = S.TailFill = S.Count = 0;
+}
+
+template <class TStart, class TF>
+void THistory::ForEachEntry(const TStore& S, uint32_t After, TStart&& Start, TF&& F) const {
+    uint32_t C = S.Head, I = S.HeadSkip, Left = S.Count;
+    // Each change of a 0/1 signal toggles it: an odd number of changes flips Base.
+    bool Odd = false, Seeking = true;
+    double Value = S.Base;
+    auto PassAt = [&](const uint32_t* W, uint32_t K) { return S.Logic ? W[1 + K] : W[1 + 3 * K]; };
+    auto ValueAt = [&](const uint32_t* W, uint32_t K) {
+        double V = Odd ? 1.0 - S.Base : S.Base;
+        if (!S.Logic) std::memcpy(&V, W + 2 + 3 * K, sizeof V);
+        return V;
+    };
+    while (Left > 0) {
+        const uint32_t* W = Chunk(C);
+        const uint32_t PerChunk = Capacity(C, S.Logic);
+        const uint32_t InChunk = std::min(PerChunk - I, Left);
+        // A chunk wholly at or before After is passed over in one step.
+        if (Seeking && PassAt(W, I + InChunk - 1) <= After) {
+            Odd ^= (InChunk & 1) != 0;
+            Value = ValueAt(W, I + InChunk - 1);
+            Left -= InChunk;
+            C = W[0];
+            I = 0;
+            continue;
+        }
+        if (Seeking) {
+            // The chunk holds After's value: its entries up to After are counted, not visited.
+            uint32_t K = I;
+            while (PassAt(W, K) <= After)
+                ++K;
+            if (K > I) {
+                Odd ^= ((K - I) & 1) != 0;
+                Value = ValueAt(W, K - 1);
+                Left -= K - I;
+                I = K;
+            }
+            Seeking = false;
+            Start(Value);
+        }
+        for (; I < PerChunk && Left > 0; ++I, --Left) {
+            Odd = !Odd;
+            if (!F(PassAt(W, I), ValueAt(W, I))) return;
+        }
+        C = W[0];
+        I = 0;
+    }
+    if (Seeking) Start(Value);
+}
+
+void THistory::MakeReal(TStore& S) {
+    // The 0/1 entries are rewritten with their values, in chunks of the other kind.
+    std::vector<std::pair<uint32_t, double>> Entries;
+    Entries.reserve(S.Count);
+    // Passes start at 1: every entry is after pass 0.
+    ForEachEntry(
+        S, 0, [](double) {},
+        [&](uint32_t Pass, double V) {
+            Entries.emplace_back(Pass, V);
+            return true;
+        });
+    FreeChain(S);
+    S.Logic = false;
+    for (const auto& [Pass, V] : Entries) {
+        if (S.Tail == NoStore || S.TailFill == Capacity(S.Tail, false)) {
+            const uint32_t C = NewChunk(S.Tail != NoStore);
+            if (S.Tail == NoStore)
+                S.Head = C;
+            else
+                Chunk(S.Tail)[0] = C;
+            S.Tail = C;
+            S.TailFill = 0;
+        }
+        uint32_t* W = Chunk(S.Tail) + 1 + 3 * S.TailFill++;
+        W[0] = Pass;
+        std::memcpy(W + 1, &V, sizeof V);
+        ++S.Count;
+    }
+}
+
+void THistory::Append(uint32_t Track, uint32_t Pass, const double* V, bool FoldNow) {
+    TTrack& T = FTracks[Track];
+    // A track without a store is a 0/1 one, its first value in its state byte.
+    if (T.Store == NoStore) T.Store = NewStore((FState[Track] >> 1) & 1);
+    TStore& S = FStores[T.Store];
+    if (V && S.Logic && !IsLogic(*V)) MakeReal(S);
+    if (S.Tail == NoStore || S.TailFill == Capacity(S.Tail, S.Logic)) {
+        const uint32_t C = NewChunk(S.Tail != NoStore);
+        if (S.Tail == NoStore)
+            S.Head = C;
+        else
+            Chunk(S.Tail)[0] = C;
+        S.Tail = C;
+        S.TailFill = 0;
+    }
+    uint32_t* W = Chunk(S.Tail) + 1;
+    if (S.Logic) {
+        W[S.TailFill] = Pass;
+    } else {
+        W[3 * S.TailFill] = Pass;
+        std::memcpy(W + 3 * S.TailFill + 1, V, sizeof *V);
+    }
+    ++S.TailFill;
+    ++S.Count;
     // Entries that left the window are folded in batches, an eighth of the window late, so that an
     // append rarely reads the far end of the track.
-    if (FNow < T.FoldAt) return;
+    if (FoldNow && FNow >= S.FoldAt) Fold(S);
+}
+
+void THistory::Fold(TStore& S) {
     const uint32_t Cutoff = FirstPass();
-    while (T.Head < T.Passes.size() && T.Passes[T.Head] <= Cutoff) {
-        T.Base = T.EntryValue(T.Head);
-        T.BasePass = T.Passes[T.Head];
-        ++T.Head;
+    while (S.Count > 0) {
+        const uint32_t* W = Chunk(S.Head);
+        const uint32_t PerChunk = Capacity(S.Head, S.Logic);
+        // A full first chunk of a 0/1 track older than the window goes in one step: its changes
+        // flip Base once each.
+        if (S.Logic && S.Head != S.Tail && W[PerChunk] <= Cutoff) {
+            const uint32_t N = PerChunk - S.HeadSkip;
+            if (N & 1) S.Base = 1.0 - S.Base;
+            S.Count -= N;
+            FreeChunk(S.Head);
+            S.Head = W[0];
+            S.HeadSkip = 0;
+            continue;
+        }
+        const uint32_t Pass = S.Logic ? W[1 + S.HeadSkip] : W[1 + 3 * S.HeadSkip];
+        if (Pass > Cutoff) break;
+        if (S.Logic)
+            S.Base = 1.0 - S.Base;
+        else
+            std::memcpy(&S.Base, W + 2 + 3 * S.HeadSkip, sizeof S.Base);
+        --S.Count;
+        // A chunk wholly folded goes back for reuse.
+        if (++S.HeadSkip == PerChunk) {
+            FreeChunk(S.Head);
+            if (S.Head == S.Tail) {
+                S.Head = S.Tail = NoStore;
+                S.TailFill = 0;
+            } else {
+                S.Head = W[0];
+            }
+            S.HeadSkip = 0;
+        }
     }
-    if (T.Head >= CompactAt && 4 * T.Head >= T.Passes.size()) {
-        T.Passes.erase(T.Passes.begin(), T.Passes.begin() + T.Head);
-        if (!T.Logic) T.Values.erase(T.Values.begin(), T.Values.begin() + T.Head);
-        T.Head = 0;
+    S.FoldAt = 0;
+    if (S.Count == 0) return;
+    const uint32_t* W = Chunk(S.Head);
+    const uint32_t First = S.Logic ? W[1 + S.HeadSkip] : W[1 + 3 * S.HeadSkip];
+    const uint64_t Next = uint64_t{First} + FLength + FLength / 8;
+    S.FoldAt = static_cast<uint32_t>(std::min<uint64_t>(Next, UINT32_MAX));
+}
+
+void THistory::ReserveLog(size_t Count) {
+    // Grown by half, never shrunk: a long run settles on the size its batches need.
+    if (FLogCapacity >= FLogSize + Count) return;
+    const size_t Capacity = std::max(FLogSize + Count, FLogCapacity + FLogCapacity / 2);
+    std::unique_ptr<uint32_t[]> Log(new uint32_t[Capacity]);
+    std::copy(FLog.get(), FLog.get() + FLogSize, Log.get());
+    FLog = std::move(Log);
+    FLogCapacity = Capacity;
+}
+
+void THistory::EndRun() {
+    if (FLogSize > (FRuns.empty() ? 0 : FRuns.back().End))
+        FRuns.push_back({FNow, static_cast<uint32_t>(FLogSize), static_cast<uint32_t>(FLogValues.size())});
+    // A small scheme's tracks stay in cache: its changes go to them at once. A big one's are
+    // gathered for a few passes, so that each track's store is fetched once for all of them.
+    const size_t Tracks = FTracks.size();
+    const uint32_t Batch =
+        FBatch ? FBatch : static_cast<uint32_t>(std::min<size_t>(MaxBatch, 1 + Tracks / 4096));
+    if (FRuns.size() >= Batch || FLogSize > 8 * Tracks + 64) Flush();
+}
+
+void THistory::Flush() {
+    if (FRuns.empty()) return;
+    const size_t R = FRuns.size();
+    std::vector<uint32_t> Cur(R), ValCur(R);
+    for (size_t K = 1; K < R; ++K) {
+        Cur[K] = FRuns[K - 1].End;
+        ValCur[K] = FRuns[K - 1].ValEnd;
     }
-    const uint64_t Next = uint64_t{T.Passes[T.Head]} + FLength + FLength / 8;
-    T.FoldAt = static_cast<uint32_t>(std::min<uint64_t>(Next, UINT32_MAX));
+    const uint32_t* Log = FLog.get();
+    const double* Values = FLogValues.data();
+    const size_t Tracks = FTracks.size();
+    // Few changes for the tracks: each goes to its track directly.
+    if (FLogSize < Tracks / 2) {
+        for (size_t K = 0; K < R; ++K)
+            for (uint32_t C = Cur[K]; C < FRuns[K].End; ++C) {
+                const uint32_t E = Log[C];
+                Append(E & TrackMask, FRuns[K].Pass, (E & Valued) ? &Values[ValCur[K]++] : nullptr);
+            }
+        FRuns.clear();
+        FLogSize = 0;
+        FLogValues.clear();
+        return;
+    }
+    // Many: a block of tracks at a time, each 0/1 track of the block with a pointer into its last
+    // chunk, so that most changes are one store; the stores are settled once per block. Two
+    // blocks ahead the stores are fetched, one block ahead their last chunks.
+    struct TCursor {
+        uint32_t* At;
+        uint32_t Room;
+        bool Touched;
+    };
+    std::vector<TCursor> Cursors(FlushBlock);
+    // Many tracks get their first change here (the first batch of a run): their stores are made
+    // without the array growing step by step.
+    if (FStores.capacity() < Tracks) FStores.reserve(Tracks);
+    auto FetchStores = [&](size_t From) {
+        for (size_t T = From; T < std::min(From + FlushBlock, Tracks); ++T)
+            if (FTracks[T].Store != NoStore) __builtin_prefetch(&FStores[FTracks[T].Store]);
+    };
+    auto FetchChunks = [&](size_t From) {
+        for (size_t T = From; T < std::min(From + FlushBlock, Tracks); ++T) {
+            const uint32_t S = FTracks[T].Store;
+            if (S == NoStore || FStores[S].Tail == NoStore) continue;
+            __builtin_prefetch(Chunk(FStores[S].Tail) + 1 + FStores[S].TailFill, 1);
+            // The first chunk too when its entries are folded after this flush.
+            if (FNow >= FStores[S].FoldAt) __builtin_prefetch(Chunk(FStores[S].Head), 1);
+        }
+    };
+    auto Load = [&](size_t T, TCursor& U) {
+        const uint32_t S = FTracks[T].Store;
+        U.At = nullptr;
+        U.Room = 0;
+        if (S == NoStore) return;
+        const TStore& St = FStores[S];
+        if (!St.Logic || St.Tail == NoStore) return;
+        U.At = Chunk(St.Tail) + 1 + St.TailFill;
+        U.Room = Capacity(St.Tail, true) - St.TailFill;
+    };
+    auto Settle = [&](size_t T, TCursor& U) {
+        if (!U.At) return;
+        TStore& St = FStores[FTracks[T].Store];
+        const uint32_t Fill = Capacity(St.Tail, true) - U.Room;
+        St.Count += Fill - St.TailFill;
+        St.TailFill = Fill;
+    };
+    FetchStores(0);
+    FetchStores(FlushBlock);
+    FetchChunks(0);
+    for (size_t B = 0; B < Tracks; B += FlushBlock) {
+        const size_t End = std::min(B + FlushBlock, Tracks);
+        FetchStores(End + FlushBlock);
+        FetchChunks(End);
+        for (size_t T = B; T < End; ++T) {
+            Load(T, Cursors[T - B]);
+            Cursors[T - B].Touched = false;
+        }
+        for (size_t K = 0; K < R; ++K) {
+            uint32_t C = Cur[K];
+            const uint32_t RunEnd = FRuns[K].End, Pass = FRuns[K].Pass;
+            for (; C < RunEnd && (Log[C] & TrackMask) < End; ++C) {
+                const uint32_t E = Log[C];
+                TCursor& U = Cursors[(E & TrackMask) - B];
+                U.Touched = true;
+                if (!(E & Valued) && U.Room) {
+                    *U.At++ = Pass;
+                    --U.Room;
+                    continue;
+                }
+                // A new chunk, a first change or a value: the whole append.
+                const size_t T = E & TrackMask;
+                Settle(T, U);
+                Append(static_cast<uint32_t>(T), Pass, (E & Valued) ? &Values[ValCur[K]++] : nullptr, false);
+                Load(T, U);
+            }
+            Cur[K] = C;
+        }
+        for (size_t T = B; T < End; ++T) {
+            TCursor& U = Cursors[T - B];
+            if (!U.Touched) continue;
+            Settle(T, U);
+            TStore& St = FStores[FTracks[T].Store];
+            if (FNow >= St.FoldAt) Fold(St);
+        }
+    }
+    FRuns.clear();
+    FLogSize = 0;
+    FLogValues.clear();
 }
 
 void THistory::Record() {
@@ -136,73 +537,113 @@ void THistory::Record() {
     RecordFromElements();
 }
 
+namespace {
+// Compares a 0/1 track's value with its last and logs a change: the state byte answers without
+// reading anything else. False when the track needs more (ObserveOther). Branches rather than
+// arithmetic on the log's end: a log address that waits on the value would hold up the loads
+// of the tracks after it.
+[[gnu::always_inline]] inline bool ObserveLogic(uint32_t T, double V, uint8_t* State, uint32_t*& Log) {
+    const uint8_t S = State[T];
+    if (S >= RealState) return false;
+    const uint8_t Last = S & 1;
+    if (V == static_cast<double>(Last)) return true;
+    if (V != static_cast<double>(1 - Last)) return false;
+    State[T] = S ^ 1;
+    *Log++ = T;
+    return true;
+}
+} // namespace
+
+uint32_t* THistory::ObserveOther(uint32_t T, double V, uint32_t* Log) {
+    TTrack& Tr = FTracks[T];
+    uint8_t& S = FState[T];
+    if (S == NewState) {
+        S = StateOf(V);
+        if (S == RealState) Tr.Store = NewStore(V);
+        return Log;
+    }
+    if (S == RealState) {
+        if (Same(V, FStores[Tr.Store].Last)) return Log;
+    } else {
+        // A 0/1 track meets another value: from now on its values are kept.
+        if (Tr.Store == NoStore) Tr.Store = NewStore((S >> 1) & 1);
+        S = RealState;
+    }
+    FStores[Tr.Store].Last = V;
+    *Log++ = T | Valued;
+    FLogValues.push_back(V);
+    return Log;
+}
+
 void THistory::Record(const TCompiledOutputs& Outputs) {
     if (FLength == 0) return;
     ++FNow;
     const size_t Count = Outputs.Count;
-    if (FFitVersion != StructureVersion() || FFitData != Scheme.data()) {
-        // The structure changed: the tracks still fit when every element has its serial and its
-        // number of outputs, which the plan gathered.
-        bool Fits = FItems.size() == Scheme.size() && Outputs.Items == Scheme.size() && Count == FLast.size();
-        for (size_t I = 0; Fits && I < Outputs.Items; ++I)
-            Fits = FItems[I].Serial == Outputs.Serials[I] && FItems[I].First == Outputs.FirstOutput[I] &&
-                   FItems[I].Count == Outputs.FirstOutput[I + 1] - Outputs.FirstOutput[I];
-        // Otherwise the tracks follow the elements first; the values are then read from the
-        // arrays all the same.
-        if (!Fits) Sync(FNow);
-        FFitVersion = StructureVersion();
-        FFitData = Scheme.data();
-    }
-    if (Count != FLast.size()) {
+    if (Outputs.Items != Scheme.size()) {
         RecordFromElements();
         return;
     }
+    if (FFitVersion != StructureVersion() || FFitData != Scheme.data()) {
+        // The structure changed: the tracks still fit when every element has its serial and its
+        // number of outputs, which the plan gathered.
+        const size_t Items = Outputs.Items;
+        size_t Far = 0;
+        for (size_t T = 1; T < Count; ++T)
+            Far += Outputs.Slots[T] - Outputs.Slots[T - 1] + 8 > 24; // not within 8 back or 16 on
+        FScattered = Far > Count / 4;
+        const bool Fits = FSerials.size() == Items && Count == FTracks.size() &&
+                          std::equal(FSerials.begin(), FSerials.end(), Outputs.Serials) &&
+                          std::equal(FFirst.begin(), FFirst.end(), Outputs.FirstOutput);
+        // Otherwise the tracks follow the elements, as the plan names them.
+        if (!Fits) SyncWith(FNow, TFromPlan{Outputs});
+        FFitVersion = StructureVersion();
+        FFitData = Scheme.data();
+    }
+    if (Count != FTracks.size()) {
+        RecordFromElements();
+        return;
+    }
+    ReserveLog(Count);
     const double* Values = Outputs.Values;
     const uint32_t* Slots = Outputs.Slots;
-    // The changes are found first and appended in batches, each track fetched a few ahead: an
-    // append waits on its track and then on the end of its list of passes.
-    double* Last = FLast.data();
-    constexpr size_t Batch = 256, Ahead = 8;
-    uint32_t Changed[Batch];
-    for (size_t T = 0; T < Count;) {
-        size_t NC = 0;
-        for (; T < Count && NC < Batch; ++T) {
-            const double V = Values[Slots[T]];
-            if (Same(V, Last[T])) continue;
-            Last[T] = V;
-            Changed[NC++] = static_cast<uint32_t>(T);
-        }
-        for (size_t C = 0; C < NC && C < Ahead; ++C)
-            __builtin_prefetch(&FTracks[Changed[C]]);
-        for (size_t C = 0; C < NC; ++C) {
-            if (C + Ahead < NC) __builtin_prefetch(&FTracks[Changed[C + Ahead]]);
-            if (C + Ahead / 2 < NC) {
-                const TTrack& A = FTracks[Changed[C + Ahead / 2]];
-                __builtin_prefetch(A.Passes.data() + A.Passes.size(), 1);
-                if (!A.Logic) __builtin_prefetch(A.Values.data() + A.Values.size(), 1);
+    uint8_t* State = FState.data();
+    uint32_t* Log = FLog.get() + FLogSize;
+    // The plan's values lie in its own order; when that is far from the tracks' order, those a
+    // few tracks on are fetched ahead.
+    auto Loop = [&](auto Scattered) {
+        constexpr size_t Ahead = 48;
+        for (size_t T = 0; T < Count; ++T) {
+            if constexpr (Scattered) {
+                if (T + Ahead < Count) __builtin_prefetch(&Values[Slots[T + Ahead]]);
             }
-            Append(FTracks[Changed[C]], Last[Changed[C]]);
+            const double V = Values[Slots[T]];
+            if (!ObserveLogic(static_cast<uint32_t>(T), V, State, Log))
+                Log = ObserveOther(static_cast<uint32_t>(T), V, Log);
         }
-    }
+    };
+    if (FScattered)
+        Loop(std::true_type{});
+    else
+        Loop(std::false_type{});
+    FLogSize = static_cast<size_t>(Log - FLog.get());
+    EndRun();
 }
 
 void THistory::RecordFromElements() {
-    if (FItems.size() != Scheme.size()) Sync(FNow);
-    for (size_t I = 0; I < FItems.size(); ++I) {
-        const TItem* E0 = Scheme[I].get();
-        // One look at each element both checks that the tracks still fit it and records it.
-        if (!E0 || FItems[I].Serial != E0->SerialId || FItems[I].Count != E0->Outputs.size()) Sync(FNow);
-        if (FItems[I].Count == 0) continue;
-        const TOutput* Out = E0->Outputs.data();
-        const uint32_t First = FItems[I].First;
-        double* Last = FLast.data() + First;
-        for (uint32_t K = 0; K < FItems[I].Count; ++K) {
-            const double V = Out[K].Value;
-            if (Same(V, Last[K])) continue;
-            Last[K] = V;
-            Append(FTracks[First + K], V);
+    Sync(FNow);
+    ReserveLog(FTracks.size());
+    uint8_t* State = FState.data();
+    uint32_t* Log = FLog.get() + FLogSize;
+    for (size_t I = 0; I < FSerials.size(); ++I) {
+        if (FFirst[I + 1] == FFirst[I]) continue;
+        const TOutput* Out = Scheme[I]->Outputs.data();
+        for (uint32_t T = FFirst[I]; T < FFirst[I + 1]; ++T) {
+            const double V = Out[T - FFirst[I]].Value;
+            if (!ObserveLogic(T, V, State, Log)) Log = ObserveOther(T, V, Log);
         }
     }
+    FLogSize = static_cast<size_t>(Log - FLog.get());
+    EndRun();
     // Every element has been matched: until the structure changes, a pass's values may be
     // recorded without looking at the elements.
     FFitVersion = StructureVersion();
@@ -212,16 +653,14 @@ void THistory::RecordFromElements() {
 const THistory::TTrack* THistory::Track(int32_t Item, int32_t Output) {
     const TItem* E = ItemAt(Item);
     if (!E || FLength == 0) return nullptr;
-    auto Fits = [&] {
-        return static_cast<size_t>(Item) < FItems.size() &&
-               FItems[static_cast<size_t>(Item)].Serial == E->SerialId &&
-               FItems[static_cast<size_t>(Item)].Count == E->Outputs.size();
-    };
+    const size_t I = static_cast<size_t>(Item);
     // Elements added since the last pass have values from the next one on.
-    if (!Fits()) Sync(FNow + 1);
-    const TItemTracks& IT = FItems[static_cast<size_t>(Item)];
-    if (Output < 0 || static_cast<uint32_t>(Output) >= IT.Count) return nullptr;
-    return &FTracks[IT.First + static_cast<uint32_t>(Output)];
+    if (!(I < FSerials.size() && FSerials[I] == E->SerialId &&
+          FFirst[I + 1] - FFirst[I] == E->Outputs.size()))
+        Sync(FNow + 1);
+    Flush();
+    if (Output < 0 || static_cast<uint32_t>(Output) >= FFirst[I + 1] - FFirst[I]) return nullptr;
+    return &FTracks[FFirst[I] + static_cast<uint32_t>(Output)];
 }
 
 bool THistory::KnownSince(int32_t Item, int32_t Output, uint32_t& Pass) {
@@ -234,9 +673,12 @@ bool THistory::KnownSince(int32_t Item, int32_t Output, uint32_t& Pass) {
 bool THistory::ValueAt(int32_t Item, int32_t Output, uint32_t Pass, double& V) {
     const TTrack* T = Track(Item, Output);
     if (!T || Pass > FNow || Pass < FirstPass() || Pass < T->Since) return false;
-    const auto Begin = T->Passes.begin() + T->Head;
-    const auto After = std::upper_bound(Begin, T->Passes.end(), Pass);
-    V = After == Begin ? T->Base : T->EntryValue(static_cast<size_t>(After - T->Passes.begin()) - 1);
+    if (T->Store == NoStore) {
+        V = BaseOf(*T);
+        return true;
+    }
+    ForEachEntry(
+        FStores[T->Store], Pass, [&](double At) { V = At; }, [](uint32_t, double) { return false; });
     return true;
 }
 
@@ -247,19 +689,29 @@ void THistory::ForEachChange(int32_t Item, int32_t Output, uint32_t From, uint32
     From = std::max({From, FirstPass(), T->Since});
     To = std::min(To, FNow);
     if (From > To) return;
-    double V = 0;
-    ValueAt(Item, Output, From, V);
-    F(From, V);
-    const auto Begin = T->Passes.begin() + T->Head;
-    for (auto It = std::upper_bound(Begin, T->Passes.end(), From); It != T->Passes.end() && *It <= To; ++It)
-        F(*It, T->EntryValue(static_cast<size_t>(It - T->Passes.begin())));
+    if (T->Store == NoStore) {
+        F(From, BaseOf(*T));
+        return;
+    }
+    // One walk: the value at From, then the changes after it.
+    ForEachEntry(
+        FStores[T->Store], From, [&](double At) { F(From, At); },
+        [&](uint32_t P, double V) {
+            if (P > To) return false;
+            F(P, V);
+            return true;
+        });
 }
 
 size_t THistory::MemoryBytes() const {
-    size_t B = sizeof(*this) + FItems.capacity() * sizeof(TItemTracks) + FTracks.capacity() * sizeof(TTrack) +
-               FLast.capacity() * sizeof(double);
-    for (const TTrack& T : FTracks)
-        B += T.Passes.capacity() * sizeof(uint32_t) + T.Values.capacity() * sizeof(double);
+    size_t B = sizeof(*this) + FSerials.capacity() * sizeof(uint64_t) + FFirst.capacity() * sizeof(uint32_t) +
+               FTracks.capacity() * sizeof(TTrack) + FState.capacity() + FStores.capacity() * sizeof(TStore) +
+               FFreeStores.capacity() * sizeof(uint32_t) + FLogCapacity * sizeof(uint32_t) +
+               FLogValues.capacity() * sizeof(double) + FRuns.capacity() * sizeof(TRun) +
+               FSlabs.capacity() * sizeof(FSlabs[0]) +
+               (FFreeChunks.capacity() + FFreeBig.capacity()) * sizeof(uint32_t);
+    for (size_t K = 0; K < FSlabs.size(); ++K)
+        B += size_t{SlabSize(K)} * ChunkWords * sizeof(uint32_t);
     return B;
 }
 

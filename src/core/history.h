@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,40 +45,107 @@ class THistory {
     size_t MemoryBytes() const;
     // Clear and the default length (for tests).
     void Reset();
+    // The most passes whose changes wait in the pass log before they are sorted into their
+    // tracks; 0 (the default) chooses by the number of tracks. Queries see every pass either way.
+    void SetBatch(uint32_t Passes);
 
   private:
+    static constexpr uint32_t NoStore = UINT32_MAX;
+    static constexpr uint32_t ChunkWords = 16;
+    // Chunks come from slabs of up to 4096 units of 64 bytes (the first slabs smaller); a chunk is
+    // named by its slab and first unit, the top bit telling a big one (four units) from a small one.
+    static constexpr uint32_t SlabBits = 12, SlabMask = (1u << SlabBits) - 1, BigChunk = 0x80000000u;
+    // Entries a chunk holds: a pass each while the values are 0/1, else a pass and a value.
+    static uint32_t Capacity(uint32_t C, bool Logic) {
+        return (C & BigChunk) ? (Logic ? 63 : 21) : (Logic ? 15 : 5);
+    }
+    // A pin's history: a small trivially copyable record per output; the changes are in a store
+    // made at the first one (or at once for a pin whose values are not all 0 and 1). Until then
+    // the pin's first value is in its state byte.
     struct TTrack {
-        uint32_t Since = 0;    // the first pass with a value
-        uint32_t BasePass = 0; // the pass at which Base held
-        uint32_t Head = 0;     // entries of Passes before Head are folded into Base
-        bool Logic = true;     // every value 0 or 1: values are implied, each change toggles
-        uint32_t FoldAt = 0;   // the pass from which old entries are folded next, in a batch
-        double Base = 0;
-        std::vector<uint32_t> Passes; // passes of the changes, ascending
-        std::vector<double> Values;   // the values of the changes, only when not Logic
-        double EntryValue(size_t I) const;
+        uint32_t Since = 0; // the first pass with a value
+        uint32_t Store = NoStore;
     };
-    struct TItemTracks {
-        uint64_t Serial = 0;
-        uint32_t First = 0;
-        uint32_t Count = 0;
+    // The changes of a track: a chain of chunks, the first word of each linking the next one; the
+    // first chunk small (64 bytes), the others big (256 bytes), so that a short track takes little
+    // and a long one is walked in few steps.
+    struct TStore {
+        double Base = 0;         // the value before the stored changes (older ones are folded in)
+        double Last = 0;         // the last value seen, for the tracks that are not 0/1
+        uint32_t Head = NoStore; // the first chunk
+        uint32_t Tail = NoStore; // the last chunk
+        uint32_t HeadSkip = 0;   // entries of the first chunk folded into Base
+        uint32_t TailFill = 0;   // entries in the last chunk
+        uint32_t Count = 0;      // entries not folded
+        uint32_t FoldAt = 0;     // the pass from which old entries are folded next, in a batch
+        bool Logic = true;       // every value 0 or 1: values are implied, each change toggles
     };
+    // The changes of one pass in the log: entries up to End (values up to ValEnd).
+    struct TRun {
+        uint32_t Pass = 0;
+        uint32_t End = 0;
+        uint32_t ValEnd = 0;
+    };
+    // Calls Start with the value at pass After, then F(pass, value) for every later change, oldest
+    // first, until F answers false.
+    template <class TStart, class TF>
+    void ForEachEntry(const TStore& S, uint32_t After, TStart&& Start, TF&& F) const;
+    uint32_t* Chunk(uint32_t C) const {
+        return FSlabs[(C & ~BigChunk) >> SlabBits].get() + (C & SlabMask) * ChunkWords;
+    }
+    uint32_t NewChunk(bool Big);
+    void FreeChunk(uint32_t C) { (C & BigChunk ? FFreeBig : FFreeChunks).push_back(C); }
+    void FreeChain(TStore& S);
+    void MakeReal(TStore& S);
+    void Fold(TStore& S);
     // Matches the tracks to the elements; new pins start their history at pass Since.
+    template <class TSource> void SyncWith(uint32_t Since, const TSource& Source);
     void Sync(uint32_t Since);
     void RecordFromElements();
+    // Room in the log for one more pass of Count tracks; ends the pass's run.
+    void ReserveLog(size_t Count);
+    void EndRun();
+    // Sorts the logged changes into their tracks.
+    void Flush();
+    void Append(uint32_t Track, uint32_t Pass, const double* V, bool FoldNow = true);
+    uint32_t NewStore(double Base);
+    // The first value of a track without a store (a 0/1 one), from its state byte.
+    double BaseOf(const TTrack& T) const {
+        return (FState[static_cast<size_t>(&T - FTracks.data())] >> 1) & 1;
+    }
+    // What the pass loop does for a track that is not 0/1 or not yet seen.
+    uint32_t* ObserveOther(uint32_t T, double V, uint32_t* Log);
+    void ForgetTracks(); // everything but the length
     // The structure version and element array at which the tracks last fitted every element.
     uint64_t FFitVersion = 0;
     const void* FFitData = nullptr;
-    void Append(TTrack& T, double V);
+    bool FScattered = false; // the plan's values far from the tracks' order (fetched ahead)
     // The track of a pin of the current scheme (following an edit first), nullptr when none.
     const TTrack* Track(int32_t Item, int32_t Output);
 
     uint32_t FLength = DefaultHistoryLength;
     uint32_t FNow = 0;
-    std::vector<TItemTracks> FItems;
+    uint32_t FBatch = 0;
+    // Per element: its serial and its first track (FFirst has one more entry, the track count).
+    std::vector<uint64_t> FSerials;
+    std::vector<uint32_t> FFirst = std::vector<uint32_t>(1, 0);
     std::vector<TTrack> FTracks;
-    // The last value of every track, apart from the tracks: the loop over the pins reads only these.
-    std::vector<double> FLast;
+    // Per track, all the pass's loop reads for a 0/1 track: its last value (bit 0) and, before it
+    // has a store, its first (bit 1); 4 when the track holds other values (its store holds the
+    // last one); 5 for a track not seen yet.
+    std::vector<uint8_t> FState;
+    std::vector<TStore> FStores;
+    std::vector<uint32_t> FFreeStores;
+    std::vector<std::unique_ptr<uint32_t[]>> FSlabs;
+    uint32_t FSlabFill = 0; // chunks used of the last slab
+    std::vector<uint32_t> FFreeChunks, FFreeBig;
+    // The pass log: track numbers in ascending order per pass (the top bit set when a value
+    // follows in FLogValues), sorted into the tracks every few passes. Sizes are the vectors'
+    // used parts; the vectors only grow.
+    std::unique_ptr<uint32_t[]> FLog; // uninitialised: only the used part is ever read
+    size_t FLogSize = 0, FLogCapacity = 0;
+    std::vector<double> FLogValues;
+    std::vector<TRun> FRuns;
 };
 
 extern THistory History;

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 
+#include "core/elements/counter.h"
 #include "core/elements/gates.h"
 #include "core/elements/on_off.h"
 #include "core/history.h"
@@ -144,6 +146,166 @@ TEST_F(HistoryTest, SignalsOfElements) {
     EXPECT_EQ(FindSignals({"nobody"}, S), "В схеме нет элемента с именем «nobody»");
     ASSERT_EQ(FindSignals({}, S), "Ok");
     EXPECT_EQ(S.size(), 9u); // clk, cnt's four, digit's four; the title has no pins
+}
+
+// ---- the history against a plain record of every output after every pass -----------------
+
+// Each element's outputs after every pass it existed for, by serial: what the history must answer.
+struct TPlainRecord {
+    struct TElement {
+        uint32_t Since = 0;
+        std::vector<std::vector<double>> Passes; // [pass - Since][output]
+    };
+    std::map<uint64_t, TElement> Elements;
+
+    void Start() {
+        Elements.clear();
+        Take(0);
+    }
+    void Take(uint32_t Pass) {
+        for (const auto& E : Scheme) {
+            auto [It, New] = Elements.try_emplace(E->SerialId);
+            if (New) It->second.Since = Pass;
+            std::vector<double> Values;
+            for (const TOutput& O : E->Outputs)
+                Values.push_back(O.Value);
+            It->second.Passes.push_back(Values);
+        }
+    }
+    // The first pass of an element; one added since the last pass has values from the next one.
+    uint32_t Since(const TItem& E) const {
+        const auto It = Elements.find(E.SerialId);
+        return It == Elements.end() ? History.LastPass() + 1 : It->second.Since;
+    }
+    // The value after pass Pass, when the history must know it.
+    bool At(const TItem& E, size_t K, uint32_t Pass, double& V) const {
+        if (Pass > History.LastPass() || Pass < History.FirstPass() || Pass < Since(E)) return false;
+        const TElement& R = Elements.at(E.SerialId);
+        V = R.Passes[Pass - R.Since][K];
+        return true;
+    }
+};
+
+struct THistoryRun {
+    const char* Name;
+    uint32_t Length;  // the window
+    uint32_t Batch;   // passes logged before they go to the tracks (0: chosen by the history)
+    int32_t Elements; // at the start
+    int Passes;
+    uint32_t ShrinkTo; // the window after half the passes (0: unchanged)
+};
+
+// The on/off sources switch between 0, 1 and other levels; oscillators and gates they feed keep
+// to 0 and 1; counters have several outputs. Elements come and go between passes, queries come at
+// random moments (also in the middle of a batch).
+void CompareWithPlainRecord(const THistoryRun& Run, unsigned Seed) {
+    std::mt19937 Rng(Seed);
+    History.SetLength(Run.Length);
+    History.SetBatch(Run.Batch);
+    auto AddRandomElement = [&] {
+        const unsigned Kind = Rng() % 10;
+        if (Kind < 4) {
+            auto S = std::make_unique<TOnOff>("");
+            S->Position = static_cast<int32_t>(Rng() % 2);
+            return AddItem(std::move(S));
+        }
+        if (Kind < 7 || Scheme.empty()) {
+            const int32_t I = AddItem(std::make_unique<TNot>(""));
+            Link(I, 0, I, 0);
+            return I;
+        }
+        // A gate or a counter fed by an earlier element's free output.
+        const int32_t From = static_cast<int32_t>(Rng() % Scheme.size());
+        const int32_t I =
+            Kind < 9 ? AddItem(std::make_unique<TNot>("")) : AddItem(std::make_unique<TCounter>(""));
+        if (!Scheme[static_cast<size_t>(From)]->Outputs.empty() &&
+            Scheme[static_cast<size_t>(From)]->Outputs[0].ToItem < 0)
+            Link(From, 0, I, 0);
+        return I;
+    };
+    for (int32_t I = 0; I < Run.Elements; ++I)
+        AddRandomElement();
+    TPlainRecord Plain;
+    StartProcess();
+    Plain.Start();
+    const std::vector<double> Levels{1, 2.5, -3, 0.5, 1, 0};
+    auto Check = [&](int Queries) {
+        for (int Q = 0; Q < Queries && !Scheme.empty(); ++Q) {
+            const int32_t I = static_cast<int32_t>(Rng() % Scheme.size());
+            const TItem& E = *Scheme[static_cast<size_t>(I)];
+            if (E.Outputs.empty()) continue;
+            const int32_t K = static_cast<int32_t>(Rng() % E.Outputs.size());
+            const uint32_t Last = History.LastPass();
+            const uint32_t P = static_cast<uint32_t>(Rng() % (Last + 3));
+            const std::string Where = std::string(Run.Name) + " seed " + std::to_string(Seed) + " element " +
+                                      std::to_string(I) + "." + std::to_string(K) + " pass " +
+                                      std::to_string(P) + " of " + std::to_string(Last);
+            double Want = 0, Got = -7;
+            const bool Known = Plain.At(E, static_cast<size_t>(K), P, Want);
+            ASSERT_EQ(History.ValueAt(I, K, P, Got), Known) << Where;
+            if (Known) {
+                ASSERT_EQ(Got, Want) << Where;
+            }
+            uint32_t Since = 0;
+            ASSERT_TRUE(History.KnownSince(I, K, Since)) << Where;
+            EXPECT_EQ(Since, std::max(Plain.Since(E), History.FirstPass())) << Where;
+            // The changes over a random range: the value at its start, then every pass that differs.
+            const uint32_t To = P + static_cast<uint32_t>(Rng() % 40);
+            std::vector<std::pair<uint32_t, double>> Changes, Expected;
+            History.ForEachChange(I, K, P, To, [&](uint32_t At, double V) { Changes.emplace_back(At, V); });
+            double Previous = 0;
+            for (uint32_t At = P; At <= To; ++At) {
+                double V = 0;
+                if (!Plain.At(E, static_cast<size_t>(K), At, V)) continue;
+                if (Expected.empty() || V != Previous) Expected.emplace_back(At, V);
+                Previous = V;
+            }
+            ASSERT_EQ(Changes, Expected) << Where;
+        }
+    };
+    TNullCanvas Canvas;
+    for (int P = 1; P <= Run.Passes; ++P) {
+        // Sources switch now and then, sometimes to levels other than 0 and 1.
+        for (auto& E : Scheme)
+            if (auto* S = dynamic_cast<TOnOff*>(E.get()); S && Rng() % 5 == 0) {
+                S->Position = 1 - S->Position;
+                S->Value = Levels[Rng() % Levels.size()];
+            }
+        const unsigned Edit = Rng() % 12;
+        if (Edit == 0) {
+            AddRandomElement();
+        } else if (Edit == 1 && Scheme.size() > 2) {
+            DeleteItem(Canvas, static_cast<int32_t>(Rng() % Scheme.size()));
+        } else if (Edit == 2) {
+            // A query right after an edit, before the pass that records the change.
+            AddRandomElement();
+            Check(3);
+        }
+        if (P == Run.Passes / 2 && Run.ShrinkTo) History.SetLength(Run.ShrinkTo);
+        ClearProcessedFlags();
+        ASSERT_NE(ProcessItems(), psError);
+        Plain.Take(History.LastPass());
+        if (Rng() % 9 == 0) Check(20);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    Check(400);
+}
+
+TEST_F(HistoryTest, AnswersAsAPlainRecordOfEveryPass) {
+    // Windows shorter and longer than the batch; batches of one pass, a few and many (a change
+    // folded into Base before it reached its track; a chunk spilling across the window's edge);
+    // more tracks than one block of the sorting; a window that shrinks in the middle.
+    const std::vector<THistoryRun> Runs{
+        {"window 7, every pass", 7, 1, 30, 90, 0}, {"window 7, batch 64", 7, 64, 30, 200, 0},
+        {"window 40, batch 5", 40, 5, 50, 260, 0}, {"window 40, batch 64, shrinks", 40, 64, 40, 260, 9},
+        {"default batch", 1000, 0, 50, 150, 0},    {"many tracks", 25, 16, 5000, 70, 0},
+    };
+    for (const THistoryRun& Run : Runs)
+        for (unsigned Seed = 1; Seed <= 4; ++Seed) {
+            ResetGlobals();
+            CompareWithPlainRecord(Run, Seed);
+            if (HasFatalFailure()) return;
+        }
 }
 
 // ---- an independent reader of value change dumps ------------------------------------------
