@@ -1,6 +1,7 @@
 #include "history.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -83,6 +84,8 @@ void THistory::SetBatch(uint32_t Passes) {
 
 void THistory::ForgetTracks() {
     FFitVersion = 0;
+    FPlanPass = 0;
+    Release(FChangedBits);
     FNow = 0;
     // The memory goes too (clear() would keep it).
     Release(FSerials);
@@ -103,6 +106,7 @@ void THistory::ForgetTracks() {
 }
 
 void THistory::Clear() {
+    SyncPinValues(); // the current values become pass 0
     ForgetTracks();
     if (FLength > 0) Sync(0);
 }
@@ -114,6 +118,7 @@ void THistory::Reset() {
 }
 
 void THistory::Sync(uint32_t Since) {
+    SyncPinValues();
     bool Fits = FSerials.size() == Scheme.size();
     for (size_t I = 0; Fits && I < Scheme.size(); ++I) {
         const TItem* E = Scheme[I].get();
@@ -125,6 +130,7 @@ void THistory::Sync(uint32_t Since) {
 template <class TSource> void THistory::SyncWith(uint32_t Since, const TSource& Source) {
     // The log names tracks by their numbers, which change here.
     Flush();
+    FPlanPass = 0;
     const size_t N = Source.Items(), OldN = FSerials.size();
     auto OldCount = [&](size_t J) { return FFirst[J + 1] - FFirst[J]; };
     // Elements before P keep their index and pins, and their tracks stay where they are; those
@@ -583,7 +589,9 @@ void THistory::Record(const TCompiledOutputs& Outputs) {
         RecordFromElements();
         return;
     }
+    bool Refitted = false;
     if (FFitVersion != StructureVersion() || FFitData != Scheme.data()) {
+        Refitted = true;
         // The structure changed: the tracks still fit when every element has its serial and its
         // number of outputs, which the plan gathered.
         const size_t Items = Outputs.Items;
@@ -608,6 +616,28 @@ void THistory::Record(const TCompiledOutputs& Outputs) {
     const uint32_t* Slots = Outputs.Slots;
     uint8_t* State = FState.data();
     uint32_t* Log = FLog.get() + FLogSize;
+    const bool Listed = Outputs.Changed && !Refitted && FPlanPass != 0 && Outputs.Pass == FPlanPass + 1;
+    FPlanPass = Outputs.Pass;
+    if (Listed) {
+        // Only the outputs the pass changed can differ from what the tracks hold; the log wants
+        // them in track order, which a bit per track gives.
+        FChangedBits.resize((Count + 63) / 64);
+        uint64_t* Bits = FChangedBits.data();
+        for (size_t C = 0; C < Outputs.ChangedCount; ++C) {
+            const uint32_t T = Outputs.Changed[C];
+            if (T < Count) Bits[T >> 6] |= uint64_t{1} << (T & 63);
+        }
+        for (size_t W = 0; W < FChangedBits.size(); ++W)
+            for (uint64_t B = Bits[W]; B; B &= B - 1) {
+                const uint32_t T = static_cast<uint32_t>(W * 64 + static_cast<size_t>(std::countr_zero(B)));
+                const double V = Values[Slots[T]];
+                if (!ObserveLogic(T, V, State, Log)) Log = ObserveOther(T, V, Log);
+            }
+        std::fill(FChangedBits.begin(), FChangedBits.end(), 0);
+        FLogSize = static_cast<size_t>(Log - FLog.get());
+        EndRun();
+        return;
+    }
     // The plan's values lie in its own order; when that is far from the tracks' order, those a
     // few tracks on are fetched ahead.
     auto Loop = [&](auto Scattered) {
@@ -630,6 +660,7 @@ void THistory::Record(const TCompiledOutputs& Outputs) {
 }
 
 void THistory::RecordFromElements() {
+    FPlanPass = 0;
     Sync(FNow);
     ReserveLog(FTracks.size());
     uint8_t* State = FState.data();

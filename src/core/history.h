@@ -120,6 +120,11 @@ class THistory {
     uint64_t FFitVersion = 0;
     const void* FFitData = nullptr;
     bool FScattered = false; // the plan's values far from the tracks' order (fetched ahead)
+    // The compiled pass recorded last (0: none, or the tracks have changed since): the next one
+    // may then be recorded from its list of changed outputs alone, put in order through a bit
+    // per track.
+    uint64_t FPlanPass = 0;
+    std::vector<uint64_t> FChangedBits;
     // The track of a pin of the current scheme (following an edit first), nullptr when none.
     const TTrack* Track(int32_t Item, int32_t Output);
 

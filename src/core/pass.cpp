@@ -935,7 +935,10 @@ bool CompiledPassOutputs(TCompiledOutputs& Outputs) {
     Outputs.FirstOutput = Plan.FirstOutput.data();
     Outputs.Items = Plan.Serials.size();
     Outputs.Pass = Plan.Passes;
-    Outputs.Changed = Plan.AllOutputs ? nullptr : Plan.ChangedOutputs.data();
+    static const uint32_t NoneChanged = 0; // an empty list is still a list
+    Outputs.Changed = Plan.AllOutputs               ? nullptr
+                      : Plan.ChangedOutputs.empty() ? &NoneChanged
+                                                    : Plan.ChangedOutputs.data();
     Outputs.ChangedCount = Plan.AllOutputs ? 0 : Plan.ChangedOutputs.size();
     return true;
 }
