@@ -178,11 +178,13 @@ void BM_MemoryPerElement(benchmark::State& State) {
 BENCHMARK(BM_MemoryPerElement)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The editor's pass while running: the pin values of simple elements stay in the plan until
-// something reads them (AtOnce: every element gets its values at the end of each pass).
-void PassOver(benchmark::State& State, void (*Build)(int32_t), bool AtOnce = false) {
+// something reads them (AtOnce: every element gets its values at the end of each pass). The
+// history fills its window during the first passes it keeps; Warm passes run untimed first.
+void PassOver(benchmark::State& State, void (*Build)(int32_t), bool AtOnce = false, int Warm = 1) {
     Prepare(Build, static_cast<int32_t>(State.range(0)));
     auto Pass = AtOnce ? ProcessItems : ProcessItemsDeferred;
-    Pass(); // the steady pass: whatever the first pass prepares is prepared
+    for (int I = 0; I < Warm; ++I) // the steady pass: whatever the first pass prepares is prepared
+        Pass();
     for (auto _ : State)
         benchmark::DoNotOptimize(Pass());
     PerElement(State);
@@ -217,6 +219,12 @@ void BM_PassMixed(benchmark::State& State) {
     PassOver(State, BuildMixed);
 }
 BENCHMARK(BM_PassMixed)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Once the history holds its whole window (1000 passes), its memory is reused.
+void BM_PassMixedWindowFull(benchmark::State& State) {
+    PassOver(State, BuildMixed, false, 1200);
+}
+BENCHMARK(BM_PassMixedWindowFull)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_PassMixedAtOnce(benchmark::State& State) {
     PassOver(State, BuildMixed, true);

@@ -150,6 +150,7 @@ enum TOpKind : uint8_t {
     okAnd,
     okOr,
     okWire,
+    okWire1, // a wire with one input and one output, the common case, without loops
     okNode,
     okSocket,
     okALU,
@@ -254,6 +255,7 @@ uint8_t KindOf(TItem& E, size_t NI, size_t NO, double& Param) {
     if (T == &typeid(TOr)) return NO >= 1 ? okOr : okGeneric;
     if (T == &typeid(TConnector)) {
         Param = static_cast<TConnector&>(E).Value;
+        if (NI == 1 && NO == 1) return okWire1;
         return NI >= 1 ? okWire : okGeneric;
     }
     if (T == &typeid(TSocket)) return NO <= NI ? okSocket : okGeneric;
@@ -517,7 +519,8 @@ void Build(TPlan& P) {
             }
             P.Src.push_back(Entry);
         }
-        if (X.Kind == okWire || X.Kind == okALU || X.Kind == okCounter) P.Params.push_back(Param[I]);
+        if (X.Kind == okWire || X.Kind == okWire1 || X.Kind == okALU || X.Kind == okCounter)
+            P.Params.push_back(Param[I]);
         if (!Inline || X.Kind == okNeuron) P.Generic.push_back({K, X.Pulls != 0, X.ReadEarly != 0});
         if (Inline && (X.ReadEarly || WritesSomeOutputs(X.Kind, NO))) P.FromElement.push_back(K);
     };
@@ -794,6 +797,12 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
             }
             const double Y = (Op.Kind == okAnd ? All : Any) ? 1 : 0;
             KeepOut(O[0], Y, Changed, OutChanged);
+            break;
+        }
+        case okWire1: {
+            const double X = V[S[0]];
+            Keep(In[0], X, Changed);
+            KeepOut(O[0], X * *Par++, Changed, OutChanged);
             break;
         }
         case okWire:
