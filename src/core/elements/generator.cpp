@@ -1,5 +1,8 @@
 #include "generator.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "../record_fields.h"
 #include "../record_text.h"
 
@@ -45,7 +48,11 @@ bool GeneratorStep(TGenerator& E, double& Out) {
     // The sum and the tests run in extended precision and T is stored back as a double: the
     // rounding of the accumulated T decides the pass in which a period ends.
     E.T = static_cast<double>(static_cast<long double>(E.T) + 0.1L);
-    long double Period = 1.0L / static_cast<long double>(E.Freq);
+    if (std::bit_cast<uint64_t>(E.Freq) != std::bit_cast<uint64_t>(E.PeriodFreq)) {
+        E.Period = 1.0L / static_cast<long double>(E.Freq);
+        E.PeriodFreq = E.Freq;
+    }
+    const long double Period = E.Period;
     long double TX = E.T;
     E.Value = (2.0L * TX - Period < 1e-7L) ? 0 : 1;
     if (TX >= Period) E.T = 0;

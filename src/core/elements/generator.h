@@ -20,6 +20,9 @@ class TGenerator : public TItem {
     double Freq = 5;
     double Value = 0;
     double T = 0;
+    // 1 / Freq in extended precision and the frequency it is for: a division per pass saved.
+    long double Period = 0;
+    double PeriodFreq = 0;
 
     void Draw(TCanvas& Canvas) override;
     int32_t Width(TCanvas&) override { return GeneratorWidth; }
