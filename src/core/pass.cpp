@@ -688,10 +688,28 @@ inline void NoteOutputs(TPlan& P, uint32_t K) {
         P.ChangedOutputs.push_back(T + J);
 }
 
+// Keeps one entry for each operation still pending: those written on their own since (the view
+// syncs what it draws) are listed again when they change, and a long run without a full sync
+// would otherwise grow the list on every pass.
+void CompactPending(TPlan& P) {
+    uint8_t* Mark = P.PendingMark.data();
+    size_t W = 0;
+    for (uint32_t K : P.Pending)
+        if (Mark[K] == 1) {
+            Mark[K] = 2; // kept once
+            P.Pending[W++] = K;
+        }
+    P.Pending.resize(W);
+    for (uint32_t K : P.Pending)
+        Mark[K] = 1;
+}
+
 inline void NotePending(TPlan& P, uint32_t K) {
     if (P.PendingMark[K]) return;
     P.PendingMark[K] = 1;
     P.Pending.push_back(K);
+    if (P.Pending.size() > 2 * P.Ops.size() + 4096) [[unlikely]]
+        CompactPending(P);
 }
 
 // Operation K failed (its element gets State): every state and pin is put where the recursion
@@ -954,6 +972,10 @@ bool CompiledPassOutputs(TCompiledOutputs& Outputs) {
 
 void SyncPinValues() {
     WriteBack(Plan);
+}
+
+size_t PendingPinEntries() {
+    return Plan.Pending.size();
 }
 
 void SyncItemPinValues(int32_t Index) {

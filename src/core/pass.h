@@ -23,6 +23,8 @@ TProcessState PassOverScheme(TPinWrite Write = TPinWrite::AtOnce);
 void SyncPinValues();
 // The same for the element at Index alone (the view, before drawing it).
 void SyncItemPinValues(int32_t Index);
+// Entries on the list of operations whose values wait in the plan (for tests).
+size_t PendingPinEntries();
 // After a pass that ran the compiled plan to its end, with nothing written since: output K of
 // the element at index I is Values[Slots[T]], T counting every element's outputs in index order
 // (Count in all; FirstOutput[I] is the element's first T, FirstOutput[Items] == Count), and

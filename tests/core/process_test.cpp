@@ -106,6 +106,28 @@ TEST_F(ProcessTest, SelfFedInverterTogglesOncePerPass) {
     EXPECT_EQ(Seen, (std::vector<double>{1, 0, 1, 0}));
 }
 
+TEST_F(ProcessTest, ALongDeferredRunDrawnInPartKeepsItsPendingListBounded) {
+    // Self-fed inverters change every pass; the one "in view" is synced after each pass, so it
+    // is listed again each time, and the others stay pending all along.
+    for (int I = 0; I < 3; ++I) {
+        AddItem(std::make_unique<TNot>(""));
+        Link(I, 0, I, 0);
+    }
+    StructureChanged();
+    for (int P = 1; P <= 20000; ++P) {
+        ASSERT_EQ(ProcessItemsDeferred(), psDone);
+        SyncItemPinValues(0);
+        ASSERT_EQ(Scheme[0]->Outputs[0].Value, P % 2 ? 1 : 0) << "pass " << P;
+        ASSERT_LE(PendingPinEntries(), 3u * 2 + 4096 + 1) << "pass " << P;
+    }
+    SyncPinValues();
+    EXPECT_EQ(PendingPinEntries(), 0u);
+    for (int I = 0; I < 3; ++I) {
+        EXPECT_EQ(Scheme[I]->Outputs[0].Value, 0) << I; // 20000 passes: back where it started
+        EXPECT_EQ(Scheme[I]->Inputs[0].Value, 1) << I;
+    }
+}
+
 TEST_F(ProcessTest, ChainIsComputedSourceFirstWhateverTheIndexOrder) {
     // Element 4 feeds 3 feeds ... feeds 0: one pass settles all of them.
     for (int I = 0; I < 5; ++I)
