@@ -243,6 +243,12 @@ inline void KeepOut(double& Slot, double V, bool& Changed, bool& OutChanged) {
     }
 }
 
+// Reads an inline operation's N inputs from their slots.
+inline void ReadInputs(const double* V, const uint32_t* S, double* In, uint32_t N, bool& Changed) {
+    for (uint32_t J = 0; J < N; ++J)
+        Keep(In[J], V[S[J]], Changed);
+}
+
 // The operation for an element with NI inputs read and NO outputs; Param gets a wire's
 // coefficient.
 uint8_t KindOf(TItem& E, size_t NI, size_t NO, double& Param) {
@@ -616,6 +622,16 @@ bool PlanFits(const TPlan& P) {
     return P.Built && P.Version == TheStructureVersion && P.Size == Scheme.size() && P.Data == Scheme.data();
 }
 
+// Writes operation I's input values, and its output values unless Outputs is false, to its
+// element E.
+void WritePins(const TPlan& P, const TOpInfo& I, TItem& E, bool Outputs = true) {
+    for (uint32_t J = 0; J < I.NIn && J < E.Inputs.size(); ++J)
+        E.Inputs[J].Value = P.In[I.In + J];
+    if (Outputs)
+        for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
+            E.Outputs[J].Value = P.Out[I.Out + J];
+}
+
 // Writes the pins of every pending operation to its element. After a structure change (which
 // the edits sync before, so only an edit made behind their back gets here with values pending) an
 // element gets them only where it still stands at its index.
@@ -628,11 +644,7 @@ void WriteBack(TPlan& P) {
                       static_cast<size_t>(I.Item) >= P.Serials.size() ||
                       Scheme[I.Item]->SerialId != P.Serials[I.Item]))
             return;
-        TItem& E = *Scheme[I.Item];
-        for (uint32_t J = 0; J < I.NIn && J < E.Inputs.size(); ++J)
-            E.Inputs[J].Value = P.In[I.In + J];
-        for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
-            E.Outputs[J].Value = P.Out[I.Out + J];
+        WritePins(P, I, *Scheme[I.Item]);
     };
     std::vector<uint32_t>& Pending = P.Pending;
     uint8_t* const Mark = P.PendingMark.data();
@@ -720,13 +732,7 @@ TProcessState FailAt(TPlan& P, uint32_t K, TProcessState State) {
     // wrote its own pins; an inline one has its inputs here, and its outputs as the element
     // should hold them unless this pass is fresh (then the element holds them, the plan not).
     if (P.Ops[K].Kind != okGeneric) {
-        const TOpInfo& I = P.Info[K];
-        TItem& E = *Scheme[I.Item];
-        for (uint32_t J = 0; J < I.NIn && J < E.Inputs.size(); ++J)
-            E.Inputs[J].Value = P.In[I.In + J];
-        if (!P.Fresh)
-            for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
-                E.Outputs[J].Value = P.Out[I.Out + J];
+        WritePins(P, P.Info[K], *Scheme[P.Info[K].Item], !P.Fresh);
         P.PendingMark[K] = 0;
     }
     WriteBack(P);
@@ -796,11 +802,8 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
             const double Y = X < Logical1Bottom ? 1 : 0;
             Keep(In[0], X, Changed);
             KeepOut(O[0], Y, Changed, OutChanged);
-            if (Op.NIn > 1) [[unlikely]]
-                for (uint32_t J = 1; J < Op.NIn; ++J) { // read, though unused, as the recursion reads them
-                    const double Z = V[S[J]];
-                    Keep(In[J], Z, Changed);
-                }
+            if (Op.NIn > 1) [[unlikely]] // read, though unused, as the recursion reads them
+                ReadInputs(V, S + 1, In + 1, Op.NIn - 1, Changed);
             break;
         }
         case okAnd:
@@ -825,10 +828,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         }
         case okWire:
         case okNode: {
-            for (uint32_t J = 0; J < Op.NIn; ++J) {
-                const double X = V[S[J]];
-                Keep(In[J], X, Changed);
-            }
+            ReadInputs(V, S, In, Op.NIn, Changed);
             const double X = In[0];
             for (uint32_t J = 1; J < Op.NIn; ++J)
                 if (X - In[J] > MinKZ) return FailAt(P, K, psError);
@@ -839,10 +839,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
             break;
         }
         case okALU: {
-            for (uint32_t J = 0; J < Op.NIn; ++J) {
-                const double X = V[S[J]];
-                Keep(In[J], X, Changed);
-            }
+            ReadInputs(V, S, In, Op.NIn, Changed);
             int32_t F = 0;
             if (!ALUResult(In, F)) return FailAt(P, K, psError);
             double Out[6] = {O[0], O[1], O[2], O[3], O[4], O[5]};
@@ -855,10 +852,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         case okCounter:
         case okGenerator: {
             // Their own state stays in the element; only the pins are on the dense values.
-            for (uint32_t J = 0; J < Op.NIn; ++J) {
-                const double X = V[S[J]];
-                Keep(In[J], X, Changed);
-            }
+            ReadInputs(V, S, In, Op.NIn, Changed);
             TItem& E = *Scheme[P.Info[K].Item];
             double Out[32];
             for (uint32_t J = 0; J < Op.NOut && J < 32; ++J)
@@ -879,10 +873,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         }
         case okNeuron: {
             // Its parameters and outputs forced onto it are the element's own.
-            for (uint32_t J = 0; J < Op.NIn; ++J) {
-                const double X = V[S[J]];
-                Keep(In[J], X, Changed);
-            }
+            ReadInputs(V, S, In, Op.NIn, Changed);
             TItem& E = *Scheme[P.Info[K].Item];
             if (typeid(E) != typeid(TNeuron)) return FailAt(P, K, psError); // replaced unannounced
             auto& N = static_cast<TNeuron&>(E);
@@ -902,10 +893,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
             break;
         }
         case okSocket:
-            for (uint32_t J = 0; J < Op.NIn; ++J) {
-                const double X = V[S[J]];
-                Keep(In[J], X, Changed);
-            }
+            ReadInputs(V, S, In, Op.NIn, Changed);
             for (uint32_t J = 0; J < Op.NOut; ++J) {
                 KeepOut(O[J], In[J], Changed, OutChanged);
             }
@@ -985,12 +973,7 @@ void SyncItemPinValues(int32_t Index) {
     const uint32_t K = Plan.PosOf[static_cast<size_t>(Index)];
     if (!Plan.PendingMark[K]) return;
     Plan.PendingMark[K] = 0;
-    const TOpInfo& I = Plan.Info[K];
-    TItem& E = *Scheme[static_cast<size_t>(Index)];
-    for (uint32_t J = 0; J < I.NIn && J < E.Inputs.size(); ++J)
-        E.Inputs[J].Value = Plan.In[I.In + J];
-    for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
-        E.Outputs[J].Value = Plan.Out[I.Out + J];
+    WritePins(Plan, Plan.Info[K], *Scheme[static_cast<size_t>(Index)]);
 }
 
 TProcessState ProcessFrom(TItem& Root) {
