@@ -319,20 +319,23 @@ void THistory::MakeReal(TStore& S) {
     FreeChain(S);
     S.Logic = false;
     for (const auto& [Pass, V] : Entries) {
-        if (S.Tail == NoStore || S.TailFill == Capacity(S.Tail, false)) {
-            const uint32_t C = NewChunk(S.Tail != NoStore);
-            if (S.Tail == NoStore)
-                S.Head = C;
-            else
-                Chunk(S.Tail)[0] = C;
-            S.Tail = C;
-            S.TailFill = 0;
-        }
+        RoomAtTail(S);
         uint32_t* W = Chunk(S.Tail) + 1 + 3 * S.TailFill++;
         W[0] = Pass;
         std::memcpy(W + 1, &V, sizeof V);
         ++S.Count;
     }
+}
+
+void THistory::RoomAtTail(TStore& S) {
+    if (S.Tail != NoStore && S.TailFill < Capacity(S.Tail, S.Logic)) return;
+    const uint32_t C = NewChunk(S.Tail != NoStore);
+    if (S.Tail == NoStore)
+        S.Head = C;
+    else
+        Chunk(S.Tail)[0] = C;
+    S.Tail = C;
+    S.TailFill = 0;
 }
 
 void THistory::Append(uint32_t Track, uint32_t Pass, const double* V, bool FoldNow) {
@@ -341,15 +344,7 @@ void THistory::Append(uint32_t Track, uint32_t Pass, const double* V, bool FoldN
     if (T.Store == NoStore) T.Store = NewStore((FState[Track] >> 1) & 1);
     TStore& S = FStores[T.Store];
     if (V && S.Logic && !IsLogic(*V)) MakeReal(S);
-    if (S.Tail == NoStore || S.TailFill == Capacity(S.Tail, S.Logic)) {
-        const uint32_t C = NewChunk(S.Tail != NoStore);
-        if (S.Tail == NoStore)
-            S.Head = C;
-        else
-            Chunk(S.Tail)[0] = C;
-        S.Tail = C;
-        S.TailFill = 0;
-    }
+    RoomAtTail(S);
     uint32_t* W = Chunk(S.Tail) + 1;
     if (S.Logic) {
         W[S.TailFill] = Pass;

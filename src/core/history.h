@@ -108,6 +108,8 @@ class THistory {
     // Sorts the logged changes into their tracks.
     void Flush();
     void Append(uint32_t Track, uint32_t Pass, const double* V, bool FoldNow = true);
+    // Makes room for one more change at the end of S's chain of chunks.
+    void RoomAtTail(TStore& S);
     uint32_t NewStore(double Base);
     // The first value of a track without a store (a 0/1 one), from its state byte.
     double BaseOf(const TTrack& T) const {

@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <climits>
@@ -187,23 +186,11 @@ QString ExportSchemeImage(const QString& File, bool SelectionOnly, double ViewSc
         }
         return SavePngToFile(File, Image);
     }
-    if (Suffix == "svg") {
-        QByteArray Data;
-        QBuffer Out(&Data);
-        Out.open(QIODevice::WriteOnly);
-        QSvgGenerator Svg;
-        Svg.setOutputDevice(&Out);
-        Svg.setSize(Size);
-        Svg.setViewBox(QRect(QPoint(0, 0), Size));
-        Svg.setTitle("Kelvo");
-        QPainter P;
-        if (!P.begin(&Svg)) return Failed;
-        P.fillRect(QRect(QPoint(0, 0), Size), Qt::white);
-        PaintScheme(P, ViewScale, SelectionOnly, Bounds, ExportMargin, Progress);
-        if (!P.end()) return Failed;
-        Out.close();
-        return SaveBytesToFile(File, Data);
-    }
+    if (Suffix == "svg")
+        return SaveSvgToFile(File, Size, "Kelvo", [&](QPainter& P) {
+            P.fillRect(QRect(QPoint(0, 0), Size), Qt::white);
+            PaintScheme(P, ViewScale, SelectionOnly, Bounds, ExportMargin, Progress);
+        });
     QByteArray Data;
     QBuffer Out(&Data);
     Out.open(QIODevice::WriteOnly);

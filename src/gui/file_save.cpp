@@ -1,6 +1,8 @@
 #include "file_save.h"
 
 #include <QBuffer>
+#include <QPainter>
+#include <QSvgGenerator>
 
 #include <string>
 
@@ -23,6 +25,25 @@ QString SavePngToFile(const QString& File, const QImage& Image) {
     Out.open(QIODevice::WriteOnly);
     if (!Image.save(&Out, "PNG")) return "Не удалось записать файл " + File;
     return SaveBytesToFile(File, Png);
+}
+
+QString SaveSvgToFile(const QString& File, QSize Size, const QString& Title,
+                      const std::function<void(QPainter&)>& Paint) {
+    const QString Failed = "Не удалось записать файл " + File;
+    QByteArray Data;
+    QBuffer Out(&Data);
+    Out.open(QIODevice::WriteOnly);
+    QSvgGenerator Svg;
+    Svg.setOutputDevice(&Out);
+    Svg.setSize(Size);
+    Svg.setViewBox(QRect(QPoint(0, 0), Size));
+    Svg.setTitle(Title);
+    QPainter P;
+    if (!P.begin(&Svg)) return Failed;
+    Paint(P);
+    if (!P.end()) return Failed;
+    Out.close();
+    return SaveBytesToFile(File, Data);
 }
 
 } // namespace kelvo

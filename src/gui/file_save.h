@@ -2,7 +2,12 @@
 // Files the editor writes from Qt data (pictures, tables) go through the same safe writer as schemes.
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
+
+#include <functional>
+
+class QPainter;
 
 namespace kelvo {
 
@@ -10,5 +15,8 @@ namespace kelvo {
 QString SaveBytesToFile(const QString& File, const QByteArray& Data);
 // Encodes Image as PNG and writes it the same way.
 QString SavePngToFile(const QString& File, const QImage& Image);
+// Writes as SVG, of Size and titled Title, what Paint draws, the same way.
+QString SaveSvgToFile(const QString& File, QSize Size, const QString& Title,
+                      const std::function<void(QPainter&)>& Paint);
 
 } // namespace kelvo

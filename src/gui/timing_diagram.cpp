@@ -1,7 +1,6 @@
 #include "timing_diagram.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
@@ -19,7 +18,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QSvgGenerator>
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -611,22 +609,9 @@ QString TTimingDiagram::ExportCsv(const QString& File) {
 
 QString TTimingDiagram::ExportImage(const QString& File) {
     const QString Suffix = QFileInfo(File).suffix().toLower();
-    if (Suffix == "svg") {
-        QByteArray Data;
-        QBuffer Out(&Data);
-        Out.open(QIODevice::WriteOnly);
-        QSvgGenerator Svg;
-        Svg.setOutputDevice(&Out);
-        Svg.setSize(Tracks->size());
-        Svg.setViewBox(Tracks->rect());
-        Svg.setTitle("Kelvo: временная диаграмма");
-        QPainter P;
-        if (!P.begin(&Svg)) return "Не удалось записать файл " + File;
-        Tracks->render(&P);
-        P.end();
-        Out.close();
-        return SaveBytesToFile(File, Data);
-    }
+    if (Suffix == "svg")
+        return SaveSvgToFile(File, Tracks->size(), "Kelvo: временная диаграмма",
+                             [this](QPainter& P) { Tracks->render(&P); });
     if (Suffix != "png") return "Неизвестный формат изображения «" + Suffix + "»: выберите png или svg";
     return SavePngToFile(File, Tracks->grab().toImage());
 }
