@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "area_index.h"
+#include "elements/connector.h"
 #include "geometry_cache.h"
 #include "history.h"
 #include "pass.h"
@@ -128,6 +129,18 @@ bool InDeleteList(int32_t Sel) {
 bool AddToDeleteList(int32_t Sel) {
     DeleteList.push_back(Sel);
     return true;
+}
+
+void ListSelectionForDeletion() {
+    for (size_t I = 0; I < Scheme.size(); ++I) {
+        TItem* E = Scheme[I].get();
+        if (!E || !E->Selected) continue;
+        AddToDeleteList(static_cast<int32_t>(I));
+        for (const TInput& In : E->Inputs)
+            if (dynamic_cast<TConnector*>(ItemAt(In.FromItem))) AddToDeleteList(In.FromItem);
+        for (const TOutput& Out : E->Outputs)
+            if (dynamic_cast<TConnector*>(ItemAt(Out.ToItem))) AddToDeleteList(Out.ToItem);
+    }
 }
 
 // Removes the whole list in one sweep with the result of removing the entries one by one

@@ -77,6 +77,9 @@ void DeleteScheme();
 void DeleteItem(TCanvas& Canvas, int32_t Sel);
 bool InDeleteList(int32_t Sel);
 bool AddToDeleteList(int32_t Sel);
+// Lists the selected elements for deletion, with the wires hanging on their pins; nodes and
+// other elements on their pins stay.
+void ListSelectionForDeletion();
 void DeleteAllWhatInDeleteList(TCanvas& Canvas);
 
 // Every change to what fixes a pass's order of calculation calls this: the element array, an

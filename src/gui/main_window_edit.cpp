@@ -148,16 +148,7 @@ void TMainForm::DeleteSelection(const std::string& Caption) {
     // another element (a menu opened from the keyboard leaves it drawing).
     FinishDrawing();
     EditBegins();
-    for (size_t I = 0; I < Scheme.size(); ++I) {
-        TItem* E = Scheme[I].get();
-        if (!E->Selected) continue;
-        AddToDeleteList(static_cast<int32_t>(I));
-        // Wires hanging on a deleted element go with it; nodes and other elements stay.
-        for (const TInput& In : E->Inputs)
-            if (dynamic_cast<TConnector*>(ItemAt(In.FromItem))) AddToDeleteList(In.FromItem);
-        for (const TOutput& Out : E->Outputs)
-            if (dynamic_cast<TConnector*>(ItemAt(Out.ToItem))) AddToDeleteList(Out.ToItem);
-    }
+    ListSelectionForDeletion();
     DeleteAllWhatInDeleteList(ViewCanvas());
     EditEnds(Caption);
     // The old indexes name other elements now.

@@ -34,15 +34,7 @@ std::string File() {
 
 // The delete command: the selection with the wires on its pins.
 void DeleteSelected(TCanvas& C) {
-    for (size_t I = 0; I < Scheme.size(); ++I) {
-        TItem* E = Scheme[I].get();
-        if (!E->Selected) continue;
-        AddToDeleteList(static_cast<int32_t>(I));
-        for (const TInput& In : E->Inputs)
-            if (dynamic_cast<TConnector*>(ItemAt(In.FromItem))) AddToDeleteList(In.FromItem);
-        for (const TOutput& Out : E->Outputs)
-            if (dynamic_cast<TConnector*>(ItemAt(Out.ToItem))) AddToDeleteList(Out.ToItem);
-    }
+    ListSelectionForDeletion();
     DeleteAllWhatInDeleteList(C);
 }
 

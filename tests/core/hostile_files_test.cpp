@@ -33,20 +33,9 @@ std::string FreeNot(const std::string& Name, const std::string& Parent = "") {
            "x=1; y=2; Inputs:(\"\", 0, -1, -1); Outputs:(\"\", 0, -1, -1)";
 }
 
-class HostileFilesTest : public CoreTest {
+class HostileFilesTest : public CoreFolderTest {
   protected:
-    fs::path Dir;
-    void SetUp() override {
-        CoreTest::SetUp();
-        Dir = fs::temp_directory_path() / ("kelvo_hostile_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-    }
-    void TearDown() override {
-        fs::remove_all(Dir);
-        CoreTest::TearDown();
-    }
+    HostileFilesTest() : CoreFolderTest("kelvo_hostile_") {}
 };
 
 TEST_F(HostileFilesTest, ALoneCrEndsALineLikeLfAndCrLf) {

@@ -42,20 +42,9 @@ std::string LoadText(const std::string& Text, const TLoadProgress& Progress = nu
 
 const std::string FreeNot = "Not \"\": x=1; y=2; Inputs:(\"\", 0, -1, -1); Outputs:(\"\", 0, -1, -1)";
 
-class SchemeFileTest : public CoreTest {
+class SchemeFileTest : public CoreFolderTest {
   protected:
-    fs::path Dir;
-    void SetUp() override {
-        CoreTest::SetUp();
-        Dir = fs::temp_directory_path() / ("kelvo_scheme_file_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-    }
-    void TearDown() override {
-        fs::remove_all(Dir);
-        CoreTest::TearDown();
-    }
+    SchemeFileTest() : CoreFolderTest("kelvo_scheme_file_") {}
     std::vector<std::string> DirEntries() const {
         std::vector<std::string> R;
         for (auto& E : fs::directory_iterator(Dir))

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +25,29 @@ class CoreTest : public ::testing::Test {
   protected:
     void SetUp() override { ResetGlobals(); }
     void TearDown() override { ResetGlobals(); }
+};
+
+// The same with an empty folder of its own for each test (named after the suite's Prefix, the
+// process and the test), removed afterwards.
+class CoreFolderTest : public CoreTest {
+  protected:
+    explicit CoreFolderTest(std::string Prefix) : FPrefix(std::move(Prefix)) {}
+    std::filesystem::path Dir;
+    void SetUp() override {
+        CoreTest::SetUp();
+        Dir = std::filesystem::temp_directory_path() /
+              (FPrefix + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(Dir);
+        std::filesystem::create_directories(Dir);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(Dir);
+        CoreTest::TearDown();
+    }
+
+  private:
+    std::string FPrefix;
 };
 
 // Records every primitive as a line of text, e.g. "Line 0,0-10,10 pen=255/1".
