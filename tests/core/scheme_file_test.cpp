@@ -23,13 +23,6 @@ std::string Fixture(const std::string& Name) {
     return std::string(KELVO_FIXTURES) + "/" + Name;
 }
 
-std::string ReadAll(const fs::path& P) {
-    std::ifstream F(P, std::ios::binary);
-    std::stringstream S;
-    S << F.rdbuf();
-    return S.str();
-}
-
 void WriteAll(const fs::path& P, const std::string& Text) {
     std::ofstream F(P, std::ios::binary);
     F << Text;

@@ -1,5 +1,8 @@
 #include "test_helpers.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "core/editor_state.h"
 #include "core/elements/connector.h"
 #include "core/history.h"
@@ -9,6 +12,13 @@
 #include "support/log_files.h"
 
 namespace kelvo::test {
+
+std::string ReadAll(const std::filesystem::path& File) {
+    std::ifstream F(File, std::ios::binary);
+    std::ostringstream S;
+    S << F.rdbuf();
+    return S.str();
+}
 
 void ResetGlobals() {
     ResetEditorState();

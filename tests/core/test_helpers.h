@@ -20,6 +20,8 @@ namespace kelvo::test {
 
 // Resets every global of the core before and after each test.
 void ResetGlobals();
+// A file's whole text, bytes as they are (empty when it cannot be read).
+std::string ReadAll(const std::filesystem::path& File);
 
 class CoreTest : public ::testing::Test {
   protected:

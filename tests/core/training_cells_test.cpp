@@ -24,13 +24,6 @@ std::string TempFile(const std::string& Name) {
     return std::string(::testing::TempDir()) + "/kelvo_cells_" + Name;
 }
 
-std::string ReadAll(const std::string& FileName) {
-    std::ifstream F(FileName, std::ios::binary);
-    std::ostringstream S;
-    S << F.rdbuf();
-    return S.str();
-}
-
 class TrainingCellsTest : public CoreTest {
   public:
     TNullCanvas C;
