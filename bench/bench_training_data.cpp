@@ -83,6 +83,15 @@ int32_t XorNet() {
     return I;
 }
 
+// The training window of a fresh XOR net with File loaded into its table.
+void LoadXorTable(TTraining& T, const std::string& File, benchmark::State& State) {
+    T.Prepare(XorNet());
+    T.FormShow();
+    std::string R;
+    T.LoadData(File, R);
+    if (R != "Ok") State.SkipWithError(R.c_str());
+}
+
 size_t FileBytes(const std::string& Name) {
     std::ifstream F(Name, std::ios::binary | std::ios::ate);
     return static_cast<size_t>(F.tellg());
@@ -130,13 +139,9 @@ BENCHMARK(BM_LoadLargeCsv)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMilli
 void BM_SaveLargeCsv(benchmark::State& State) {
     const auto Rows = static_cast<size_t>(State.range(0));
     const std::string File = XorFile(Rows), Out = File + ".out";
-    const int32_t Net = XorNet();
     TTraining T;
-    T.Prepare(Net);
-    T.FormShow();
+    LoadXorTable(T, File, State);
     std::string R;
-    T.LoadData(File, R);
-    if (R != "Ok") State.SkipWithError(R.c_str());
     size_t Peak = 0;
     for (auto _ : State) {
         const size_t Before = LiveBytes;
@@ -157,13 +162,9 @@ BENCHMARK(BM_SaveLargeCsv)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 void BM_TrainLargeCsv(benchmark::State& State) {
     const auto Rows = static_cast<size_t>(State.range(0));
     const std::string File = XorFile(Rows);
-    const int32_t Net = XorNet();
     TTraining T;
-    T.Prepare(Net);
-    T.FormShow();
+    LoadXorTable(T, File, State);
     std::string R;
-    T.LoadData(File, R);
-    if (R != "Ok") State.SkipWithError(R.c_str());
     size_t Peak = 0;
     for (auto _ : State) {
         TrainingRows = static_cast<int32_t>(Rows) - 1000;
