@@ -43,7 +43,7 @@ void BM_RepaintWholeSchemeInView(benchmark::State& State) {
         Form->ZoomFitActionExecute();
     }
     for (auto _ : State)
-        Form->SchemePanel->repaint();
+        Form->SchemePanel->RepaintScheme();
     State.counters["painted"] = static_cast<double>(Form->SchemePanel->LastPainted().size());
     State.counters["scale"] = Scale;
 }

@@ -74,7 +74,8 @@ void Paint(benchmark::State& State, double TheScale) {
     QImage Image(ViewW, ViewH, QImage::Format_ARGB32_Premultiplied);
     size_t Drawn = 0;
     for (auto _ : State) {
-        V.Form.SchemePanel->render(&Image);
+        // What a change of the scheme repaints: the view without its scroll bars.
+        V.Form.SchemePanel->render(&Image, QPoint(), V.Form.SchemePanel->SchemeRect());
         Drawn = V.Form.SchemePanel->LastPainted().size();
         benchmark::DoNotOptimize(Image.constBits());
     }

@@ -222,7 +222,7 @@ TCanvas& TMainForm::ViewCanvas() {
 
 void TMainForm::RepaintView() {
     // Through the event loop: a burst of mouse moves gives one paint.
-    SchemePanel->update();
+    SchemePanel->UpdateScheme();
     UpdateCaption();
 }
 
@@ -521,7 +521,7 @@ void TMainForm::Timer1Timer() {
     }
     ShowRunStatus();
     // At once, so that the measured duration includes the drawing.
-    SchemePanel->repaint();
+    SchemePanel->RepaintScheme();
     const int64_t D = TickClock() - T0;
     if (D > Timer1Interval)
         Timer1->setInterval(static_cast<int>(D));

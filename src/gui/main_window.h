@@ -163,8 +163,8 @@ class TMainForm : public QMainWindow {
     // Holds the palette, so that its lower buttons stay within reach in a small window.
     QScrollArea* PaletteScroll;
     TSchemeView* SchemePanel;
-    QScrollBar* HScrollBar;
-    QScrollBar* VScrollBar;
+    QScrollBar* HScrollBar = nullptr;
+    QScrollBar* VScrollBar = nullptr;
     QLabel* StatusPanel;
     // Second panel of the status bar: passes and simulated time.
     QLabel* RunPanel;

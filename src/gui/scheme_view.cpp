@@ -113,6 +113,14 @@ void TSchemeView::paintEvent(QPaintEvent* Event) {
     if (Corner.intersects(Area)) Painter.fillRect(Corner, palette().color(QPalette::Window));
 }
 
+QRect TSchemeView::SchemeRect() const {
+    QRect R = rect();
+    // The bars lie along the right and the bottom edge; the corner between them is the frame's.
+    if (FMain->VScrollBar && FMain->VScrollBar->isVisible()) R.setRight(FMain->VScrollBar->x() - 1);
+    if (FMain->HScrollBar && FMain->HScrollBar->isVisible()) R.setBottom(FMain->HScrollBar->y() - 1);
+    return R;
+}
+
 void TSchemeView::resizeEvent(QResizeEvent* Event) {
     QWidget::resizeEvent(Event);
     FMain->SchemePanelResize();

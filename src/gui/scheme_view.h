@@ -25,6 +25,13 @@ class TSchemeView : public QWidget {
     TCanvas& MeasureCanvas() { return *FMeasureCanvas; }
     // Indexes of the elements the last paint drew, in drawing order.
     const std::vector<int32_t>& LastPainted() const { return FLastPainted; }
+    // The view left of and above its scroll bars: what a change of the scheme repaints. A
+    // scroll bar repaints itself when it changes, and the style's drawing of one costs about as
+    // much as a screenful of elements. A rectangle, not a region: the painter's clip then stays
+    // a rectangle, which is much faster to draw through.
+    QRect SchemeRect() const;
+    void UpdateScheme() { update(SchemeRect()); }
+    void RepaintScheme() { repaint(SchemeRect()); }
 
   protected:
     void paintEvent(QPaintEvent* Event) override;

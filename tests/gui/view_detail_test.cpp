@@ -7,7 +7,9 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "core/area_index.h"
 #include "core/elements/connector.h"
@@ -229,6 +231,48 @@ class ViewDetailTest : public QObject, public TWindowFixture {
         QVERIFY(Shown == Current);
         QVERIFY(Shown != Before); // the wires and the digit changed while it ran
         QTest::keyClick(F, Qt::Key_F6);
+        SchemeChanged = false;
+    }
+
+    // Ticks of a run and other changes of the scheme repaint the scheme's part of the view; the
+    // scroll bars, whose drawing costs as much as a screenful of elements, only when they change.
+    void schemeChangesLeaveTheScrollBarsAlone() {
+        QCOMPARE(QString::fromStdString(LoadScheme(std::string(KELVO_EXAMPLES) + "/counter.kvo")),
+                 QString("Ok"));
+        QApplication::processEvents();
+        struct TPaints : QObject {
+            std::map<QObject*, int> Count;
+            std::vector<QRect> ViewRects;
+            QObject* View = nullptr;
+            bool eventFilter(QObject* O, QEvent* E) override {
+                if (E->type() == QEvent::Paint) {
+                    ++Count[O];
+                    if (O == View) ViewRects.push_back(static_cast<QPaintEvent*>(E)->rect());
+                }
+                return false;
+            }
+        } Paints;
+        Paints.View = View();
+        for (QObject* O : {static_cast<QObject*>(View()), static_cast<QObject*>(F->HScrollBar),
+                           static_cast<QObject*>(F->VScrollBar)})
+            O->installEventFilter(&Paints);
+        QTest::keyClick(F, Qt::Key_F5);
+        QTest::qWait(500);
+        QTest::keyClick(F, Qt::Key_F6);
+        QApplication::processEvents();
+        QVERIFY(Paints.Count[View()] >= 3);
+        for (const QRect& R : Paints.ViewRects)
+            QCOMPARE(R, SchemeRect());
+        QCOMPARE(Paints.Count[F->HScrollBar], 0);
+        QCOMPARE(Paints.Count[F->VScrollBar], 0);
+        // A scroll bar still repaints itself when it moves.
+        F->HScrollBar->setRange(0, 1000);
+        F->HScrollBar->setValue(500);
+        QApplication::processEvents();
+        QVERIFY(Paints.Count[F->HScrollBar] > 0);
+        for (QObject* O : {static_cast<QObject*>(View()), static_cast<QObject*>(F->HScrollBar),
+                           static_cast<QObject*>(F->VScrollBar)})
+            O->removeEventFilter(&Paints);
         SchemeChanged = false;
     }
 };
