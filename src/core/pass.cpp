@@ -147,6 +147,7 @@ TProcessState RecursivePass() {
 
 enum TOpKind : uint8_t {
     okNot,
+    okNot1, // a NOT gate with one input and one output
     okAnd,
     okOr,
     okWire,
@@ -256,7 +257,7 @@ uint8_t KindOf(TItem& E, size_t NI, size_t NO, double& Param) {
     // Compared by address: a class whose type_info were duplicated elsewhere would only be
     // computed through its own Calculate.
     const std::type_info* T = &typeid(E);
-    if (T == &typeid(TNot)) return NI >= 1 && NO >= 1 ? okNot : okGeneric;
+    if (T == &typeid(TNot)) return NI == 1 && NO == 1 ? okNot1 : NI >= 1 && NO >= 1 ? okNot : okGeneric;
     if (T == &typeid(TAnd)) return NO >= 1 ? okAnd : okGeneric;
     if (T == &typeid(TOr)) return NO >= 1 ? okOr : okGeneric;
     if (T == &typeid(TConnector)) {
@@ -754,6 +755,44 @@ TProcessState FailAt(TPlan& P, uint32_t K, TProcessState State) {
     return psError;
 }
 
+// What a one-input, one-output operation K does when its values differ from what it holds, or
+// in a fresh pass.
+[[gnu::noinline]] void OneInOneOut(TPlan& P, uint32_t K, double X, double Y, double& In, double& Out,
+                                   bool Fresh) {
+    bool Changed = Fresh, OutChanged = false;
+    Keep(In, X, Changed);
+    KeepOut(Out, Y, Changed, OutChanged);
+    if (Changed) NotePending(P, K);
+    if (OutChanged) NoteOutputs(P, K);
+}
+
+// Runs the one-input, one-output operations from K on, up to the first operation of another
+// kind (returned), in a loop of their own: they are most of a large scheme, and the pass's main
+// loop has too many variables to keep theirs in registers.
+[[gnu::always_inline]] inline uint32_t RunSimple(TPlan& P, uint32_t K, bool Fresh, const uint32_t*& SrcAt,
+                                                 double*& InAt, double*& OutAt, const double*& ParAt) {
+    const TOp* const Ops = P.Ops.data();
+    const uint32_t NOps = static_cast<uint32_t>(P.Ops.size());
+    const double* const V = P.Out.data();
+    const uint32_t* S = SrcAt;
+    double* In = InAt;
+    double* O = OutAt;
+    const double* Par = ParAt;
+    for (; K < NOps; ++K, ++S, ++In, ++O) {
+        const uint8_t Kind = Ops[K].Kind;
+        if (Kind != okNot1 && Kind != okWire1) break;
+        const double X = V[*S];
+        const double Y = Kind == okNot1 ? (X < Logical1Bottom ? 1 : 0) : X * *Par++;
+        if (Fresh || Differ(X, *In) || Differ(Y, *O)) [[unlikely]]
+            OneInOneOut(P, K, X, Y, *In, *O, Fresh);
+    }
+    SrcAt = S;
+    InAt = In;
+    OutAt = O;
+    ParAt = Par;
+    return K;
+}
+
 TProcessState RunPlan(TPlan& P, TPinWrite Write) {
     for (const TPlan::TGeneric& G : P.Generic)
         if (Scheme[P.Info[G.Op].Item]->PullsInputs() != G.Pulls) {
@@ -797,6 +836,12 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         const TOp Op = Ops[K];
         bool Changed = Fresh, OutChanged = false;
         switch (Op.Kind) {
+        case okNot1:
+        case okWire1: {
+            const uint32_t End = RunSimple(P, K, Fresh, S, In, O, Par);
+            K = End - 1;
+            continue;
+        }
         case okNot: {
             const double X = V[S[0]];
             const double Y = X < Logical1Bottom ? 1 : 0;
@@ -818,12 +863,6 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
             }
             const double Y = (Op.Kind == okAnd ? All : Any) ? 1 : 0;
             KeepOut(O[0], Y, Changed, OutChanged);
-            break;
-        }
-        case okWire1: {
-            const double X = V[S[0]];
-            Keep(In[0], X, Changed);
-            KeepOut(O[0], X * *Par++, Changed, OutChanged);
             break;
         }
         case okWire:
