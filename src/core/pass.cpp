@@ -196,6 +196,10 @@ struct TPlan {
         bool Pulls, ReadEarly;
     };
     std::vector<TGeneric> Generic;
+    // The operations that read their element (counters, generators, neurons, the generic ones),
+    // in order: the element's index and, only to fetch it ahead, its address when built.
+    std::vector<uint32_t> TouchItem;
+    std::vector<const void*> TouchAt;
     std::vector<uint32_t> Pending;    // inline operations whose pins their elements do not hold yet
     std::vector<uint8_t> PendingMark; // per operation: listed in Pending and not written since
     // Inline operations whose outputs a pass may leave as they were (an element read before it is
@@ -357,6 +361,8 @@ void Build(TPlan& P) {
     P.Ops.clear();
     P.Info.clear();
     P.Generic.clear();
+    P.TouchItem.clear();
+    P.TouchAt.clear();
     P.FromElement.clear();
     P.Built = true;
     P.Fresh = false;
@@ -529,6 +535,10 @@ void Build(TPlan& P) {
         if (X.Kind == okWire || X.Kind == okWire1 || X.Kind == okALU || X.Kind == okCounter)
             P.Params.push_back(Param[I]);
         if (!Inline || X.Kind == okNeuron) P.Generic.push_back({K, X.Pulls != 0, X.ReadEarly != 0});
+        if (!Inline || X.Kind == okNeuron || X.Kind == okCounter || X.Kind == okGenerator) {
+            P.TouchItem.push_back(I);
+            P.TouchAt.push_back(Scheme[I].get());
+        }
         if (Inline && (X.ReadEarly || WritesSomeOutputs(X.Kind, NO))) P.FromElement.push_back(K);
     };
     for (size_t R = 0; R < N && !Bad; ++R) {
@@ -832,6 +842,23 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
     double* const V = P.Out.data();
     double* O = V + 1;
     const double* Par = P.Params.data();
+    // The elements that operations read lie anywhere in memory: each one is fetched a few such
+    // operations ahead, with its entry in the element array.
+    const uint32_t* const TouchItem = P.TouchItem.data();
+    const void* const* const TouchAt = P.TouchAt.data();
+    const size_t Touches = P.TouchItem.size();
+    const std::unique_ptr<TItem>* const Items = Scheme.data();
+    size_t Touch = 0;
+    auto Touched = [&] {
+        constexpr size_t Ahead = 6;
+        if (Touch + Ahead < Touches) {
+            __builtin_prefetch(Items + TouchItem[Touch + Ahead]);
+            const char* A = static_cast<const char*>(TouchAt[Touch + Ahead]);
+            __builtin_prefetch(A);
+            __builtin_prefetch(A + sizeof(TItem)); // where a kind's own fields begin
+        }
+        ++Touch;
+    };
     for (uint32_t K = 0; K < NOps; ++K) {
         const TOp Op = Ops[K];
         bool Changed = Fresh, OutChanged = false;
@@ -892,6 +919,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         case okGenerator: {
             // Their own state stays in the element; only the pins are on the dense values.
             ReadInputs(V, S, In, Op.NIn, Changed);
+            Touched();
             TItem& E = *Scheme[P.Info[K].Item];
             double Out[32];
             for (uint32_t J = 0; J < Op.NOut && J < 32; ++J)
@@ -913,6 +941,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         case okNeuron: {
             // Its parameters and outputs forced onto it are the element's own.
             ReadInputs(V, S, In, Op.NIn, Changed);
+            Touched();
             TItem& E = *Scheme[P.Info[K].Item];
             if (typeid(E) != typeid(TNeuron)) return FailAt(P, K, psError); // replaced unannounced
             auto& N = static_cast<TNeuron&>(E);
@@ -938,6 +967,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
             }
             break;
         default: {
+            Touched();
             const TOpInfo& I = P.Info[K];
             TItem& E = *Scheme[I.Item];
             for (uint32_t J = 0; J < I.NIn; ++J) {
