@@ -7,8 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <numeric>
 #include <random>
 
@@ -254,6 +259,27 @@ void BM_FirstPassMixed(benchmark::State& State) {
     FirstPass(State, BuildMixed);
 }
 BENCHMARK(BM_FirstPassMixed)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The first pass over the chain with the process's heap already mapped: what the pass costs
+// where fresh memory is cheap. A fresh page costs about 2 us on a virtual machine (the host
+// backs it too), which is most of the first pass there; glibc is told to keep freed memory, and
+// a block as large as the pass will need is touched and freed before it.
+void BM_FirstPassChainMappedHeap(benchmark::State& State) {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    Prepare(BuildChain, static_cast<int32_t>(State.range(0)));
+    const size_t Bytes = static_cast<size_t>(State.range(0)) * 400;
+    auto* Block = static_cast<char*>(std::malloc(Bytes));
+    std::memset(Block, 1, Bytes);
+    benchmark::DoNotOptimize(Block);
+    std::free(Block);
+    FirstPass(State, BuildChain);
+#else
+    State.SkipWithError("needs glibc");
+#endif
+}
+BENCHMARK(BM_FirstPassChainMappedHeap)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A pass right after an edit: the middle element's input is cut and joined again in turn.
 void AfterEdit(benchmark::State& State, void (*Build)(int32_t)) {
