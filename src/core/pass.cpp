@@ -915,27 +915,26 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
             }
             break;
         }
-        case okCounter:
-        case okGenerator: {
-            // Their own state stays in the element; only the pins are on the dense values.
+        case okCounter: {
+            // Its own state stays in the element; only the pins are on the dense values.
             ReadInputs(V, S, In, Op.NIn, Changed);
             Touched();
             TItem& E = *Scheme[P.Info[K].Item];
-            double Out[32];
-            for (uint32_t J = 0; J < Op.NOut && J < 32; ++J)
-                Out[J] = O[J];
-            if (Op.Kind == okCounter) {
-                if (typeid(E) != typeid(TCounter)) return FailAt(P, K, psError); // replaced unannounced
-                const uint32_t Linked = static_cast<uint32_t>(*Par++);
-                CounterStep(static_cast<TCounter&>(E), In[0], In[1], Out, Op.NOut,
-                            [Linked](size_t J) { return (Linked >> J) & 1; });
-            } else {
-                if (typeid(E) != typeid(TGenerator)) return FailAt(P, K, psError);
-                if (!GeneratorStep(static_cast<TGenerator&>(E), Out[0])) return FailAt(P, K, psError);
-            }
-            for (uint32_t J = 0; J < Op.NOut && J < 32; ++J) {
-                KeepOut(O[J], Out[J], Changed, OutChanged);
-            }
+            if (typeid(E) != typeid(TCounter)) return FailAt(P, K, psError); // replaced unannounced
+            const uint32_t Linked = static_cast<uint32_t>(*Par++);
+            const int32_t Count = CounterCount(static_cast<TCounter&>(E), In[0], In[1], Op.NOut);
+            for (uint32_t J = 0; J < Op.NOut; ++J)
+                if ((Linked >> J) & 1) KeepOut(O[J], CounterBit(Count, J), Changed, OutChanged);
+            break;
+        }
+        case okGenerator: {
+            ReadInputs(V, S, In, Op.NIn, Changed);
+            Touched();
+            TItem& E = *Scheme[P.Info[K].Item];
+            if (typeid(E) != typeid(TGenerator)) return FailAt(P, K, psError);
+            double Y = O[0];
+            if (!GeneratorStep(static_cast<TGenerator&>(E), Y)) return FailAt(P, K, psError);
+            KeepOut(O[0], Y, Changed, OutChanged); // any further outputs keep their values
             break;
         }
         case okNeuron: {

@@ -10,8 +10,9 @@ namespace kelvo {
 constexpr int32_t CounterWidth = 50, CounterHeight = 80;
 
 class TCounter;
-// One pass of a counter on plain values, shared with the compiled pass: C and R are its inputs,
-// Out its NOut outputs, each written only where Linked(K) says output K feeds something.
+// One pass of a counter on plain values: C and R are its inputs, Out its NOut outputs, each
+// written only where Linked(K) says output K feeds something. The compiled pass calls its two
+// parts, CounterCount and CounterBit, itself.
 template <class TLinked>
 void CounterStep(TCounter& E, double C, double R, double* Out, size_t NOut, TLinked Linked);
 
@@ -33,8 +34,9 @@ class TCounter : public TItem {
     std::string GetFromString(std::string& S) override;
 };
 
-template <class TLinked>
-void CounterStep(TCounter& E, double C, double R, double* Out, size_t NOut, TLinked Linked) {
+// One pass of a counter's count: cleared by R, advanced by a rising edge of C (measured
+// between passes), wrapping after the largest count NOut outputs can show. Answers the count.
+inline int32_t CounterCount(TCounter& E, double C, double R, size_t NOut) {
     if (R >= Logical1Bottom) {
         E.Value = 0;
     } else if (E.PreviousCState < Logical1Bottom && C >= Logical1Bottom) {
@@ -44,11 +46,19 @@ void CounterStep(TCounter& E, double C, double R, double* Out, size_t NOut, TLin
         E.Value = E.Value < Top ? E.Value + 1 : 0;
     }
     E.PreviousCState = C;
-    int32_t V = E.Value;
-    for (size_t K = 0; K < NOut; ++K) {
-        if (Linked(K)) Out[K] = V % 2 == 1 ? 1 : 0;
-        V /= 2;
-    }
+    return E.Value;
+}
+
+// Output K of a counter at count V: its binary digit; a negative count shows nothing.
+inline double CounterBit(int32_t V, size_t K) {
+    return V >= 0 && K < 31 && ((V >> K) & 1) ? 1 : 0;
+}
+
+template <class TLinked>
+void CounterStep(TCounter& E, double C, double R, double* Out, size_t NOut, TLinked Linked) {
+    const int32_t V = CounterCount(E, C, R, NOut);
+    for (size_t K = 0; K < NOut; ++K)
+        if (Linked(K)) Out[K] = CounterBit(V, K);
 }
 
 } // namespace kelvo
