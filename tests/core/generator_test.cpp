@@ -1,4 +1,9 @@
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "core/elements/generator.h"
 #include "core/item_factory.h"
@@ -57,6 +62,103 @@ TEST_F(GeneratorTest, WaveOverPassesFollowsFrequency) {
         TGenerator* G = Add(C.Freq);
         StartProcess();
         EXPECT_EQ(Run(G, static_cast<int>(C.Wave.size())), C.Wave) << "Freq " << C.Freq;
+    }
+}
+
+// The step as the rule states it, in extended precision throughout.
+static double PlainStep(double& T, double Freq) {
+    T = static_cast<double>(static_cast<long double>(T) + 0.1L);
+    const long double Period = 1.0L / static_cast<long double>(Freq);
+    const double V = (2.0L * T - Period < 1e-7L) ? 0 : 1;
+    if (T >= Period) T = 0;
+    return V;
+}
+
+// The step decides its tests on the double time against two points found once per frequency;
+// it must agree with the rule at every pass, for frequencies of every size and sign, at times
+// that fall just beside those points, and when the frequency changes during a run.
+TEST_F(GeneratorTest, StepAgreesWithThePlainRule) {
+    std::vector<double> Freqs = {1,
+                                 2,
+                                 3,
+                                 4,
+                                 5,
+                                 7,
+                                 10,
+                                 2.5,
+                                 0.5,
+                                 0.3,
+                                 0.7,
+                                 1e-3,
+                                 1e6,
+                                 -1,
+                                 -2.5,
+                                 1e-300,
+                                 1e300,
+                                 5e-324,
+                                 -5e-324,
+                                 1.0 / 3,
+                                 10.0 / 3,
+                                 0.1,
+                                 0.2,
+                                 9.999999,
+                                 4.0000001,
+                                 std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity(),
+                                 std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937 Random(7);
+    std::uniform_real_distribution<double> Log(-3, 2);
+    for (int I = 0; I < 300; ++I)
+        Freqs.push_back(std::pow(10.0, Log(Random)));
+    for (double Freq : Freqs) {
+        TGenerator G("");
+        G.Freq = Freq;
+        double T = 0;
+        for (int Pass = 0; Pass < 400; ++Pass) {
+            if (Pass == 200) { // a time just beside the point where the output turns to 1
+                const long double P = 1.0L / static_cast<long double>(Freq);
+                T = std::nextafter(static_cast<double>((P + 1e-7L) / 2 - 0.1L), 0.0);
+                G.T = T;
+            }
+            const double Want = PlainStep(T, Freq);
+            double Out = -1;
+            ASSERT_TRUE(GeneratorStep(G, Out));
+            ASSERT_EQ(Out, Want) << "Freq " << Freq << " pass " << Pass;
+            ASSERT_EQ(std::bit_cast<uint64_t>(G.T), std::bit_cast<uint64_t>(T)) << "Freq " << Freq;
+        }
+    }
+    // Times a few steps of a double either side of both points (where the time moves in steps of
+    // about its own size, that is for periods well above 0.1).
+    for (double Freq : Freqs) {
+        const long double P = 1.0L / static_cast<long double>(Freq);
+        if (!(P > 0.5L && P < 1e12L)) continue;
+        for (const double Point : {static_cast<double>((P + 1e-7L) / 2), static_cast<double>(P)}) {
+            double Near = Point;
+            for (int D = 0; D < 40; ++D)
+                Near = std::nextafter(Near, 0.0);
+            for (int D = -40; D <= 40; ++D, Near = std::nextafter(Near, 1e300)) {
+                TGenerator G("");
+                G.Freq = Freq;
+                double T = static_cast<double>(static_cast<long double>(Near) - 0.1L);
+                G.T = T;
+                const double Want = PlainStep(T, Freq);
+                double Out = -1;
+                ASSERT_TRUE(GeneratorStep(G, Out));
+                ASSERT_EQ(Out, Want) << "Freq " << Freq << " step " << D;
+                ASSERT_EQ(G.T, T) << "Freq " << Freq << " step " << D;
+            }
+        }
+    }
+    // The frequency changed in the middle of a period.
+    TGenerator G("");
+    double T = 0;
+    for (int Pass = 0; Pass < 600; ++Pass) {
+        G.Freq = Pass < 150 ? 0.9 : Pass < 300 ? 3.3 : 0.45;
+        const double Want = PlainStep(T, G.Freq);
+        double Out = -1;
+        ASSERT_TRUE(GeneratorStep(G, Out));
+        ASSERT_EQ(Out, Want) << "pass " << Pass;
+        ASSERT_EQ(G.T, T);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "generator.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "../record_fields.h"
 #include "../record_text.h"
@@ -42,20 +44,69 @@ void TGenerator::StartProcess() {
     T = 0;
 }
 
+namespace {
+
+// The output is 0 while the time T (at the end of the pass) is below half the period, give or
+// take 1e-7; the period ends once T reaches it. Both tests run in extended precision.
+bool LowAt(double T, long double Period) {
+    return 2.0L * T - Period < 1e-7L;
+}
+bool EndsAt(double T, long double Period) {
+    return T >= Period;
+}
+
+// The least double at which Test(T) holds, starting the search at Guess; Test holds from some
+// point on (the tests above are monotonic in T). False when it is not within a few steps.
+template <class TTest> bool LeastWhere(double Guess, TTest Test, double& Least) {
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    double X = Guess;
+    for (int I = 0; I < 64; ++I) {
+        if (Test(X)) {
+            const double Below = std::nextafter(X, -Inf);
+            if (!Test(Below)) {
+                Least = X;
+                return true;
+            }
+            X = Below;
+        } else {
+            X = std::nextafter(X, Inf);
+        }
+    }
+    return false;
+}
+
+void SetPeriod(TGenerator& E) {
+    E.Period = 1.0L / static_cast<long double>(E.Freq);
+    E.PeriodFreq = E.Freq;
+    const long double P = E.Period;
+    constexpr long double Big = std::numeric_limits<double>::max() / 4;
+    E.Thresholds =
+        P > -Big && P < Big &&
+        LeastWhere(
+            static_cast<double>((P + 1e-7L) / 2), [P](double T) { return !LowAt(T, P); }, E.HighFrom) &&
+        LeastWhere(
+            static_cast<double>(P), [P](double T) { return EndsAt(T, P); }, E.EndFrom);
+}
+
+} // namespace
+
 bool GeneratorStep(TGenerator& E, double& Out) {
     // A zero frequency has no period; the pass fails as any arithmetic fault would.
     if (E.Freq == 0) return false;
-    // The sum and the tests run in extended precision and T is stored back as a double: the
-    // rounding of the accumulated T decides the pass in which a period ends.
+    // The sum runs in extended precision and T is stored back as a double: the rounding of the
+    // accumulated T decides the pass in which a period ends.
     E.T = static_cast<double>(static_cast<long double>(E.T) + 0.1L);
-    if (std::bit_cast<uint64_t>(E.Freq) != std::bit_cast<uint64_t>(E.PeriodFreq)) {
-        E.Period = 1.0L / static_cast<long double>(E.Freq);
-        E.PeriodFreq = E.Freq;
+    if (std::bit_cast<uint64_t>(E.Freq) != std::bit_cast<uint64_t>(E.PeriodFreq)) SetPeriod(E);
+    bool Low, Ends;
+    if (E.Thresholds) { // the same tests, found once per period as the points where they change
+        Low = E.T < E.HighFrom;
+        Ends = E.T >= E.EndFrom;
+    } else {
+        Low = LowAt(E.T, E.Period);
+        Ends = EndsAt(E.T, E.Period);
     }
-    const long double Period = E.Period;
-    long double TX = E.T;
-    E.Value = (2.0L * TX - Period < 1e-7L) ? 0 : 1;
-    if (TX >= Period) E.T = 0;
+    E.Value = Low ? 0 : 1;
+    if (Ends) E.T = 0;
     Out = E.Value;
     return true;
 }

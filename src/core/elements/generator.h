@@ -23,6 +23,10 @@ class TGenerator : public TItem {
     // 1 / Freq in extended precision and the frequency it is for: a division per pass saved.
     long double Period = 0;
     double PeriodFreq = 0;
+    // For that period, the least time at which the output is 1 and the least at which the period
+    // ends, when both tests can be made on the double time alone (Thresholds).
+    double HighFrom = 0, EndFrom = 0;
+    bool Thresholds = false;
 
     void Draw(TCanvas& Canvas) override;
     int32_t Width(TCanvas&) override { return GeneratorWidth; }
