@@ -388,7 +388,7 @@ void Build(TPlan& P) {
         // The element 32 first-input steps down (-1 past the end), until the walk finishes this
         // one; then its first input entry.
         int32_t Far;
-        uint32_t InStart; // its pulled inputs in Links
+        uint32_t InStart; // its pulled inputs after the first, in Links
         uint32_t Slot;    // its first output slot, once finished
         uint32_t NIn, NOut;
         uint8_t State, Kind, Pulls, ReadEarly;
@@ -421,7 +421,7 @@ void Build(TPlan& P) {
     El.resize(N);
     Param.resize(N);
     Links.clear();
-    Links.reserve(N + N / 2);
+    Links.reserve(N / 2);
     auto& InValues = W.InValues;
     auto& OutValues = W.OutValues;
     InValues.clear();
@@ -470,7 +470,7 @@ void Build(TPlan& P) {
                 P.Recursive = true;
                 return;
             }
-            Links.push_back({In.FromItem, In.FromOutput});
+            if (J > 0) Links.push_back({In.FromItem, In.FromOutput}); // the first is in the record
             InValues.push_back(In.Value);
         }
         for (const TOutput& O : E->Outputs)
@@ -499,7 +499,7 @@ void Build(TPlan& P) {
     // below it on the walk's stack.
     P.Ops.reserve(N);
     P.Info.reserve(N);
-    P.Src.reserve(Links.size());
+    P.Src.reserve(InValues.size());
     auto& Fixups = W.Fixups;
     Fixups.clear();
     auto& Stack = W.Stack;
@@ -520,7 +520,7 @@ void Build(TPlan& P) {
             {static_cast<int32_t>(I), Parent, static_cast<uint32_t>(P.Src.size()), NI, Slots, NO});
         Slots += NO;
         for (uint32_t L = 0; L < NI; ++L) {
-            const TLink Lk = L == 0 ? TLink{X.First, X.FirstOut} : Links[X.InStart + L];
+            const TLink Lk = L == 0 ? TLink{X.First, X.FirstOut} : Links[X.InStart + L - 1];
             uint32_t Entry = 0;
             if (Lk.From >= 0) {
                 const TEl& S = El[static_cast<size_t>(Lk.From)];
@@ -558,7 +558,7 @@ void Build(TPlan& P) {
                     if (X.NIn == 0) break;
                 } else {
                     if (J >= X.NIn) break;
-                    F = Links[X.InStart + J].From;
+                    F = Links[X.InStart + J - 1].From;
                 }
                 if (F < 0) continue;
                 TEl& S = El[static_cast<size_t>(F)];
@@ -581,7 +581,7 @@ void Build(TPlan& P) {
                 __builtin_prefetch(&El[A], 1);
                 __builtin_prefetch(&Param[A]);
                 const TEl& B = El[Stack[Depth - 13].Item];
-                if (B.NIn > 1) __builtin_prefetch(&Links[B.InStart + 1]);
+                if (B.NIn > 1) __builtin_prefetch(&Links[B.InStart]);
             }
         }
     }
