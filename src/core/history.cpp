@@ -253,12 +253,13 @@ void THistory::FreeChain(TStore& S) {
         FreeChunk(C);
     }
     S.Head = S.Tail = NoStore;
-    S.HeadSkip = S.TailFill = S.Count = 0;
+    S.TailFill = S.Count = 0;
+    S.FoldAt = UINT32_MAX;
 }
 
 template <class TStart, class TF>
 void THistory::ForEachEntry(const TStore& S, uint32_t After, TStart&& Start, TF&& F) const {
-    uint32_t C = S.Head, I = S.HeadSkip, Left = S.Count;
+    uint32_t C = S.Head, I = 0, Left = S.Count;
     // Each change of a 0/1 signal toggles it: an odd number of changes flips Base.
     bool Odd = false, Seeking = true;
     double Value = S.Base;
@@ -330,10 +331,13 @@ void THistory::MakeReal(TStore& S) {
 void THistory::RoomAtTail(TStore& S) {
     if (S.Tail != NoStore && S.TailFill < Capacity(S.Tail, S.Logic)) return;
     const uint32_t C = NewChunk(S.Tail != NoStore);
-    if (S.Tail == NoStore)
+    if (S.Tail == NoStore) {
         S.Head = C;
-    else
+    } else {
+        // The first chunk gets a successor: it may go once its last entry has left the window.
+        if (S.Head == S.Tail) FoldWhenDue(S, LastPassOf(S.Tail, S.Logic));
         Chunk(S.Tail)[0] = C;
+    }
     S.Tail = C;
     S.TailFill = 0;
 }
@@ -354,52 +358,44 @@ void THistory::Append(uint32_t Track, uint32_t Pass, const double* V, bool FoldN
     }
     ++S.TailFill;
     ++S.Count;
-    // Entries that left the window are folded in batches, an eighth of the window late, so that an
-    // append rarely reads the far end of the track.
+    // The first chunk goes once all its entries have left the window.
     if (FoldNow && FNow >= S.FoldAt) Fold(S);
 }
 
+uint32_t THistory::LastPassOf(uint32_t C, bool Logic) const {
+    const uint32_t* W = Chunk(C);
+    const uint32_t N = Capacity(C, Logic);
+    return Logic ? W[N] : W[1 + 3 * (N - 1)];
+}
+
+void THistory::FoldWhenDue(TStore& S, uint32_t HeadLast) {
+    S.FoldAt = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{HeadLast} + FLength, UINT32_MAX));
+}
+
 void THistory::Fold(TStore& S) {
+    // Only whole chunks go, the first while all its entries are older than the window: entries
+    // before the window may stay in the first chunk (the queries pass over them), so that a fold
+    // reads one chunk per chunk it frees and never walks entries one by one.
     const uint32_t Cutoff = FirstPass();
-    while (S.Count > 0) {
+    while (S.Head != S.Tail) {
         const uint32_t* W = Chunk(S.Head);
         const uint32_t PerChunk = Capacity(S.Head, S.Logic);
-        // A full first chunk of a 0/1 track older than the window goes in one step: its changes
-        // flip Base once each.
-        if (S.Logic && S.Head != S.Tail && W[PerChunk] <= Cutoff) {
-            const uint32_t N = PerChunk - S.HeadSkip;
-            if (N & 1) S.Base = 1.0 - S.Base;
-            S.Count -= N;
-            FreeChunk(S.Head);
-            S.Head = W[0];
-            S.HeadSkip = 0;
-            continue;
+        const uint32_t Last = LastPassOf(S.Head, S.Logic);
+        if (Last > Cutoff) {
+            FoldWhenDue(S, Last);
+            return;
         }
-        const uint32_t Pass = S.Logic ? W[1 + S.HeadSkip] : W[1 + 3 * S.HeadSkip];
-        if (Pass > Cutoff) break;
-        if (S.Logic)
-            S.Base = 1.0 - S.Base;
-        else
-            std::memcpy(&S.Base, W + 2 + 3 * S.HeadSkip, sizeof S.Base);
-        --S.Count;
-        // A chunk wholly folded goes back for reuse.
-        if (++S.HeadSkip == PerChunk) {
-            FreeChunk(S.Head);
-            if (S.Head == S.Tail) {
-                S.Head = S.Tail = NoStore;
-                S.TailFill = 0;
-            } else {
-                S.Head = W[0];
-            }
-            S.HeadSkip = 0;
-        }
+        const uint32_t N = PerChunk;
+        if (!S.Logic)
+            std::memcpy(&S.Base, W + 2 + 3 * (PerChunk - 1), sizeof S.Base);
+        else if (N & 1)
+            S.Base = 1.0 - S.Base; // each change of a 0/1 track flips it
+        S.Count -= N;
+        FreeChunk(S.Head);
+        S.Head = W[0];
     }
-    S.FoldAt = 0;
-    if (S.Count == 0) return;
-    const uint32_t* W = Chunk(S.Head);
-    const uint32_t First = S.Logic ? W[1 + S.HeadSkip] : W[1 + 3 * S.HeadSkip];
-    const uint64_t Next = uint64_t{First} + FLength + FLength / 8;
-    S.FoldAt = static_cast<uint32_t>(std::min<uint64_t>(Next, UINT32_MAX));
+    // One chunk left: it stays until it fills and another follows.
+    S.FoldAt = UINT32_MAX;
 }
 
 void THistory::ReserveLog(size_t Count) {
@@ -467,8 +463,12 @@ void THistory::Flush() {
             const uint32_t S = FTracks[T].Store;
             if (S == NoStore || FStores[S].Tail == NoStore) continue;
             __builtin_prefetch(Chunk(FStores[S].Tail) + 1 + FStores[S].TailFill, 1);
-            // The first chunk too when its entries are folded after this flush.
-            if (FNow >= FStores[S].FoldAt) __builtin_prefetch(Chunk(FStores[S].Head), 1);
+            // The first chunk too when it goes after this flush: its link and its last entry.
+            if (FNow >= FStores[S].FoldAt) {
+                const uint32_t H = FStores[S].Head;
+                __builtin_prefetch(Chunk(H));
+                __builtin_prefetch(Chunk(H) + Capacity(H, true));
+            }
         }
     };
     auto Load = [&](size_t T, TCursor& U) {
@@ -553,6 +553,20 @@ namespace {
     *Log++ = T;
     return true;
 }
+// The same for a track the pass listed, which changes about as often as not: no branch on the
+// change itself (the log's end moves by it), and the log is written behind the list it is read
+// from.
+[[gnu::always_inline]] inline bool ObserveListed(uint32_t T, double V, uint8_t* State, uint32_t*& Log) {
+    const uint8_t S = State[T];
+    if (S >= RealState) return false;
+    const uint8_t Last = S & 1;
+    const bool Flip = V == static_cast<double>(1 - Last);
+    if (!Flip && V != static_cast<double>(Last)) return false;
+    State[T] = static_cast<uint8_t>(S ^ static_cast<uint8_t>(Flip));
+    *Log = T;
+    Log += Flip;
+    return true;
+}
 } // namespace
 
 uint32_t* THistory::ObserveOther(uint32_t T, double V, uint32_t* Log) {
@@ -618,17 +632,34 @@ void THistory::Record(const TCompiledOutputs& Outputs) {
         // them in track order, which a bit per track gives.
         FChangedBits.resize((Count + 63) / 64);
         uint64_t* Bits = FChangedBits.data();
-        for (size_t C = 0; C < Outputs.ChangedCount; ++C) {
-            const uint32_t T = Outputs.Changed[C];
+        const uint32_t* Changed = Outputs.Changed;
+        const size_t ChangedCount = Outputs.ChangedCount;
+        for (size_t C = 0; C < ChangedCount; ++C) {
+            const uint32_t T = Changed[C];
             if (T < Count) Bits[T >> 6] |= uint64_t{1} << (T & 63);
         }
-        for (size_t W = 0; W < FChangedBits.size(); ++W)
-            for (uint64_t B = Bits[W]; B; B &= B - 1) {
-                const uint32_t T = static_cast<uint32_t>(W * 64 + static_cast<size_t>(std::countr_zero(B)));
-                const double V = Values[Slots[T]];
-                if (!ObserveLogic(T, V, State, Log)) Log = ObserveOther(T, V, Log);
+        // First the listed tracks in order, written where their changes go in the log; then their
+        // values, fetched a few tracks ahead, the changes kept in place.
+        uint32_t* Listed = Log;
+        for (size_t W = 0; W < FChangedBits.size(); ++W) {
+            uint64_t B = Bits[W];
+            if (!B) continue;
+            Bits[W] = 0;
+            for (; B; B &= B - 1)
+                *Listed++ = static_cast<uint32_t>(W * 64 + static_cast<size_t>(std::countr_zero(B)));
+        }
+        const size_t N = static_cast<size_t>(Listed - Log);
+        const uint32_t* List = Log;
+        constexpr size_t Ahead = 64;
+        for (size_t K = 0; K < N; ++K) {
+            if (K + Ahead < N) {
+                __builtin_prefetch(&Values[Slots[List[K + Ahead]]]);
+                __builtin_prefetch(&State[List[K + Ahead]], 1);
             }
-        std::fill(FChangedBits.begin(), FChangedBits.end(), 0);
+            const uint32_t T = List[K];
+            const double V = Values[Slots[T]];
+            if (!ObserveListed(T, V, State, Log)) Log = ObserveOther(T, V, Log);
+        }
         FLogSize = static_cast<size_t>(Log - FLog.get());
         EndRun();
         return;

@@ -70,15 +70,14 @@ class THistory {
     // first chunk small (64 bytes), the others big (256 bytes), so that a short track takes little
     // and a long one is walked in few steps.
     struct TStore {
-        double Base = 0;         // the value before the stored changes (older ones are folded in)
-        double Last = 0;         // the last value seen, for the tracks that are not 0/1
-        uint32_t Head = NoStore; // the first chunk
-        uint32_t Tail = NoStore; // the last chunk
-        uint32_t HeadSkip = 0;   // entries of the first chunk folded into Base
-        uint32_t TailFill = 0;   // entries in the last chunk
-        uint32_t Count = 0;      // entries not folded
-        uint32_t FoldAt = 0;     // the pass from which old entries are folded next, in a batch
-        bool Logic = true;       // every value 0 or 1: values are implied, each change toggles
+        double Base = 0;              // the value before the stored changes (older ones are folded in)
+        double Last = 0;              // the last value seen, for the tracks that are not 0/1
+        uint32_t Head = NoStore;      // the first chunk
+        uint32_t Tail = NoStore;      // the last chunk
+        uint32_t TailFill = 0;        // entries in the last chunk
+        uint32_t Count = 0;           // entries not folded
+        uint32_t FoldAt = UINT32_MAX; // the pass from which the first chunk is older than the window
+        bool Logic = true;            // every value 0 or 1: values are implied, each change toggles
     };
     // The changes of one pass in the log: entries up to End (values up to ValEnd).
     struct TRun {
@@ -98,6 +97,9 @@ class THistory {
     void FreeChain(TStore& S);
     void MakeReal(TStore& S);
     void Fold(TStore& S);
+    // The pass of a full chunk's last entry; FoldAt from the first chunk's.
+    uint32_t LastPassOf(uint32_t C, bool Logic) const;
+    void FoldWhenDue(TStore& S, uint32_t HeadLast);
     // Matches the tracks to the elements; new pins start their history at pass Since.
     template <class TSource> void SyncWith(uint32_t Since, const TSource& Source);
     void Sync(uint32_t Since);
