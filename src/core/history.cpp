@@ -230,6 +230,8 @@ uint32_t THistory::NewChunk(bool Big) {
     if (!Free.empty()) {
         const uint32_t C = Free.back();
         Free.pop_back();
+        // The next one is written soon after: its first line is fetched now.
+        if (!Free.empty()) __builtin_prefetch(Chunk(Free.back()), 1);
         return C;
     }
     const uint32_t Units = Big ? 4 : 1;
@@ -249,7 +251,7 @@ uint32_t THistory::NewChunk(bool Big) {
 
 void THistory::FreeChain(TStore& S) {
     for (uint32_t C = S.Head, N = 0; C != NoStore; C = N) {
-        N = C == S.Tail ? NoStore : Chunk(C)[0];
+        N = C == S.Tail ? NoStore : Chunk(C)[LinkWord(C)];
         FreeChunk(C);
     }
     S.Head = S.Tail = NoStore;
@@ -263,10 +265,10 @@ void THistory::ForEachEntry(const TStore& S, uint32_t After, TStart&& Start, TF&
     // Each change of a 0/1 signal toggles it: an odd number of changes flips Base.
     bool Odd = false, Seeking = true;
     double Value = S.Base;
-    auto PassAt = [&](const uint32_t* W, uint32_t K) { return S.Logic ? W[1 + K] : W[1 + 3 * K]; };
+    auto PassAt = [&](const uint32_t* W, uint32_t K) { return S.Logic ? W[K] : W[3 * K]; };
     auto ValueAt = [&](const uint32_t* W, uint32_t K) {
         double V = Odd ? 1.0 - S.Base : S.Base;
-        if (!S.Logic) std::memcpy(&V, W + 2 + 3 * K, sizeof V);
+        if (!S.Logic) std::memcpy(&V, W + 1 + 3 * K, sizeof V);
         return V;
     };
     while (Left > 0) {
@@ -278,7 +280,7 @@ void THistory::ForEachEntry(const TStore& S, uint32_t After, TStart&& Start, TF&
             Odd ^= (InChunk & 1) != 0;
             Value = ValueAt(W, I + InChunk - 1);
             Left -= InChunk;
-            C = W[0];
+            C = W[LinkWord(C)];
             I = 0;
             continue;
         }
@@ -300,7 +302,7 @@ void THistory::ForEachEntry(const TStore& S, uint32_t After, TStart&& Start, TF&
             Odd = !Odd;
             if (!F(PassAt(W, I), ValueAt(W, I))) return;
         }
-        C = W[0];
+        C = W[LinkWord(C)];
         I = 0;
     }
     if (Seeking) Start(Value);
@@ -321,7 +323,7 @@ void THistory::MakeReal(TStore& S) {
     S.Logic = false;
     for (const auto& [Pass, V] : Entries) {
         RoomAtTail(S);
-        uint32_t* W = Chunk(S.Tail) + 1 + 3 * S.TailFill++;
+        uint32_t* W = Chunk(S.Tail) + 3 * S.TailFill++;
         W[0] = Pass;
         std::memcpy(W + 1, &V, sizeof V);
         ++S.Count;
@@ -336,7 +338,7 @@ void THistory::RoomAtTail(TStore& S) {
     } else {
         // The first chunk gets a successor: it may go once its last entry has left the window.
         if (S.Head == S.Tail) FoldWhenDue(S, LastPassOf(S.Tail, S.Logic));
-        Chunk(S.Tail)[0] = C;
+        Chunk(S.Tail)[LinkWord(S.Tail)] = C;
     }
     S.Tail = C;
     S.TailFill = 0;
@@ -349,7 +351,7 @@ void THistory::Append(uint32_t Track, uint32_t Pass, const double* V, bool FoldN
     TStore& S = FStores[T.Store];
     if (V && S.Logic && !IsLogic(*V)) MakeReal(S);
     RoomAtTail(S);
-    uint32_t* W = Chunk(S.Tail) + 1;
+    uint32_t* W = Chunk(S.Tail);
     if (S.Logic) {
         W[S.TailFill] = Pass;
     } else {
@@ -365,17 +367,17 @@ void THistory::Append(uint32_t Track, uint32_t Pass, const double* V, bool FoldN
 uint32_t THistory::LastPassOf(uint32_t C, bool Logic) const {
     const uint32_t* W = Chunk(C);
     const uint32_t N = Capacity(C, Logic);
-    return Logic ? W[N] : W[1 + 3 * (N - 1)];
+    return Logic ? W[N - 1] : W[3 * (N - 1)];
 }
 
-void THistory::FoldWhenDue(TStore& S, uint32_t HeadLast) {
-    S.FoldAt = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{HeadLast} + FLength, UINT32_MAX));
+void THistory::FoldWhenDue(TStore& S, uint64_t HeadLast) {
+    S.FoldAt = static_cast<uint32_t>(std::min<uint64_t>(HeadLast + FLength, UINT32_MAX));
 }
 
 void THistory::Fold(TStore& S) {
-    // Only whole chunks go, the first while all its entries are older than the window: entries
+    // Only whole chunks go, the first once all its entries are older than the window: entries
     // before the window may stay in the first chunk (the queries pass over them), so that a fold
-    // reads one chunk per chunk it frees and never walks entries one by one.
+    // reads one line per chunk it frees and never walks entries one by one.
     const uint32_t Cutoff = FirstPass();
     while (S.Head != S.Tail) {
         const uint32_t* W = Chunk(S.Head);
@@ -385,14 +387,22 @@ void THistory::Fold(TStore& S) {
             FoldWhenDue(S, Last);
             return;
         }
-        const uint32_t N = PerChunk;
         if (!S.Logic)
-            std::memcpy(&S.Base, W + 2 + 3 * (PerChunk - 1), sizeof S.Base);
-        else if (N & 1)
+            std::memcpy(&S.Base, W + 1 + 3 * (PerChunk - 1), sizeof S.Base);
+        else if (PerChunk & 1)
             S.Base = 1.0 - S.Base; // each change of a 0/1 track flips it
-        S.Count -= N;
+        S.Count -= PerChunk;
+        const uint32_t Next = W[LinkWord(S.Head)];
         FreeChunk(S.Head);
-        S.Head = W[0];
+        S.Head = Next;
+        if (S.Head == S.Tail) break;
+        // The next chunk's entries come one pass apart at least: unless that already puts its last
+        // one before the window, it is read when it may be due (and fetched ahead then).
+        const uint64_t Earliest = uint64_t{Last} + Capacity(S.Head, S.Logic);
+        if (Earliest > Cutoff) {
+            FoldWhenDue(S, Earliest);
+            return;
+        }
     }
     // One chunk left: it stays until it fills and another follows.
     S.FoldAt = UINT32_MAX;
@@ -462,12 +472,14 @@ void THistory::Flush() {
         for (size_t T = From; T < std::min(From + FlushBlock, Tracks); ++T) {
             const uint32_t S = FTracks[T].Store;
             if (S == NoStore || FStores[S].Tail == NoStore) continue;
-            __builtin_prefetch(Chunk(FStores[S].Tail) + 1 + FStores[S].TailFill, 1);
+            // The line the next change goes to, and the one after it for the changes that follow.
+            uint32_t* At = Chunk(FStores[S].Tail) + FStores[S].TailFill;
+            __builtin_prefetch(At, 1);
+            __builtin_prefetch(At + 15, 1);
             // The first chunk too when it goes after this flush: its link and its last entry.
             if (FNow >= FStores[S].FoldAt) {
                 const uint32_t H = FStores[S].Head;
-                __builtin_prefetch(Chunk(H));
-                __builtin_prefetch(Chunk(H) + Capacity(H, true));
+                __builtin_prefetch(Chunk(H) + LinkWord(H));
             }
         }
     };
@@ -478,7 +490,7 @@ void THistory::Flush() {
         if (S == NoStore) return;
         const TStore& St = FStores[S];
         if (!St.Logic || St.Tail == NoStore) return;
-        U.At = Chunk(St.Tail) + 1 + St.TailFill;
+        U.At = Chunk(St.Tail) + St.TailFill;
         U.Room = Capacity(St.Tail, true) - St.TailFill;
     };
     auto Settle = [&](size_t T, TCursor& U) {
@@ -495,7 +507,10 @@ void THistory::Flush() {
         const size_t End = std::min(B + FlushBlock, Tracks);
         FetchStores(End + FlushBlock);
         FetchChunks(End);
+        // First chunks that have left the window go now, while they are fetched.
         for (size_t T = B; T < End; ++T) {
+            const uint32_t S = FTracks[T].Store;
+            if (S != NoStore && FNow >= FStores[S].FoldAt) Fold(FStores[S]);
             Load(T, Cursors[T - B]);
             Cursors[T - B].Touched = false;
         }
@@ -523,8 +538,6 @@ void THistory::Flush() {
             TCursor& U = Cursors[T - B];
             if (!U.Touched) continue;
             Settle(T, U);
-            TStore& St = FStores[FTracks[T].Store];
-            if (FNow >= St.FoldAt) Fold(St);
         }
     }
     FRuns.clear();
@@ -634,10 +647,21 @@ void THistory::Record(const TCompiledOutputs& Outputs) {
         uint64_t* Bits = FChangedBits.data();
         const uint32_t* Changed = Outputs.Changed;
         const size_t ChangedCount = Outputs.ChangedCount;
+        // Neighbours come together (an element's outputs): their bits are gathered in a register,
+        // not read back from memory one after another.
+        size_t Word = 0;
+        uint64_t Gathered = 0;
         for (size_t C = 0; C < ChangedCount; ++C) {
             const uint32_t T = Changed[C];
-            if (T < Count) Bits[T >> 6] |= uint64_t{1} << (T & 63);
+            if (T >= Count) continue;
+            if ((T >> 6) != Word) {
+                Bits[Word] |= Gathered;
+                Word = T >> 6;
+                Gathered = 0;
+            }
+            Gathered |= uint64_t{1} << (T & 63);
         }
+        if (!FChangedBits.empty()) Bits[Word] |= Gathered;
         // First the listed tracks in order, written where their changes go in the log; then their
         // values, fetched a few tracks ahead, the changes kept in place.
         uint32_t* Listed = Log;
