@@ -230,8 +230,8 @@ uint32_t THistory::NewChunk(bool Big) {
     if (!Free.empty()) {
         const uint32_t C = Free.back();
         Free.pop_back();
-        // The next one is written soon after: its first line is fetched now.
-        if (!Free.empty()) __builtin_prefetch(Chunk(Free.back()), 1);
+        // The ones that follow are written soon after: their first lines are fetched now.
+        if (Free.size() >= 4) __builtin_prefetch(Chunk(Free[Free.size() - 4]), 1);
         return C;
     }
     const uint32_t Units = Big ? 4 : 1;
@@ -454,11 +454,10 @@ void THistory::Flush() {
     }
     // Many: a block of tracks at a time, each 0/1 track of the block with a pointer into its last
     // chunk, so that most changes are one store; the stores are settled once per block. Two
-    // blocks ahead the stores are fetched, one block ahead their last chunks.
+    // blocks ahead the stores are fetched, one block ahead the lines their changes go to.
     struct TCursor {
-        uint32_t* At;
-        uint32_t Room;
-        bool Touched;
+        uint32_t* At;   // where the track's next change goes
+        uint32_t* Stop; // the end of its last chunk
     };
     std::vector<TCursor> Cursors(FlushBlock);
     // Many tracks get their first change here (the first batch of a run): their stores are made
@@ -476,27 +475,21 @@ void THistory::Flush() {
             uint32_t* At = Chunk(FStores[S].Tail) + FStores[S].TailFill;
             __builtin_prefetch(At, 1);
             __builtin_prefetch(At + 15, 1);
-            // The first chunk too when it goes after this flush: its link and its last entry.
-            if (FNow >= FStores[S].FoldAt) {
-                const uint32_t H = FStores[S].Head;
-                __builtin_prefetch(Chunk(H) + LinkWord(H));
-            }
         }
     };
     auto Load = [&](size_t T, TCursor& U) {
         const uint32_t S = FTracks[T].Store;
-        U.At = nullptr;
-        U.Room = 0;
+        U.At = U.Stop = nullptr;
         if (S == NoStore) return;
         const TStore& St = FStores[S];
         if (!St.Logic || St.Tail == NoStore) return;
         U.At = Chunk(St.Tail) + St.TailFill;
-        U.Room = Capacity(St.Tail, true) - St.TailFill;
+        U.Stop = Chunk(St.Tail) + Capacity(St.Tail, true);
     };
     auto Settle = [&](size_t T, TCursor& U) {
         if (!U.At) return;
         TStore& St = FStores[FTracks[T].Store];
-        const uint32_t Fill = Capacity(St.Tail, true) - U.Room;
+        const uint32_t Fill = static_cast<uint32_t>(U.At - Chunk(St.Tail));
         St.Count += Fill - St.TailFill;
         St.TailFill = Fill;
     };
@@ -507,38 +500,41 @@ void THistory::Flush() {
         const size_t End = std::min(B + FlushBlock, Tracks);
         FetchStores(End + FlushBlock);
         FetchChunks(End);
-        // First chunks that have left the window go now, while they are fetched.
+        // First chunks that have left the window go now; their last lines (link and last entry)
+        // are fetched a few tracks ahead.
         for (size_t T = B; T < End; ++T) {
+            if (T + 64 < Tracks) {
+                const uint32_t S = FTracks[T + 64].Store;
+                if (S != NoStore && FNow >= FStores[S].FoldAt) {
+                    const uint32_t H = FStores[S].Head;
+                    __builtin_prefetch(Chunk(H) + LinkWord(H));
+                }
+            }
             const uint32_t S = FTracks[T].Store;
             if (S != NoStore && FNow >= FStores[S].FoldAt) Fold(FStores[S]);
             Load(T, Cursors[T - B]);
-            Cursors[T - B].Touched = false;
         }
         for (size_t K = 0; K < R; ++K) {
             uint32_t C = Cur[K];
             const uint32_t RunEnd = FRuns[K].End, Pass = FRuns[K].Pass;
-            for (; C < RunEnd && (Log[C] & TrackMask) < End; ++C) {
+            for (; C < RunEnd; ++C) {
                 const uint32_t E = Log[C];
-                TCursor& U = Cursors[(E & TrackMask) - B];
-                U.Touched = true;
-                if (!(E & Valued) && U.Room) {
+                const size_t T = E & TrackMask;
+                if (T >= End) break;
+                TCursor& U = Cursors[T - B];
+                if (!(E & Valued) && U.At != U.Stop) {
                     *U.At++ = Pass;
-                    --U.Room;
                     continue;
                 }
                 // A new chunk, a first change or a value: the whole append.
-                const size_t T = E & TrackMask;
                 Settle(T, U);
                 Append(static_cast<uint32_t>(T), Pass, (E & Valued) ? &Values[ValCur[K]++] : nullptr, false);
                 Load(T, U);
             }
             Cur[K] = C;
         }
-        for (size_t T = B; T < End; ++T) {
-            TCursor& U = Cursors[T - B];
-            if (!U.Touched) continue;
-            Settle(T, U);
-        }
+        for (size_t T = B; T < End; ++T)
+            Settle(T, Cursors[T - B]);
     }
     FRuns.clear();
     FLogSize = 0;
@@ -676,6 +672,7 @@ void THistory::Record(const TCompiledOutputs& Outputs) {
         const uint32_t* List = Log;
         constexpr size_t Ahead = 64;
         for (size_t K = 0; K < N; ++K) {
+            if (K + 2 * Ahead < N) __builtin_prefetch(&Slots[List[K + 2 * Ahead]]);
             if (K + Ahead < N) {
                 __builtin_prefetch(&Values[Slots[List[K + Ahead]]]);
                 __builtin_prefetch(&State[List[K + Ahead]], 1);
