@@ -285,10 +285,16 @@ void THistory::ForEachEntry(const TStore& S, uint32_t After, TStart&& Start, TF&
             continue;
         }
         if (Seeking) {
-            // The chunk holds After's value: its entries up to After are counted, not visited.
-            uint32_t K = I;
-            while (PassAt(W, K) <= After)
-                ++K;
+            // The chunk holds After's value: its entries up to After are counted, not visited (a
+            // first chunk may hold many before the window), found by halving.
+            uint32_t K = I, Hi = I + InChunk - 1;
+            while (K < Hi) {
+                const uint32_t Mid = K + (Hi - K) / 2;
+                if (PassAt(W, Mid) <= After)
+                    K = Mid + 1;
+                else
+                    Hi = Mid;
+            }
             if (K > I) {
                 Odd ^= ((K - I) & 1) != 0;
                 Value = ValueAt(W, K - 1);
