@@ -507,8 +507,11 @@ void THistory::Flush() {
         FetchStores(End + FlushBlock);
         FetchChunks(End);
         // First chunks that have left the window go now; their last lines (link and last entry)
-        // are fetched a few tracks ahead.
+        // are fetched a few tracks ahead, the stores before them (those fetched two blocks ahead
+        // may have left the nearer caches).
         for (size_t T = B; T < End; ++T) {
+            if (T + 128 < Tracks && FTracks[T + 128].Store != NoStore)
+                __builtin_prefetch(&FStores[FTracks[T + 128].Store]);
             if (T + 64 < Tracks) {
                 const uint32_t S = FTracks[T + 64].Store;
                 if (S != NoStore && FNow >= FStores[S].FoldAt) {
