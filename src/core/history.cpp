@@ -230,6 +230,8 @@ uint32_t THistory::NewChunk(bool Big) {
     if (!Free.empty()) {
         const uint32_t C = Free.back();
         Free.pop_back();
+        // The ones that follow are written soon after: their first lines are fetched now.
+        if (Free.size() >= 4) __builtin_prefetch(Chunk(Free[Free.size() - 4]), 1);
         return C;
     }
     const uint32_t Units = Big ? 4 : 1;
@@ -249,23 +251,24 @@ uint32_t THistory::NewChunk(bool Big) {
 
 void THistory::FreeChain(TStore& S) {
     for (uint32_t C = S.Head, N = 0; C != NoStore; C = N) {
-        N = C == S.Tail ? NoStore : Chunk(C)[0];
+        N = C == S.Tail ? NoStore : Chunk(C)[LinkWord(C)];
         FreeChunk(C);
     }
     S.Head = S.Tail = NoStore;
-    S.HeadSkip = S.TailFill = S.Count = 0;
+    S.TailFill = S.Count = 0;
+    S.FoldAt = UINT32_MAX;
 }
 
 template <class TStart, class TF>
 void THistory::ForEachEntry(const TStore& S, uint32_t After, TStart&& Start, TF&& F) const {
-    uint32_t C = S.Head, I = S.HeadSkip, Left = S.Count;
+    uint32_t C = S.Head, I = 0, Left = S.Count;
     // Each change of a 0/1 signal toggles it: an odd number of changes flips Base.
     bool Odd = false, Seeking = true;
     double Value = S.Base;
-    auto PassAt = [&](const uint32_t* W, uint32_t K) { return S.Logic ? W[1 + K] : W[1 + 3 * K]; };
+    auto PassAt = [&](const uint32_t* W, uint32_t K) { return S.Logic ? W[K] : W[3 * K]; };
     auto ValueAt = [&](const uint32_t* W, uint32_t K) {
         double V = Odd ? 1.0 - S.Base : S.Base;
-        if (!S.Logic) std::memcpy(&V, W + 2 + 3 * K, sizeof V);
+        if (!S.Logic) std::memcpy(&V, W + 1 + 3 * K, sizeof V);
         return V;
     };
     while (Left > 0) {
@@ -277,15 +280,21 @@ void THistory::ForEachEntry(const TStore& S, uint32_t After, TStart&& Start, TF&
             Odd ^= (InChunk & 1) != 0;
             Value = ValueAt(W, I + InChunk - 1);
             Left -= InChunk;
-            C = W[0];
+            C = W[LinkWord(C)];
             I = 0;
             continue;
         }
         if (Seeking) {
-            // The chunk holds After's value: its entries up to After are counted, not visited.
-            uint32_t K = I;
-            while (PassAt(W, K) <= After)
-                ++K;
+            // The chunk holds After's value: its entries up to After are counted, not visited (a
+            // first chunk may hold many before the window), found by halving.
+            uint32_t K = I, Hi = I + InChunk - 1;
+            while (K < Hi) {
+                const uint32_t Mid = K + (Hi - K) / 2;
+                if (PassAt(W, Mid) <= After)
+                    K = Mid + 1;
+                else
+                    Hi = Mid;
+            }
             if (K > I) {
                 Odd ^= ((K - I) & 1) != 0;
                 Value = ValueAt(W, K - 1);
@@ -299,7 +308,7 @@ void THistory::ForEachEntry(const TStore& S, uint32_t After, TStart&& Start, TF&
             Odd = !Odd;
             if (!F(PassAt(W, I), ValueAt(W, I))) return;
         }
-        C = W[0];
+        C = W[LinkWord(C)];
         I = 0;
     }
     if (Seeking) Start(Value);
@@ -320,7 +329,7 @@ void THistory::MakeReal(TStore& S) {
     S.Logic = false;
     for (const auto& [Pass, V] : Entries) {
         RoomAtTail(S);
-        uint32_t* W = Chunk(S.Tail) + 1 + 3 * S.TailFill++;
+        uint32_t* W = Chunk(S.Tail) + 3 * S.TailFill++;
         W[0] = Pass;
         std::memcpy(W + 1, &V, sizeof V);
         ++S.Count;
@@ -330,10 +339,13 @@ void THistory::MakeReal(TStore& S) {
 void THistory::RoomAtTail(TStore& S) {
     if (S.Tail != NoStore && S.TailFill < Capacity(S.Tail, S.Logic)) return;
     const uint32_t C = NewChunk(S.Tail != NoStore);
-    if (S.Tail == NoStore)
+    if (S.Tail == NoStore) {
         S.Head = C;
-    else
-        Chunk(S.Tail)[0] = C;
+    } else {
+        // The first chunk gets a successor: it may go once its last entry has left the window.
+        if (S.Head == S.Tail) FoldWhenDue(S, LastPassOf(S.Tail, S.Logic));
+        Chunk(S.Tail)[LinkWord(S.Tail)] = C;
+    }
     S.Tail = C;
     S.TailFill = 0;
 }
@@ -345,7 +357,7 @@ void THistory::Append(uint32_t Track, uint32_t Pass, const double* V, bool FoldN
     TStore& S = FStores[T.Store];
     if (V && S.Logic && !IsLogic(*V)) MakeReal(S);
     RoomAtTail(S);
-    uint32_t* W = Chunk(S.Tail) + 1;
+    uint32_t* W = Chunk(S.Tail);
     if (S.Logic) {
         W[S.TailFill] = Pass;
     } else {
@@ -354,52 +366,52 @@ void THistory::Append(uint32_t Track, uint32_t Pass, const double* V, bool FoldN
     }
     ++S.TailFill;
     ++S.Count;
-    // Entries that left the window are folded in batches, an eighth of the window late, so that an
-    // append rarely reads the far end of the track.
+    // The first chunk goes once all its entries have left the window.
     if (FoldNow && FNow >= S.FoldAt) Fold(S);
 }
 
+uint32_t THistory::LastPassOf(uint32_t C, bool Logic) const {
+    const uint32_t* W = Chunk(C);
+    const uint32_t N = Capacity(C, Logic);
+    return Logic ? W[N - 1] : W[3 * (N - 1)];
+}
+
+void THistory::FoldWhenDue(TStore& S, uint64_t HeadLast) {
+    S.FoldAt = static_cast<uint32_t>(std::min<uint64_t>(HeadLast + FLength, UINT32_MAX));
+}
+
 void THistory::Fold(TStore& S) {
+    // Only whole chunks go, the first once all its entries are older than the window: entries
+    // before the window may stay in the first chunk (the queries pass over them), so that a fold
+    // reads one line per chunk it frees and never walks entries one by one.
     const uint32_t Cutoff = FirstPass();
-    while (S.Count > 0) {
+    while (S.Head != S.Tail) {
         const uint32_t* W = Chunk(S.Head);
         const uint32_t PerChunk = Capacity(S.Head, S.Logic);
-        // A full first chunk of a 0/1 track older than the window goes in one step: its changes
-        // flip Base once each.
-        if (S.Logic && S.Head != S.Tail && W[PerChunk] <= Cutoff) {
-            const uint32_t N = PerChunk - S.HeadSkip;
-            if (N & 1) S.Base = 1.0 - S.Base;
-            S.Count -= N;
-            FreeChunk(S.Head);
-            S.Head = W[0];
-            S.HeadSkip = 0;
-            continue;
+        const uint32_t Last = LastPassOf(S.Head, S.Logic);
+        if (Last > Cutoff) {
+            FoldWhenDue(S, Last);
+            return;
         }
-        const uint32_t Pass = S.Logic ? W[1 + S.HeadSkip] : W[1 + 3 * S.HeadSkip];
-        if (Pass > Cutoff) break;
-        if (S.Logic)
-            S.Base = 1.0 - S.Base;
-        else
-            std::memcpy(&S.Base, W + 2 + 3 * S.HeadSkip, sizeof S.Base);
-        --S.Count;
-        // A chunk wholly folded goes back for reuse.
-        if (++S.HeadSkip == PerChunk) {
-            FreeChunk(S.Head);
-            if (S.Head == S.Tail) {
-                S.Head = S.Tail = NoStore;
-                S.TailFill = 0;
-            } else {
-                S.Head = W[0];
-            }
-            S.HeadSkip = 0;
+        if (!S.Logic)
+            std::memcpy(&S.Base, W + 1 + 3 * (PerChunk - 1), sizeof S.Base);
+        else if (PerChunk & 1)
+            S.Base = 1.0 - S.Base; // each change of a 0/1 track flips it
+        S.Count -= PerChunk;
+        const uint32_t Next = W[LinkWord(S.Head)];
+        FreeChunk(S.Head);
+        S.Head = Next;
+        if (S.Head == S.Tail) break;
+        // The next chunk's entries come one pass apart at least: unless that already puts its last
+        // one before the window, it is read when it may be due (and fetched ahead then).
+        const uint64_t Earliest = uint64_t{Last} + Capacity(S.Head, S.Logic);
+        if (Earliest > Cutoff) {
+            FoldWhenDue(S, Earliest);
+            return;
         }
     }
-    S.FoldAt = 0;
-    if (S.Count == 0) return;
-    const uint32_t* W = Chunk(S.Head);
-    const uint32_t First = S.Logic ? W[1 + S.HeadSkip] : W[1 + 3 * S.HeadSkip];
-    const uint64_t Next = uint64_t{First} + FLength + FLength / 8;
-    S.FoldAt = static_cast<uint32_t>(std::min<uint64_t>(Next, UINT32_MAX));
+    // One chunk left: it stays until it fills and another follows.
+    S.FoldAt = UINT32_MAX;
 }
 
 void THistory::ReserveLog(size_t Count) {
@@ -448,11 +460,10 @@ void THistory::Flush() {
     }
     // Many: a block of tracks at a time, each 0/1 track of the block with a pointer into its last
     // chunk, so that most changes are one store; the stores are settled once per block. Two
-    // blocks ahead the stores are fetched, one block ahead their last chunks.
+    // blocks ahead the stores are fetched, one block ahead the lines their changes go to.
     struct TCursor {
-        uint32_t* At;
-        uint32_t Room;
-        bool Touched;
+        uint32_t* At;   // where the track's next change goes
+        uint32_t* Stop; // the end of its last chunk
     };
     std::vector<TCursor> Cursors(FlushBlock);
     // Many tracks get their first change here (the first batch of a run): their stores are made
@@ -466,25 +477,25 @@ void THistory::Flush() {
         for (size_t T = From; T < std::min(From + FlushBlock, Tracks); ++T) {
             const uint32_t S = FTracks[T].Store;
             if (S == NoStore || FStores[S].Tail == NoStore) continue;
-            __builtin_prefetch(Chunk(FStores[S].Tail) + 1 + FStores[S].TailFill, 1);
-            // The first chunk too when its entries are folded after this flush.
-            if (FNow >= FStores[S].FoldAt) __builtin_prefetch(Chunk(FStores[S].Head), 1);
+            // The line the next change goes to, and the one after it for the changes that follow.
+            uint32_t* At = Chunk(FStores[S].Tail) + FStores[S].TailFill;
+            __builtin_prefetch(At, 1);
+            __builtin_prefetch(At + 15, 1);
         }
     };
     auto Load = [&](size_t T, TCursor& U) {
         const uint32_t S = FTracks[T].Store;
-        U.At = nullptr;
-        U.Room = 0;
+        U.At = U.Stop = nullptr;
         if (S == NoStore) return;
         const TStore& St = FStores[S];
         if (!St.Logic || St.Tail == NoStore) return;
-        U.At = Chunk(St.Tail) + 1 + St.TailFill;
-        U.Room = Capacity(St.Tail, true) - St.TailFill;
+        U.At = Chunk(St.Tail) + St.TailFill;
+        U.Stop = Chunk(St.Tail) + Capacity(St.Tail, true);
     };
     auto Settle = [&](size_t T, TCursor& U) {
         if (!U.At) return;
         TStore& St = FStores[FTracks[T].Store];
-        const uint32_t Fill = Capacity(St.Tail, true) - U.Room;
+        const uint32_t Fill = static_cast<uint32_t>(U.At - Chunk(St.Tail));
         St.Count += Fill - St.TailFill;
         St.TailFill = Fill;
     };
@@ -495,37 +506,44 @@ void THistory::Flush() {
         const size_t End = std::min(B + FlushBlock, Tracks);
         FetchStores(End + FlushBlock);
         FetchChunks(End);
+        // First chunks that have left the window go now; their last lines (link and last entry)
+        // are fetched a few tracks ahead, the stores before them (those fetched two blocks ahead
+        // may have left the nearer caches).
         for (size_t T = B; T < End; ++T) {
+            if (T + 128 < Tracks && FTracks[T + 128].Store != NoStore)
+                __builtin_prefetch(&FStores[FTracks[T + 128].Store]);
+            if (T + 64 < Tracks) {
+                const uint32_t S = FTracks[T + 64].Store;
+                if (S != NoStore && FNow >= FStores[S].FoldAt) {
+                    const uint32_t H = FStores[S].Head;
+                    __builtin_prefetch(Chunk(H) + LinkWord(H));
+                }
+            }
+            const uint32_t S = FTracks[T].Store;
+            if (S != NoStore && FNow >= FStores[S].FoldAt) Fold(FStores[S]);
             Load(T, Cursors[T - B]);
-            Cursors[T - B].Touched = false;
         }
         for (size_t K = 0; K < R; ++K) {
             uint32_t C = Cur[K];
             const uint32_t RunEnd = FRuns[K].End, Pass = FRuns[K].Pass;
-            for (; C < RunEnd && (Log[C] & TrackMask) < End; ++C) {
+            for (; C < RunEnd; ++C) {
                 const uint32_t E = Log[C];
-                TCursor& U = Cursors[(E & TrackMask) - B];
-                U.Touched = true;
-                if (!(E & Valued) && U.Room) {
+                const size_t T = E & TrackMask;
+                if (T >= End) break;
+                TCursor& U = Cursors[T - B];
+                if (!(E & Valued) && U.At != U.Stop) {
                     *U.At++ = Pass;
-                    --U.Room;
                     continue;
                 }
                 // A new chunk, a first change or a value: the whole append.
-                const size_t T = E & TrackMask;
                 Settle(T, U);
                 Append(static_cast<uint32_t>(T), Pass, (E & Valued) ? &Values[ValCur[K]++] : nullptr, false);
                 Load(T, U);
             }
             Cur[K] = C;
         }
-        for (size_t T = B; T < End; ++T) {
-            TCursor& U = Cursors[T - B];
-            if (!U.Touched) continue;
-            Settle(T, U);
-            TStore& St = FStores[FTracks[T].Store];
-            if (FNow >= St.FoldAt) Fold(St);
-        }
+        for (size_t T = B; T < End; ++T)
+            Settle(T, Cursors[T - B]);
     }
     FRuns.clear();
     FLogSize = 0;
@@ -551,6 +569,20 @@ namespace {
     if (V != static_cast<double>(1 - Last)) return false;
     State[T] = S ^ 1;
     *Log++ = T;
+    return true;
+}
+// The same for a track the pass listed, which changes about as often as not: no branch on the
+// change itself (the log's end moves by it), and the log is written behind the list it is read
+// from.
+[[gnu::always_inline]] inline bool ObserveListed(uint32_t T, double V, uint8_t* State, uint32_t*& Log) {
+    const uint8_t S = State[T];
+    if (S >= RealState) return false;
+    const uint8_t Last = S & 1;
+    const bool Flip = V == static_cast<double>(1 - Last);
+    if (!Flip && V != static_cast<double>(Last)) return false;
+    State[T] = static_cast<uint8_t>(S ^ static_cast<uint8_t>(Flip));
+    *Log = T;
+    Log += Flip;
     return true;
 }
 } // namespace
@@ -618,17 +650,46 @@ void THistory::Record(const TCompiledOutputs& Outputs) {
         // them in track order, which a bit per track gives.
         FChangedBits.resize((Count + 63) / 64);
         uint64_t* Bits = FChangedBits.data();
-        for (size_t C = 0; C < Outputs.ChangedCount; ++C) {
-            const uint32_t T = Outputs.Changed[C];
-            if (T < Count) Bits[T >> 6] |= uint64_t{1} << (T & 63);
-        }
-        for (size_t W = 0; W < FChangedBits.size(); ++W)
-            for (uint64_t B = Bits[W]; B; B &= B - 1) {
-                const uint32_t T = static_cast<uint32_t>(W * 64 + static_cast<size_t>(std::countr_zero(B)));
-                const double V = Values[Slots[T]];
-                if (!ObserveLogic(T, V, State, Log)) Log = ObserveOther(T, V, Log);
+        const uint32_t* Changed = Outputs.Changed;
+        const size_t ChangedCount = Outputs.ChangedCount;
+        // Neighbours come together (an element's outputs): their bits are gathered in a register,
+        // not read back from memory one after another.
+        size_t Word = 0;
+        uint64_t Gathered = 0;
+        for (size_t C = 0; C < ChangedCount; ++C) {
+            const uint32_t T = Changed[C];
+            if (T >= Count) continue;
+            if ((T >> 6) != Word) {
+                Bits[Word] |= Gathered;
+                Word = T >> 6;
+                Gathered = 0;
             }
-        std::fill(FChangedBits.begin(), FChangedBits.end(), 0);
+            Gathered |= uint64_t{1} << (T & 63);
+        }
+        if (!FChangedBits.empty()) Bits[Word] |= Gathered;
+        // First the listed tracks in order, written where their changes go in the log; then their
+        // values, fetched a few tracks ahead, the changes kept in place.
+        uint32_t* Listed = Log;
+        for (size_t W = 0; W < FChangedBits.size(); ++W) {
+            uint64_t B = Bits[W];
+            if (!B) continue;
+            Bits[W] = 0;
+            for (; B; B &= B - 1)
+                *Listed++ = static_cast<uint32_t>(W * 64 + static_cast<size_t>(std::countr_zero(B)));
+        }
+        const size_t N = static_cast<size_t>(Listed - Log);
+        const uint32_t* List = Log;
+        constexpr size_t Ahead = 64;
+        for (size_t K = 0; K < N; ++K) {
+            if (K + 2 * Ahead < N) __builtin_prefetch(&Slots[List[K + 2 * Ahead]]);
+            if (K + Ahead < N) {
+                __builtin_prefetch(&Values[Slots[List[K + Ahead]]]);
+                __builtin_prefetch(&State[List[K + Ahead]], 1);
+            }
+            const uint32_t T = List[K];
+            const double V = Values[Slots[T]];
+            if (!ObserveListed(T, V, State, Log)) Log = ObserveOther(T, V, Log);
+        }
         FLogSize = static_cast<size_t>(Log - FLog.get());
         EndRun();
         return;

@@ -66,19 +66,18 @@ class THistory {
         uint32_t Since = 0; // the first pass with a value
         uint32_t Store = NoStore;
     };
-    // The changes of a track: a chain of chunks, the first word of each linking the next one; the
+    // The changes of a track: a chain of chunks, the last word of each linking the next one; the
     // first chunk small (64 bytes), the others big (256 bytes), so that a short track takes little
     // and a long one is walked in few steps.
     struct TStore {
-        double Base = 0;         // the value before the stored changes (older ones are folded in)
-        double Last = 0;         // the last value seen, for the tracks that are not 0/1
-        uint32_t Head = NoStore; // the first chunk
-        uint32_t Tail = NoStore; // the last chunk
-        uint32_t HeadSkip = 0;   // entries of the first chunk folded into Base
-        uint32_t TailFill = 0;   // entries in the last chunk
-        uint32_t Count = 0;      // entries not folded
-        uint32_t FoldAt = 0;     // the pass from which old entries are folded next, in a batch
-        bool Logic = true;       // every value 0 or 1: values are implied, each change toggles
+        double Base = 0;              // the value before the stored changes (older ones are folded in)
+        double Last = 0;              // the last value seen, for the tracks that are not 0/1
+        uint32_t Head = NoStore;      // the first chunk
+        uint32_t Tail = NoStore;      // the last chunk
+        uint32_t TailFill = 0;        // entries in the last chunk
+        uint32_t Count = 0;           // entries not folded
+        uint32_t FoldAt = UINT32_MAX; // the pass from which the first chunk is older than the window
+        bool Logic = true;            // every value 0 or 1: values are implied, each change toggles
     };
     // The changes of one pass in the log: entries up to End (values up to ValEnd).
     struct TRun {
@@ -90,6 +89,9 @@ class THistory {
     // first, until F answers false.
     template <class TStart, class TF>
     void ForEachEntry(const TStore& S, uint32_t After, TStart&& Start, TF&& F) const;
+    // The link to the next chunk is a chunk's last word: it is written when the chunk fills, and
+    // read with the last entry when the chunk is folded.
+    static uint32_t LinkWord(uint32_t C) { return (C & BigChunk) ? 4 * ChunkWords - 1 : ChunkWords - 1; }
     uint32_t* Chunk(uint32_t C) const {
         return FSlabs[(C & ~BigChunk) >> SlabBits].get() + (C & SlabMask) * ChunkWords;
     }
@@ -98,6 +100,9 @@ class THistory {
     void FreeChain(TStore& S);
     void MakeReal(TStore& S);
     void Fold(TStore& S);
+    // The pass of a full chunk's last entry; FoldAt from the first chunk's.
+    uint32_t LastPassOf(uint32_t C, bool Logic) const;
+    void FoldWhenDue(TStore& S, uint64_t HeadLast);
     // Matches the tracks to the elements; new pins start their history at pass Since.
     template <class TSource> void SyncWith(uint32_t Since, const TSource& Source);
     void Sync(uint32_t Since);

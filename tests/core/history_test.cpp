@@ -294,11 +294,16 @@ void CompareWithPlainRecord(const THistoryRun& Run, unsigned Seed) {
 TEST_F(HistoryTest, AnswersAsAPlainRecordOfEveryPass) {
     // Windows shorter and longer than the batch; batches of one pass, a few and many (a change
     // folded into Base before it reached its track; a chunk spilling across the window's edge);
-    // more tracks than one block of the sorting; a window that shrinks in the middle.
+    // more tracks than one block of the sorting; a window that shrinks in the middle (so far that
+    // a track's old chunks leave it several at once).
     const std::vector<THistoryRun> Runs{
-        {"window 7, every pass", 7, 1, 30, 90, 0}, {"window 7, batch 64", 7, 64, 30, 200, 0},
-        {"window 40, batch 5", 40, 5, 50, 260, 0}, {"window 40, batch 64, shrinks", 40, 64, 40, 260, 9},
-        {"default batch", 1000, 0, 50, 150, 0},    {"many tracks", 25, 16, 5000, 70, 0},
+        {"window 7, every pass", 7, 1, 30, 90, 0},
+        {"window 7, batch 64", 7, 64, 30, 200, 0},
+        {"window 40, batch 5", 40, 5, 50, 260, 0},
+        {"window 40, batch 64, shrinks", 40, 64, 40, 260, 9},
+        {"window 300, batch 64, shrinks to 7", 300, 64, 30, 700, 7},
+        {"default batch", 1000, 0, 50, 150, 0},
+        {"many tracks", 25, 16, 5000, 70, 0},
     };
     for (const THistoryRun& Run : Runs)
         for (unsigned Seed = 1; Seed <= 4; ++Seed) {
