@@ -236,7 +236,10 @@ void CompareWithPlainRecord(const THistoryRun& Run, unsigned Seed) {
             if (E.Outputs.empty()) continue;
             const int32_t K = static_cast<int32_t>(Rng() % E.Outputs.size());
             const uint32_t Last = History.LastPass();
-            const uint32_t P = static_cast<uint32_t>(Rng() % (Last + 3));
+            // Any pass, or one within the window kept (its first passes are where old changes go).
+            const uint32_t First = History.FirstPass();
+            const uint32_t P =
+                static_cast<uint32_t>(Rng() % 2 ? Rng() % (Last + 3) : First + Rng() % (Last - First + 3));
             const std::string Where = std::string(Run.Name) + " seed " + std::to_string(Seed) + " element " +
                                       std::to_string(I) + "." + std::to_string(K) + " pass " +
                                       std::to_string(P) + " of " + std::to_string(Last);
@@ -263,6 +266,23 @@ void CompareWithPlainRecord(const THistoryRun& Run, unsigned Seed) {
             ASSERT_EQ(Changes, Expected) << Where;
         }
     };
+    // Every pin at every pass of a short window: where a shrunk window has just dropped old
+    // changes, each of its first passes must still answer the value it had.
+    auto CheckWindow = [&] {
+        for (int32_t I = 0; I < static_cast<int32_t>(Scheme.size()); ++I) {
+            const TItem& E = *Scheme[static_cast<size_t>(I)];
+            for (int32_t K = 0; K < static_cast<int32_t>(E.Outputs.size()); ++K)
+                for (uint32_t P = History.FirstPass(); P <= History.LastPass(); ++P) {
+                    double Want = 0, Got = -7;
+                    const bool Known = Plain.At(E, static_cast<size_t>(K), P, Want);
+                    ASSERT_EQ(History.ValueAt(I, K, P, Got), Known) << Run.Name << " pass " << P;
+                    if (Known) {
+                        ASSERT_EQ(Got, Want) << Run.Name << " seed " << Seed << " element " << I << "." << K
+                                             << " pass " << P << " of " << History.LastPass();
+                    }
+                }
+        }
+    };
     TNullCanvas Canvas;
     for (int P = 1; P <= Run.Passes; ++P) {
         // Sources switch now and then, sometimes to levels other than 0 and 1.
@@ -285,6 +305,7 @@ void CompareWithPlainRecord(const THistoryRun& Run, unsigned Seed) {
         ClearProcessedFlags();
         ASSERT_NE(ProcessItems(), psError);
         Plain.Take(History.LastPass());
+        if (Run.ShrinkTo && History.Length() == Run.ShrinkTo && Run.ShrinkTo <= 10) CheckWindow();
         if (Rng() % 9 == 0) Check(20);
         if (::testing::Test::HasFatalFailure()) return;
     }
