@@ -326,8 +326,10 @@ TEST_F(HistoryTest, AnswersAsAPlainRecordOfEveryPass) {
         {"default batch", 1000, 0, 50, 150, 0},
         {"many tracks", 25, 16, 5000, 70, 0},
     };
+    // A shrink leaves a chunk whose last change falls right after the new window's start only in
+    // some runs: those get more seeds.
     for (const THistoryRun& Run : Runs)
-        for (unsigned Seed = 1; Seed <= 4; ++Seed) {
+        for (unsigned Seed = 1; Seed <= (Run.ShrinkTo ? 24u : 4u); ++Seed) {
             ResetGlobals();
             CompareWithPlainRecord(Run, Seed);
             if (HasFatalFailure()) return;
