@@ -353,7 +353,7 @@ void THistory::RoomAtTail(TStore& S) {
 void THistory::Append(uint32_t Track, uint32_t Pass, const double* V, bool FoldNow) {
     TTrack& T = FTracks[Track];
     // A track without a store is a 0/1 one, its first value in its state byte.
-    if (T.Store == NoStore) T.Store = NewStore((FState[Track] >> 1) & 1);
+    if (T.Store == NoStore) T.Store = NewStore(FirstValue(Track));
     TStore& S = FStores[T.Store];
     if (V && S.Logic && !IsLogic(*V)) MakeReal(S);
     RoomAtTail(S);
@@ -599,7 +599,7 @@ uint32_t* THistory::ObserveOther(uint32_t T, double V, uint32_t* Log) {
         if (Same(V, FStores[Tr.Store].Last)) return Log;
     } else {
         // A 0/1 track meets another value: from now on its values are kept.
-        if (Tr.Store == NoStore) Tr.Store = NewStore((S >> 1) & 1);
+        if (Tr.Store == NoStore) Tr.Store = NewStore(FirstValue(T));
         S = RealState;
     }
     FStores[Tr.Store].Last = V;

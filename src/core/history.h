@@ -117,9 +117,8 @@ class THistory {
     void RoomAtTail(TStore& S);
     uint32_t NewStore(double Base);
     // The first value of a track without a store (a 0/1 one), from its state byte.
-    double BaseOf(const TTrack& T) const {
-        return (FState[static_cast<size_t>(&T - FTracks.data())] >> 1) & 1;
-    }
+    double FirstValue(size_t Track) const { return (FState[Track] >> 1) & 1; }
+    double BaseOf(const TTrack& T) const { return FirstValue(static_cast<size_t>(&T - FTracks.data())); }
     // What the pass loop does for a track that is not 0/1 or not yet seen.
     uint32_t* ObserveOther(uint32_t T, double V, uint32_t* Log);
     void ForgetTracks(); // everything but the length
