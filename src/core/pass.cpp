@@ -389,16 +389,13 @@ void Build(TPlan& P) {
         // one; then its first input entry.
         int32_t Far;
         uint32_t InStart; // its pulled inputs after the first, in Links
-        uint32_t Slot;    // its first output slot, once finished
+        uint32_t Slot;    // its first output slot, once finished; while open, the input it is at
         uint32_t NIn, NOut;
         uint8_t State, Kind, Pulls, ReadEarly;
     };
     static_assert(sizeof(TEl) == 32);
     struct TLink {
         int32_t From, FromOutput;
-    };
-    struct TWalk {
-        uint32_t Item, Next;
     };
     struct TFixup {
         uint32_t Entry;
@@ -411,7 +408,7 @@ void Build(TPlan& P) {
         std::vector<TLink> Links;
         std::vector<double> InValues, OutValues; // every pulled input's and every output's value
         std::vector<double> Param; // per element: a wire's coefficient, the outputs an ALU or counter writes
-        std::vector<TWalk> Stack;
+        std::vector<uint32_t> Stack; // the open elements
         std::vector<TFixup> Fixups;
     } W;
     auto& El = W.El;
@@ -544,12 +541,13 @@ void Build(TPlan& P) {
     for (size_t R = 0; R < N && !Bad; ++R) {
         if (El[R].State != sNone) continue;
         El[R].State = sOpen;
-        Stack.push_back({static_cast<uint32_t>(R), 0});
+        El[R].Slot = 0;
+        Stack.push_back(static_cast<uint32_t>(R));
         while (!Stack.empty()) {
-            const uint32_t E = Stack.back().Item;
-            uint32_t J = Stack.back().Next;
+            const uint32_t E = Stack.back();
+            TEl& X = El[E];
+            uint32_t J = X.Slot;
             bool Descended = false;
-            const TEl& X = El[E];
             for (;; ++J) {
                 int32_t F;
                 if (J == 0) {
@@ -563,9 +561,10 @@ void Build(TPlan& P) {
                 if (F < 0) continue;
                 TEl& S = El[static_cast<size_t>(F)];
                 if (S.State == sNone) {
-                    Stack.back().Next = J;
+                    X.Slot = J;
                     S.State = sOpen;
-                    Stack.push_back({static_cast<uint32_t>(F), 0});
+                    S.Slot = 0;
+                    Stack.push_back(static_cast<uint32_t>(F));
                     Descended = true;
                     break;
                 }
@@ -573,14 +572,14 @@ void Build(TPlan& P) {
             }
             if (Descended) continue;
             const size_t Depth = Stack.size();
-            Emit(E, Depth > 1 ? static_cast<int32_t>(Stack[Depth - 2].Item) : -1);
+            Emit(E, Depth > 1 ? static_cast<int32_t>(Stack[Depth - 2]) : -1);
             Stack.pop_back();
             // The elements below are finished next, unless they descend again: fetch ahead.
             if (Depth > 25) {
-                const uint32_t A = Stack[Depth - 25].Item;
+                const uint32_t A = Stack[Depth - 25];
                 __builtin_prefetch(&El[A], 1);
                 __builtin_prefetch(&Param[A]);
-                const TEl& B = El[Stack[Depth - 13].Item];
+                const TEl& B = El[Stack[Depth - 13]];
                 if (B.NIn > 1) __builtin_prefetch(&Links[B.InStart]);
             }
         }
@@ -626,6 +625,7 @@ void Build(TPlan& P) {
     }
     P.FirstOutput[N] = T;
     P.PendingMark.assign(P.Ops.size(), 0);
+    P.Pending.reserve(P.Ops.size()); // the first pass lists most operations: no copies as it grows
     ValuesWrittenOutside = false;
 }
 
