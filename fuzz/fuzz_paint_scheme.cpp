@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "bounds_canvas.h"
 #include "core/canvas.h"
 #include "core/scheme.h"
 #include "core/scheme_file.h"
@@ -14,26 +15,6 @@
 namespace {
 
 using namespace kelvo;
-
-// Draws nothing; traps on a coordinate past what a canvas can draw (a clamped pixel plus one
-// scaled offset at most).
-class TCheckingCanvas : public TNullCanvas {
-  public:
-    static void Check(int64_t V) {
-        if (V > 2 * int64_t{CanvasLimit} || V < -2 * int64_t{CanvasLimit}) std::abort();
-    }
-    void Line(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override {
-        for (int32_t V : {X1, Y1, X2, Y2})
-            Check(V);
-    }
-    void Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override { Line(X1, Y1, X2, Y2); }
-    void Ellipse(int32_t CX, int32_t CY, int32_t RX, int32_t RY) override { Line(CX, CY, RX, RY); }
-    void Polygon(const std::vector<TPoint>& Points) override {
-        for (const TPoint& P : Points)
-            Line(P.X, P.Y, 0, 0);
-    }
-    void TextOut(int32_t X, int32_t Y, const std::string&) override { Line(X, Y, 0, 0); }
-};
 
 std::string SchemeText() {
     std::ostringstream Out;
@@ -48,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (LoadSchemeFromStream(F) == "Ok") {
         BuildLayers();
         const std::string Before = SchemeText();
-        TCheckingCanvas C;
+        test::TBoundsCanvas C;
         struct TView {
             double Scale;
             int32_t DX, DY;
@@ -67,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
                 (void)E->MouseOnInput(C, 10, 10);
                 (void)E->MouseOnOutput(C, 10, 10);
             }
+            if (!C.WithinLimit()) std::abort(); // past what a canvas can draw
         }
         Scale = 1;
         SchemeDX = SchemeDY = 0;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "bounds_canvas.h"
 #include "core/elements/bus.h"
 #include "core/elements/connector.h"
 #include "core/elements/lamp.h"
@@ -227,23 +228,7 @@ TEST_F(HostileGeometryTest, PaintingLeavesTheSavedSchemeUnchanged) {
 namespace kelvo {
 namespace {
 
-// Notes the largest coordinate or length any primitive receives.
-class TBoundsCanvas : public TNullCanvas {
-  public:
-    int64_t Max = 0;
-    void Note(int64_t V) { Max = std::max<int64_t>(Max, V < 0 ? -V : V); }
-    void Line(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override {
-        for (int32_t V : {X1, Y1, X2, Y2})
-            Note(V);
-    }
-    void Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override { Line(X1, Y1, X2, Y2); }
-    void Ellipse(int32_t CX, int32_t CY, int32_t RX, int32_t RY) override { Line(CX, CY, RX, RY); }
-    void Polygon(const std::vector<TPoint>& Points) override {
-        for (const TPoint& P : Points)
-            Line(P.X, P.Y, 0, 0);
-    }
-    void TextOut(int32_t X, int32_t Y, const std::string&) override { Line(X, Y, 0, 0); }
-};
+using test::TBoundsCanvas;
 
 // Every kind of element, far out on the scheme, huge, at extreme zoom and scroll offsets: the
 // drawing sums never overflow (UBSan watches them in the sanitizer build) and every primitive
@@ -284,8 +269,7 @@ TEST_F(HostileGeometryTest, HugeAndFarElementsPaintWithinTheCanvasLimit) {
                     SchemeDX = SchemeDY = D;
                     TBoundsCanvas B;
                     DrawScheme(B);
-                    // A clamped pixel plus at most one scaled offset of the drawing.
-                    EXPECT_LE(B.Max, 2 * int64_t{CanvasLimit}) << Far << " " << S << " " << D;
+                    EXPECT_TRUE(B.WithinLimit()) << B.Max << " at " << Far << " " << S << " " << D;
                 }
             }
         }
