@@ -167,6 +167,23 @@ struct TOp {
     uint16_t NOut; // inline operations: outputs
 };
 
+// An element's record. While the plan is built: its links, kinds and pins, gathered in index
+// order, so that what a step down a chain needs of an element is one record, and the walk's
+// state. Once built: where its operation's entries and slots are.
+struct TEl {
+    // The source of its first pulled input (negative: none) and that source's output, while
+    // the plan is built; then the element that descended into this one (-1 at the top level).
+    int32_t First, FirstOut;
+    // The element 32 first-input steps down (-1 past the end), until the walk finishes this
+    // one; then its first input entry.
+    int32_t Far;
+    uint32_t InStart; // its pulled inputs after the first, in the build's links
+    uint32_t Slot;    // its first output slot, once finished; while open, the input it is at
+    uint32_t NIn, NOut;
+    uint8_t State, Kind, Pulls, ReadEarly;
+};
+static_assert(sizeof(TEl) == 32);
+
 // What a failure or a write-back needs about an operation; not read by a pass otherwise.
 struct TOpInfo {
     int32_t Item;
@@ -182,12 +199,13 @@ struct TPlan {
     size_t Size = 0;
     const void* Data = nullptr;
     std::vector<TOp> Ops;
-    std::vector<uint32_t> Src;   // per input entry: the slot it reads
-    std::vector<double> In;      // per input entry: the value read last
-    std::vector<double> Out;     // per slot: the output's value
-    std::vector<double> Params;  // per wire: its coefficient; per ALU, counter: the outputs it writes
-    std::vector<TOpInfo> Info;   // per operation
-    std::vector<uint32_t> PosOf; // per element: its operation
+    std::vector<uint32_t> Src;    // per input entry: the slot it reads
+    std::vector<double> In;       // per input entry: the value read last
+    std::vector<double> Out;      // per slot: the output's value
+    std::vector<double> Params;   // per wire: its coefficient; per ALU, counter: the outputs it writes
+    std::vector<uint32_t> ItemOf; // per operation: its element
+    std::vector<TEl> El;          // per element: its record
+    std::vector<uint32_t> PosOf;  // per element: its operation
     // Generic operations and neurons: whether each pulls its inputs (a neuron may stop doing so between
     // passes; that is checked before every pass) and whether it is read before it is calculated
     // (its outputs are then taken from the element first).
@@ -226,6 +244,12 @@ struct TPlan {
     std::vector<uint64_t> Signature;
 #endif
 } Plan;
+
+TOpInfo InfoOf(const TPlan& P, uint32_t K) {
+    const uint32_t I = P.ItemOf[K];
+    const TEl& X = P.El[I];
+    return {static_cast<int32_t>(I), X.First, static_cast<uint32_t>(X.Far), X.NIn, X.Slot, X.NOut};
+}
 
 inline bool Differ(double A, double B) {
     return std::bit_cast<uint64_t>(A) != std::bit_cast<uint64_t>(B);
@@ -359,7 +383,7 @@ void Build(TPlan& P) {
     P.Out.clear();
     P.Params.clear();
     P.Ops.clear();
-    P.Info.clear();
+    P.ItemOf.clear();
     P.Generic.clear();
     P.TouchItem.clear();
     P.TouchAt.clear();
@@ -383,17 +407,6 @@ void Build(TPlan& P) {
     // down a chain needs of an element is one record, so that a step waits on one load. The
     // values go to the plan's arrays after the walk, again in index order.
     enum : uint8_t { sNone, sOpen, sDone };
-    struct TEl {
-        int32_t First, FirstOut; // the source of its first pulled input (negative: none)
-        // The element 32 first-input steps down (-1 past the end), until the walk finishes this
-        // one; then its first input entry.
-        int32_t Far;
-        uint32_t InStart; // its pulled inputs after the first, in Links
-        uint32_t Slot;    // its first output slot, once finished; while open, the input it is at
-        uint32_t NIn, NOut;
-        uint8_t State, Kind, Pulls, ReadEarly;
-    };
-    static_assert(sizeof(TEl) == 32);
     struct TLink {
         int32_t From, FromOutput;
     };
@@ -404,14 +417,13 @@ void Build(TPlan& P) {
     // Scratch arrays kept from build to build, so that a rebuild after an edit reuses memory
     // already mapped.
     static thread_local struct {
-        std::vector<TEl> El;
         std::vector<TLink> Links;
         std::vector<double> InValues, OutValues; // every pulled input's and every output's value
         std::vector<double> Param; // per element: a wire's coefficient, the outputs an ALU or counter writes
         std::vector<uint32_t> Stack; // the open elements
         std::vector<TFixup> Fixups;
     } W;
-    auto& El = W.El;
+    auto& El = P.El;
     auto& Links = W.Links;
     auto& Param = W.Param;
     P.Serials.resize(N);
@@ -495,7 +507,7 @@ void Build(TPlan& P) {
     // entries are filled in at the end. The element that descended into another is the one
     // below it on the walk's stack.
     P.Ops.reserve(N);
-    P.Info.reserve(N);
+    P.ItemOf.reserve(N);
     P.Src.reserve(InValues.size());
     auto& Fixups = W.Fixups;
     Fixups.clear();
@@ -513,8 +525,7 @@ void Build(TPlan& P) {
         const bool Inline = X.Kind != okGeneric;
         P.Ops.push_back(
             {X.Kind, static_cast<uint8_t>(Inline ? NI : 0), static_cast<uint16_t>(Inline ? NO : 0)});
-        P.Info.push_back(
-            {static_cast<int32_t>(I), Parent, static_cast<uint32_t>(P.Src.size()), NI, Slots, NO});
+        P.ItemOf.push_back(I);
         Slots += NO;
         for (uint32_t L = 0; L < NI; ++L) {
             const TLink Lk = L == 0 ? TLink{X.First, X.FirstOut} : Links[X.InStart + L - 1];
@@ -537,6 +548,7 @@ void Build(TPlan& P) {
             P.TouchAt.push_back(Scheme[I].get());
         }
         if (Inline && (X.ReadEarly || WritesSomeOutputs(X.Kind, NO))) P.FromElement.push_back(K);
+        X.First = Parent; // its links are read
     };
     for (size_t R = 0; R < N && !Bad; ++R) {
         if (El[R].State != sNone) continue;
@@ -613,8 +625,8 @@ void Build(TPlan& P) {
         }
     }
     P.PosOf.resize(N);
-    for (uint32_t K = 0; K < P.Info.size(); ++K)
-        P.PosOf[static_cast<size_t>(P.Info[K].Item)] = K;
+    for (uint32_t K = 0; K < P.ItemOf.size(); ++K)
+        P.PosOf[P.ItemOf[K]] = K;
     P.FirstOutput.resize(N + 1);
     P.OutSlots.resize(Slots - 1);
     uint32_t T = 0;
@@ -650,7 +662,7 @@ void WriteBack(TPlan& P) {
     if (P.Pending.empty()) return;
     const bool Fits = PlanFits(P) && !P.Recursive;
     auto Write = [&P, Fits](uint32_t K) {
-        const TOpInfo& I = P.Info[K];
+        const TOpInfo I = InfoOf(P, K);
         if (!Fits && (static_cast<size_t>(I.Item) >= Scheme.size() || !Scheme[I.Item] ||
                       static_cast<size_t>(I.Item) >= P.Serials.size() ||
                       Scheme[I.Item]->SerialId != P.Serials[I.Item]))
@@ -667,14 +679,14 @@ void WriteBack(TPlan& P) {
         // already fetched or streamed.
         size_t Far = 0;
         for (size_t D = 1; D < Pending.size(); ++D) {
-            const int64_t Step = int64_t{P.Info[Pending[D]].Item} - P.Info[Pending[D - 1]].Item;
+            const int64_t Step = int64_t{P.ItemOf[Pending[D]]} - P.ItemOf[Pending[D - 1]];
             Far += Step > 64 || Step < -64;
         }
         if (Far > Pending.size() / 16) {
             std::vector<uint8_t>& ByItem = P.Mark;
             ByItem.assign(P.PosOf.size(), 0);
             for (uint32_t K : Pending)
-                if (Mark[K]) ByItem[static_cast<size_t>(P.Info[K].Item)] = 1;
+                if (Mark[K]) ByItem[P.ItemOf[K]] = 1;
             Pending.clear();
             for (size_t I = 0; I < ByItem.size(); ++I)
                 if (ByItem[I]) Pending.push_back(P.PosOf[I]);
@@ -684,7 +696,7 @@ void WriteBack(TPlan& P) {
     // the elements a few writes ahead are fetched first, their pin blocks once those arrive.
     const size_t N = Pending.size();
     auto Ahead = [&](size_t D) -> const TItem* {
-        const size_t I = static_cast<size_t>(P.Info[Pending[D]].Item);
+        const size_t I = P.ItemOf[Pending[D]];
         return I < Scheme.size() ? Scheme[I].get() : nullptr;
     };
     for (size_t D = 0; D < N; ++D) {
@@ -705,9 +717,9 @@ void WriteBack(TPlan& P) {
 // Notes the outputs of operation K (as their numbers in index order) for the history.
 inline void NoteOutputs(TPlan& P, uint32_t K) {
     if (P.AllOutputs) return; // the reader looks at every output anyway
-    const TOpInfo& I = P.Info[K];
-    const uint32_t T = P.FirstOutput[static_cast<size_t>(I.Item)];
-    for (uint32_t J = 0; J < I.NOut; ++J)
+    const uint32_t Item = P.ItemOf[K];
+    const uint32_t T = P.FirstOutput[Item], NOut = P.FirstOutput[Item + 1] - T;
+    for (uint32_t J = 0; J < NOut; ++J)
         P.ChangedOutputs.push_back(T + J);
 }
 
@@ -743,21 +755,21 @@ TProcessState FailAt(TPlan& P, uint32_t K, TProcessState State) {
     // wrote its own pins; an inline one has its inputs here, and its outputs as the element
     // should hold them unless this pass is fresh (then the element holds them, the plan not).
     if (P.Ops[K].Kind != okGeneric) {
-        WritePins(P, P.Info[K], *Scheme[P.Info[K].Item], !P.Fresh);
+        WritePins(P, InfoOf(P, K), *Scheme[P.ItemOf[K]], !P.Fresh);
         P.PendingMark[K] = 0;
     }
     WriteBack(P);
     SetAllProcessStates(psNone);
     for (uint32_t J = 0; J < K; ++J)
-        Scheme[P.Info[J].Item]->ProcessState = psDone;
-    Scheme[P.Info[K].Item]->ProcessState = State;
-    for (uint32_t C = K; P.Info[C].Parent >= 0; C = P.PosOf[P.Info[C].Parent]) {
-        const TOpInfo& A = P.Info[P.PosOf[P.Info[C].Parent]];
+        Scheme[P.ItemOf[J]]->ProcessState = psDone;
+    Scheme[P.ItemOf[K]]->ProcessState = State;
+    for (uint32_t C = K; InfoOf(P, C).Parent >= 0; C = P.PosOf[InfoOf(P, C).Parent]) {
+        const TOpInfo A = InfoOf(P, P.PosOf[InfoOf(P, C).Parent]);
         TItem& E = *Scheme[A.Item];
         E.ProcessState = psProcessing;
         // It descended through its first input from the child: the walk opens a source at the
         // first input that names it, or not through this element at all.
-        const int32_t Child = P.Info[C].Item;
+        const int32_t Child = static_cast<int32_t>(P.ItemOf[C]);
         for (uint32_t J = 0; J < A.NIn && J < E.Inputs.size() && E.Inputs[J].FromItem != Child; ++J)
             E.Inputs[J].Value = P.Out[P.Src[A.In + J]];
     }
@@ -805,7 +817,7 @@ TProcessState FailAt(TPlan& P, uint32_t K, TProcessState State) {
 
 TProcessState RunPlan(TPlan& P, TPinWrite Write) {
     for (const TPlan::TGeneric& G : P.Generic)
-        if (Scheme[P.Info[G.Op].Item]->PullsInputs() != G.Pulls) {
+        if (Scheme[P.ItemOf[G.Op]]->PullsInputs() != G.Pulls) {
             Build(P); // what it pulls decides the order
             return P.Recursive ? RecursivePass() : RunPlan(P, Write);
         }
@@ -819,7 +831,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
     P.ChangedOutputs.clear();
     if (Fresh) {
         for (uint32_t K : P.FromElement) {
-            const TOpInfo& I = P.Info[K];
+            const TOpInfo I = InfoOf(P, K);
             const TItem& E = *Scheme[I.Item];
             for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
                 P.Out[I.Out + J] = E.Outputs[J].Value;
@@ -828,7 +840,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
     }
     for (const TPlan::TGeneric& G : P.Generic) {
         if (!G.ReadEarly) continue;
-        const TOpInfo& I = P.Info[G.Op];
+        const TOpInfo I = InfoOf(P, G.Op);
         TItem& E = *Scheme[I.Item];
         bool Held = false, OutChanged = false; // a value it took since the last pass is a change
         for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
@@ -919,7 +931,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
             // Its own state stays in the element; only the pins are on the dense values.
             ReadInputs(V, S, In, Op.NIn, Changed);
             Touched();
-            TItem& E = *Scheme[P.Info[K].Item];
+            TItem& E = *Scheme[P.ItemOf[K]];
             if (typeid(E) != typeid(TCounter)) return FailAt(P, K, psError); // replaced unannounced
             const uint32_t Linked = static_cast<uint32_t>(*Par++);
             const int32_t Count = CounterCount(static_cast<TCounter&>(E), In[0], In[1], Op.NOut);
@@ -930,7 +942,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         case okGenerator: {
             ReadInputs(V, S, In, Op.NIn, Changed);
             Touched();
-            TItem& E = *Scheme[P.Info[K].Item];
+            TItem& E = *Scheme[P.ItemOf[K]];
             if (typeid(E) != typeid(TGenerator)) return FailAt(P, K, psError);
             double Y = O[0];
             if (!GeneratorStep(static_cast<TGenerator&>(E), Y)) return FailAt(P, K, psError);
@@ -941,7 +953,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
             // Its parameters and outputs forced onto it are the element's own.
             ReadInputs(V, S, In, Op.NIn, Changed);
             Touched();
-            TItem& E = *Scheme[P.Info[K].Item];
+            TItem& E = *Scheme[P.ItemOf[K]];
             if (typeid(E) != typeid(TNeuron)) return FailAt(P, K, psError); // replaced unannounced
             auto& N = static_cast<TNeuron&>(E);
             bool Held = false; // the element holds its outputs: nothing to write back for them
@@ -967,7 +979,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
             break;
         default: {
             Touched();
-            const TOpInfo& I = P.Info[K];
+            const TOpInfo I = InfoOf(P, K);
             TItem& E = *Scheme[I.Item];
             for (uint32_t J = 0; J < I.NIn; ++J) {
                 In[J] = V[S[J]];
@@ -1041,7 +1053,7 @@ void SyncItemPinValues(int32_t Index) {
     const uint32_t K = Plan.PosOf[static_cast<size_t>(Index)];
     if (!Plan.PendingMark[K]) return;
     Plan.PendingMark[K] = 0;
-    WritePins(Plan, Plan.Info[K], *Scheme[static_cast<size_t>(Index)]);
+    WritePins(Plan, InfoOf(Plan, K), *Scheme[static_cast<size_t>(Index)]);
 }
 
 TProcessState ProcessFrom(TItem& Root) {
