@@ -3,7 +3,8 @@
 // Google Benchmark calls a benchmark function more than once; a scheme rebuilt on the heap the
 // previous build left behind lies scattered in memory and passes over it are several times
 // slower. The pass benchmarks therefore build their scheme once per process (make bench runs
-// each benchmark in a process of its own), as a scheme loaded from a file would be.
+// each benchmark in a process of its own), as a scheme loaded from a file would be. The pass
+// benchmarks count the wall clock: plan building runs in parts on several threads.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -198,43 +199,43 @@ void PassOver(benchmark::State& State, void (*Build)(int32_t), bool AtOnce = fal
 void BM_PassChain(benchmark::State& State) {
     PassOver(State, BuildChain);
 }
-BENCHMARK(BM_PassChain)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassChain)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PassForwardChain(benchmark::State& State) {
     PassOver(State, BuildForwardChain);
 }
-BENCHMARK(BM_PassForwardChain)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassForwardChain)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PassRandomChain(benchmark::State& State) {
     PassOver(State, BuildRandomChain);
 }
-BENCHMARK(BM_PassRandomChain)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassRandomChain)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PassWide(benchmark::State& State) {
     PassOver(State, BuildWide);
 }
-BENCHMARK(BM_PassWide)->Arg(1000)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassWide)->Arg(1000)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PassSharedNets(benchmark::State& State) {
     PassOver(State, BuildSharedNets);
 }
-BENCHMARK(BM_PassSharedNets)->Arg(3000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassSharedNets)->Arg(3000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PassMixed(benchmark::State& State) {
     PassOver(State, BuildMixed);
 }
-BENCHMARK(BM_PassMixed)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassMixed)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Once the history holds its whole window (1000 passes), its memory is reused.
 void BM_PassMixedWindowFull(benchmark::State& State) {
     PassOver(State, BuildMixed, false, 1200);
 }
-BENCHMARK(BM_PassMixedWindowFull)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassMixedWindowFull)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PassMixedAtOnce(benchmark::State& State) {
     PassOver(State, BuildMixed, true);
 }
-BENCHMARK(BM_PassMixedAtOnce)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassMixedAtOnce)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The first pass over a freshly built scheme, as after a load: whatever a pass prepares from
 // the links is built here.
@@ -248,17 +249,17 @@ void FirstPass(benchmark::State& State, void (*Build)(int32_t)) {
 void BM_FirstPassChain(benchmark::State& State) {
     FirstPass(State, BuildChain);
 }
-BENCHMARK(BM_FirstPassChain)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPassChain)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FirstPassRandomChain(benchmark::State& State) {
     FirstPass(State, BuildRandomChain);
 }
-BENCHMARK(BM_FirstPassRandomChain)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPassRandomChain)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FirstPassMixed(benchmark::State& State) {
     FirstPass(State, BuildMixed);
 }
-BENCHMARK(BM_FirstPassMixed)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPassMixed)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The first pass over the chain with the process's heap already mapped: what the pass costs
 // where fresh memory is cheap. A fresh page costs about 2 us on a virtual machine (the host
@@ -279,7 +280,11 @@ void BM_FirstPassChainMappedHeap(benchmark::State& State) {
     State.SkipWithError("needs glibc");
 #endif
 }
-BENCHMARK(BM_FirstPassChainMappedHeap)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPassChainMappedHeap)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A pass right after an edit: the middle element's input is cut and joined again in turn.
 void AfterEdit(benchmark::State& State, void (*Build)(int32_t)) {
@@ -307,12 +312,16 @@ void AfterEdit(benchmark::State& State, void (*Build)(int32_t)) {
 void BM_PassAfterEditChain(benchmark::State& State) {
     AfterEdit(State, BuildChain);
 }
-BENCHMARK(BM_PassAfterEditChain)->Arg(1000000)->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassAfterEditChain)->Arg(1000000)->Iterations(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PassAfterEditRandomChain(benchmark::State& State) {
     AfterEdit(State, BuildRandomChain);
 }
-BENCHMARK(BM_PassAfterEditRandomChain)->Arg(1000000)->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassAfterEditRandomChain)
+    ->Arg(1000000)
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Walking every element and its input block once, reading only: the floor under a pass.
 void BM_TouchOnly(benchmark::State& State) {

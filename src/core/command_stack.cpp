@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <iostream>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 
 #include "elements/neural_net.h"
 #include "item.h"
+#include "parallel.h"
 #include "pass.h"
 #include "record_text.h"
 #include "scheme.h"
@@ -95,27 +94,7 @@ namespace {
 // Runs Fn over [0, N) in chunks on several threads when N is large. Writing records only reads
 // the elements, so the chunks are independent.
 template <class TFn> void InChunks(size_t N, TFn&& Fn) {
-    constexpr size_t MinChunk = 16384;
-    const size_t Threads =
-        std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, N / MinChunk});
-    if (Threads <= 1) {
-        Fn(size_t(0), N);
-        return;
-    }
-    std::vector<std::thread> Pool;
-    Pool.reserve(Threads - 1);
-    const size_t Step = (N + Threads - 1) / Threads;
-    for (size_t T = 1; T < Threads; ++T) {
-        const size_t From = T * Step, To = std::min(N, (T + 1) * Step);
-        try {
-            Pool.emplace_back([&Fn, From, To] { Fn(From, To); });
-        } catch (const std::system_error&) {
-            Fn(From, To); // no thread to be had: this one does the chunk
-        }
-    }
-    Fn(0, std::min(N, Step));
-    for (std::thread& P : Pool)
-        P.join();
+    ForParts(N, LoopParts(N), [&Fn](unsigned, size_t From, size_t To) { Fn(From, To); });
 }
 } // namespace
 

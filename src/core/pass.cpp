@@ -14,6 +14,7 @@
 #include "elements/neuron.h"
 #include "elements/node.h"
 #include "elements/socket.h"
+#include "parallel.h"
 #include "scheme.h"
 
 namespace kelvo {
@@ -198,14 +199,16 @@ struct TPlan {
     uint64_t Version = 0;
     size_t Size = 0;
     const void* Data = nullptr;
-    std::vector<TOp> Ops;
-    std::vector<uint32_t> Src;    // per input entry: the slot it reads
-    std::vector<double> In;       // per input entry: the value read last
-    std::vector<double> Out;      // per slot: the output's value
-    std::vector<double> Params;   // per wire: its coefficient; per ALU, counter: the outputs it writes
-    std::vector<uint32_t> ItemOf; // per operation: its element
-    std::vector<TEl> El;          // per element: its record
-    std::vector<uint32_t> PosOf;  // per element: its operation
+    // The arrays a build fills whole are left unset when sized: their pages are touched first
+    // by the threads that fill them.
+    TUnsetVector<TOp> Ops;
+    TUnsetVector<uint32_t> Src;    // per input entry: the slot it reads
+    TUnsetVector<double> In;       // per input entry: the value read last
+    TUnsetVector<double> Out;      // per slot: the output's value
+    TUnsetVector<double> Params;   // per wire: its coefficient; per ALU, counter: the outputs it writes
+    TUnsetVector<uint32_t> ItemOf; // per operation: its element
+    TUnsetVector<TEl> El;          // per element: its record
+    TUnsetVector<uint32_t> PosOf;  // per element: its operation
     // Generic operations and neurons: whether each pulls its inputs (a neuron may stop doing so between
     // passes; that is checked before every pass) and whether it is read before it is calculated
     // (its outputs are then taken from the element first).
@@ -218,8 +221,8 @@ struct TPlan {
     // in order: the element's index and, only to fetch it ahead, its address when built.
     std::vector<uint32_t> TouchItem;
     std::vector<const void*> TouchAt;
-    std::vector<uint32_t> Pending;    // inline operations whose pins their elements do not hold yet
-    std::vector<uint8_t> PendingMark; // per operation: listed in Pending and not written since
+    std::vector<uint32_t> Pending;     // inline operations whose pins their elements do not hold yet
+    TUnsetVector<uint8_t> PendingMark; // per operation: listed in Pending and not written since
     // Inline operations whose outputs a pass may leave as they were (an element read before it is
     // calculated, outputs that an ALU, a counter or a gate with several outputs does not write):
     // a fresh pass takes those outputs from the elements.
@@ -234,12 +237,12 @@ struct TPlan {
     // stale): it takes what it needs from the elements and counts every operation it runs as
     // changed, instead of rereading every pin.
     bool Fresh = true;
-    bool Rebuilt = true;               // no pass has run since the plan was built
-    std::vector<uint32_t> OutSlots;    // every output in index order: its slot
-    std::vector<uint64_t> Serials;     // per element: its SerialId
-    std::vector<uint32_t> FirstOutput; // per element: its first output in OutSlots
-    std::vector<uint8_t> Mark;         // write-back scratch, per element
-    bool Complete = false;             // the last pass ran to its end
+    bool Rebuilt = true;                // no pass has run since the plan was built
+    TUnsetVector<uint32_t> OutSlots;    // every output in index order: its slot
+    TUnsetVector<uint64_t> Serials;     // per element: its SerialId
+    TUnsetVector<uint32_t> FirstOutput; // per element: its first output in OutSlots
+    std::vector<uint8_t> Mark;          // write-back scratch, per element
+    bool Complete = false;              // the last pass ran to its end
 #ifndef NDEBUG
     std::vector<uint64_t> Signature;
 #endif
@@ -374,6 +377,12 @@ bool WritesSomeOutputs(uint8_t Kind, uint32_t NOut) {
     }
 }
 
+// Whether an operation of the kind reads a parameter (a wire's coefficient, the outputs an ALU or
+// a counter writes).
+bool HasParam(uint8_t Kind) {
+    return Kind == okWire || Kind == okWire1 || Kind == okALU || Kind == okCounter;
+}
+
 void Build(TPlan& P) {
     WriteBack(P); // what the old plan still holds goes to the elements it still fits
     P.Recursive = false;
@@ -405,7 +414,9 @@ void Build(TPlan& P) {
     // The links, kinds and pin values, gathered in index order (the order of the objects in
     // memory); the walk in calculation order then touches only the links and kinds. What a step
     // down a chain needs of an element is one record, so that a step waits on one load. The
-    // values go to the plan's arrays after the walk, again in index order.
+    // values go to the plan's arrays after the walk, again in index order. Everything but the
+    // walk runs in parts on several threads: it reads objects all over the heap and fills
+    // arrays whose fresh pages cost more than the work.
     enum : uint8_t { sNone, sOpen, sDone };
     struct TLink {
         int32_t From, FromOutput;
@@ -414,118 +425,167 @@ void Build(TPlan& P) {
         uint32_t Entry;
         int32_t From, FromOutput;
     };
+    // What one part gathers: its elements' further links and pin values, in index order.
+    struct TPart {
+        std::vector<TLink> Links;
+        std::vector<double> InValues, OutValues;
+        size_t LinkBase = 0, InBase = 0, OutBase = 0, Params = 0;
+        bool Fail = false;
+    };
     // Scratch arrays kept from build to build, so that a rebuild after an edit reuses memory
     // already mapped.
     static thread_local struct {
-        std::vector<TLink> Links;
-        std::vector<double> InValues, OutValues; // every pulled input's and every output's value
-        std::vector<double> Param; // per element: a wire's coefficient, the outputs an ALU or counter writes
+        std::vector<TPart> Parts;
+        TUnsetVector<TLink> Links;
+        TUnsetVector<double> Param; // per element: a wire's coefficient, the outputs an ALU or counter writes
         std::vector<uint32_t> Stack; // the open elements
         std::vector<TFixup> Fixups;
-    } W;
+    } Scratch;
+    auto& W = Scratch; // the parts' threads fill this thread's arrays
+    const unsigned Parts = LoopParts(N);
+    if (W.Parts.size() < Parts) W.Parts.resize(Parts);
     auto& El = P.El;
-    auto& Links = W.Links;
     auto& Param = W.Param;
     P.Serials.resize(N);
     El.resize(N);
     Param.resize(N);
-    Links.clear();
-    Links.reserve(N / 2);
-    auto& InValues = W.InValues;
-    auto& OutValues = W.OutValues;
-    InValues.clear();
-    OutValues.clear();
-    InValues.reserve(N + N / 2);
-    OutValues.reserve(N + N / 2);
-    for (size_t I = 0; I < N; ++I) {
-        // Each element waits on its object and then on its pin blocks: the objects a few
-        // elements ahead are fetched first, their pin blocks once those have arrived.
-        if (I + 16 < N)
-            if (const TItem* A = Scheme[I + 16].get()) __builtin_prefetch(&A->SerialId);
-        if (I + 8 < N)
-            if (const TItem* A = Scheme[I + 8].get()) {
-                __builtin_prefetch(A->Inputs.data());
-                __builtin_prefetch(A->Outputs.data());
+    const std::unique_ptr<TItem>* const Items = Scheme.data();
+    ForParts(N, Parts, [&](unsigned T, size_t Begin, size_t End) {
+        TPart& Part = W.Parts[T];
+        auto& Links = Part.Links;
+        auto& InValues = Part.InValues;
+        auto& OutValues = Part.OutValues;
+        Links.clear();
+        InValues.clear();
+        OutValues.clear();
+        Part.Params = 0;
+        Part.Fail = true; // until the part is through
+        const size_t Count = End - Begin;
+        InValues.reserve(Count + Count / 2);
+        OutValues.reserve(Count + Count / 2);
+        for (size_t I = Begin; I < End; ++I) {
+            // Each element waits on its object and then on its pin blocks: the objects a few
+            // elements ahead are fetched first, their pin blocks once those have arrived.
+            if (I + 16 < End)
+                if (const TItem* A = Items[I + 16].get()) __builtin_prefetch(&A->SerialId);
+            if (I + 8 < End)
+                if (const TItem* A = Items[I + 8].get()) {
+                    __builtin_prefetch(A->Inputs.data());
+                    __builtin_prefetch(A->Outputs.data());
+                }
+            TItem* E = Items[I].get();
+            if (!E) return;
+            P.Serials[I] = E->SerialId;
+            TEl& X = El[I];
+            const bool Pulls = E->PullsInputs();
+            const size_t NI = Pulls ? E->Inputs.size() : 0, NO = E->Outputs.size();
+            if (NI > 0xffffffffu || NO > 0xffffffffu) return;
+            double Pr = 0;
+            X.Kind = KindOf(*E, NI, NO, Pr);
+            Param[I] = Pr;
+            Part.Params += HasParam(X.Kind);
+            X.Pulls = Pulls;
+            X.ReadEarly = 0;
+            X.State = sNone;
+            X.NIn = static_cast<uint32_t>(NI);
+            X.NOut = static_cast<uint32_t>(NO);
+            X.InStart = static_cast<uint32_t>(Links.size()); // within the part until joined
+            X.First = NI ? E->Inputs[0].FromItem : -1;
+            X.FirstOut = NI ? E->Inputs[0].FromOutput : 0;
+            for (size_t J = 0; J < NI; ++J) {
+                const TInput& In = E->Inputs[J];
+                // A link to nothing fails the pass where the recursion meets it; such a scheme is
+                // left to the recursion (a source's output is checked as the walk finishes).
+                if (In.FromItem >= 0 && static_cast<size_t>(In.FromItem) >= N) return;
+                if (J > 0) Links.push_back({In.FromItem, In.FromOutput}); // the first is in the record
+                InValues.push_back(In.Value);
             }
-        TItem* E = Scheme[I].get();
-        if (!E) {
+            for (const TOutput& O : E->Outputs)
+                OutValues.push_back(O.Value);
+        }
+        Part.Fail = false;
+    });
+    size_t LinkCount = 0, InCount = 0, ParamCount = 0;
+    for (unsigned T = 0; T < Parts; ++T) {
+        TPart& Part = W.Parts[T];
+        if (Part.Fail) {
             P.Recursive = true;
             return;
         }
-        P.Serials[I] = E->SerialId;
-        TEl& X = El[I];
-        const bool Pulls = E->PullsInputs();
-        const size_t NI = Pulls ? E->Inputs.size() : 0, NO = E->Outputs.size();
-        if (NI > 0xffffffffu || NO > 0xffffffffu) {
-            P.Recursive = true;
-            return;
-        }
-        double Pr = 0;
-        X.Kind = KindOf(*E, NI, NO, Pr);
-        Param[I] = Pr;
-        X.Pulls = Pulls;
-        X.ReadEarly = 0;
-        X.State = sNone;
-        X.NIn = static_cast<uint32_t>(NI);
-        X.NOut = static_cast<uint32_t>(NO);
-        X.InStart = static_cast<uint32_t>(Links.size());
-        X.First = NI ? E->Inputs[0].FromItem : -1;
-        X.FirstOut = NI ? E->Inputs[0].FromOutput : 0;
-        for (size_t J = 0; J < NI; ++J) {
-            const TInput& In = E->Inputs[J];
-            // A link to nothing fails the pass where the recursion meets it; such a scheme is
-            // left to the recursion (a source's output is checked as the walk finishes).
-            if (In.FromItem >= 0 && static_cast<size_t>(In.FromItem) >= N) {
-                P.Recursive = true;
-                return;
-            }
-            if (J > 0) Links.push_back({In.FromItem, In.FromOutput}); // the first is in the record
-            InValues.push_back(In.Value);
-        }
-        for (const TOutput& O : E->Outputs)
-            OutValues.push_back(O.Value);
+        Part.LinkBase = LinkCount;
+        Part.InBase = InCount;
+        LinkCount += Part.Links.size();
+        InCount += Part.InValues.size();
+        ParamCount += Part.Params;
     }
+    auto& Links = W.Links;
+    Links.resize(LinkCount);
     {
-        // Doubled in two arrays of the plan that are only filled after the walk: memory the plan
-        // needs anyway, rather than fresh memory of its own.
+        // The further links join in one array; doubled in two arrays of the plan that are only
+        // filled after the walk: memory the plan needs anyway, rather than fresh memory of its own.
         P.PosOf.resize(N);
         P.FirstOutput.resize(N + 1);
         int32_t* A = reinterpret_cast<int32_t*>(P.PosOf.data());
         int32_t* T = reinterpret_cast<int32_t*>(P.FirstOutput.data());
-        for (size_t I = 0; I < N; ++I)
-            A[I] = El[I].First < 0 ? -1 : El[I].First;
+        ForParts(N, Parts, [&](unsigned K, size_t Begin, size_t End) {
+            const TPart& Part = W.Parts[K];
+            std::copy(Part.Links.begin(), Part.Links.end(),
+                      Links.begin() + static_cast<ptrdiff_t>(Part.LinkBase));
+            for (size_t I = Begin; I < End; ++I) {
+                El[I].InStart += static_cast<uint32_t>(Part.LinkBase);
+                A[I] = El[I].First < 0 ? -1 : El[I].First;
+            }
+        });
         for (int Round = 0; Round < 5; ++Round) { // two, four, eight, sixteen, thirty-two steps
-            for (size_t I = 0; I < N; ++I)
-                T[I] = A[I] < 0 ? -1 : A[static_cast<size_t>(A[I])];
+            ForParts(N, Parts, [&](unsigned, size_t Begin, size_t End) {
+                for (size_t I = Begin; I < End; ++I)
+                    T[I] = A[I] < 0 ? -1 : A[static_cast<size_t>(A[I])];
+            });
             std::swap(A, T);
         }
-        for (size_t I = 0; I < N; ++I)
-            El[I].Far = A[I];
+        ForParts(N, Parts, [&](unsigned, size_t Begin, size_t End) {
+            for (size_t I = Begin; I < End; ++I)
+                El[I].Far = A[I];
+        });
     }
     // The recursion's order, walked on the gathered links; each element becomes an operation
     // as the walk finishes it. A source still open then (a feedback read) has no slot yet: its
     // entries are filled in at the end. The element that descended into another is the one
-    // below it on the walk's stack.
-    P.Ops.reserve(N);
-    P.ItemOf.reserve(N);
-    P.Src.reserve(InValues.size());
+    // below it on the walk's stack. The arrays it fills are sized, and their pages touched, in
+    // parts first.
+    P.Ops.resize(N);
+    P.ItemOf.resize(N);
+    P.Src.resize(InCount);
+    P.Params.resize(ParamCount);
+    ForParts(N, Parts, [&](unsigned K, size_t Begin, size_t End) {
+        std::fill(P.Ops.begin() + static_cast<ptrdiff_t>(Begin), P.Ops.begin() + static_cast<ptrdiff_t>(End),
+                  TOp{});
+        std::fill(P.ItemOf.begin() + static_cast<ptrdiff_t>(Begin),
+                  P.ItemOf.begin() + static_cast<ptrdiff_t>(End), 0u);
+        const size_t SrcEnd = K + 1 < Parts ? W.Parts[K + 1].InBase : InCount;
+        std::fill(P.Src.begin() + static_cast<ptrdiff_t>(W.Parts[K].InBase),
+                  P.Src.begin() + static_cast<ptrdiff_t>(SrcEnd), 0u);
+        const size_t PB = PartBegin(ParamCount, Parts, K), PE = PartBegin(ParamCount, Parts, K + 1);
+        std::fill(P.Params.begin() + static_cast<ptrdiff_t>(PB),
+                  P.Params.begin() + static_cast<ptrdiff_t>(PE), 0.0);
+    });
     auto& Fixups = W.Fixups;
     Fixups.clear();
     auto& Stack = W.Stack;
     Stack.clear();
     uint32_t Slots = 1; // slot 0 holds the 0 that unlinked inputs read
-    bool Bad = false;   // a link names an output its source does not have
+    uint32_t Ops = 0, Entries = 0, ParamsUsed = 0;
+    bool Bad = false; // a link names an output its source does not have
     auto Emit = [&](uint32_t I, int32_t Parent) {
         TEl& X = El[I];
         X.State = sDone;
         X.Slot = Slots;
-        X.Far = static_cast<int32_t>(P.Src.size());
-        const uint32_t K = static_cast<uint32_t>(P.Ops.size());
+        X.Far = static_cast<int32_t>(Entries);
+        const uint32_t K = Ops++;
         const uint32_t NI = X.NIn, NO = X.NOut;
         const bool Inline = X.Kind != okGeneric;
-        P.Ops.push_back(
-            {X.Kind, static_cast<uint8_t>(Inline ? NI : 0), static_cast<uint16_t>(Inline ? NO : 0)});
-        P.ItemOf.push_back(I);
+        P.Ops[K] = {X.Kind, static_cast<uint8_t>(Inline ? NI : 0), static_cast<uint16_t>(Inline ? NO : 0)};
+        P.ItemOf[K] = I;
         Slots += NO;
         for (uint32_t L = 0; L < NI; ++L) {
             const TLink Lk = L == 0 ? TLink{X.First, X.FirstOut} : Links[X.InStart + L - 1];
@@ -536,16 +596,15 @@ void Build(TPlan& P) {
                 if (S.State == sDone)
                     Entry = S.Slot + static_cast<uint32_t>(Lk.FromOutput);
                 else
-                    Fixups.push_back({static_cast<uint32_t>(P.Src.size()), Lk.From, Lk.FromOutput});
+                    Fixups.push_back({Entries, Lk.From, Lk.FromOutput});
             }
-            P.Src.push_back(Entry);
+            P.Src[Entries++] = Entry;
         }
-        if (X.Kind == okWire || X.Kind == okWire1 || X.Kind == okALU || X.Kind == okCounter)
-            P.Params.push_back(Param[I]);
+        if (HasParam(X.Kind)) P.Params[ParamsUsed++] = Param[I];
         if (!Inline || X.Kind == okNeuron) P.Generic.push_back({K, X.Pulls != 0, X.ReadEarly != 0});
         if (!Inline || X.Kind == okNeuron || X.Kind == okCounter || X.Kind == okGenerator) {
             P.TouchItem.push_back(I);
-            P.TouchAt.push_back(Scheme[I].get());
+            P.TouchAt.push_back(Items[I].get());
         }
         if (Inline && (X.ReadEarly || WritesSomeOutputs(X.Kind, NO))) P.FromElement.push_back(K);
         X.First = Parent; // its links are read
@@ -605,16 +664,19 @@ void Build(TPlan& P) {
         P.Recursive = true;
         return;
     }
-    P.In.resize(P.Src.size());
+    // The values go where the walk put each element, in index order: the reads stream and the
+    // writes, independent of each other, overlap. Each part counts its outputs on the way, for
+    // the numbering of every output in index order below.
+    P.In.resize(InCount);
     P.Out.resize(Slots);
-    {
-        // The values go where the walk put each element, in index order: the reads stream and the
-        // writes, independent of each other, overlap.
+    P.Out[0] = 0;
+    ForParts(N, Parts, [&](unsigned K, size_t Begin, size_t End) {
+        TPart& Part = W.Parts[K];
         double* In = P.In.data();
         double* Out = P.Out.data();
-        const double* IV = InValues.data();
-        const double* OV = OutValues.data();
-        for (size_t I = 0; I < N; ++I) {
+        const double* IV = Part.InValues.data();
+        const double* OV = Part.OutValues.data();
+        for (size_t I = Begin; I < End; ++I) {
             const TEl& X = El[I];
             double* D = In + static_cast<uint32_t>(X.Far);
             for (uint32_t J = 0; J < X.NIn; ++J)
@@ -623,21 +685,28 @@ void Build(TPlan& P) {
             for (uint32_t J = 0; J < X.NOut; ++J)
                 D[J] = *OV++;
         }
-    }
+        Part.OutBase = Part.OutValues.size();
+    });
+    for (unsigned K = 0, T = 0; K < Parts; ++K)
+        T += static_cast<uint32_t>(std::exchange(W.Parts[K].OutBase, T));
     P.PosOf.resize(N);
-    for (uint32_t K = 0; K < P.ItemOf.size(); ++K)
-        P.PosOf[P.ItemOf[K]] = K;
     P.FirstOutput.resize(N + 1);
     P.OutSlots.resize(Slots - 1);
-    uint32_t T = 0;
-    for (size_t I = 0; I < N; ++I) {
-        P.FirstOutput[I] = T;
-        for (uint32_t J = 0; J < El[I].NOut; ++J)
-            P.OutSlots[T++] = El[I].Slot + J;
-    }
-    P.FirstOutput[N] = T;
-    P.PendingMark.assign(P.Ops.size(), 0);
-    P.Pending.reserve(P.Ops.size()); // the first pass lists most operations: no copies as it grows
+    P.PendingMark.resize(N);
+    ForParts(N, Parts, [&](unsigned K, size_t Begin, size_t End) {
+        for (size_t Op = Begin; Op < End; ++Op)
+            P.PosOf[P.ItemOf[Op]] = static_cast<uint32_t>(Op);
+        std::fill(P.PendingMark.begin() + static_cast<ptrdiff_t>(Begin),
+                  P.PendingMark.begin() + static_cast<ptrdiff_t>(End), uint8_t{0});
+        auto T = static_cast<uint32_t>(W.Parts[K].OutBase);
+        for (size_t I = Begin; I < End; ++I) {
+            P.FirstOutput[I] = T;
+            for (uint32_t J = 0; J < El[I].NOut; ++J)
+                P.OutSlots[T++] = El[I].Slot + J;
+        }
+    });
+    P.FirstOutput[N] = Slots - 1;
+    P.Pending.reserve(N); // the first pass lists most operations: no copies as it grows
     ValuesWrittenOutside = false;
 }
 

@@ -14,6 +14,7 @@
 #include "core/elements/socket.h"
 #include "core/history.h"
 #include "core/item_factory.h"
+#include "core/parallel.h"
 #include "core/pass.h"
 #include "core/wire_operations.h"
 #include "test_helpers.h"
@@ -670,10 +671,10 @@ std::vector<TPassSeen> Scenario(unsigned Seed, const std::function<TProcessState
     }
     return Log;
 }
-} // namespace
 
-TEST_F(ProcessTest, EveryKindMatchesTheRecursionUnderEveryKindOfEdit) {
-    for (unsigned Seed = 1; Seed <= 800; ++Seed) {
+// Every pass of the scenarios of seeds First to Last against the recursion.
+void ExpectEveryKindMatchesTheRecursion(unsigned First, unsigned Last) {
+    for (unsigned Seed = First; Seed <= Last; ++Seed) {
         // Odd seeds run the editor's deferred passes, even ones the passes that write at once.
         const bool Deferred = Seed % 2;
         const auto Compiled = Scenario(
@@ -700,6 +701,21 @@ TEST_F(ProcessTest, EveryKindMatchesTheRecursionUnderEveryKindOfEdit) {
             }
         }
     }
+}
+} // namespace
+
+TEST_F(ProcessTest, EveryKindMatchesTheRecursionUnderEveryKindOfEdit) {
+    ExpectEveryKindMatchesTheRecursion(1, 800);
+}
+
+// Plan building splits its loops among threads on large schemes; split as finely as possible,
+// small schemes show every way a part's links, values and outputs can join the others'.
+TEST_F(ProcessTest, PlansBuiltInPartsMatchTheRecursion) {
+    struct TParts {
+        TParts() { SetLoopParts(3, 1); }
+        ~TParts() { SetLoopParts(0, 0); }
+    } Parts;
+    ExpectEveryKindMatchesTheRecursion(1, 300);
 }
 
 TEST_F(ProcessTest, RingEnteredAtEachMemberAdvancesOneStepPerPass) {

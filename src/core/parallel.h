@@ -1,0 +1,78 @@
+// Loops over every element of a large scheme, split among threads. What they cost is mostly
+// memory: objects scattered over the heap, and arrays of a few bytes per element touched for the
+// first time (each fresh page a fault to the kernel). Both scale with threads; the parts write
+// disjoint ranges, so they need no locks.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace kelvo {
+
+// The parts a loop over N elements is split into: one per MinPerPart elements, at most as many
+// as the machine has threads and never more than MaxParts.
+unsigned LoopParts(size_t N);
+// For tests: the most parts, whatever the machine has (0: as many as it has threads, up to 8),
+// and the fewest elements a part takes (0: the default).
+void SetLoopParts(unsigned MaxParts, size_t MinPerPart);
+
+// The first element of part T of [0, N) split in Parts (T == Parts: N).
+inline size_t PartBegin(size_t N, unsigned Parts, unsigned T) {
+    return N / Parts * T + std::min<size_t>(T, N % Parts);
+}
+
+// Runs F(Part, Begin, End) for every part of [0, N), part 0 on this thread, and waits for all;
+// then rethrows the first exception a part threw. A part whose thread cannot start runs here.
+template <class TF> void ForParts(size_t N, unsigned Parts, TF&& F) {
+    if (Parts <= 1) {
+        F(0u, size_t{0}, N);
+        return;
+    }
+    std::vector<std::exception_ptr> Errors(Parts);
+    auto Run = [&](unsigned T) {
+        try {
+            F(T, PartBegin(N, Parts, T), PartBegin(N, Parts, T + 1));
+        } catch (...) {
+            Errors[T] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> Threads;
+    Threads.reserve(Parts - 1);
+    for (unsigned T = 1; T < Parts; ++T) {
+        try {
+            Threads.emplace_back(Run, T);
+        } catch (const std::system_error&) {
+            Run(T);
+        }
+    }
+    Run(0);
+    for (std::thread& Th : Threads)
+        Th.join();
+    for (const std::exception_ptr& E : Errors)
+        if (E) std::rethrow_exception(E);
+}
+
+// An allocator whose resize leaves new elements of a trivial type unset: an array that a loop
+// in parts fills whole is then touched first by the thread that fills each part.
+template <class T> struct TUnsetAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = TUnsetAllocator<U>; };
+    TUnsetAllocator() = default;
+    template <class U> TUnsetAllocator(const TUnsetAllocator<U>&) noexcept {}
+    template <class U> void construct(U* P) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(P)) U;
+    }
+    template <class U, class... TArgs> void construct(U* P, TArgs&&... Args) {
+        ::new (static_cast<void*>(P)) U(std::forward<TArgs>(Args)...);
+    }
+};
+template <class T> using TUnsetVector = std::vector<T, TUnsetAllocator<T>>;
+
+} // namespace kelvo
