@@ -1,5 +1,11 @@
 #include "parallel.h"
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
 namespace kelvo {
 
 namespace {
@@ -7,7 +13,92 @@ constexpr unsigned DefaultMaxParts = 8;
 constexpr size_t DefaultMinPerPart = 32768; // below that a thread costs more than it saves
 unsigned MaxParts = 0;                      // 0: as many as the machine has threads, up to the default
 size_t MinPerPart = DefaultMinPerPart;
+// Threads started at the first loop that needs them and kept: starting one costs tens of
+// microseconds, and a build runs several loops in a row. Between loops a worker spins a little
+// before it sleeps, as waking one takes about as long.
+struct TPool {
+    std::mutex Running;               // held while a loop runs
+    std::vector<std::thread> Workers; // worker K runs part K + 1
+    // Counts the loops run, times 256, plus the parts of the last: a worker that skips a loop
+    // reads its part count with the loop's number, not from a field the next loop rewrites.
+    std::atomic<uint64_t> Generation{0};
+    std::atomic<unsigned> Left{0};
+    void (*Fn)(void*, unsigned) = nullptr;
+    void* Ctx = nullptr;
+    std::atomic<bool> Stop{false};
+
+    ~TPool() {
+        Stop = true;
+        ++Generation;
+        Generation.notify_all();
+        for (std::thread& W : Workers)
+            W.join();
+    }
+
+    // Waits until A differs from Old: spinning for up to about 100 microseconds, then asleep.
+    template <class T> static T AwaitChange(const std::atomic<T>& A, T Old) {
+        const auto Until = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+        for (unsigned K = 0;; ++K) {
+            const T Now = A.load(std::memory_order_acquire);
+            if (Now != Old) return Now;
+            if (K % 256 == 255 && std::chrono::steady_clock::now() > Until) break;
+        }
+        for (;;) {
+            A.wait(Old, std::memory_order_acquire);
+            const T Now = A.load(std::memory_order_acquire);
+            if (Now != Old) return Now;
+        }
+    }
+
+    void Work(unsigned Part) {
+        uint64_t Seen = 0;
+        for (;;) {
+            Seen = AwaitChange(Generation, Seen);
+            if (Stop) return;
+            if (Part >= (Seen & 255)) continue;
+            Fn(Ctx, Part);
+            if (Left.fetch_sub(1, std::memory_order_acq_rel) == 1) Left.notify_one();
+        }
+    }
+};
+
+TPool& Pool() {
+    static TPool P;
+    return P;
+}
 } // namespace
+
+void RunParts(unsigned Parts, void (*Fn)(void*, unsigned), void* Ctx) {
+    TPool& P = Pool();
+    std::unique_lock<std::mutex> Running(P.Running, std::try_to_lock);
+    unsigned Shared = 1; // parts 0 to Shared - 1 run on the workers and here
+    if (Running.owns_lock()) {
+        while (P.Workers.size() + 1 < std::min(Parts, 255u)) {
+            try {
+                const unsigned Part = static_cast<unsigned>(P.Workers.size()) + 1;
+                P.Workers.emplace_back([&P, Part] { P.Work(Part); });
+            } catch (const std::system_error&) {
+                break; // no more threads to be had: this one runs the rest
+            }
+        }
+        Shared = std::min<unsigned>(Parts, static_cast<unsigned>(P.Workers.size()) + 1);
+        if (Shared > 1) {
+            P.Fn = Fn;
+            P.Ctx = Ctx;
+            P.Left.store(Shared - 1, std::memory_order_relaxed);
+            const uint64_t Loop = (P.Generation.load(std::memory_order_relaxed) >> 8) + 1;
+            P.Generation.store(Loop << 8 | Shared, std::memory_order_release);
+            P.Generation.notify_all();
+        }
+    }
+    Fn(Ctx, 0);
+    for (unsigned T = Shared; T < Parts; ++T)
+        Fn(Ctx, T);
+    if (Shared > 1)
+        for (unsigned L = P.Left.load(std::memory_order_acquire); L != 0;
+             L = P.Left.load(std::memory_order_acquire))
+            TPool::AwaitChange(P.Left, L);
+}
 
 unsigned LoopParts(size_t N) {
     const size_t Most =

@@ -9,8 +9,6 @@
 #include <exception>
 #include <memory>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -29,34 +27,36 @@ inline size_t PartBegin(size_t N, unsigned Parts, unsigned T) {
     return N / Parts * T + std::min<size_t>(T, N % Parts);
 }
 
-// Runs F(Part, Begin, End) for every part of [0, N), part 0 on this thread, and waits for all;
-// then rethrows the first exception a part threw. A part whose thread cannot start runs here.
+// Runs Fn(Ctx, Part) for parts 0 to Parts - 1, part 0 on this thread and the others on threads
+// kept for the purpose, and waits for all. Fn must not throw. A loop started while another runs
+// (from one of its parts, or from another thread) runs all its parts on its own thread.
+void RunParts(unsigned Parts, void (*Fn)(void*, unsigned), void* Ctx);
+
+// Runs F(Part, Begin, End) for every part of [0, N) and waits for all; then rethrows the first
+// exception a part threw.
 template <class TF> void ForParts(size_t N, unsigned Parts, TF&& F) {
     if (Parts <= 1) {
         F(0u, size_t{0}, N);
         return;
     }
-    std::vector<std::exception_ptr> Errors(Parts);
-    auto Run = [&](unsigned T) {
-        try {
-            F(T, PartBegin(N, Parts, T), PartBegin(N, Parts, T + 1));
-        } catch (...) {
-            Errors[T] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> Threads;
-    Threads.reserve(Parts - 1);
-    for (unsigned T = 1; T < Parts; ++T) {
-        try {
-            Threads.emplace_back(Run, T);
-        } catch (const std::system_error&) {
-            Run(T);
-        }
-    }
-    Run(0);
-    for (std::thread& Th : Threads)
-        Th.join();
-    for (const std::exception_ptr& E : Errors)
+    struct TJob {
+        std::remove_reference_t<TF>& F;
+        size_t N;
+        unsigned Parts;
+        std::vector<std::exception_ptr> Errors;
+    } Job{F, N, Parts, std::vector<std::exception_ptr>(Parts)};
+    RunParts(
+        Parts,
+        [](void* Ctx, unsigned T) {
+            auto& J = *static_cast<TJob*>(Ctx);
+            try {
+                J.F(T, PartBegin(J.N, J.Parts, T), PartBegin(J.N, J.Parts, T + 1));
+            } catch (...) {
+                J.Errors[T] = std::current_exception();
+            }
+        },
+        &Job);
+    for (const std::exception_ptr& E : Job.Errors)
         if (E) std::rethrow_exception(E);
 }
 
