@@ -152,6 +152,7 @@ enum TOpKind : uint8_t {
     okOr,
     okWire,
     okWire1, // a wire with one input and one output, the common case, without loops
+    okUnit1, // the same with coefficient 1, which it then need not read
     okNode,
     okSocket,
     okALU,
@@ -220,8 +221,14 @@ struct TPlan {
     std::vector<uint32_t> OutSlots;    // every output in index order: its slot
     std::vector<uint64_t> Serials;     // per element: its SerialId
     std::vector<uint32_t> FirstOutput; // per element: its first output in OutSlots
-    std::vector<uint8_t> Mark;         // write-back scratch, per element
-    bool Complete = false;             // the last pass ran to its end
+    // Per operation: its element's first output in OutSlots, filled by the first pass after a
+    // build (which lists no changes), so that noting changes reads nothing of the element.
+    std::vector<uint32_t> OpFirstOutput;
+    // Per entry of TouchItem: the last byte of the element that its operation reads, so that the
+    // fetch ahead covers a kind's own fields; filled with OpFirstOutput.
+    std::vector<uint8_t> TouchEnd;
+    std::vector<uint8_t> Mark; // write-back scratch, per element
+    bool Complete = false;     // the last pass ran to its end
 #ifndef NDEBUG
     std::vector<uint64_t> Signature;
 #endif
@@ -266,7 +273,8 @@ uint8_t KindOf(TItem& E, size_t NI, size_t NO, double& Param) {
     if (T == &typeid(TOr)) return NO >= 1 ? okOr : okGeneric;
     if (T == &typeid(TConnector)) {
         Param = static_cast<TConnector&>(E).Value;
-        if (NI == 1 && NO == 1) return okWire1;
+        if (NI == 1 && NO == 1)
+            return std::bit_cast<uint64_t>(Param) == std::bit_cast<uint64_t>(1.0) ? okUnit1 : okWire1;
         return NI >= 1 ? okWire : okGeneric;
     }
     if (T == &typeid(TSocket)) return NO <= NI ? okSocket : okGeneric;
@@ -702,12 +710,11 @@ void WriteBack(TPlan& P) {
     Pending.clear();
 }
 
-// Notes the outputs of operation K (as their numbers in index order) for the history.
-inline void NoteOutputs(TPlan& P, uint32_t K) {
+// Notes the NOut outputs of operation K (as their numbers in index order) for the history.
+inline void NoteOutputs(TPlan& P, uint32_t K, uint32_t NOut) {
     if (P.AllOutputs) return; // the reader looks at every output anyway
-    const TOpInfo& I = P.Info[K];
-    const uint32_t T = P.FirstOutput[static_cast<size_t>(I.Item)];
-    for (uint32_t J = 0; J < I.NOut; ++J)
+    const uint32_t T = P.OpFirstOutput[K];
+    for (uint32_t J = 0; J < NOut; ++J)
         P.ChangedOutputs.push_back(T + J);
 }
 
@@ -773,7 +780,7 @@ TProcessState FailAt(TPlan& P, uint32_t K, TProcessState State) {
     Keep(In, X, Changed);
     KeepOut(Out, Y, Changed, OutChanged);
     if (Changed) NotePending(P, K);
-    if (OutChanged) NoteOutputs(P, K);
+    if (OutChanged) NoteOutputs(P, K, 1);
 }
 
 // Runs the one-input, one-output operations from K on, up to the first operation of another
@@ -788,11 +795,16 @@ TProcessState FailAt(TPlan& P, uint32_t K, TProcessState State) {
     double* In = InAt;
     double* O = OutAt;
     const double* Par = ParAt;
+    // Read through volatile: the optimiser would otherwise drop the multiplication by one and
+    // with it the quieting of a signalling NaN that the wire's own Calculate does.
+    static const volatile double TheOne = 1.0;
+    const double One = TheOne;
     for (; K < NOps; ++K, ++S, ++In, ++O) {
         const uint8_t Kind = Ops[K].Kind;
-        if (Kind != okNot1 && Kind != okWire1) break;
+        if (Kind != okNot1 && Kind != okWire1 && Kind != okUnit1) break;
         const double X = V[*S];
-        const double Y = Kind == okNot1 ? (X < Logical1Bottom ? 1 : 0) : X * *Par++;
+        // A unit wire still multiplies, so that its value has the bits its Calculate gives.
+        const double Y = Kind == okNot1 ? (X < Logical1Bottom ? 1 : 0) : X * (Kind == okUnit1 ? One : *Par++);
         if (Fresh || Differ(X, *In) || Differ(Y, *O)) [[unlikely]]
             OneInOneOut(P, K, X, Y, *In, *O, Fresh);
     }
@@ -814,6 +826,19 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         P.Fresh = true;
     }
     const bool Fresh = P.Fresh;
+    if (P.Rebuilt) {
+        P.OpFirstOutput.resize(P.Ops.size());
+        for (size_t K = 0; K < P.Ops.size(); ++K)
+            P.OpFirstOutput[K] = P.FirstOutput[static_cast<size_t>(P.Info[K].Item)];
+        static_assert(sizeof(TGenerator) <= 256 && sizeof(TCounter) <= 256);
+        P.TouchEnd.clear();
+        for (const TOp& Op : P.Ops)
+            if (Op.Kind == okGeneric || Op.Kind == okNeuron || Op.Kind == okCounter || Op.Kind == okGenerator)
+                P.TouchEnd.push_back(Op.Kind == okGenerator ? sizeof(TGenerator) - 1
+                                     : Op.Kind == okCounter ? sizeof(TCounter) - 1
+                                                            : sizeof(TItem));
+        if (P.TouchEnd.size() != P.TouchItem.size()) P.TouchEnd.assign(P.TouchItem.size(), sizeof(TItem));
+    }
     P.AllOutputs = Fresh || P.Rebuilt;
     P.Rebuilt = false;
     P.ChangedOutputs.clear();
@@ -833,7 +858,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         bool Held = false, OutChanged = false; // a value it took since the last pass is a change
         for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
             KeepOut(P.Out[I.Out + J], E.Outputs[J].Value, Held, OutChanged);
-        if (OutChanged) NoteOutputs(P, G.Op);
+        if (OutChanged) NoteOutputs(P, G.Op, I.NOut);
     }
     const TOp* Ops = P.Ops.data();
     const uint32_t NOps = static_cast<uint32_t>(P.Ops.size());
@@ -847,24 +872,28 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
     const uint32_t* const TouchItem = P.TouchItem.data();
     const void* const* const TouchAt = P.TouchAt.data();
     const size_t Touches = P.TouchItem.size();
+    const uint8_t* const TouchEnd = P.TouchEnd.data();
     const std::unique_ptr<TItem>* const Items = Scheme.data();
     size_t Touch = 0;
-    auto Touched = [&] {
+    // Answers the element's index, which saves reading the operation's information.
+    auto Touched = [&]() -> uint32_t {
         constexpr size_t Ahead = 6;
         if (Touch + Ahead < Touches) {
             __builtin_prefetch(Items + TouchItem[Touch + Ahead]);
             const char* A = static_cast<const char*>(TouchAt[Touch + Ahead]);
             __builtin_prefetch(A);
             __builtin_prefetch(A + sizeof(TItem)); // where a kind's own fields begin
+            __builtin_prefetch(A + TouchEnd[Touch + Ahead]);
         }
-        ++Touch;
+        return TouchItem[Touch++];
     };
     for (uint32_t K = 0; K < NOps; ++K) {
         const TOp Op = Ops[K];
         bool Changed = Fresh, OutChanged = false;
         switch (Op.Kind) {
         case okNot1:
-        case okWire1: {
+        case okWire1:
+        case okUnit1: {
             const uint32_t End = RunSimple(P, K, Fresh, S, In, O, Par);
             K = End - 1;
             continue;
@@ -918,8 +947,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         case okCounter: {
             // Its own state stays in the element; only the pins are on the dense values.
             ReadInputs(V, S, In, Op.NIn, Changed);
-            Touched();
-            TItem& E = *Scheme[P.Info[K].Item];
+            TItem& E = *Scheme[Touched()];
             if (typeid(E) != typeid(TCounter)) return FailAt(P, K, psError); // replaced unannounced
             const uint32_t Linked = static_cast<uint32_t>(*Par++);
             const int32_t Count = CounterCount(static_cast<TCounter&>(E), In[0], In[1], Op.NOut);
@@ -929,8 +957,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         }
         case okGenerator: {
             ReadInputs(V, S, In, Op.NIn, Changed);
-            Touched();
-            TItem& E = *Scheme[P.Info[K].Item];
+            TItem& E = *Scheme[Touched()];
             if (typeid(E) != typeid(TGenerator)) return FailAt(P, K, psError);
             double Y = O[0];
             if (!GeneratorStep(static_cast<TGenerator&>(E), Y)) return FailAt(P, K, psError);
@@ -940,8 +967,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         case okNeuron: {
             // Its parameters and outputs forced onto it are the element's own.
             ReadInputs(V, S, In, Op.NIn, Changed);
-            Touched();
-            TItem& E = *Scheme[P.Info[K].Item];
+            TItem& E = *Scheme[Touched()];
             if (typeid(E) != typeid(TNeuron)) return FailAt(P, K, psError); // replaced unannounced
             auto& N = static_cast<TNeuron&>(E);
             bool Held = false; // the element holds its outputs: nothing to write back for them
@@ -984,7 +1010,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
             for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
                 KeepOut(O[J], E.Outputs[J].Value, Held, OutChanged);
             if (OutChanged) [[unlikely]]
-                NoteOutputs(P, K);
+                NoteOutputs(P, K, I.NOut);
             S += I.NIn;
             In += I.NIn;
             O += I.NOut;
@@ -994,7 +1020,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         if (Changed) [[unlikely]]
             NotePending(P, K);
         if (OutChanged) [[unlikely]]
-            NoteOutputs(P, K);
+            NoteOutputs(P, K, Op.NOut);
         S += Op.NIn;
         In += Op.NIn;
         O += Op.NOut;
