@@ -224,9 +224,15 @@ struct TPlan {
     // Per operation: its element's first output in OutSlots, filled by the first pass after a
     // build (which lists no changes), so that noting changes reads nothing of the element.
     std::vector<uint32_t> OpFirstOutput;
-    // Per entry of TouchItem: the last byte of the element that its operation reads, so that the
-    // fetch ahead covers a kind's own fields; filled with OpFirstOutput.
-    std::vector<uint8_t> TouchEnd;
+    // Per entry of TouchItem, filled with OpFirstOutput: the element's SerialId, and the first
+    // and last bytes of the element that its operation reads, so that the fetch ahead covers a
+    // kind's own fields. Counters and generators are known as the elements they were by address
+    // and serial, which lie with their fields: their first line (the vtable's) is not read.
+    std::vector<uint64_t> TouchSerial;
+    struct TTouchSpan {
+        uint8_t First, Last;
+    };
+    std::vector<TTouchSpan> TouchSpan;
     std::vector<uint8_t> Mark; // write-back scratch, per element
     bool Complete = false;     // the last pass ran to its end
 #ifndef NDEBUG
@@ -831,13 +837,17 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         for (size_t K = 0; K < P.Ops.size(); ++K)
             P.OpFirstOutput[K] = P.FirstOutput[static_cast<size_t>(P.Info[K].Item)];
         static_assert(sizeof(TGenerator) <= 256 && sizeof(TCounter) <= 256);
-        P.TouchEnd.clear();
-        for (const TOp& Op : P.Ops)
-            if (Op.Kind == okGeneric || Op.Kind == okNeuron || Op.Kind == okCounter || Op.Kind == okGenerator)
-                P.TouchEnd.push_back(Op.Kind == okGenerator ? sizeof(TGenerator) - 1
-                                     : Op.Kind == okCounter ? sizeof(TCounter) - 1
-                                                            : sizeof(TItem));
-        if (P.TouchEnd.size() != P.TouchItem.size()) P.TouchEnd.assign(P.TouchItem.size(), sizeof(TItem));
+        const size_t Touches = P.TouchItem.size();
+        P.TouchSerial.resize(Touches);
+        P.TouchSpan.resize(Touches);
+        for (size_t T = 0; T < Touches; ++T) {
+            const uint32_t I = P.TouchItem[T];
+            P.TouchSerial[T] = P.Serials[I];
+            const uint8_t Kind = P.Ops[P.PosOf[I]].Kind;
+            P.TouchSpan[T] = Kind == okGenerator ? TPlan::TTouchSpan{sizeof(TItem), sizeof(TGenerator) - 1}
+                             : Kind == okCounter ? TPlan::TTouchSpan{sizeof(TItem), sizeof(TCounter) - 1}
+                                                 : TPlan::TTouchSpan{0, sizeof(TItem)};
+        }
     }
     P.AllOutputs = Fresh || P.Rebuilt;
     P.Rebuilt = false;
@@ -872,7 +882,8 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
     const uint32_t* const TouchItem = P.TouchItem.data();
     const void* const* const TouchAt = P.TouchAt.data();
     const size_t Touches = P.TouchItem.size();
-    const uint8_t* const TouchEnd = P.TouchEnd.data();
+    const uint64_t* const TouchSerial = P.TouchSerial.data();
+    const TPlan::TTouchSpan* const TouchSpan = P.TouchSpan.data();
     const std::unique_ptr<TItem>* const Items = Scheme.data();
     size_t Touch = 0;
     // Answers the element's index, which saves reading the operation's information.
@@ -881,11 +892,20 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         if (Touch + Ahead < Touches) {
             __builtin_prefetch(Items + TouchItem[Touch + Ahead]);
             const char* A = static_cast<const char*>(TouchAt[Touch + Ahead]);
-            __builtin_prefetch(A);
+            const TPlan::TTouchSpan Span = TouchSpan[Touch + Ahead];
+            __builtin_prefetch(A + Span.First);
             __builtin_prefetch(A + sizeof(TItem)); // where a kind's own fields begin
-            __builtin_prefetch(A + TouchEnd[Touch + Ahead]);
+            __builtin_prefetch(A + Span.Last);
         }
         return TouchItem[Touch++];
+    };
+    // The element at I (the touch just answered) as a T, nullptr when it is not one (replaced
+    // unannounced): the one the plan was built for, known without its vtable, or another T.
+    auto ElementAs = [&]<class T>(uint32_t I) -> T* {
+        TItem* E = Items[I].get();
+        if (E == TouchAt[Touch - 1] && E->SerialId == TouchSerial[Touch - 1]) [[likely]]
+            return static_cast<T*>(E);
+        return E && typeid(*E) == typeid(T) ? static_cast<T*>(E) : nullptr;
     };
     for (uint32_t K = 0; K < NOps; ++K) {
         const TOp Op = Ops[K];
@@ -947,20 +967,20 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         case okCounter: {
             // Its own state stays in the element; only the pins are on the dense values.
             ReadInputs(V, S, In, Op.NIn, Changed);
-            TItem& E = *Scheme[Touched()];
-            if (typeid(E) != typeid(TCounter)) return FailAt(P, K, psError); // replaced unannounced
+            TCounter* const E = ElementAs.operator()<TCounter>(Touched());
+            if (!E) return FailAt(P, K, psError); // replaced unannounced
             const uint32_t Linked = static_cast<uint32_t>(*Par++);
-            const int32_t Count = CounterCount(static_cast<TCounter&>(E), In[0], In[1], Op.NOut);
+            const int32_t Count = CounterCount(*E, In[0], In[1], Op.NOut);
             for (uint32_t J = 0; J < Op.NOut; ++J)
                 if ((Linked >> J) & 1) KeepOut(O[J], CounterBit(Count, J), Changed, OutChanged);
             break;
         }
         case okGenerator: {
             ReadInputs(V, S, In, Op.NIn, Changed);
-            TItem& E = *Scheme[Touched()];
-            if (typeid(E) != typeid(TGenerator)) return FailAt(P, K, psError);
+            TGenerator* const E = ElementAs.operator()<TGenerator>(Touched());
+            if (!E) return FailAt(P, K, psError);
             double Y = O[0];
-            if (!GeneratorStep(static_cast<TGenerator&>(E), Y)) return FailAt(P, K, psError);
+            if (!GeneratorStep(*E, Y)) return FailAt(P, K, psError);
             KeepOut(O[0], Y, Changed, OutChanged); // any further outputs keep their values
             break;
         }
