@@ -153,6 +153,7 @@ enum TOpKind : uint8_t {
     okOr,
     okWire,
     okWire1, // a wire with one input and one output, the common case, without loops
+    okUnit1, // the same with coefficient 1, which it then need not read
     okNode,
     okSocket,
     okALU,
@@ -241,8 +242,20 @@ struct TPlan {
     TUnsetVector<uint32_t> OutSlots;    // every output in index order: its slot
     TUnsetVector<uint64_t> Serials;     // per element: its SerialId
     TUnsetVector<uint32_t> FirstOutput; // per element: its first output in OutSlots
-    std::vector<uint8_t> Mark;          // write-back scratch, per element
-    bool Complete = false;              // the last pass ran to its end
+    // Per operation: its element's first output in OutSlots, so that noting changes reads
+    // nothing of the element.
+    TUnsetVector<uint32_t> OpFirstOutput;
+    // Per entry of TouchItem: the element's SerialId, and the first and last bytes of the element
+    // that its operation reads, so that the fetch ahead covers a kind's own fields. Counters and generators
+    // are known as the elements they were by address and serial, which lie with their fields: their first
+    // line (the vtable's) is not read.
+    std::vector<uint64_t> TouchSerial;
+    struct TTouchSpan {
+        uint8_t First, Last;
+    };
+    std::vector<TTouchSpan> TouchSpan;
+    std::vector<uint8_t> Mark; // write-back scratch, per element
+    bool Complete = false;     // the last pass ran to its end
 #ifndef NDEBUG
     std::vector<uint64_t> Signature;
 #endif
@@ -293,7 +306,8 @@ uint8_t KindOf(TItem& E, size_t NI, size_t NO, double& Param) {
     if (T == &typeid(TOr)) return NO >= 1 ? okOr : okGeneric;
     if (T == &typeid(TConnector)) {
         Param = static_cast<TConnector&>(E).Value;
-        if (NI == 1 && NO == 1) return okWire1;
+        if (NI == 1 && NO == 1)
+            return std::bit_cast<uint64_t>(Param) == std::bit_cast<uint64_t>(1.0) ? okUnit1 : okWire1;
         return NI >= 1 ? okWire : okGeneric;
     }
     if (T == &typeid(TSocket)) return NO <= NI ? okSocket : okGeneric;
@@ -396,6 +410,8 @@ void Build(TPlan& P) {
     P.Generic.clear();
     P.TouchItem.clear();
     P.TouchAt.clear();
+    P.TouchSerial.clear();
+    P.TouchSpan.clear();
     P.FromElement.clear();
     P.Built = true;
     P.Fresh = false;
@@ -605,6 +621,12 @@ void Build(TPlan& P) {
         if (!Inline || X.Kind == okNeuron || X.Kind == okCounter || X.Kind == okGenerator) {
             P.TouchItem.push_back(I);
             P.TouchAt.push_back(Items[I].get());
+            P.TouchSerial.push_back(P.Serials[I]);
+            static_assert(sizeof(TGenerator) <= 256 && sizeof(TCounter) <= 256);
+            P.TouchSpan.push_back(
+                X.Kind == okGenerator ? TPlan::TTouchSpan{sizeof(TItem), sizeof(TGenerator) - 1}
+                : X.Kind == okCounter ? TPlan::TTouchSpan{sizeof(TItem), sizeof(TCounter) - 1}
+                                      : TPlan::TTouchSpan{0, sizeof(TItem)});
         }
         if (Inline && (X.ReadEarly || WritesSomeOutputs(X.Kind, NO))) P.FromElement.push_back(K);
         X.First = Parent; // its links are read
@@ -706,6 +728,12 @@ void Build(TPlan& P) {
         }
     });
     P.FirstOutput[N] = Slots - 1;
+    const size_t NOps = P.Ops.size();
+    P.OpFirstOutput.resize(NOps);
+    ForParts(NOps, LoopParts(NOps), [&](unsigned, size_t Begin, size_t End) {
+        for (size_t Op = Begin; Op < End; ++Op)
+            P.OpFirstOutput[Op] = P.FirstOutput[P.ItemOf[Op]];
+    });
     P.Pending.reserve(N); // the first pass lists most operations: no copies as it grows
     ValuesWrittenOutside = false;
 }
@@ -783,11 +811,10 @@ void WriteBack(TPlan& P) {
     Pending.clear();
 }
 
-// Notes the outputs of operation K (as their numbers in index order) for the history.
-inline void NoteOutputs(TPlan& P, uint32_t K) {
+// Notes the NOut outputs of operation K (as their numbers in index order) for the history.
+inline void NoteOutputs(TPlan& P, uint32_t K, uint32_t NOut) {
     if (P.AllOutputs) return; // the reader looks at every output anyway
-    const uint32_t Item = P.ItemOf[K];
-    const uint32_t T = P.FirstOutput[Item], NOut = P.FirstOutput[Item + 1] - T;
+    const uint32_t T = P.OpFirstOutput[K];
     for (uint32_t J = 0; J < NOut; ++J)
         P.ChangedOutputs.push_back(T + J);
 }
@@ -854,7 +881,7 @@ TProcessState FailAt(TPlan& P, uint32_t K, TProcessState State) {
     Keep(In, X, Changed);
     KeepOut(Out, Y, Changed, OutChanged);
     if (Changed) NotePending(P, K);
-    if (OutChanged) NoteOutputs(P, K);
+    if (OutChanged) NoteOutputs(P, K, 1);
 }
 
 // Runs the one-input, one-output operations from K on, up to the first operation of another
@@ -869,11 +896,16 @@ TProcessState FailAt(TPlan& P, uint32_t K, TProcessState State) {
     double* In = InAt;
     double* O = OutAt;
     const double* Par = ParAt;
+    // Read through volatile: the optimiser would otherwise drop the multiplication by one and
+    // with it the quieting of a signalling NaN that the wire's own Calculate does.
+    static const volatile double TheOne = 1.0;
+    const double One = TheOne;
     for (; K < NOps; ++K, ++S, ++In, ++O) {
         const uint8_t Kind = Ops[K].Kind;
-        if (Kind != okNot1 && Kind != okWire1) break;
+        if (Kind != okNot1 && Kind != okWire1 && Kind != okUnit1) break;
         const double X = V[*S];
-        const double Y = Kind == okNot1 ? (X < Logical1Bottom ? 1 : 0) : X * *Par++;
+        // A unit wire still multiplies, so that its value has the bits its Calculate gives.
+        const double Y = Kind == okNot1 ? (X < Logical1Bottom ? 1 : 0) : X * (Kind == okUnit1 ? One : *Par++);
         if (Fresh || Differ(X, *In) || Differ(Y, *O)) [[unlikely]]
             OneInOneOut(P, K, X, Y, *In, *O, Fresh);
     }
@@ -914,7 +946,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         bool Held = false, OutChanged = false; // a value it took since the last pass is a change
         for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
             KeepOut(P.Out[I.Out + J], E.Outputs[J].Value, Held, OutChanged);
-        if (OutChanged) NoteOutputs(P, G.Op);
+        if (OutChanged) NoteOutputs(P, G.Op, I.NOut);
     }
     const TOp* Ops = P.Ops.data();
     const uint32_t NOps = static_cast<uint32_t>(P.Ops.size());
@@ -928,24 +960,38 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
     const uint32_t* const TouchItem = P.TouchItem.data();
     const void* const* const TouchAt = P.TouchAt.data();
     const size_t Touches = P.TouchItem.size();
+    const uint64_t* const TouchSerial = P.TouchSerial.data();
+    const TPlan::TTouchSpan* const TouchSpan = P.TouchSpan.data();
     const std::unique_ptr<TItem>* const Items = Scheme.data();
     size_t Touch = 0;
-    auto Touched = [&] {
+    // Answers the element's index, which saves reading the operation's information.
+    auto Touched = [&]() -> uint32_t {
         constexpr size_t Ahead = 6;
         if (Touch + Ahead < Touches) {
             __builtin_prefetch(Items + TouchItem[Touch + Ahead]);
             const char* A = static_cast<const char*>(TouchAt[Touch + Ahead]);
-            __builtin_prefetch(A);
+            const TPlan::TTouchSpan Span = TouchSpan[Touch + Ahead];
+            __builtin_prefetch(A + Span.First);
             __builtin_prefetch(A + sizeof(TItem)); // where a kind's own fields begin
+            __builtin_prefetch(A + Span.Last);
         }
-        ++Touch;
+        return TouchItem[Touch++];
+    };
+    // The element at I (the touch just answered) as a T, nullptr when it is not one (replaced
+    // unannounced): the one the plan was built for, known without its vtable, or another T.
+    auto ElementAs = [&]<class T>(uint32_t I) -> T* {
+        TItem* E = Items[I].get();
+        if (E == TouchAt[Touch - 1] && E->SerialId == TouchSerial[Touch - 1]) [[likely]]
+            return static_cast<T*>(E);
+        return E && typeid(*E) == typeid(T) ? static_cast<T*>(E) : nullptr;
     };
     for (uint32_t K = 0; K < NOps; ++K) {
         const TOp Op = Ops[K];
         bool Changed = Fresh, OutChanged = false;
         switch (Op.Kind) {
         case okNot1:
-        case okWire1: {
+        case okWire1:
+        case okUnit1: {
             const uint32_t End = RunSimple(P, K, Fresh, S, In, O, Par);
             K = End - 1;
             continue;
@@ -999,30 +1045,27 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         case okCounter: {
             // Its own state stays in the element; only the pins are on the dense values.
             ReadInputs(V, S, In, Op.NIn, Changed);
-            Touched();
-            TItem& E = *Scheme[P.ItemOf[K]];
-            if (typeid(E) != typeid(TCounter)) return FailAt(P, K, psError); // replaced unannounced
+            TCounter* const E = ElementAs.operator()<TCounter>(Touched());
+            if (!E) return FailAt(P, K, psError); // replaced unannounced
             const uint32_t Linked = static_cast<uint32_t>(*Par++);
-            const int32_t Count = CounterCount(static_cast<TCounter&>(E), In[0], In[1], Op.NOut);
+            const int32_t Count = CounterCount(*E, In[0], In[1], Op.NOut);
             for (uint32_t J = 0; J < Op.NOut; ++J)
                 if ((Linked >> J) & 1) KeepOut(O[J], CounterBit(Count, J), Changed, OutChanged);
             break;
         }
         case okGenerator: {
             ReadInputs(V, S, In, Op.NIn, Changed);
-            Touched();
-            TItem& E = *Scheme[P.ItemOf[K]];
-            if (typeid(E) != typeid(TGenerator)) return FailAt(P, K, psError);
+            TGenerator* const E = ElementAs.operator()<TGenerator>(Touched());
+            if (!E) return FailAt(P, K, psError);
             double Y = O[0];
-            if (!GeneratorStep(static_cast<TGenerator&>(E), Y)) return FailAt(P, K, psError);
+            if (!GeneratorStep(*E, Y)) return FailAt(P, K, psError);
             KeepOut(O[0], Y, Changed, OutChanged); // any further outputs keep their values
             break;
         }
         case okNeuron: {
             // Its parameters and outputs forced onto it are the element's own.
             ReadInputs(V, S, In, Op.NIn, Changed);
-            Touched();
-            TItem& E = *Scheme[P.ItemOf[K]];
+            TItem& E = *Scheme[Touched()];
             if (typeid(E) != typeid(TNeuron)) return FailAt(P, K, psError); // replaced unannounced
             auto& N = static_cast<TNeuron&>(E);
             bool Held = false; // the element holds its outputs: nothing to write back for them
@@ -1065,7 +1108,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
             for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
                 KeepOut(O[J], E.Outputs[J].Value, Held, OutChanged);
             if (OutChanged) [[unlikely]]
-                NoteOutputs(P, K);
+                NoteOutputs(P, K, I.NOut);
             S += I.NIn;
             In += I.NIn;
             O += I.NOut;
@@ -1075,7 +1118,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         if (Changed) [[unlikely]]
             NotePending(P, K);
         if (OutChanged) [[unlikely]]
-            NoteOutputs(P, K);
+            NoteOutputs(P, K, Op.NOut);
         S += Op.NIn;
         In += Op.NIn;
         O += Op.NOut;

@@ -16,47 +16,6 @@ TALU::TALU(std::string TheItemName) : TItem(std::move(TheItemName)) {
     AddOutput("M");
 }
 
-bool ALUResult(const double* In, int32_t& F) {
-    auto Number = [In](size_t First) {
-        int32_t N = 0;
-        for (size_t I = 0; I < 4; ++I)
-            if (In[First + I] >= Logical1Bottom) N += 1 << I;
-        return N;
-    };
-    const int32_t A = Number(0), B = Number(4), S = Number(8);
-    switch (S) {
-    case 0:
-        F = A + B;
-        break;
-    case 1:
-        F = A - B;
-        break;
-    case 2:
-        F = A * B;
-        break;
-    case 3:
-        if (B == 0) return false; // an arithmetic fault of the scheme, not of the program
-        F = A / B;
-        break;
-    default:
-        F = 0;
-    }
-    return true;
-}
-
-void ALUOutputs(int32_t F, double* Out, uint32_t Linked) {
-    if (Linked & 16) Out[4] = F > 15 ? 1 : 0;
-    if (Linked & 32) {
-        Out[5] = F < 0 ? 1 : 0;
-        if (F < 0) F = -F;
-    }
-    for (size_t I = 0; I < 4; ++I) {
-        const int32_t Bit = F % 2; // takes the sign of F, so a negative F never gives a 1
-        F /= 2;
-        if (Linked & (1u << I)) Out[I] = Bit == 1 ? 1 : 0;
-    }
-}
-
 TProcessState TALU::Calculate() {
     // A record may leave it with fewer pins than its three numbers and six results need.
     if (Inputs.size() < 12 || Outputs.size() < 6) return psError;

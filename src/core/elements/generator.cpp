@@ -93,10 +93,11 @@ void SetPeriod(TGenerator& E) {
 bool GeneratorStep(TGenerator& E, double& Out) {
     // A zero frequency has no period; the pass fails as any arithmetic fault would.
     if (E.Freq == 0) return false;
-    // The sum runs in extended precision and T is stored back as a double: the rounding of the
-    // accumulated T decides the pass in which a period ends.
-    E.T = static_cast<double>(static_cast<long double>(E.T) + 0.1L);
     if (std::bit_cast<uint64_t>(E.Freq) != std::bit_cast<uint64_t>(E.PeriodFreq)) SetPeriod(E);
+    // The sum runs in extended precision and T is stored back as a double: the rounding of the
+    // accumulated T decides the pass in which a period ends. (After the call above, so that the
+    // new T goes straight to the tests below rather than through the stack.)
+    E.T = static_cast<double>(static_cast<long double>(E.T) + 0.1L);
     bool Low, Ends;
     if (E.Thresholds) { // the same tests, found once per period as the points where they change
         Low = E.T < E.HighFrom;
