@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <unordered_map>
+#include <utility>
 
 #include "pass.h"
 #include "scheme.h"
@@ -33,8 +34,8 @@ constexpr uint8_t RealState = 4, NewState = 5;
 constexpr size_t FlushBlock = 4096;
 constexpr uint32_t MaxBatch = 64;
 
-template <class T> void Release(std::vector<T>& V) {
-    std::vector<T>().swap(V);
+template <class TVector> void Release(TVector& V) {
+    TVector().swap(V);
 }
 
 // Slabs grow from 4 units by half and a third in turn (4, 6, 8, 12, 16, ...) up to 4096: a small
@@ -127,11 +128,15 @@ void THistory::Sync(uint32_t Since) {
     if (!Fits) SyncWith(Since, TFromElements{});
 }
 
-template <class TSource> void THistory::SyncWith(uint32_t Since, const TSource& Source) {
+template <class TSource> bool THistory::SyncWith(uint32_t Since, const TSource& Source) {
     // The log names tracks by their numbers, which change here.
     Flush();
     FPlanPass = 0;
     const size_t N = Source.Items(), OldN = FSerials.size();
+    if (OldN == 0 && FTracks.empty()) {
+        FirstTracks(Since, Source);
+        return true;
+    }
     auto OldCount = [&](size_t J) { return FFirst[J + 1] - FFirst[J]; };
     // Elements before P keep their index and pins, and their tracks stay where they are; those
     // after the last difference keep their order; the ones between are matched by serial.
@@ -146,10 +151,10 @@ template <class TSource> void THistory::SyncWith(uint32_t Since, const TSource& 
         Old.emplace(FSerials[J], J);
     const uint32_t OldFrom = FFirst[P];
     std::vector<bool> Taken(FTracks.size() - OldFrom, false);
-    std::vector<uint64_t> Serials;
-    std::vector<uint32_t> First;
-    std::vector<TTrack> Tracks;
-    std::vector<uint8_t> States;
+    TUnsetVector<uint64_t> Serials;
+    TUnsetVector<uint32_t> First;
+    TUnsetVector<TTrack> Tracks;
+    TUnsetVector<uint8_t> States;
     Serials.reserve(N - P);
     First.reserve(N - P + 1);
     Tracks.reserve(Source.TracksFrom(P));
@@ -174,8 +179,7 @@ template <class TSource> void THistory::SyncWith(uint32_t Since, const TSource& 
                 States.push_back(FState[From]);
                 continue;
             }
-            TTrack T;
-            T.Since = Since;
+            TTrack T{Since, NoStore};
             // The plan's values are read by the pass loop that follows; the elements' now.
             uint8_t State = NewState;
             if constexpr (TSource::Values) {
@@ -209,6 +213,56 @@ template <class TSource> void THistory::SyncWith(uint32_t Since, const TSource& 
     Replace(FFirst, P, First);
     Replace(FTracks, OldFrom, Tracks);
     Replace(FState, OldFrom, States);
+    return false;
+}
+
+// Every element's tracks anew, in parts: a big scheme's first tracks are mostly fresh pages, and
+// the values, in the plan's order, are read scattered.
+template <class TSource> void THistory::FirstTracks(uint32_t Since, const TSource& Source) {
+    const size_t N = Source.Items();
+    const unsigned Parts = LoopParts(N);
+    struct TPart {
+        size_t Tracks = 0;
+        std::vector<std::pair<uint32_t, double>> Real; // tracks of values other than 0 and 1
+    };
+    std::vector<TPart> Part(Parts);
+    TUnsetVector<uint64_t> Serials(N);
+    ForParts(N, Parts, [&](unsigned K, size_t Begin, size_t End) {
+        size_t Tracks = 0;
+        for (size_t I = Begin; I < End; ++I) {
+            Serials[I] = Source.Serial(I);
+            Tracks += Source.Count(I);
+        }
+        Part[K].Tracks = Tracks;
+    });
+    size_t Total = 0;
+    for (TPart& P : Part)
+        Total += std::exchange(P.Tracks, Total);
+    TUnsetVector<uint32_t> First(N + 1);
+    TUnsetVector<TTrack> Tracks(Total);
+    TUnsetVector<uint8_t> States(Total);
+    ForParts(N, Parts, [&](unsigned K, size_t Begin, size_t End) {
+        auto T = static_cast<uint32_t>(Part[K].Tracks);
+        for (size_t I = Begin; I < End; ++I) {
+            First[I] = T;
+            const uint32_t Count = Source.Count(I);
+            for (uint32_t J = 0; J < Count; ++J, ++T) {
+                const double V = Source.Value(I, J);
+                const uint8_t State = StateOf(V);
+                Tracks[T] = TTrack{Since, NoStore};
+                States[T] = State;
+                if (State == RealState) Part[K].Real.emplace_back(T, V);
+            }
+        }
+    });
+    First[N] = static_cast<uint32_t>(Total);
+    for (const TPart& P : Part)
+        for (const auto& [T, V] : P.Real)
+            Tracks[T].Store = NewStore(V);
+    FSerials.swap(Serials);
+    FFirst.swap(First);
+    FTracks.swap(Tracks);
+    FState.swap(States);
 }
 
 uint32_t THistory::NewStore(double Base) {
@@ -616,7 +670,7 @@ void THistory::Record(const TCompiledOutputs& Outputs) {
         RecordFromElements();
         return;
     }
-    bool Refitted = false;
+    bool Refitted = false, Seen = false;
     if (FFitVersion != StructureVersion() || FFitData != Scheme.data()) {
         Refitted = true;
         // The structure changed: the tracks still fit when every element has its serial and its
@@ -630,7 +684,7 @@ void THistory::Record(const TCompiledOutputs& Outputs) {
                           std::equal(FSerials.begin(), FSerials.end(), Outputs.Serials) &&
                           std::equal(FFirst.begin(), FFirst.end(), Outputs.FirstOutput);
         // Otherwise the tracks follow the elements, as the plan names them.
-        if (!Fits) SyncWith(FNow, TFromPlan{Outputs});
+        Seen = !Fits && SyncWith(FNow, TFromPlan{Outputs});
         FFitVersion = StructureVersion();
         FFitData = Scheme.data();
     }
@@ -645,6 +699,10 @@ void THistory::Record(const TCompiledOutputs& Outputs) {
     uint32_t* Log = FLog.get() + FLogSize;
     const bool Listed = Outputs.Changed && !Refitted && FPlanPass != 0 && Outputs.Pass == FPlanPass + 1;
     FPlanPass = Outputs.Pass;
+    if (Seen) { // every track took its value from this pass: nothing changed
+        EndRun();
+        return;
+    }
     if (Listed) {
         // Only the outputs the pass changed can differ from what the tracks hold; the log wants
         // them in track order, which a bit per track gives.

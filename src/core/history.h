@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "parallel.h"
+
 namespace kelvo {
 
 struct TCompiledOutputs;
@@ -63,8 +65,10 @@ class THistory {
     // made at the first one (or at once for a pin whose values are not all 0 and 1). Until then
     // the pin's first value is in its state byte.
     struct TTrack {
-        uint32_t Since = 0; // the first pass with a value
-        uint32_t Store = NoStore;
+        // No defaults: a fresh history's tracks are filled in parts, each page by the thread
+        // that writes it.
+        uint32_t Since; // the first pass with a value
+        uint32_t Store; // NoStore for none
     };
     // The changes of a track: a chain of chunks, the last word of each linking the next one; the
     // first chunk small (64 bytes), the others big (256 bytes), so that a short track takes little
@@ -104,7 +108,9 @@ class THistory {
     uint32_t LastPassOf(uint32_t C, bool Logic) const;
     void FoldWhenDue(TStore& S, uint64_t HeadLast);
     // Matches the tracks to the elements; new pins start their history at pass Since.
-    template <class TSource> void SyncWith(uint32_t Since, const TSource& Source);
+    // True when every track is new and already holds the source's current value.
+    template <class TSource> bool SyncWith(uint32_t Since, const TSource& Source);
+    template <class TSource> void FirstTracks(uint32_t Since, const TSource& Source);
     void Sync(uint32_t Since);
     void RecordFromElements();
     // Room in the log for one more pass of Count tracks; ends the pass's run.
@@ -138,13 +144,13 @@ class THistory {
     uint32_t FNow = 0;
     uint32_t FBatch = 0;
     // Per element: its serial and its first track (FFirst has one more entry, the track count).
-    std::vector<uint64_t> FSerials;
-    std::vector<uint32_t> FFirst = std::vector<uint32_t>(1, 0);
-    std::vector<TTrack> FTracks;
+    TUnsetVector<uint64_t> FSerials;
+    TUnsetVector<uint32_t> FFirst = TUnsetVector<uint32_t>(1, 0);
+    TUnsetVector<TTrack> FTracks;
     // Per track, all the pass's loop reads for a 0/1 track: its last value (bit 0) and, before it
     // has a store, its first (bit 1); 4 when the track holds other values (its store holds the
     // last one); 5 for a track not seen yet.
-    std::vector<uint8_t> FState;
+    TUnsetVector<uint8_t> FState;
     std::vector<TStore> FStores;
     std::vector<uint32_t> FFreeStores;
     std::vector<std::unique_ptr<uint32_t[]>> FSlabs;

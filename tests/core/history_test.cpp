@@ -10,6 +10,7 @@
 #include "core/elements/gates.h"
 #include "core/elements/on_off.h"
 #include "core/history.h"
+#include "core/parallel.h"
 #include "core/scheme_file.h"
 #include "core/vcd.h"
 #include "test_helpers.h"
@@ -334,6 +335,78 @@ TEST_F(HistoryTest, AnswersAsAPlainRecordOfEveryPass) {
             CompareWithPlainRecord(Run, Seed);
             if (HasFatalFailure()) return;
         }
+}
+
+// A big scheme's first tracks are made in parts, from the elements at the start of a run or from
+// the first compiled pass when the run was not started; every part must answer as one would.
+TEST_F(HistoryTest, TracksMadeInPartsAnswerAsAPlainRecord) {
+    struct TRestore {
+        ~TRestore() { SetLoopParts(0, 0); }
+    } Restore;
+    SetLoopParts(3, 1);
+    for (const bool Started : {true, false}) {
+        ResetGlobals();
+        std::mt19937 Rng(Started ? 5 : 6);
+        const std::vector<double> Levels{1, 2.5, -3, 0.5, 0};
+        for (int32_t I = 0; I < 90; ++I) {
+            switch (Rng() % 4) {
+            case 0: { // a source at a level, 0/1 or not, from the start
+                auto S = std::make_unique<TOnOff>("");
+                S->Position = 1;
+                S->Value = Levels[Rng() % Levels.size()];
+                AddItem(std::move(S));
+                break;
+            }
+            case 1:
+                Oscillator();
+                break;
+            case 2: { // a counter of an oscillator: several outputs
+                const int32_t Osc = Oscillator();
+                const int32_t C = AddItem(std::make_unique<TCounter>(""));
+                Link(Osc, 0, C, 0);
+                break;
+            }
+            default:
+                AddItem(std::make_unique<TNot>("")); // unlinked: a constant 1
+            }
+        }
+        TPlainRecord Plain;
+        if (Started) {
+            StartProcess();
+            Plain.Start();
+        }
+        // Unstarted, the first pass recorded is pass 1 and the tracks begin there.
+        for (uint32_t P = 1; P <= 25; ++P) {
+            if (Started || P > 1)
+                for (auto& E : Scheme)
+                    if (auto* S = dynamic_cast<TOnOff*>(E.get()); S && Rng() % 4 == 0)
+                        S->Value = Levels[Rng() % Levels.size()];
+            ClearProcessedFlags();
+            ASSERT_NE(ProcessItems(), psError);
+            Plain.Take(P);
+        }
+        for (int32_t I = 0; I < static_cast<int32_t>(Scheme.size()); ++I) {
+            const TItem& E = *Scheme[static_cast<size_t>(I)];
+            for (int32_t K = 0; K < static_cast<int32_t>(E.Outputs.size()); ++K) {
+                uint32_t Since = 0;
+                ASSERT_TRUE(History.KnownSince(I, K, Since));
+                EXPECT_EQ(Since, Plain.Since(E)) << "started " << Started << " element " << I;
+                for (uint32_t P = Since; P <= History.LastPass(); ++P) {
+                    double Want = 0, Got = -7;
+                    ASSERT_TRUE(Plain.At(E, static_cast<size_t>(K), P, Want));
+                    ASSERT_TRUE(History.ValueAt(I, K, P, Got));
+                    ASSERT_EQ(Got, Want)
+                        << "started " << Started << " element " << I << "." << K << " pass " << P;
+                }
+            }
+        }
+    }
+    // Runs that edit and query at random, their tracks made in parts.
+    for (unsigned Seed = 1; Seed <= 3; ++Seed) {
+        ResetGlobals();
+        CompareWithPlainRecord({"in parts", 40, 5, 300, 60, 0}, Seed);
+        if (HasFatalFailure()) return;
+    }
 }
 
 // ---- an independent reader of value change dumps ------------------------------------------
