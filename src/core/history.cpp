@@ -40,7 +40,7 @@ template <class TVector> void Release(TVector& V) {
 
 // Slabs grow from 4 units by half and a third in turn (4, 6, 8, 12, 16, ...) up to 4096: a small
 // scheme's history stays small.
-uint32_t SlabSize(size_t K) {
+constexpr uint32_t SlabSize(size_t K) {
     return K >= 20 ? 4096u : (K % 2 ? 6u : 4u) << (K / 2);
 }
 
@@ -97,12 +97,13 @@ void THistory::ForgetTracks() {
     Release(FStores);
     Release(FFreeStores);
     Release(FSlabs);
+    Release(FSpareSlabs);
     FSlabFill = 0;
     Release(FFreeChunks);
     Release(FFreeBig);
     Release(FRuns);
     FLog.reset();
-    FLogSize = FLogCapacity = 0;
+    FLogSize = FLogCapacity = FLogTouched = 0;
     Release(FLogValues);
 }
 
@@ -295,7 +296,26 @@ uint32_t THistory::NewChunk(bool Big) {
             FFreeChunks.push_back(static_cast<uint32_t>(FSlabs.size() - 1) << SlabBits | FSlabFill);
         // The slab number must leave the top bit free (2^19 slabs of 256 KiB).
         if (FSlabs.size() >= (BigChunk >> SlabBits) - 1) throw std::bad_alloc();
-        FSlabs.emplace_back(new uint32_t[size_t{SlabSize(FSlabs.size())} * ChunkWords]);
+        const size_t Words = size_t{SlabSize(FSlabs.size())} * ChunkWords;
+        if (FSlabs.size() < 20) {
+            FSlabs.emplace_back(new uint32_t[Words]);
+        } else {
+            static_assert(SlabSize(20) == SlabSize(1000)); // from here on all slabs are alike
+            if (FSpareSlabs.empty()) {
+                // More at once as the history grows: one slab per thread.
+                const unsigned Group = static_cast<unsigned>(std::clamp<size_t>(FSlabs.size() / 8, 1, 8));
+                for (unsigned K = 0; K < Group; ++K)
+                    FSpareSlabs.emplace_back(new uint32_t[Words]);
+                constexpr size_t PageWords = 4096 / sizeof(uint32_t);
+                ForParts(Group, Group, [&](unsigned, size_t Begin, size_t End) {
+                    for (size_t K = Begin; K < End; ++K)
+                        for (size_t W = 0; W < Words; W += PageWords)
+                            FSpareSlabs[K][W] = 0;
+                });
+            }
+            FSlabs.push_back(std::move(FSpareSlabs.back()));
+            FSpareSlabs.pop_back();
+        }
         FSlabFill = 0;
     }
     const uint32_t C = static_cast<uint32_t>(FSlabs.size() - 1) << SlabBits | FSlabFill;
@@ -469,13 +489,32 @@ void THistory::Fold(TStore& S) {
 }
 
 void THistory::ReserveLog(size_t Count) {
+    const size_t Need = FLogSize + Count;
     // Grown by half, never shrunk: a long run settles on the size its batches need.
-    if (FLogCapacity >= FLogSize + Count) return;
-    const size_t Capacity = std::max(FLogSize + Count, FLogCapacity + FLogCapacity / 2);
-    std::unique_ptr<uint32_t[]> Log(new uint32_t[Capacity]);
-    std::copy(FLog.get(), FLog.get() + FLogSize, Log.get());
-    FLog = std::move(Log);
-    FLogCapacity = Capacity;
+    if (FLogCapacity < Need) {
+        const size_t Capacity = std::max(Need, FLogCapacity + FLogCapacity / 2);
+        std::unique_ptr<uint32_t[]> Log(new uint32_t[Capacity]);
+        const uint32_t* From = FLog.get();
+        uint32_t* To = Log.get();
+        ForParts(FLogSize, LoopParts(FLogSize), [&](unsigned, size_t Begin, size_t End) {
+            std::copy(From + Begin, From + End, To + Begin);
+        });
+        FLog = std::move(Log);
+        FLogCapacity = Capacity;
+        FLogTouched = FLogSize;
+    }
+    // Until the log has settled, the pass may write to fresh pages: they are touched first, on
+    // several threads.
+    if (FLogTouched < Need) {
+        uint32_t* Fresh = FLog.get() + FLogTouched;
+        const size_t N = Need - FLogTouched;
+        ForParts(N, LoopParts(N), [Fresh](unsigned, size_t Begin, size_t End) {
+            for (size_t W = Begin; W < End; W += 4096 / sizeof(uint32_t))
+                Fresh[W] = 0;
+            Fresh[End - 1] = 0;
+        });
+        FLogTouched = Need;
+    }
 }
 
 void THistory::EndRun() {
@@ -857,6 +896,7 @@ size_t THistory::MemoryBytes() const {
                (FFreeChunks.capacity() + FFreeBig.capacity()) * sizeof(uint32_t);
     for (size_t K = 0; K < FSlabs.size(); ++K)
         B += size_t{SlabSize(K)} * ChunkWords * sizeof(uint32_t);
+    B += FSpareSlabs.size() * size_t{SlabSize(20)} * ChunkWords * sizeof(uint32_t);
     return B;
 }
 

@@ -155,12 +155,16 @@ class THistory {
     std::vector<uint32_t> FFreeStores;
     std::vector<std::unique_ptr<uint32_t[]>> FSlabs;
     uint32_t FSlabFill = 0; // chunks used of the last slab
+    // Slabs of the largest size made ahead, their pages touched on several threads: a long
+    // history takes a fresh slab every few passes, and a fresh page costs more than its writes.
+    std::vector<std::unique_ptr<uint32_t[]>> FSpareSlabs;
     std::vector<uint32_t> FFreeChunks, FFreeBig;
     // The pass log: track numbers in ascending order per pass (the top bit set when a value
     // follows in FLogValues), sorted into the tracks every few passes. Sizes are the vectors'
     // used parts; the vectors only grow.
     std::unique_ptr<uint32_t[]> FLog; // uninitialised: only the used part is ever read
     size_t FLogSize = 0, FLogCapacity = 0;
+    size_t FLogTouched = 0; // entries of the log's memory written at least once
     std::vector<double> FLogValues;
     std::vector<TRun> FRuns;
 };

@@ -75,6 +75,8 @@ template <class TTest> bool LeastWhere(double Guess, TTest Test, double& Least) 
     return false;
 }
 
+} // namespace
+
 void SetPeriod(TGenerator& E) {
     E.Period = 1.0L / static_cast<long double>(E.Freq);
     E.PeriodFreq = E.Freq;
@@ -88,28 +90,9 @@ void SetPeriod(TGenerator& E) {
             static_cast<double>(P), [P](double T) { return EndsAt(T, P); }, E.EndFrom);
 }
 
-} // namespace
-
-bool GeneratorStep(TGenerator& E, double& Out) {
-    // A zero frequency has no period; the pass fails as any arithmetic fault would.
-    if (E.Freq == 0) return false;
-    if (std::bit_cast<uint64_t>(E.Freq) != std::bit_cast<uint64_t>(E.PeriodFreq)) SetPeriod(E);
-    // The sum runs in extended precision and T is stored back as a double: the rounding of the
-    // accumulated T decides the pass in which a period ends. (After the call above, so that the
-    // new T goes straight to the tests below rather than through the stack.)
-    E.T = static_cast<double>(static_cast<long double>(E.T) + 0.1L);
-    bool Low, Ends;
-    if (E.Thresholds) { // the same tests, found once per period as the points where they change
-        Low = E.T < E.HighFrom;
-        Ends = E.T >= E.EndFrom;
-    } else {
-        Low = LowAt(E.T, E.Period);
-        Ends = EndsAt(E.T, E.Period);
-    }
-    E.Value = Low ? 0 : 1;
-    if (Ends) E.T = 0;
-    Out = E.Value;
-    return true;
+void GeneratorTests(const TGenerator& E, bool& Low, bool& Ends) {
+    Low = LowAt(E.T, E.Period);
+    Ends = EndsAt(E.T, E.Period);
 }
 
 TProcessState TGenerator::Calculate() {

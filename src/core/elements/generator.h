@@ -1,6 +1,9 @@
 // The clock generator: a square wave of 0 and 1 counted in passes of 0.1 s.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 #include "../item.h"
 
 namespace kelvo {
@@ -9,8 +12,13 @@ constexpr int32_t GeneratorWidth = 40, GeneratorHeight = 50;
 
 class TGenerator;
 // One pass of a generator: advances its time and answers its output in Out; false for a zero
-// frequency. Shared with the compiled pass.
-bool GeneratorStep(TGenerator& E, double& Out);
+// frequency. Shared with the compiled pass, which runs it inline.
+inline bool GeneratorStep(TGenerator& E, double& Out);
+// Finds the period and the thresholds for the frequency, after a change of it.
+void SetPeriod(TGenerator& E);
+// Whether the output is 0, and whether the period ends, at the time E.T, tested in extended
+// precision.
+void GeneratorTests(const TGenerator& E, bool& Low, bool& Ends);
 
 class TGenerator : public TItem {
   public:
@@ -36,5 +44,25 @@ class TGenerator : public TItem {
     std::string AsString() override;
     std::string GetFromString(std::string& S) override;
 };
+
+inline bool GeneratorStep(TGenerator& E, double& Out) {
+    // A zero frequency has no period; the pass fails as any arithmetic fault would.
+    if (E.Freq == 0) return false;
+    if (std::bit_cast<uint64_t>(E.Freq) != std::bit_cast<uint64_t>(E.PeriodFreq)) SetPeriod(E);
+    // The sum runs in extended precision and T is stored back as a double: the rounding of the
+    // accumulated T decides the pass in which a period ends.
+    E.T = static_cast<double>(static_cast<long double>(E.T) + 0.1L);
+    bool Low, Ends;
+    if (E.Thresholds) { // the same tests, found once per period as the points where they change
+        Low = E.T < E.HighFrom;
+        Ends = E.T >= E.EndFrom;
+    } else {
+        GeneratorTests(E, Low, Ends);
+    }
+    E.Value = Low ? 0 : 1;
+    if (Ends) E.T = 0;
+    Out = E.Value;
+    return true;
+}
 
 } // namespace kelvo
