@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -17,7 +16,9 @@ size_t MinPerPart = DefaultMinPerPart;
 // microseconds, and a build runs several loops in a row. Between loops a worker spins a little
 // before it sleeps, as waking one takes about as long.
 struct TPool {
-    std::mutex Running;               // held while a loop runs
+    // Set while a loop runs on the workers: a loop started meanwhile, from a part or from another
+    // thread, finds it set and runs its parts in turn (a mutex could not be tried by its owner).
+    std::atomic<bool> Running{false};
     std::vector<std::thread> Workers; // worker K runs part K + 1
     // Counts the loops run, times 256, plus the parts of the last: a worker that skips a loop
     // reads its part count with the loop's number, not from a field the next loop rewrites.
@@ -70,9 +71,16 @@ TPool& Pool() {
 
 void RunParts(unsigned Parts, void (*Fn)(void*, unsigned), void* Ctx) {
     TPool& P = Pool();
-    std::unique_lock<std::mutex> Running(P.Running, std::try_to_lock);
+    bool Idle = false;
+    const bool Owner = P.Running.compare_exchange_strong(Idle, true, std::memory_order_acquire);
+    struct TRelease {
+        std::atomic<bool>* Running;
+        ~TRelease() {
+            if (Running) Running->store(false, std::memory_order_release);
+        }
+    } Release{Owner ? &P.Running : nullptr};
     unsigned Shared = 1; // parts 0 to Shared - 1 run on the workers and here
-    if (Running.owns_lock()) {
+    if (Owner) {
         while (P.Workers.size() + 1 < std::min(Parts, 255u)) {
             try {
                 const unsigned Part = static_cast<unsigned>(P.Workers.size()) + 1;
