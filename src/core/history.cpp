@@ -306,11 +306,9 @@ uint32_t THistory::NewChunk(bool Big) {
                 const unsigned Group = static_cast<unsigned>(std::clamp<size_t>(FSlabs.size() / 8, 1, 8));
                 for (unsigned K = 0; K < Group; ++K)
                     FSpareSlabs.emplace_back(new uint32_t[Words]);
-                constexpr size_t PageWords = 4096 / sizeof(uint32_t);
                 ForParts(Group, Group, [&](unsigned, size_t Begin, size_t End) {
                     for (size_t K = Begin; K < End; ++K)
-                        for (size_t W = 0; W < Words; W += PageWords)
-                            FSpareSlabs[K][W] = 0;
+                        TouchPages(FSpareSlabs[K].get(), Words);
                 });
             }
             FSlabs.push_back(std::move(FSpareSlabs.back()));
@@ -508,11 +506,8 @@ void THistory::ReserveLog(size_t Count) {
     if (FLogTouched < Need) {
         uint32_t* Fresh = FLog.get() + FLogTouched;
         const size_t N = Need - FLogTouched;
-        ForParts(N, LoopParts(N), [Fresh](unsigned, size_t Begin, size_t End) {
-            for (size_t W = Begin; W < End; W += 4096 / sizeof(uint32_t))
-                Fresh[W] = 0;
-            Fresh[End - 1] = 0;
-        });
+        ForParts(N, LoopParts(N),
+                 [Fresh](unsigned, size_t Begin, size_t End) { TouchPages(Fresh + Begin, End - Begin); });
         FLogTouched = Need;
     }
 }

@@ -75,4 +75,14 @@ template <class T> struct TUnsetAllocator : std::allocator<T> {
 };
 template <class T> using TUnsetVector = std::vector<T, TUnsetAllocator<T>>;
 
+// Writes a zero into every page of Data[0, N) of a trivial type, its last element included:
+// memory about to be filled is then mapped by the thread that calls it, not by the one that
+// fills it later.
+template <class T> void TouchPages(T* Data, size_t N) {
+    constexpr size_t PerPage = std::max<size_t>(1, 4096 / sizeof(T));
+    for (size_t I = 0; I < N; I += PerPage)
+        Data[I] = T{};
+    if (N) Data[N - 1] = T{};
+}
+
 } // namespace kelvo

@@ -972,7 +972,6 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
             const char* A = static_cast<const char*>(TouchAt[Touch + Ahead]);
             const TPlan::TTouchSpan Span = TouchSpan[Touch + Ahead];
             __builtin_prefetch(A + Span.First);
-            __builtin_prefetch(A + sizeof(TItem)); // where a kind's own fields begin
             __builtin_prefetch(A + Span.Last);
         }
         return TouchItem[Touch++];

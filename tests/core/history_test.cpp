@@ -340,10 +340,7 @@ TEST_F(HistoryTest, AnswersAsAPlainRecordOfEveryPass) {
 // A big scheme's first tracks are made in parts, from the elements at the start of a run or from
 // the first compiled pass when the run was not started; every part must answer as one would.
 TEST_F(HistoryTest, TracksMadeInPartsAnswerAsAPlainRecord) {
-    struct TRestore {
-        ~TRestore() { SetLoopParts(0, 0); }
-    } Restore;
-    SetLoopParts(3, 1);
+    const TLoopPartsForTest Parts(3, 1);
     for (const bool Started : {true, false}) {
         ResetGlobals();
         std::mt19937 Rng(Started ? 5 : 6);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/parallel.h"
+#include "test_helpers.h"
 
 using namespace kelvo;
 
@@ -76,10 +77,7 @@ TEST(ParallelTest, LoopsInsideAPartOrFromTwoThreadsAtOnceRunToTheirEnd) {
 }
 
 TEST(ParallelTest, LoopPartsFollowTheSizeAndTheLimitsSet) {
-    struct TRestore {
-        ~TRestore() { SetLoopParts(0, 0); }
-    } Restore;
-    SetLoopParts(3, 10);
+    const test::TLoopPartsForTest Parts(3, 10);
     EXPECT_EQ(LoopParts(0), 1u);
     EXPECT_EQ(LoopParts(25), 2u);
     EXPECT_EQ(LoopParts(1000), 3u);

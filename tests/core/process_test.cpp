@@ -711,10 +711,7 @@ TEST_F(ProcessTest, EveryKindMatchesTheRecursionUnderEveryKindOfEdit) {
 // Plan building splits its loops among threads on large schemes; split as finely as possible,
 // small schemes show every way a part's links, values and outputs can join the others'.
 TEST_F(ProcessTest, PlansBuiltInPartsMatchTheRecursion) {
-    struct TParts {
-        TParts() { SetLoopParts(3, 1); }
-        ~TParts() { SetLoopParts(0, 0); }
-    } Parts;
+    const TLoopPartsForTest Parts(3, 1);
     ExpectEveryKindMatchesTheRecursion(1, 300);
 }
 

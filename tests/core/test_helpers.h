@@ -14,6 +14,7 @@
 #include "core/canvas.h"
 #include "core/dialogs.h"
 #include "core/item.h"
+#include "core/parallel.h"
 #include "core/scheme.h"
 
 namespace kelvo::test {
@@ -22,6 +23,12 @@ namespace kelvo::test {
 void ResetGlobals();
 // A file's whole text, bytes as they are (empty when it cannot be read).
 std::string ReadAll(const std::filesystem::path& File);
+
+// The core's loops split as SetLoopParts sets them while it lives, then as by default again.
+struct TLoopPartsForTest {
+    TLoopPartsForTest(unsigned MaxParts, size_t MinPerPart) { SetLoopParts(MaxParts, MinPerPart); }
+    ~TLoopPartsForTest() { SetLoopParts(0, 0); }
+};
 
 class CoreTest : public ::testing::Test {
   protected:

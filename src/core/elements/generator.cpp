@@ -1,6 +1,5 @@
 #include "generator.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
