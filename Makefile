@@ -32,12 +32,10 @@ test: build
 bench: BUILD = build-bench
 bench: BUILD_TYPE = Release
 bench: CMAKE_ARGS += -DKELVO_BENCH=ON
-# Each benchmark runs in a process of its own, so that none inherits the heap another left.
+# Each benchmark runs in a process of its own (bench/run.sh); one that reports an error fails.
 # The view benchmark paints on the offscreen platform.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; \
-	  for t in $$($$b --benchmark_list_tests); do \
-	    $$b --benchmark_filter="^$$t\$$" 2>/dev/null | grep -E '^BM_' || exit 1; done; done
+	@bash bench/run.sh $(BUILD)/bench
 
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
