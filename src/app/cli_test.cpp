@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli_output.h"
 #include "core/history.h"
 #include "core/record_text.h"
 #include "core/scheme_file.h"
@@ -64,6 +65,8 @@ int TestVectorsCommand(const std::vector<std::string>& Args) {
         return ExitSimulation;
     }
     std::printf("%s\n", VectorSummary(Report).c_str());
+    // The rows and the summary went nowhere: no answer may look like a verdict.
+    if (!cli::StandardOutputWritten()) return ExitUsage;
     return Report.Failed > 0 ? ExitFailed : 0;
 }
 
