@@ -1,11 +1,13 @@
 #include "pass.h"
 
+#include <atomic>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
 #include <vector>
 
+#include "document.h"
 #include "elements/alu.h"
 #include "elements/connector.h"
 #include "elements/counter.h"
@@ -19,28 +21,28 @@
 
 namespace kelvo {
 
-namespace {
-uint64_t TheStructureVersion = 1;
-bool ValuesWrittenOutside = true;
-} // namespace
-
 void StructureChanged() {
-    ++TheStructureVersion;
+    ++CurrentDocument().StructureVersion;
 }
 
 uint64_t StructureVersion() {
-    return TheStructureVersion;
+    return CurrentDocument().StructureVersion;
 }
 
 void PinValuesChanged() {
-    ValuesWrittenOutside = true;
+    CurrentDocument().ValuesWrittenOutside = true;
 }
 
 void SetAllProcessStates(TProcessState S) {
-    ProcessStateOfEpoch = S;
-    if (++ProcessStateEpoch != 0) return;
+    // Epochs are drawn from one counter for all documents, so that an element moved from one
+    // document to another never reads a state stamped in the other as current.
+    static std::atomic<uint32_t> LastEpoch{1};
+    TProcessEpoch& E = CurrentDocument().Epoch;
+    E.StateOfEpoch = S;
+    E.Epoch = LastEpoch.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (E.Epoch != 0) return;
     // The counter wrapped: a stamp from long ago could read as current, so every state is set.
-    ProcessStateEpoch = 1;
+    E.Epoch = LastEpoch.fetch_add(1, std::memory_order_relaxed) + 1;
     for (auto& Item : Scheme)
         if (Item) Item->ProcessState = S;
 }
@@ -77,7 +79,7 @@ thread_local std::vector<TFrame> WorkStack;
 // Runs the work stack until it is back to Base entries.
 TProcessState RunWork(size_t Base) {
     std::vector<TFrame>& Stack = WorkStack;
-    ValuesWrittenOutside = true; // the compiled plan rereads what the recursion wrote
+    CurrentDocument().ValuesWrittenOutside = true; // the compiled plan rereads what the recursion wrote
     auto Fail = [&] {
         Stack.resize(Base);
         return psError;
@@ -259,7 +261,14 @@ struct TPlan {
 #ifndef NDEBUG
     std::vector<uint64_t> Signature;
 #endif
-} Plan;
+};
+
+// The current document's plan, made at its first pass.
+TPlan& CurrentPlan() {
+    std::shared_ptr<void>& Slot = CurrentDocument().PassPlan;
+    if (!Slot) Slot = std::make_shared<TPlan>();
+    return *static_cast<TPlan*>(Slot.get());
+}
 
 TOpInfo InfoOf(const TPlan& P, uint32_t K) {
     const uint32_t I = P.ItemOf[K];
@@ -416,7 +425,7 @@ void Build(TPlan& P) {
     P.Built = true;
     P.Fresh = false;
     P.Rebuilt = true;
-    P.Version = TheStructureVersion;
+    P.Version = CurrentDocument().StructureVersion;
     P.Size = Scheme.size();
     P.Data = Scheme.data();
 #ifndef NDEBUG
@@ -735,11 +744,12 @@ void Build(TPlan& P) {
             P.OpFirstOutput[Op] = P.FirstOutput[P.ItemOf[Op]];
     });
     P.Pending.reserve(N); // the first pass lists most operations: no copies as it grows
-    ValuesWrittenOutside = false;
+    CurrentDocument().ValuesWrittenOutside = false;
 }
 
 bool PlanFits(const TPlan& P) {
-    return P.Built && P.Version == TheStructureVersion && P.Size == Scheme.size() && P.Data == Scheme.data();
+    return P.Built && P.Version == CurrentDocument().StructureVersion && P.Size == Scheme.size() &&
+           P.Data == Scheme.data();
 }
 
 // Writes operation I's input values, and its output values unless Outputs is false, to its
@@ -869,7 +879,7 @@ TProcessState FailAt(TPlan& P, uint32_t K, TProcessState State) {
         for (uint32_t J = 0; J < A.NIn && J < E.Inputs.size() && E.Inputs[J].FromItem != Child; ++J)
             E.Inputs[J].Value = P.Out[P.Src[A.In + J]];
     }
-    ValuesWrittenOutside = true;
+    CurrentDocument().ValuesWrittenOutside = true;
     return psError;
 }
 
@@ -922,7 +932,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
             Build(P); // what it pulls decides the order
             return P.Recursive ? RecursivePass() : RunPlan(P, Write);
         }
-    if (ValuesWrittenOutside) {
+    if (CurrentDocument().ValuesWrittenOutside) {
         WriteBack(P);
         P.Fresh = true;
     }
@@ -937,7 +947,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
             for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
                 P.Out[I.Out + J] = E.Outputs[J].Value;
         }
-        ValuesWrittenOutside = false;
+        CurrentDocument().ValuesWrittenOutside = false;
     }
     for (const TPlan::TGeneric& G : P.Generic) {
         if (!G.ReadEarly) continue;
@@ -1133,7 +1143,9 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
 } // namespace
 
 bool CompiledPassOutputs(TCompiledOutputs& Outputs) {
-    if (!Plan.Complete || ValuesWrittenOutside || !PlanFits(Plan) || Plan.Recursive) return false;
+    TPlan& Plan = CurrentPlan();
+    if (!Plan.Complete || CurrentDocument().ValuesWrittenOutside || !PlanFits(Plan) || Plan.Recursive)
+        return false;
     Outputs.Values = Plan.Out.data();
     Outputs.Slots = Plan.OutSlots.data();
     Outputs.Count = Plan.OutSlots.size();
@@ -1150,14 +1162,17 @@ bool CompiledPassOutputs(TCompiledOutputs& Outputs) {
 }
 
 void SyncPinValues() {
+    TPlan& Plan = CurrentPlan();
     WriteBack(Plan);
 }
 
 size_t PendingPinEntries() {
+    TPlan& Plan = CurrentPlan();
     return Plan.Pending.size();
 }
 
 void SyncItemPinValues(int32_t Index) {
+    TPlan& Plan = CurrentPlan();
     if (Plan.Pending.empty()) return;
     if (!PlanFits(Plan) || Plan.Recursive) return WriteBack(Plan);
     if (Index < 0 || static_cast<size_t>(Index) >= Plan.PosOf.size()) return;
@@ -1176,7 +1191,7 @@ TProcessState ProcessFrom(TItem& Root) {
 
 TProcessState PullInputValues(TItem& Item) {
     SyncPinValues();
-    ValuesWrittenOutside = true;
+    CurrentDocument().ValuesWrittenOutside = true;
     for (TInput& In : Item.Inputs) {
         TItem* Source = nullptr;
         TPull P = PullInput(In, Source);
@@ -1190,6 +1205,7 @@ TProcessState PullInputValues(TItem& Item) {
 }
 
 TProcessState PassOverScheme(TPinWrite Write) {
+    TPlan& Plan = CurrentPlan();
     Plan.Complete = false;
     SetAllProcessStates(psNone);
     if (!PlanFits(Plan)) Build(Plan);
