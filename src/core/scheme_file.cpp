@@ -292,7 +292,7 @@ std::string LoadSchemeFromStream(std::istream& F, const TLoadProgress& Progress)
     FileVersion = Version;
     if (FileVersion == "2.0") return LoadScheme_V2(F, Progress);
     if (FileVersion == "1.0" || FileVersion == "1.1") return LoadScheme_V1(F, Progress);
-    return "Неподдерживаемая версия файла " + VisibleText(FileVersion);
+    return "Неподдерживаемая версия файла " + VisibleText(FileVersion.Get());
 }
 
 std::string LoadScheme(const std::string& FileName, const TLoadProgress& Progress) {
