@@ -122,16 +122,15 @@ void BM_LoadScheme(benchmark::State& State) {
     }
     if (Scheme.size() != static_cast<size_t>(Count)) State.SkipWithError("wrong element count");
     State.counters["resident_bytes_per_element"] = Memory / static_cast<double>(Count);
-    State.counters["MB_per_s"] = benchmark::Counter(
-        static_cast<double>(fs::file_size(P)) * static_cast<double>(State.iterations()) / 1e6,
-        benchmark::Counter::kIsRate);
+    State.counters["MB_per_s"] = benchmark::Counter(static_cast<double>(fs::file_size(P)) *
+                                                        static_cast<double>(State.iterations()) / 1e6,
+                                                    benchmark::Counter::kIsRate);
     State.counters["ns_per_element"] =
         benchmark::Counter(static_cast<double>(Count) * static_cast<double>(State.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     DeleteScheme();
     fs::remove(P);
 }
-
 
 // ---- a tight reference: what reading and writing this text costs at the least ---------------
 //
@@ -169,8 +168,10 @@ struct TRefReader {
     const char* End;
     bool Ok = true;
     void Expect(std::string_view T) {
-        if (static_cast<size_t>(End - P) < T.size() || std::memcmp(P, T.data(), T.size()) != 0) Ok = false;
-        else P += T.size();
+        if (static_cast<size_t>(End - P) < T.size() || std::memcmp(P, T.data(), T.size()) != 0)
+            Ok = false;
+        else
+            P += T.size();
     }
     uint32_t Quoted(std::string& Arena, uint32_t& Length) {
         Expect("\"");
@@ -356,7 +357,8 @@ bool SaveReference(const std::string& FileName, const TRefScheme& S) {
     }
     const int Fd = ::open(FileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (Fd < 0) return false;
-    const bool Ok = ::write(Fd, W.Out.data(), W.Out.size()) == static_cast<ssize_t>(W.Out.size()) && ::fsync(Fd) == 0;
+    const bool Ok =
+        ::write(Fd, W.Out.data(), W.Out.size()) == static_cast<ssize_t>(W.Out.size()) && ::fsync(Fd) == 0;
     return ::close(Fd) == 0 && Ok;
 }
 
@@ -385,9 +387,9 @@ void BM_LoadReference(benchmark::State& State) {
     State.counters["ns_per_element"] =
         benchmark::Counter(static_cast<double>(Count) * static_cast<double>(State.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    State.counters["MB_per_s"] = benchmark::Counter(
-        static_cast<double>(fs::file_size(P)) * static_cast<double>(State.iterations()) / 1e6,
-        benchmark::Counter::kIsRate);
+    State.counters["MB_per_s"] = benchmark::Counter(static_cast<double>(fs::file_size(P)) *
+                                                        static_cast<double>(State.iterations()) / 1e6,
+                                                    benchmark::Counter::kIsRate);
 }
 
 void BM_SaveReference(benchmark::State& State) {
