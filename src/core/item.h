@@ -222,8 +222,8 @@ class TItem {
     TProcessState GetInputValues();
     std::string InputsToStr();
     std::string OutputsToStr();
-    std::string GetInputsFromString(std::string S);
-    std::string GetOutputsFromString(std::string S);
+    std::string GetInputsFromString(std::string_view S);
+    std::string GetOutputsFromString(std::string_view S);
 };
 
 // The serial number the next element made gets (they only grow).
