@@ -14,6 +14,7 @@
 #include "gui/error_message.h"
 #include "gui/export_image.h"
 #include "gui/file_save.h"
+#include "gui/guarded_application.h"
 #include "gui/main_window.h"
 #include "gui/number_text.h"
 #include "support/file_write.h"
@@ -81,7 +82,7 @@ int main(int argc, char* argv[]) {
     if (kelvo::BatchMode() && NoDisplay()) qputenv("QT_QPA_PLATFORM", "offscreen");
 
     kelvo::IgnoreFileSizeSignal(); // a save cut by the file-size limit fails with a message
-    QApplication App(argc, argv);
+    kelvo::TGuardedApplication App(argc, argv);
     QLocale::setDefault(QLocale::c());
     App.setWindowIcon(QIcon(QStringLiteral(":/icons/kelvo-256.png")));
     if (!ExportFile.isEmpty()) return kelvo::ExportFromCommandLine(SchemeFile, ExportFile);
