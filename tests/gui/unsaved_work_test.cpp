@@ -44,7 +44,8 @@ class UnsavedWorkTest : public QObject, public TWindowFixture {
     QString Example(const QString& Name) {
         const QString Copy = Path(Name);
         QFile::remove(Copy);
-        if (!QFile::copy(QString(KELVO_EXAMPLES) + "/" + Name, Copy)) qWarning("cannot copy %s", qPrintable(Name));
+        if (!QFile::copy(QString(KELVO_EXAMPLES) + "/" + Name, Copy))
+            qWarning("cannot copy %s", qPrintable(Name));
         QFile::setPermissions(Copy, QFile::ReadOwner | QFile::WriteOwner);
         return Copy;
     }
@@ -75,7 +76,7 @@ class UnsavedWorkTest : public QObject, public TWindowFixture {
         const int32_t Net = FirstNet();
         QVERIFY(Net >= 0);
         TTrainingForm* T = F->TrainingForm;
-        T->AskOpenFileName = [Name] { return QString(KELVO_EXAMPLES) + "/" + Name + ".csv"; };
+        T->AskOpenFileName = [Name] { return QString(KELVO_EXAMPLES) + "/" + Name + ".data.csv"; };
         TModalScript Script;
         Script.Then([T](QWidget* W) {
             QCOMPARE(W, T);
