@@ -136,9 +136,9 @@ class EveryKindTest : public QObject, public TWindowFixture {
             if (!C.ActionName) Unplaced << C.Keyword;
         }
         WithDialog.sort();
-        QCOMPARE(WithDialog,
-                 QStringList({"ALU", "Connector", "Counter", "Generator", "Indicator7", "Keyboard", "Lamp",
-                              "NeuralNet", "Neuron", "OnOff", "Switch", "Text", "Voltmeter"}));
+        QCOMPARE(WithDialog, QStringList({"ALU", "And", "Connector", "Counter", "Generator", "Indicator7",
+                                          "Keyboard", "Lamp", "NeuralNet", "Neuron", "Not", "OnOff", "Or",
+                                          "Switch", "Text", "Voltmeter"}));
         QCOMPARE(Unplaced, QStringList({"Connector", "Socket"}));
     }
 
@@ -154,7 +154,7 @@ class EveryKindTest : public QObject, public TWindowFixture {
                 QCOMPARE(A->text(), QString::fromUtf8(K.Caption));
             }
         QCOMPARE(F->findChildren<THelpTextForm*>(QString(), Qt::FindDirectChildrenOnly).size(),
-                 2); // counter, ALU
+                 1); // the ALU; the counter's dialog has its name too
         QWidget Other;
         TTextForm& Made = KindDialog<TTextForm>(Other);
         QCOMPARE(Made.parentWidget(), &Other);

@@ -22,6 +22,7 @@ void TNot::Draw(TCanvas& Canvas) {
     DrawInputs(Canvas);
     DrawOutputs(Canvas);
     Canvas.Ellipse(Px(RX + Round(Scale * 40)), Px(RCY), Px(Scale * 5), Px(Scale * 5));
+    DrawNameLabel(Canvas, RX + Round(NotWidth * Scale * 0.5), RY + Round(NotHeight * Scale) + 1);
 }
 
 TProcessState TNot::Calculate() {
@@ -64,6 +65,7 @@ void TTwoInputGate::Draw(TCanvas& Canvas) {
     DrawOutputs(Canvas);
     if (Inversion)
         Canvas.Ellipse(Px(RX + Round(Width(Canvas) * Scale)), Px(RCY), Px(Scale * 5), Px(Scale * 5));
+    DrawNameLabel(Canvas, RX + Round(Width(Canvas) * Scale * 0.5), RY + Round(Height(Canvas) * Scale) + 1);
 }
 
 std::string TTwoInputGate::AsString() {
@@ -87,7 +89,7 @@ TProcessState TAnd::Calculate() {
     for (const TInput& In : Inputs)
         Res = Res && In.Value >= Logical1Bottom;
     if (Outputs.empty()) return psError;
-    Outputs[0].Value = Res ? 1 : 0;
+    Outputs[0].Value = Res != Inversion ? 1 : 0;
     return psDone;
 }
 
@@ -96,7 +98,7 @@ TProcessState TOr::Calculate() {
     for (const TInput& In : Inputs)
         Res = Res || In.Value >= Logical1Bottom;
     if (Outputs.empty()) return psError;
-    Outputs[0].Value = Res ? 1 : 0;
+    Outputs[0].Value = Res != Inversion ? 1 : 0;
     return psDone;
 }
 
