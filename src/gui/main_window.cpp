@@ -276,16 +276,31 @@ void TMainForm::ShowWiringError(const std::string& S) {
     ShowError(QString::fromStdString(S), emModal, emNoStopTimers);
 }
 
-void TMainForm::ZoomInActionExecute() {
-    Scale = Scale * ZoomStep;
+void TMainForm::ZoomAt(bool In, int32_t PX, int32_t PY) {
+    // The scheme point under (PX, PY) stays under it.
+    const double SX = (PX + static_cast<double>(SchemeDX)) / Scale,
+                 SY = (PY + static_cast<double>(SchemeDY)) / Scale;
+    Scale = In ? Scale * ZoomStep : Scale / ZoomStep;
     CorrectScrollBars();
+    // The scroll bars start at 0: left of the scheme's origin there is nothing to scroll to.
+    const auto Place = [](QScrollBar* Bar, double V) {
+        const int P =
+            static_cast<int>(std::clamp(std::round(V), 0.0, double{std::numeric_limits<int32_t>::max()}));
+        if (P > Bar->maximum()) Bar->setMaximum(P);
+        Bar->setValue(P);
+        return Bar->value();
+    };
+    SchemeDX = Place(HScrollBar, SX * Scale - PX);
+    SchemeDY = Place(VScrollBar, SY * Scale - PY);
     RepaintView();
 }
 
+void TMainForm::ZoomInActionExecute() {
+    ZoomAt(true, (SchemePanel->width() - ScrollBarSize) / 2, (SchemePanel->height() - ScrollBarSize) / 2);
+}
+
 void TMainForm::ZoomOutActionExecute() {
-    Scale = Scale / ZoomStep;
-    CorrectScrollBars();
-    RepaintView();
+    ZoomAt(false, (SchemePanel->width() - ScrollBarSize) / 2, (SchemePanel->height() - ScrollBarSize) / 2);
 }
 
 void TMainForm::ZoomFitActionExecute() {

@@ -88,7 +88,8 @@ class TMainForm : public QMainWindow {
     void SchemePanelMouseMove(Qt::KeyboardModifiers Shift, int32_t X, int32_t Y);
     void SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int32_t X, int32_t Y);
     void SchemePanelDblClick();
-    void SchemePanelMouseWheel(Qt::KeyboardModifiers Shift, int32_t WheelDelta);
+    // X, Y: the pointer, which Ctrl+wheel zooms about.
+    void SchemePanelMouseWheel(Qt::KeyboardModifiers Shift, int32_t WheelDelta, int32_t X, int32_t Y);
     // Ends the drawing of NewBus: a trailing segment of length 0 goes, neighbouring segments of
     // one direction merge; a bus left without any segment is removed again.
     void FinishNewBus();
@@ -208,8 +209,13 @@ class TMainForm : public QMainWindow {
     // The caption: the file name, with "*" in front while the scheme has unsaved changes.
     void UpdateCaption();
     bool MouseMoved = false;
+    // The connected input a press went down on, whose wire end a drag takes off; -1 when none.
+    int32_t FRewireItem = -1, FRewireInput = -1;
     void SetViewCursor(Qt::CursorShape Shape);
     void ItemPropertiesActionExecute();
+    // Zooms in or out keeping the scheme point at view pixel (PX, PY) where it is.
+    void ZoomAt(bool In, int32_t PX, int32_t PY);
+    // The keys and buttons zoom about the view's centre.
     void ZoomInActionExecute();
     void ZoomOutActionExecute();
     // Throws away a wire being drawn and ends a bus being drawn (Escape, a right click).

@@ -11,6 +11,7 @@
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "core/scheme_edit.h"
+#include "core/segment.h"
 #include "core/wire_operations.h"
 #include "main_window.h"
 
@@ -99,6 +100,74 @@ void RouteNewConnectorToMouse(TMainForm& Form) {
                                Round((Form.MouseY + static_cast<double>(SchemeDY)) / Scale));
 }
 
+// ---- rewiring ----------------------------------------------------------------------------
+
+// The wire on input Inp of element I is taken off: it goes, and a wire in hand from the same
+// source output, with the same route, follows the pointer to be put on another input. False,
+// with nothing changed, when the input is not fed by a plain wire from an element's output.
+bool TakeUpWireEnd(TMainForm& Form, int32_t I, int32_t Inp) {
+    TInput* In = InputAt(ItemAt(I), Inp);
+    if (!In || NewConnector) return false;
+    const int32_t WI = In->FromItem;
+    auto* W = dynamic_cast<TConnector*>(ItemAt(WI));
+    if (!W || W->Inputs.empty() || W->Outputs.empty()) return false;
+    const TInput Source = W->Inputs[0];
+    TItem* S = ItemAt(Source.FromItem);
+    TOutput* Out = OutputAt(S, Source.FromOutput);
+    // A wire fed by a wire or a bus follows the rules of those.
+    if (!Out || IsRouted(*S)) return false;
+    const std::vector<TSegment> Route = W->Segments;
+    TouchLinked(WI);
+    Out->ToItem = Out->ToInput = -1;
+    In->FromItem = In->FromOutput = -1;
+    In->Value = 0;
+    W->Inputs[0].FromItem = W->Inputs[0].FromOutput = -1;
+    W->Outputs[0].ToItem = W->Outputs[0].ToInput = -1;
+    StructureChanged();
+    DeleteItem(Form.ViewCanvas(), WI);
+    BuildLayers();
+    ConnectFrom = FromOutput;
+    NewConnector = std::make_unique<TConnector>("");
+    NewConnector->Inputs[0].FromItem = Source.FromItem > WI ? Source.FromItem - 1 : Source.FromItem;
+    NewConnector->Inputs[0].FromOutput = Source.FromOutput;
+    NewConnector->Segments = Route;
+    SelectedItem = SelectedPart = -1;
+    RouteNewConnectorToMouse(Form);
+    Form.RepaintView();
+    return true;
+}
+
+// Output O of element I feeds a wire already: a node put just right of the pin takes that wire
+// over and is fed by the output through a short wire, so that more wires can leave the node.
+// Answers the node, nullptr when the output feeds something else or the element is nested.
+TNode* InsertFanOutNode(TMainForm& Form, int32_t I, int32_t O) {
+    TCanvas& Canvas = Form.ViewCanvas();
+    TItem* E = ItemAt(I);
+    TOutput* Out = OutputAt(E, O);
+    if (!Out || E->ParentItem != -1) return nullptr;
+    const int32_t WI = Out->ToItem;
+    auto* W = dynamic_cast<TConnector*>(ItemAt(WI));
+    if (!W || W->Inputs.empty()) return nullptr;
+    constexpr double Gap = 10; // from the pin's end to the node's centre
+    const double OX = E->OutputX(Canvas, O), OY = E->OutputY(Canvas, O);
+    TouchLinked(I);
+    TouchLinked(WI);
+    auto Owned = std::make_unique<TNode>("");
+    TNode* N = Owned.get();
+    N->TheX = OX + Gap - NodeR;
+    N->TheY = OY - NodeR;
+    const int32_t NI = AddItem(std::move(Owned));
+    N->AddOutput("");
+    Out->ToItem = Out->ToInput = -1;
+    LinkPins(NI, 0, WI, 0);
+    W->MoveBeginBy(N->OutputX(Canvas, 0) - OX, N->OutputY(Canvas, 0) - OY);
+    N->AddInput("");
+    Connect2Items(Canvas, I, O, NI, 0);
+    StructureChanged();
+    SchemeGeometryChanged();
+    return N;
+}
+
 // ---- finishing a click on a pin -----------------------------------------------------------
 
 // A release on input SelectedInp of element I: starts a wire there or finishes the one drawn.
@@ -109,7 +178,8 @@ void FinishOnInput(TMainForm& Form, int32_t I) {
     if (!In) return;
     if (!NewConnector) {
         if (In->FromItem != -1) {
-            Form.ShowWiringError("Вход уже подключен");
+            // The wire's end comes off, to be put on another input.
+            if (!TakeUpWireEnd(Form, I, SelectedInp)) Form.ShowWiringError("Вход уже подключен");
             return;
         }
         ConnectFrom = FromInput;
@@ -163,12 +233,27 @@ void FinishOnOutput(TMainForm& Form, int32_t I) {
         const TOutput* Out = OutputAt(E, SelectedOutp);
         if (!Out) return false;
         if (Out->ToItem != -1) {
+            // Fanning out through a node (below) was not possible.
             Form.ShowWiringError("Выход уже подключен");
             return false;
         }
         return true;
     };
+    // A used output fans out through a node; the wire in hand starts or ends at that node.
+    auto FanOut = [&]() {
+        const TOutput* Out = OutputAt(E, SelectedOutp);
+        if (!Out || Out->ToItem == -1 || dynamic_cast<TNeuron*>(E)) return false;
+        if (NewConnector && ConnectFrom == FromOutput) return false;
+        TNode* N = InsertFanOutNode(Form, I, SelectedOutp);
+        if (!N) return false;
+        N->JoinWire(Canvas, EditorWire());
+        if (NewConnector) RouteNewConnectorToMouse(Form);
+        SchemeChanged = true;
+        Form.RepaintView();
+        return true;
+    };
 
+    if (FanOut()) return;
     if (!NewConnector) {
         if (!TakeOutput()) return;
         ConnectFrom = FromOutput;
@@ -278,9 +363,21 @@ void TMainForm::SchemePanelMouseDown(Qt::MouseButton Button, Qt::KeyboardModifie
     MousePressed = true;
     TItem* Found = ItemAt(SelectedItem);
     if (!AddsToSelection(Shift) && (!Found || !Found->Selected)) DeselectAll();
+    // A press on a connected input may drag the wire's end to another input.
+    FRewireItem = FRewireInput = -1;
+    if (!Found && !NewConnector)
+        NearInSearchOrder(Canvas, X, Y, [&](TItem& E, int32_t I) {
+            const int32_t Inp = E.MouseOnInput(Canvas, X, Y);
+            if (Inp < 0) return false;
+            if (const TInput* In = InputAt(&E, Inp); In && In->FromItem != -1) {
+                FRewireItem = I;
+                FRewireInput = Inp;
+            }
+            return true;
+        });
     if (Found) {
         Found->Selected = true;
-    } else {
+    } else if (FRewireItem < 0) {
         Selection.SetStart(X, Y);
     }
     RepaintView();
@@ -288,6 +385,14 @@ void TMainForm::SchemePanelMouseDown(Qt::MouseButton Button, Qt::KeyboardModifie
 
 void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X, int32_t Y) {
     TCanvas& Canvas = ViewCanvas();
+    if (MousePressed && FRewireItem >= 0) {
+        // The drag takes the wire's end off its input; the release puts it where it lands.
+        const int32_t I = FRewireItem, Inp = FRewireInput;
+        FRewireItem = FRewireInput = -1;
+        MouseX = X;
+        MouseY = Y;
+        TakeUpWireEnd(*this, I, Inp);
+    }
     if (Selection.P1X >= 0) {
         Selection.SetEnd(X, Y);
         DeselectAll();
@@ -446,12 +551,9 @@ void TMainForm::SchemePanelDblClick() {
     MousePressed = false;
 }
 
-void TMainForm::SchemePanelMouseWheel(Qt::KeyboardModifiers Shift, int32_t WheelDelta) {
+void TMainForm::SchemePanelMouseWheel(Qt::KeyboardModifiers Shift, int32_t WheelDelta, int32_t X, int32_t Y) {
     if (Shift & Qt::ControlModifier) {
-        if (WheelDelta > 0)
-            ZoomInActionExecute();
-        else if (WheelDelta < 0)
-            ZoomOutActionExecute();
+        if (WheelDelta != 0) ZoomAt(WheelDelta > 0, X, Y);
         RepaintView();
         return;
     }

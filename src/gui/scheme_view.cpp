@@ -156,7 +156,8 @@ void TSchemeView::mouseDoubleClickEvent(QMouseEvent* Event) {
 }
 
 void TSchemeView::wheelEvent(QWheelEvent* Event) {
-    FMain->SchemePanelMouseWheel(Event->modifiers(), Event->angleDelta().y());
+    const QPoint P = Event->position().toPoint();
+    FMain->SchemePanelMouseWheel(Event->modifiers(), Event->angleDelta().y(), P.x(), P.y());
 }
 
 void TSchemeView::contextMenuEvent(QContextMenuEvent* Event) {

@@ -42,11 +42,13 @@
 #include "core/wire_operations.h"
 #include "gui/error_message.h"
 #include "gui/forms/connector_form.h"
+#include "gui/forms/gate_form.h"
 #include "gui/forms/generator_form.h"
 #include "gui/forms/lamp_form.h"
 #include "gui/forms/neural_net_form.h"
 #include "gui/forms/text_form.h"
 #include "gui/forms/touchscreen_form.h"
+#include "gui/kind_commands.h"
 #include "gui/main_window.h"
 #include "gui/scheme_view.h"
 #include "window_fixture.h"
@@ -331,7 +333,7 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
         };
         const TCase Cases[] = {
             {{500, 400}, false, false, -1},
-            {{30, 45}, true, false, 0},
+            {{30, 45}, true, true, 0}, // the NOT gate's name
             {{315, 215}, true, true, 1},
         };
         for (const TCase& K : Cases) {
@@ -357,8 +359,11 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
         Click("GeneratorButton");
         Click("NotButton");
         Connect2Items(F->ViewCanvas(), 2, 0, 0, 0); // 4
-        const QList<QPair<int32_t, QWidget*>> Cases = {
-            {0, F->LampForm}, {1, F->TextForm}, {2, F->GeneratorForm}, {4, F->ConnectorForm}};
+        const QList<QPair<int32_t, QWidget*>> Cases = {{0, F->LampForm},
+                                                       {1, F->TextForm},
+                                                       {2, F->GeneratorForm},
+                                                       {3, &KindDialog<TNotForm>(*F)},
+                                                       {4, F->ConnectorForm}};
         for (const auto& [Index, Form] : Cases) {
             SelectedItem = Index;
             QWidget* Shown = nullptr;
@@ -371,8 +376,8 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
             QVERIFY(Script.Done());
             QCOMPARE(Shown, Form);
         }
-        // A gate has no dialog; nothing selected does nothing either.
-        for (int32_t Index : {3, -1}) {
+        // Nothing selected does nothing.
+        for (int32_t Index : {-1}) {
             SelectedItem = Index;
             F->ItemPropertiesAction->trigger();
             QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -476,11 +481,12 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
         const int32_t M = Round(BottomPoint(C)) - (F->SchemePanel->height() - 20) + 10;
         QCOMPARE(F->VScrollBar->maximum(), std::max(0, M));
         QCOMPARE(F->VScrollBar->minimum(), 0);
-        // Scrolling moves the view; zoom keeps the offsets and widens the range.
+        // Scrolling moves the view; zoom keeps the view's centre where it is and widens the range.
         F->HScrollBar->setValue(100);
         QCOMPARE(SchemeDX, 100);
         ClickTool("ZoomInActionButton");
-        QCOMPARE(SchemeDX, 100);
+        const int CX = (F->SchemePanel->width() - 20) / 2;
+        QCOMPARE(SchemeDX, static_cast<int32_t>(std::round((100 + CX) * 1.25 - CX)));
         QCOMPARE(F->HScrollBar->maximum(), Round(1000 * 1.25) - 655 + 10);
     }
 

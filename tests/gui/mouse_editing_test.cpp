@@ -291,11 +291,9 @@ class MouseEditingTest : public QObject, public TWindowFixture {
         QTest::addColumn<QPoint>("Second");
         QTest::addColumn<QString>("Message");
         QTest::addColumn<bool>("StillDrawing");
-        // A's output already feeds B's input.
-        QTest::newRow("start at a connected output") << QPoint() << AOut << "Выход уже подключен" << false;
-        QTest::newRow("start at a connected input") << QPoint() << BIn << "Вход уже подключен" << false;
+        // A's output already feeds B's input. Starting at either end of that wire, or finishing a
+        // wire drawn from an input on A's output, rewires or fans out instead (student_editor_test).
         QTest::newRow("finish on a connected input") << COut << BIn << "Вход уже подключен" << true;
-        QTest::newRow("finish on a connected output") << CIn << AOut << "Выход уже подключен" << true;
         QTest::newRow("input to input") << CIn << AIn << "Нельзя соединять вход со входом" << true;
         QTest::newRow("output to output") << COut << BOut << "Нельзя подключать выход к выходу" << true;
     }

@@ -12,10 +12,13 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include <cmath>
+
 #include "core/elements/connector.h"
 #include "core/elements/counter.h"
 #include "core/elements/gates.h"
 #include "core/elements/lamp.h"
+#include "core/elements/node.h"
 #include "core/elements/on_off.h"
 #include "core/elements/voltmeter.h"
 #include "core/scheme.h"
@@ -68,6 +71,39 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         Click(P);
         SendDoubleClick(P);
         Release(P);
+    }
+
+    // The middle of input N's pin, and of output N's pin, on the view.
+    QPoint InputPin(int32_t I, int32_t N) {
+        TItem& E = At(I);
+        return {static_cast<int>(std::lround((E.InputX(Canvas(), N) + PinLength / 2.0) * Scale - SchemeDX)),
+                static_cast<int>(std::lround(E.InputY(Canvas(), N) * Scale - SchemeDY))};
+    }
+    QPoint OutputPin(int32_t I, int32_t N) {
+        TItem& E = At(I);
+        return {static_cast<int>(std::lround((E.OutputX(Canvas(), N) - PinLength / 2.0) * Scale - SchemeDX)),
+                static_cast<int>(std::lround(E.OutputY(Canvas(), N) * Scale - SchemeDY))};
+    }
+    // The element whose output feeds input N of element I, through the wires and nodes between.
+    static int32_t FedFrom(int32_t I, int32_t N) {
+        const TInput* In = InputAt(ItemAt(I), N);
+        while (In && In->FromItem >= 0) {
+            TItem* S = ItemAt(In->FromItem);
+            if (!dynamic_cast<TConnector*>(S) && !dynamic_cast<TNode*>(S)) return In->FromItem;
+            In = InputAt(S, 0);
+        }
+        return -1;
+    }
+    // A gate feeding one lamp, and a second lamp with its input free.
+    struct TRewireScheme {
+        int32_t Gate, Lamp1, Lamp2;
+    };
+    TRewireScheme GateAndTwoLamps() {
+        TRewireScheme R{Add(std::make_unique<TNot>(""), 40, 40), Add(std::make_unique<TLamp>(""), 200, 45),
+                        Add(std::make_unique<TLamp>(""), 200, 160)};
+        TNullCanvas C;
+        [&] { QVERIFY(Connect2Items(C, R.Gate, 0, R.Lamp1, 0) >= 0); }();
+        return R;
     }
 
   private slots:
@@ -219,6 +255,106 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         QVERIFY(dynamic_cast<TConnector*>(ItemAt(G->Inputs[0].FromItem)));
         QCOMPARE(G->Inputs[1].FromItem, -1);
         QCOMPARE(CheckLinkInvariant(), std::string("Ok"));
+    }
+
+    // A wire's end dragged off a connected input lands on another free input, as one undo step;
+    // a click on a connected input picks the end up to be put down by the next click.
+    void AWireEndIsMovedToAnotherInput() {
+        QFETCH(bool, Dragged);
+        const TRewireScheme S = GateAndTwoLamps();
+        const std::string Before = SchemeText();
+        const QPoint From = InputPin(S.Lamp1, 0), To = InputPin(S.Lamp2, 0);
+        if (Dragged) {
+            Drag(From, To);
+        } else {
+            Click(From);
+            QVERIFY(NewConnector);
+            Move(To);
+            Click(To);
+        }
+        QVERIFY(!NewConnector);
+        QCOMPARE(FedFrom(S.Lamp1, 0), -1);
+        QCOMPARE(At(S.Lamp1).Inputs[0].FromItem, -1);
+        QCOMPARE(FedFrom(S.Lamp2, 0), S.Gate);
+        QCOMPARE(CheckLinkInvariant(), std::string("Ok"));
+        // The wire ends on the new pin.
+        auto* W = dynamic_cast<TConnector*>(ItemAt(At(S.Lamp2).Inputs[0].FromItem));
+        QVERIFY(W);
+        F->UndoAction->trigger();
+        QCOMPARE(SchemeText(), Before);
+    }
+    void AWireEndIsMovedToAnotherInput_data() {
+        QTest::addColumn<bool>("Dragged");
+        QTest::newRow("dragged") << true;
+        QTest::newRow("clicked") << false;
+    }
+
+    // A drag that ends nowhere leaves the input free: the wire is gone.
+    void AWireEndDroppedOnEmptySpaceDetachesIt() {
+        const TRewireScheme S = GateAndTwoLamps();
+        const size_t Count = Scheme.size();
+        Drag(InputPin(S.Lamp1, 0), QPoint(400, 400));
+        QVERIFY(!NewConnector);
+        QCOMPARE(At(S.Lamp1).Inputs[0].FromItem, -1);
+        QCOMPARE(At(S.Gate).Outputs[0].ToItem, -1);
+        QCOMPARE(Scheme.size(), Count - 1);
+        QCOMPARE(CheckLinkInvariant(), std::string("Ok"));
+    }
+
+    // A wire started from an output that already feeds one puts a node at the output, and both
+    // targets are fed through it; the run gives both lamps the gate's value.
+    void ASecondWireFromAnOutputFansOutThroughANode() {
+        const TRewireScheme S = GateAndTwoLamps();
+        const std::string Before = SchemeText();
+        Click(OutputPin(S.Gate, 0));
+        QVERIFY(NewConnector);
+        Move(InputPin(S.Lamp2, 0));
+        Click(InputPin(S.Lamp2, 0));
+        QVERIFY(!NewConnector);
+        QCOMPARE(FedFrom(S.Lamp1, 0), S.Gate);
+        QCOMPARE(FedFrom(S.Lamp2, 0), S.Gate);
+        int Nodes = 0;
+        for (const auto& E : Scheme)
+            Nodes += dynamic_cast<TNode*>(E.get()) != nullptr;
+        QCOMPARE(Nodes, 1);
+        QCOMPARE(CheckLinkInvariant(), std::string("Ok"));
+        // One step undoes the node and both new wires.
+        F->UndoAction->trigger();
+        QCOMPARE(SchemeText(), Before);
+        F->RedoAction->trigger();
+        F->StepAction->trigger();
+        QCOMPARE(At(S.Lamp1).Inputs[0].Value, 1.0);
+        QCOMPARE(At(S.Lamp2).Inputs[0].Value, 1.0);
+    }
+
+    // Ctrl+wheel keeps the scheme point under the pointer where it is, in and out; the zoom keys
+    // keep the view's centre.
+    void ZoomKeepsThePointUnderThePointer() {
+        Add(std::make_unique<TLamp>(""), 1500, 1200);
+        F->CorrectScrollBars();
+        F->HScrollBar->setValue(400);
+        F->VScrollBar->setValue(300);
+        const auto SchemePoint = [](QPoint P) {
+            return QPointF((P.x() + SchemeDX) / Scale, (P.y() + SchemeDY) / Scale);
+        };
+        const QPoint Pointer(250, 180);
+        const QPointF Under = SchemePoint(Pointer);
+        for (int Delta : {120, 120, -120, 120, -120, -120, -120}) {
+            Wheel(Delta, Qt::ControlModifier, Pointer);
+            const QPointF Now = SchemePoint(Pointer);
+            // Within the rounding of a scroll position to a pixel.
+            QVERIFY2(std::fabs(Now.x() - Under.x()) <= 1 / Scale &&
+                         std::fabs(Now.y() - Under.y()) <= 1 / Scale,
+                     qPrintable(QString("%1,%2 at scale %3").arg(Now.x()).arg(Now.y()).arg(Scale)));
+        }
+        QCOMPARE(Scale, 1.0 / 1.25);
+        const QPoint Centre((View()->width() - 20) / 2, (View()->height() - 20) / 2);
+        const QPointF AtCentre = SchemePoint(Centre);
+        F->ZoomInAction->trigger();
+        QCOMPARE(Scale, 1.0);
+        QVERIFY(std::fabs(SchemePoint(Centre).x() - AtCentre.x()) <= 1 &&
+                std::fabs(SchemePoint(Centre).y() - AtCentre.y()) <= 1);
+        Scale = 1;
     }
 };
 

@@ -206,8 +206,7 @@ class TWindowFixture : public TTestFolder {
                       Qt::NoModifier);
         QApplication::sendEvent(View(), &E);
     }
-    void Wheel(int Delta, Qt::KeyboardModifiers M = Qt::NoModifier) const {
-        const QPoint P(300, 300);
+    void Wheel(int Delta, Qt::KeyboardModifiers M = Qt::NoModifier, QPoint P = QPoint(300, 300)) const {
         QWheelEvent E(P, View()->mapToGlobal(P), QPoint(), QPoint(0, Delta), Qt::NoButton, M,
                       Qt::NoScrollPhase, false);
         QApplication::sendEvent(View(), &E);
