@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPoint>
+#include <QRect>
 #include <QStringList>
 
 #include <cstdint>
@@ -119,6 +121,17 @@ class TMainForm : public QMainWindow {
     // The first activation: loads the autoload file once; later calls do nothing.
     void FormActivate();
 
+    // Placing from the palette: the kind whose outline follows the pointer until a click on the
+    // view places it (Escape or a right click gives up); nullptr when none.
+    const TKindCommand* Placing() const { return FPlacing; }
+    // The outline, in view pixels, at the pointer's last place.
+    QRect PlacingOutline() const;
+    // Places an element of kind K with its top left corner at view pixel (PX, PY), moved on when
+    // another element stands exactly there; answers its index, -1 when nothing was placed.
+    int32_t PlaceKindAt(const TKindCommand& K, int32_t PX, int32_t PY);
+    void CancelPlacing();
+    // The outline's top left corner goes to view pixel (X, Y); -1 hides it.
+    void MovePlacingOutline(int32_t X, int32_t Y);
     // The palette command of an element kind (gui/kind_commands.h), by the kind's keyword;
     // nullptr for a kind without one.
     QAction* KindAction(std::string_view Keyword) const;
@@ -267,8 +280,8 @@ class TMainForm : public QMainWindow {
     void CreateToolBar();
     void CreatePalette();
     void CreateView();
-    // The common steps of placing a palette element; answers its index, -1 when refused.
-    int32_t PlaceItem(std::unique_ptr<TItem> Item);
+    // The outline of kind K, not yet over the view.
+    void StartOutline(const TKindCommand& K);
     // The palette command of kind K: places an element of it (or runs the kind's own command).
     void PlaceKind(const TKindCommand& K);
     bool RefusedWhileSimulating();
@@ -287,6 +300,15 @@ class TMainForm : public QMainWindow {
     // Pastes a fragment text moved by DX, DY as one step; false with a message when it is none.
     bool PasteText(const std::string& Text, double DX, double DY, const std::string& Caption);
 
+    const TKindCommand* FPlacing = nullptr;
+    // The placed kind's size in scheme units and the pointer's last pixel on the view.
+    int32_t FPlacingW = 0, FPlacingH = 0, FPlacingX = -1, FPlacingY = -1;
+    // The press that placed an element: its release does nothing more.
+    bool FPlacedOnPress = false;
+    // A palette button pressed and dragged: the kind dropped where the button is released.
+    bool PaletteDragFilter(QObject* Button, QEvent* Event, const TKindCommand& K);
+    QPoint FPaletteDragStart;
+    bool FPaletteDragging = false;
     // The palette commands by kind keyword.
     std::map<std::string, QAction*, std::less<>> FKindActions;
     TBusDialogs FDialogs;

@@ -34,6 +34,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <unistd.h>
 
@@ -114,6 +115,17 @@ QIcon ToolImage(TToolImage Image) {
     }
     return QIcon(P);
 }
+
+// An event filter that hands the events to a function.
+class TEventHook : public QObject {
+  public:
+    TEventHook(QObject* Parent, std::function<bool(QObject*, QEvent*)> AFn)
+        : QObject(Parent), Fn(std::move(AFn)) {}
+    bool eventFilter(QObject* O, QEvent* E) override { return Fn(O, E); }
+
+  private:
+    std::function<bool(QObject*, QEvent*)> Fn;
+};
 
 int64_t SteadyMilliseconds() {
     static QElapsedTimer Clock = [] {
@@ -408,6 +420,9 @@ void TMainForm::CreatePalette() {
         Follow();
         connect(A, &QAction::changed, B, Follow);
         connect(B, &QPushButton::clicked, A, &QAction::trigger);
+        // Dragged from its button, the element is dropped where the button is released.
+        B->installEventFilter(
+            new TEventHook(B, [this, &P](QObject* O, QEvent* E) { return PaletteDragFilter(O, E, P); }));
     }
 }
 

@@ -349,9 +349,18 @@ void TMainForm::SchemePanelMouseDown(Qt::MouseButton Button, Qt::KeyboardModifie
     MousePressedX = X;
     MousePressedY = Y;
     if (Button == Qt::RightButton) {
+        CancelPlacing();
         DropNewConnector(Canvas);
         FinishNewBus();
         RepaintView();
+        return;
+    }
+    if (FPlacing) {
+        // The click places the element whose outline follows the pointer.
+        if (Button == Qt::LeftButton) {
+            FPlacedOnPress = true;
+            PlaceKindAt(*FPlacing, X, Y);
+        }
         return;
     }
     if (Button != Qt::LeftButton) return;
@@ -385,6 +394,7 @@ void TMainForm::SchemePanelMouseDown(Qt::MouseButton Button, Qt::KeyboardModifie
 
 void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X, int32_t Y) {
     TCanvas& Canvas = ViewCanvas();
+    if (FPlacing) return MovePlacingOutline(X, Y);
     if (MousePressed && FRewireItem >= 0) {
         // The drag takes the wire's end off its input; the release puts it where it lands.
         const int32_t I = FRewireItem, Inp = FRewireInput;
@@ -493,6 +503,10 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
 void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers /*Shift*/, int32_t X,
                                    int32_t Y) {
     TCanvas& Canvas = ViewCanvas();
+    if (FPlacedOnPress) {
+        FPlacedOnPress = false;
+        return;
+    }
     MousePressed = false;
     Selection.Clear();
     if (NewBus) {

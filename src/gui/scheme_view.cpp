@@ -107,6 +107,12 @@ void TSchemeView::paintEvent(QPaintEvent* Event) {
                                   Round((FMain->MouseY + DY) / Scale));
     if (!Selection.Empty()) Selection.Draw(Canvas);
     Canvas.SetBatching(false);
+    // The element being placed: its outline at the pointer.
+    if (const QRect O = FMain->PlacingOutline(); !O.isEmpty()) {
+        Painter.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+        Painter.setBrush(Qt::NoBrush);
+        Painter.drawRect(O.adjusted(0, 0, -1, -1));
+    }
     // The square between the scroll bars belongs to the frame, not to the scheme.
     const QRect Corner(FMain->VScrollBar->x(), FMain->HScrollBar->y(), FMain->VScrollBar->width(),
                        FMain->HScrollBar->height());

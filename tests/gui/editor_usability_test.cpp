@@ -430,6 +430,7 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         const QRect InView(Text->mapTo(F->PaletteScroll->viewport(), QPoint(0, 0)), Text->size());
         QVERIFY(F->PaletteScroll->viewport()->rect().contains(InView));
         QTest::mouseClick(Text, Qt::LeftButton);
+        TWindowFixture::Click(QPoint(20, 30)); // placed where the view is clicked
         QCOMPARE(Scheme.size(), size_t(1));
         QVERIFY(dynamic_cast<TText*>(Scheme[0].get()));
     }

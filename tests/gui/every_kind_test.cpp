@@ -89,6 +89,8 @@ class EveryKindTest : public QObject, public TWindowFixture {
             else if (K.AfterPlace)
                 Script.Then(PressOk);
             QTest::mouseClick(Button, Qt::LeftButton);
+            // The element follows the pointer until a click on the view places it.
+            if (F->Placing()) Click(QPoint(20, 30));
             QVERIFY(Script.Done());
             if (K.Command) {
                 // Drawn with the mouse: two runs, ended by a right click.

@@ -356,6 +356,56 @@ class StudentEditorTest : public QObject, public TWindowFixture {
                 std::fabs(SchemePoint(Centre).y() - AtCentre.y()) <= 1);
         Scale = 1;
     }
+
+    // A palette click gives an outline that follows the pointer; the next click places the
+    // element there; Escape gives up; a second element put on the same spot lands beside it.
+    void APaletteClickPlacesTheElementWhereTheViewIsClicked() {
+        QTest::mouseClick(Button("LampButton"), Qt::LeftButton);
+        QVERIFY(F->Placing());
+        QVERIFY(Scheme.empty());
+        Move(QPoint(300, 200));
+        QCOMPARE(F->PlacingOutline().topLeft(), QPoint(300, 200));
+        QCOMPARE(F->PlacingOutline().width(), TLamp("").Width(Canvas()));
+        QApplication::setActiveWindow(F); // short-cuts go to the active window only
+        Key(Qt::Key_Escape);
+        QVERIFY(!F->Placing());
+        Click(QPoint(300, 200));
+        QVERIFY(Scheme.empty());
+
+        for (int K = 0; K < 2; ++K) {
+            QTest::mouseClick(Button("LampButton"), Qt::LeftButton);
+            Move(QPoint(300, 200));
+            Click(QPoint(300, 200));
+            QVERIFY(!F->Placing());
+        }
+        QCOMPARE(Scheme.size(), size_t{2});
+        QCOMPARE(QPointF(At(0).TheX, At(0).TheY), QPointF(300, 200));
+        QCOMPARE(QPointF(At(1).TheX, At(1).TheY), QPointF(310, 210));
+        // One undo step per element.
+        F->UndoAction->trigger();
+        QCOMPARE(Scheme.size(), size_t{1});
+    }
+
+    // Dragged from its palette button, an element is dropped where the button is released.
+    void AnElementDraggedFromThePaletteIsDroppedWhereReleased() {
+        QPushButton* B = Button("AndButton");
+        const QPoint Drop(420, 260);
+        const auto Send = [&](QEvent::Type T, QPoint Global, Qt::MouseButton Btn, Qt::MouseButtons Held) {
+            QMouseEvent E(T, B->mapFromGlobal(Global), Global, Btn, Held, Qt::NoModifier);
+            QApplication::sendEvent(B, &E);
+        };
+        const QPoint Start = B->mapToGlobal(B->rect().center());
+        Send(QEvent::MouseButtonPress, Start, Qt::LeftButton, Qt::LeftButton);
+        Send(QEvent::MouseMove, Start + QPoint(30, 0), Qt::NoButton, Qt::LeftButton);
+        Send(QEvent::MouseMove, View()->mapToGlobal(Drop), Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(F->PlacingOutline().topLeft(), Drop);
+        Send(QEvent::MouseButtonRelease, View()->mapToGlobal(Drop), Qt::LeftButton, Qt::NoButton);
+        QVERIFY(!F->Placing());
+        QCOMPARE(Scheme.size(), size_t{1});
+        QVERIFY(dynamic_cast<TAnd*>(&At(0)));
+        QCOMPARE(QPointF(At(0).TheX, At(0).TheY), QPointF(Drop));
+        QVERIFY(!B->isDown());
+    }
 };
 
 QTEST_MAIN(StudentEditorTest)
