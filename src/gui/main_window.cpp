@@ -68,6 +68,7 @@
 #include "gui/forms/voltmeter_form.h"
 #include "gui/items_list.h"
 #include "gui/kind_commands.h"
+#include "gui/number_text.h"
 #include "gui/scheme_view.h"
 #include "gui/training_form.h"
 #include "gui/views_commands.h"
@@ -526,15 +527,17 @@ void TMainForm::ItemPropertiesActionExecute() {
 
 void TMainForm::DeleteActionExecute() {
     const int32_t N = SelectedItemsNum();
-    if (N > 1 && AskYesNo("Предупреждение", "Удалить " + QString::number(N) + " элементов?", mtWarning,
-                          btnNo) != mrYes)
+    if (N > 1 &&
+        AskYesNo("Предупреждение",
+                 QString::fromStdString("Удалить " + CountText(N, "элемент", "элемента", "элементов") + "?"),
+                 mtWarning, btnNo) != mrYes)
         return;
     if (N > 0) DeleteSelection("");
 }
 
 void TMainForm::PopupMenu1Popup() {
-    for (QAction* A :
-         {DeleteAction, ItemPropertiesAction, AddToTrainingDatasetAction, TrainSelectedNetworkAction})
+    for (QAction* A : {CutAction, CopyAction, DuplicateAction, DeleteAction, ItemPropertiesAction,
+                       AddToTrainingDatasetAction, TrainSelectedNetworkAction})
         A->setVisible(false);
     SelectedPart = -1;
     SelectedInp = -1;
@@ -546,7 +549,11 @@ void TMainForm::PopupMenu1Popup() {
         return;
     }
     PasteHereAction->setVisible(false);
+    UpdateEditActions();
     DeleteAction->setVisible(true);
+    // The fragment commands work on elements, not on a pin alone.
+    for (QAction* A : {CutAction, CopyAction, DuplicateAction})
+        A->setVisible(SelectedItem >= 0);
     if (TItem* E = ItemAt(SelectedItem))
         if (const TKindCommand* K = KindCommandOf(*E)) {
             ItemPropertiesAction->setVisible(K->Properties != nullptr);
@@ -558,13 +565,14 @@ void TMainForm::PopupMenu1Popup() {
 
 void TMainForm::ShowContextMenu(const QPoint& GlobalPos) {
     for (QAction* A : PopupMenu1->actions())
-        if (A->isVisible()) {
+        if (A->isVisible() && !A->isSeparator()) {
             PopupMenu1->popup(GlobalPos);
             return;
         }
-    // Delete is also in the Правка menu and on its key: hidden only for the context menu, which
-    // shows it again as it closes; no menu, so it comes back at once.
-    DeleteAction->setVisible(true);
+    // The editing commands are also in the Правка menu and on their keys: hidden only for the
+    // context menu, which shows them again as it closes; no menu, so they come back at once.
+    for (QAction* A : {CutAction, CopyAction, DuplicateAction, DeleteAction})
+        A->setVisible(true);
 }
 
 // ---- simulation --------------------------------------------------------------------------

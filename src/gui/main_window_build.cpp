@@ -127,6 +127,10 @@ class TEventHook : public QObject {
     std::function<bool(QObject*, QEvent*)> Fn;
 };
 
+// The tool tip of a palette button while the simulation runs.
+const QString RunningPaletteTip =
+    QStringLiteral("недоступно во время моделирования — сначала нажмите «Стоп»");
+
 int64_t SteadyMilliseconds() {
     static QElapsedTimer Clock = [] {
         QElapsedTimer C;
@@ -222,6 +226,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
     };
     FileCommands.SchemeReplaced = [this] {
         PassCount = 0;
+        UpdateEditActions();
         ShowRunStatus();
         CorrectScrollBars();
         RepaintView();
@@ -346,6 +351,7 @@ void TMainForm::CreateMenus() {
     File->addAction(ExitAction);
     QMenu* Edit = menuBar()->addMenu("Правка");
     Edit->setObjectName("EditMenu");
+    connect(Edit, &QMenu::aboutToShow, this, &TMainForm::UpdateEditActions);
     Edit->addActions({UndoAction, RedoAction});
     Edit->addSeparator();
     Edit->addActions({CutAction, CopyAction, PasteAction, DuplicateAction});
@@ -365,9 +371,13 @@ void TMainForm::CreateMenus() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
     // The delete command serves the Delete key too, which a hidden action would not answer.
-    connect(PopupMenu1, &QMenu::aboutToHide, this, [this] { DeleteAction->setVisible(true); });
-    PopupMenu1->addActions({DeleteAction, AddToTrainingDatasetAction, TrainSelectedNetworkAction,
-                            ItemPropertiesAction, PasteHereAction});
+    connect(PopupMenu1, &QMenu::aboutToHide, this, [this] {
+        for (QAction* A : {CutAction, CopyAction, DuplicateAction, DeleteAction})
+            A->setVisible(true);
+    });
+    PopupMenu1->addActions({CutAction, CopyAction, DuplicateAction, DeleteAction, ItemPropertiesAction});
+    PopupMenu1->addSeparator();
+    PopupMenu1->addActions({AddToTrainingDatasetAction, TrainSelectedNetworkAction, PasteHereAction});
 }
 
 void TMainForm::CreateToolBar() {
@@ -413,9 +423,13 @@ void TMainForm::CreatePalette() {
         while (QFontMetrics(Small).horizontalAdvance(B->text()) > Room && Small.pointSizeF() > 6)
             Small.setPointSizeF(Small.pointSizeF() - 0.5);
         if (Small != B->font()) B->setFont(Small);
+        // Disabled during a run, the button says why.
         auto Follow = [B, A] {
             B->setEnabled(A->isEnabled());
             B->setVisible(A->isVisible());
+            const QString Hint = A->property("Hint").toString();
+            B->setToolTip(A->isEnabled() ? Hint
+                                         : (Hint.isEmpty() ? QString() : Hint + ": ") + RunningPaletteTip);
         };
         Follow();
         connect(A, &QAction::changed, B, Follow);

@@ -139,6 +139,7 @@ void TSchemeView::mousePressEvent(QMouseEvent* Event) {
     FMain->EditBegins();
     FDragged = false;
     FMain->SchemePanelMouseDown(Event->button(), Event->modifiers(), P.x(), P.y());
+    FMain->UpdateEditActions(); // the selection may have changed
 }
 
 void TSchemeView::mouseMoveEvent(QMouseEvent* Event) {
@@ -151,6 +152,7 @@ void TSchemeView::mouseReleaseEvent(QMouseEvent* Event) {
     const QPoint P = Event->position().toPoint();
     FMain->SchemePanelMouseUp(Event->button(), Event->modifiers(), P.x(), P.y());
     FMain->EditEnds(FDragged ? "перемещение" : "");
+    FMain->UpdateEditActions();
 }
 
 void TSchemeView::mouseDoubleClickEvent(QMouseEvent* Event) {

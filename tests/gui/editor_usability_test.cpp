@@ -372,13 +372,12 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         QCOMPARE(Scheme.size(), size_t(Gate));
         for (int I = 0; I < 3; ++I)
             Click("AndButton");
-        for (auto& E : Scheme)
-            E->Selected = true;
+        F->SelectAllAction->trigger();
         TModalScript Script;
         Script.Answer("Да");
         KeyClick(Qt::Key_Delete);
         QVERIFY(Script.Done());
-        QCOMPARE(Script.Seen, QStringList{"Предупреждение|Удалить 4 элементов?"});
+        QCOMPARE(Script.Seen, QStringList{"Предупреждение|Удалить 4 элемента?"});
         QVERIFY(Scheme.empty());
     }
 

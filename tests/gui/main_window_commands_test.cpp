@@ -166,12 +166,18 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
         QCOMPARE(Mode, Simulate);
         QVERIFY(F->Timer1->isActive());
         QVERIFY(F->StopSimulationAction->isEnabled());
-        TModalScript Script;
-        Script.Acknowledge();
+        // The palette is disabled and says why; its buttons place nothing.
+        QVERIFY(!Button("LampButton")->isEnabled());
+        QCOMPARE(Button("LampButton")->toolTip(),
+                 QString("Лампа: недоступно во время моделирования — сначала нажмите «Стоп»"));
         Click("LampButton");
-        QVERIFY(Script.Done());
-        QCOMPARE(Script.Seen, QStringList{"Предупреждение|Сначала нужно остановить эмуляцию"});
+        QVERIFY(!F->Placing());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
         QVERIFY(Scheme.empty());
+        ClickTool("StopSimulationActionButton");
+        QVERIFY(Button("LampButton")->isEnabled());
+        QCOMPARE(Button("LampButton")->toolTip(), QString("Лампа"));
+        ClickTool("SimulateActionButton");
         QCOMPARE(NewItemX, 20);
         ClickTool("StopSimulationActionButton");
         QCOMPARE(Mode, Design);
@@ -259,6 +265,7 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
 
         // One selected element goes without a question, with the wires on it.
         Scheme[0]->Selected = true;
+        F->UpdateEditActions(); // selected here without the mouse
         TModalScript Script;
         F->DeleteAction->trigger();
         QVERIFY(Script.Seen.isEmpty());
@@ -267,9 +274,10 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
         // Three selected: the question, No keeps everything.
         for (int I : {0, 1, 2})
             Scheme[I]->Selected = true;
+        F->UpdateEditActions();
         Script.Answer("Нет");
         F->DeleteAction->trigger();
-        QCOMPARE(Script.Seen.value(0), QString("Предупреждение|Удалить 3 элементов?"));
+        QCOMPARE(Script.Seen.value(0), QString("Предупреждение|Удалить 3 элемента?"));
         QCOMPARE(Scheme.size(), size_t(6));
         // Yes: the gates and their wires go; the node on the far end of a wire stays.
         Script.Answer("Да");
@@ -348,9 +356,10 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
             QVERIFY(!F->TrainSelectedNetworkAction->isVisible());
             QCOMPARE(SelectedItem, K.Selected);
             F->PopupMenu1->hide();
-            // Menu or not, the delete command is left to the Delete key.
+            // Menu or not, the delete command is left to the Delete key, enabled when there is
+            // something to delete.
             QVERIFY(F->DeleteAction->isVisible());
-            QVERIFY(F->DeleteAction->isEnabled());
+            QCOMPARE(F->DeleteAction->isEnabled(), K.Selected >= 0);
         }
     }
 

@@ -406,6 +406,28 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         QCOMPARE(QPointF(At(0).TheX, At(0).TheY), QPointF(Drop));
         QVERIFY(!B->isDown());
     }
+
+    // The context menu over an element offers the editing commands and its properties; with
+    // nothing selected the commands on the selection are disabled.
+    void TheContextMenuOffersTheEditingCommands() {
+        const int32_t Lamp = Add(std::make_unique<TLamp>(""), 200, 100);
+        F->RepaintView();
+        // Nothing selected yet: a click on empty space leaves the commands disabled.
+        Click(QPoint(600, 500));
+        for (QAction* A : {F->CutAction, F->CopyAction, F->DuplicateAction, F->DeleteAction})
+            QVERIFY2(!A->isEnabled(), qPrintable(A->text()));
+        ContextMenuAt(BodyCentre(Lamp));
+        QVERIFY(F->PopupMenu1->isVisible());
+        QStringList Shown;
+        for (QAction* A : F->PopupMenu1->actions())
+            if (A->isVisible() && !A->isSeparator()) Shown << A->text() + (A->isEnabled() ? "" : " (off)");
+        QCOMPARE(Shown, (QStringList{"Вырезать", "Копировать", "Дублировать", "Удалить", "Свойства"}));
+        F->PopupMenu1->hide();
+        // Дублировать from the menu makes a second lamp.
+        F->DuplicateAction->trigger();
+        QCOMPARE(Scheme.size(), size_t{2});
+        QVERIFY(dynamic_cast<TLamp*>(Scheme[1].get()));
+    }
 };
 
 QTEST_MAIN(StudentEditorTest)
