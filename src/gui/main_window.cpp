@@ -251,6 +251,22 @@ void TMainForm::CorrectScrollBars() {
 
 void TMainForm::ShowStatusText(const std::string& S) {
     StatusPanel->setText(QString::fromStdString(S));
+    StatusPanel->setProperty("Message", !S.empty());
+    if (S.empty())
+        StatusTimer->stop();
+    else
+        StatusTimer->start(StatusMessageMs);
+}
+
+void TMainForm::ShowHint(const std::string& S) {
+    if (StatusTimer->isActive()) return;
+    StatusPanel->setText(QString::fromStdString(S));
+}
+
+void TMainForm::ClearStatusMessage() {
+    if (!StatusTimer->isActive()) return;
+    StatusTimer->stop();
+    StatusPanel->clear();
 }
 
 void TMainForm::SetViewCursor(Qt::CursorShape Shape) {
@@ -402,8 +418,8 @@ void TMainForm::PlaceKind(const TKindCommand& K) {
     const QPoint P = SchemePanel->mapFromGlobal(QCursor::pos());
     FPlacingX = SchemePanel->rect().contains(P) ? P.x() : -1;
     FPlacingY = SchemePanel->rect().contains(P) ? P.y() : -1;
-    ShowStatusText("Щёлкните на схеме, чтобы поставить элемент «" + std::string(K.Caption) +
-                   "»; Esc — отмена");
+    ClearStatusMessage();
+    ShowHint("Щёлкните на схеме, чтобы поставить элемент «" + std::string(K.Caption) + "»; Esc — отмена");
     RepaintView();
 }
 

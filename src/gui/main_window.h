@@ -104,8 +104,12 @@ class TMainForm : public QMainWindow {
     // Asks for a repaint of the view; repaints asked for before the next paint coalesce.
     void RepaintView();
     void CorrectScrollBars();
-    // First panel of the status bar.
+    // First panel of the status bar: a message, cleared after a few seconds or at the next
+    // press or key.
     void ShowStatusText(const std::string& S);
+    // A hint of what the pointer can do where it is; never covers a message still fresh.
+    void ShowHint(const std::string& S);
+    void ClearStatusMessage();
     int32_t SelectedItemsNum() const;
     // Scale and scroll so that the whole scheme is in view.
     void ZoomFitActionExecute();
@@ -180,6 +184,12 @@ class TMainForm : public QMainWindow {
     QScrollBar* HScrollBar = nullptr;
     QScrollBar* VScrollBar = nullptr;
     QLabel* StatusPanel;
+    // Milliseconds a status message stays.
+    int StatusMessageMs = 5000;
+    // The pointer's position and what lies under it, shown when CoordinatesAction is checked.
+    QLabel* CoordPanel;
+    QAction* CoordinatesAction;
+    QTimer* StatusTimer;
     // Second panel of the status bar: passes and simulated time.
     QLabel* RunPanel;
     QMenu* PopupMenu1;

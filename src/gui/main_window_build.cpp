@@ -180,6 +180,14 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
     statusBar()->setObjectName("StatusBar1");
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(StatusPanel, 1);
+    CoordPanel = new QLabel(this);
+    CoordPanel->setObjectName("CoordPanel");
+    CoordPanel->setVisible(false);
+    statusBar()->addPermanentWidget(CoordPanel);
+    StatusTimer = new QTimer(this);
+    StatusTimer->setObjectName("StatusTimer");
+    StatusTimer->setSingleShot(true);
+    connect(StatusTimer, &QTimer::timeout, StatusPanel, &QLabel::clear);
     RunPanel = new QLabel(this);
     RunPanel->setObjectName("RunPanel");
     RunPanel->setContentsMargins(0, 0, 8, 0);
@@ -302,6 +310,12 @@ void TMainForm::CreateActions() {
        &TMainForm::ZoomFitActionExecute);
     On(StepAction = MakeAction("StepAction", "Шаг", "Один такт моделирования"),
        &TMainForm::StepActionExecute);
+    CoordinatesAction = MakeAction("CoordinatesAction", "Координаты указателя", "");
+    CoordinatesAction->setCheckable(true);
+    connect(CoordinatesAction, &QAction::toggled, this, [this](bool On) {
+        CoordPanel->setVisible(On);
+        if (!On) CoordPanel->clear();
+    });
 
     OpenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -360,6 +374,8 @@ void TMainForm::CreateMenus() {
     QMenu* View = menuBar()->addMenu("Вид");
     View->setObjectName("ViewMenu");
     View->addActions({ZoomInAction, ZoomOutAction, ZoomFitAction, ItemsListAction});
+    View->addSeparator();
+    View->addAction(CoordinatesAction);
     QMenu* Run = menuBar()->addMenu("Моделирование");
     Run->setObjectName("SimulationMenu");
     Run->addActions({SimulateAction, StopSimulationAction, StepAction, TrainingAction});

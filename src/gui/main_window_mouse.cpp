@@ -1,4 +1,7 @@
 // Mouse editing on the scheme view: selecting, dragging, wiring, handing presses to elements.
+#include <QAction>
+#include <QLabel>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "core/scheme_edit.h"
 #include "core/segment.h"
 #include "core/wire_operations.h"
+#include "gui/kind_commands.h"
 #include "main_window.h"
 
 namespace kelvo {
@@ -98,6 +102,30 @@ void RouteNewConnectorToMouse(TMainForm& Form) {
     NewConnector->RouteToPoint(Form.ViewCanvas(),
                                Round((Form.MouseX + static_cast<double>(SchemeDX)) / Scale),
                                Round((Form.MouseY + static_cast<double>(SchemeDY)) / Scale));
+}
+
+// What the pointer can do where it is, for the status bar.
+std::string PointerHint(TItem* Body, bool OnBody, bool OnInput, bool InputUsed, bool OnOutput,
+                        bool OnSegment) {
+    if (Mode == Simulate) return "";
+    if (NewConnector)
+        return ConnectFrom == FromOutput ? "Щёлкните свободный вход, чтобы закончить провод; Esc — отмена"
+                                         : "Щёлкните выход, чтобы закончить провод; Esc — отмена";
+    if (NewBus) return "Щелчок — излом шины; правый щелчок — конец шины";
+    if (OnInput)
+        return InputUsed ? "Перетащите конец провода на другой вход или щёлкните, чтобы снять его"
+                         : "Щёлкните вход, чтобы начать провод";
+    if (OnOutput) return "Щёлкните выход, чтобы начать провод (к занятому выходу добавится узел)";
+    if (OnSegment) return "Перетащите отрезок провода, чтобы изменить его путь; двойной щелчок — свойства";
+    if (OnBody && Body) {
+        const TKindCommand* K = KindCommandOf(*Body);
+        if (dynamic_cast<TNode*>(Body))
+            return "Щёлкните узел, чтобы провести от него провод; перетаскивание — перемещение";
+        return K && K->Properties
+                   ? "Двойной щелчок — свойства; перетаскивание — перемещение; правый щелчок — меню"
+                   : "Перетаскивание — перемещение; правый щелчок — меню";
+    }
+    return "";
 }
 
 // ---- rewiring ----------------------------------------------------------------------------
@@ -423,6 +451,7 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
 
     // What lies under the mouse.
     bool OnBody = false, OnInput = false, OnOutput = false, OnHSegment = false, OnVSegment = false;
+    bool InputUsed = false;
     int32_t ItemNum = -1, PartNum = -1;
     auto FindItemUnderMouse = [&]() {
         NearInSearchOrder(Canvas, X, Y, [&](TItem& E, int32_t I) {
@@ -441,8 +470,13 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
                 if (!OnHSegment && !OnVSegment) OnBody = true;
                 return true;
             }
-            OnInput = E.MouseOnInput(Canvas, X, Y) >= 0;
-            if (OnInput) return true;
+            const int32_t Inp = E.MouseOnInput(Canvas, X, Y);
+            OnInput = Inp >= 0;
+            if (OnInput) {
+                const TInput* In = InputAt(&E, Inp);
+                InputUsed = In && In->FromItem != -1;
+                return true;
+            }
             OnOutput = E.MouseOnOutput(Canvas, X, Y) >= 0;
             return OnOutput;
         });
@@ -453,9 +487,12 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
         FindItemUnderMouse();
     }
 
-    ShowStatusText("mx: " + IntToStr(X) + " my: " + IntToStr(Y) + " SchemeDX: " + IntToStr(SchemeDX) +
-                   " cx: " + IntToStr(Round(ToSchemeX(X))) + " cy:" + IntToStr(Round(ToSchemeY(Y))) +
-                   " Body: " + Flag(OnBody) + " Inp: " + Flag(OnInput) + " Outp: " + Flag(OnOutput));
+    if (CoordinatesAction->isChecked())
+        CoordPanel->setText(QString::fromStdString(
+            "mx: " + IntToStr(X) + " my: " + IntToStr(Y) + " SchemeDX: " + IntToStr(SchemeDX) +
+            " cx: " + IntToStr(Round(ToSchemeX(X))) + " cy:" + IntToStr(Round(ToSchemeY(Y))) +
+            " Body: " + Flag(OnBody) + " Inp: " + Flag(OnInput) + " Outp: " + Flag(OnOutput)));
+    ShowHint(PointerHint(ItemAt(ItemNum), OnBody, OnInput, InputUsed, OnOutput, OnHSegment || OnVSegment));
 
     if (OnBody) {
         TItem* E = ItemAt(ItemNum);

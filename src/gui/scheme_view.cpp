@@ -137,6 +137,7 @@ void TSchemeView::mousePressEvent(QMouseEvent* Event) {
     // Everything from a press to its release (or to the end of a wire or bus drawn meanwhile)
     // is one undo step.
     FMain->EditBegins();
+    FMain->ClearStatusMessage(); // the next action makes an old message stale
     FDragged = false;
     FMain->SchemePanelMouseDown(Event->button(), Event->modifiers(), P.x(), P.y());
     FMain->UpdateEditActions(); // the selection may have changed

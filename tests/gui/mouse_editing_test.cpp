@@ -87,6 +87,8 @@ class MouseEditingTest : public QObject, public TWindowFixture {
   private slots:
     void initTestCase() {
         OpenSuiteWindow();
+        // The pointer's diagnostics are shown only when asked for in the Вид menu.
+        F->CoordinatesAction->setChecked(true);
         QVERIFY(View()->width() > 650 && View()->height() > 480);
     }
     void cleanupTestCase() { CloseSuiteWindow(); }
@@ -399,8 +401,8 @@ class MouseEditingTest : public QObject, public TWindowFixture {
     void TextLabelOverAGateTakesTheMouse() {
         const int32_t T = Add(std::make_unique<TText>("T"), 105, 105);
         Move(QPoint(110, 112));
-        QVERIFY2(F->StatusPanel->text().endsWith("Body: -1 Inp: 0 Outp: 0"),
-                 qPrintable(F->StatusPanel->text()));
+        QVERIFY2(F->CoordPanel->text().endsWith("Body: -1 Inp: 0 Outp: 0"),
+                 qPrintable(F->CoordPanel->text()));
         QCOMPARE(View()->cursor().shape(), Qt::PointingHandCursor);
         Click(QPoint(110, 112));
         QCOMPARE(SelectedItem, T);
@@ -439,7 +441,7 @@ class MouseEditingTest : public QObject, public TWindowFixture {
     void StatusTextAtScaleTwoOverNothing() {
         Scale = 2;
         Move(QPoint(15, 20));
-        QCOMPARE(F->StatusPanel->text(),
+        QCOMPARE(F->CoordPanel->text(),
                  QString("mx: 15 my: 20 SchemeDX: 0 cx: 8 cy:10 Body: 0 Inp: 0 Outp: 0"));
         QCOMPARE(View()->cursor().shape(), Qt::ArrowCursor);
     }
@@ -470,7 +472,7 @@ class MouseEditingTest : public QObject, public TWindowFixture {
         };
         for (const auto& K : Cases) {
             Move(K.At);
-            QVERIFY2(F->StatusPanel->text().endsWith(K.Flags), qPrintable(F->StatusPanel->text()));
+            QVERIFY2(F->CoordPanel->text().endsWith(K.Flags), qPrintable(F->CoordPanel->text()));
             QCOMPARE(View()->cursor().shape(), K.Cursor);
         }
     }

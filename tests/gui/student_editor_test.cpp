@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -427,6 +428,44 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         F->DuplicateAction->trigger();
         QCOMPARE(Scheme.size(), size_t{2});
         QVERIFY(dynamic_cast<TLamp*>(Scheme[1].get()));
+    }
+
+    // The status bar says what the pointer can do; a message stays over the hints until the next
+    // press or a few seconds; the coordinates are shown only when asked for.
+    void TheStatusBarHintsAndMessagesAgeOut() {
+        QVERIFY(!F->CoordinatesAction->isChecked());
+        QVERIFY(!F->CoordPanel->isVisible());
+        const TRewireScheme S = GateAndTwoLamps();
+        Move(BodyCentre(S.Gate));
+        QCOMPARE(F->StatusPanel->text(),
+                 QString("Двойной щелчок — свойства; перетаскивание — перемещение; правый "
+                         "щелчок — меню"));
+        Move(InputPin(S.Lamp1, 0));
+        QCOMPARE(F->StatusPanel->text(),
+                 QString("Перетащите конец провода на другой вход или щёлкните, чтобы снять его"));
+        Click(OutputPin(S.Gate, 0));
+        Move(QPoint(500, 400));
+        QCOMPARE(F->StatusPanel->text(),
+                 QString("Щёлкните свободный вход, чтобы закончить провод; Esc — отмена"));
+        Click(QPoint(500, 400)); // thrown away
+        // A message is not covered by the hints, and goes at the next press.
+        F->ShowStatusText("Скопировано элементов: 1");
+        Move(BodyCentre(S.Gate));
+        QCOMPARE(F->StatusPanel->text(), QString("Скопировано элементов: 1"));
+        Press(QPoint(600, 500));
+        Release(QPoint(600, 500));
+        QCOMPARE(F->StatusPanel->text(), QString());
+        // …or after a while.
+        F->StatusMessageMs = 30;
+        F->ShowStatusText("Сохранено");
+        QTRY_COMPARE(F->StatusPanel->text(), QString());
+        F->StatusMessageMs = 5000;
+        // The coordinates, once switched on in the Вид menu.
+        F->CoordinatesAction->trigger();
+        QVERIFY(F->CoordPanel->isVisible());
+        Move(QPoint(15, 20));
+        QVERIFY2(F->CoordPanel->text().startsWith("mx: 15 my: 20"), qPrintable(F->CoordPanel->text()));
+        F->CoordinatesAction->trigger();
     }
 };
 
