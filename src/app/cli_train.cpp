@@ -11,6 +11,7 @@
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "core/scheme_file.h"
+#include "core/training/net_values.h"
 #include "core/training/training.h"
 
 namespace kelvo::cli {
@@ -34,12 +35,17 @@ struct TOptions {
     bool HasSeed = false;
     uint64_t Seed = 0;
     TInitKind Init = ikAlgorithm;
+    bool Confusion = false;
 };
 
 // "Ok" or what is wrong with the command line.
 std::string ParseOptions(const std::vector<std::string>& Args, TOptions& O) {
     for (size_t I = 0; I < Args.size(); ++I) {
         const std::string& A = Args[I];
+        if (A == "--confusion") {
+            O.Confusion = true;
+            continue;
+        }
         if (A.size() > 2 && A.compare(0, 2, "--") == 0) {
             if (I + 1 >= Args.size()) return A + " needs a value";
             const std::string& V = Args[++I];
@@ -90,6 +96,22 @@ std::string ParseOptions(const std::vector<std::string>& Args, TOptions& O) {
     }
     if (O.Scheme.empty() || O.Data.empty()) return "train needs a scheme file and a data file";
     return "Ok";
+}
+
+// The trained scheme's confusion matrix of the test rows (of the training rows when there are none).
+void PrintConfusion(int32_t NetID, int32_t Records, int32_t TestRows) {
+    const auto* Net = dynamic_cast<const TNeuralNet*>(ItemAt(NetID));
+    if (!Net) return;
+    TConfusion C;
+    const int32_t From = TestRows > 0 ? Records - TestRows : 0;
+    const std::string R = ComputeConfusion(ReadNetValues(Net->NeuronsLayers, Net), Net->TrainingDataset,
+                                           static_cast<size_t>(From), static_cast<size_t>(Records), C);
+    if (R != "Ok") {
+        std::printf("confusion: %s\n", R.c_str());
+        return;
+    }
+    std::printf("%s rows %d to %d\n%s", TestRows > 0 ? "test" : "training (no test rows)", From + 1, Records,
+                ConfusionText(C).c_str());
 }
 
 } // namespace
@@ -146,6 +168,7 @@ int Train(const std::vector<std::string>& Args) {
             P == std::string::npos ? "" : T.FinishedMessage.substr(P + std::string("Точность: ").size());
         std::printf("accuracy %s on %d test rows\n", Acc.c_str(), O.TestRows);
     }
+    if (O.Confusion) PrintConfusion(NetID, Records, O.TestRows);
     std::fflush(stdout);
 
     std::string Written = "Ok";

@@ -144,11 +144,11 @@ const std::vector<TCommand>& Commands() {
          TestVectorsCommand},
         {"train",
          "train FILE.kvo DATA.csv [--epochs N] [--batch B] [--rate R] [--test-rows T] [--seed S] [--init "
-         "algorithm|xavier] [--out TRAINED.kvo] [--costs COSTS.csv]",
+         "algorithm|xavier] [--out TRAINED.kvo] [--costs COSTS.csv] [--confusion]",
          "Train the scheme's first neural net on DATA (the last T rows are test rows) as the training\n"
          "      window does; print each epoch's cost, the time and the test accuracy; write the trained\n"
-         "      scheme to TRAINED and the costs to COSTS. The same seed gives the same result. Exit code 5:\n"
-         "      the data cannot be used.",
+         "      scheme to TRAINED and the costs to COSTS; --confusion prints the test rows' confusion\n"
+         "      matrix. The same seed gives the same result. Exit code 5: the data cannot be used.",
          cli::Train},
     };
     return Table;
