@@ -173,6 +173,8 @@ class TMainForm : public QMainWindow {
         *StepAction;
     QAction *UndoAction, *RedoAction, *CutAction, *CopyAction, *PasteAction, *DuplicateAction,
         *SelectAllAction;
+    // Вид → "Показывать веса": nets' wires and neurons drawn by their weights and biases.
+    QAction* ShowWeightsAction = nullptr;
     // The context menu's paste on empty space: the fragment's top left corner at the menu's point.
     QAction* PasteHereAction;
 
