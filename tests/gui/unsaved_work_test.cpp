@@ -2,7 +2,10 @@
 // step, what only shows it does not, and saving says before it overwrites what it should not.
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -44,7 +47,8 @@ class UnsavedWorkTest : public QObject, public TWindowFixture {
     QString Example(const QString& Name) {
         const QString Copy = Path(Name);
         QFile::remove(Copy);
-        if (!QFile::copy(QString(KELVO_EXAMPLES) + "/" + Name, Copy)) qWarning("cannot copy %s", qPrintable(Name));
+        if (!QFile::copy(QString(KELVO_EXAMPLES) + "/" + Name, Copy))
+            qWarning("cannot copy %s", qPrintable(Name));
         QFile::setPermissions(Copy, QFile::ReadOwner | QFile::WriteOwner);
         return Copy;
     }
@@ -140,6 +144,98 @@ class UnsavedWorkTest : public QObject, public TWindowFixture {
         QCOMPARE(QString::fromStdString(CommandStack.UndoCaption()), QString("установить веса связей в 1"));
         KeyClick(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(SchemeText(), Before);
+        QCOMPARE(F->windowTitle(), File + " - Kelvo");
+    }
+
+    // Save as to a file that exists: the file dialog asks once whether to replace it, No goes
+    // back to the dialog for another name, and nothing asks again after Yes.
+    void SaveAsAsksOnceBeforeReplacingAFile() {
+        StartWindow();
+        WriteText("other.kvo", "old");
+        const QString Other = Path("other.kvo");
+        Click("NotButton");
+        QStringList Boxes;
+        int Dialogs = 0;
+        QString OldKept;
+        QTimer Drive;
+        QObject::connect(&Drive, &QTimer::timeout, [&] {
+            QWidget* W = QApplication::activeModalWidget();
+            if (auto* D = qobject_cast<QFileDialog*>(W)) {
+                if (D->property("typed").toBool()) return;
+                D->setProperty("typed", true);
+                ++Dialogs;
+                auto* Name = D->findChild<QLineEdit*>("fileNameEdit");
+                QVERIFY(Name);
+                Name->setText(Other);
+                auto* Buttons = D->findChild<QDialogButtonBox*>("buttonBox");
+                QVERIFY(Buttons);
+                QPushButton* Save = Buttons->button(QDialogButtonBox::Save);
+                QVERIFY(Save);
+                QTimer::singleShot(0, Save, [Save] { Save->click(); });
+            } else if (auto* B = qobject_cast<QMessageBox*>(W)) {
+                if (B->property("answered").toBool()) return;
+                B->setProperty("answered", true);
+                Boxes << B->text();
+                // Asked by the file dialog itself: No first, then Yes.
+                QVERIFY(qobject_cast<QFileDialog*>(B->parentWidget()));
+                QAbstractButton* Answer = B->button(Boxes.size() == 1 ? QMessageBox::No : QMessageBox::Yes);
+                QVERIFY(Answer);
+                if (Boxes.size() == 1)
+                    QTimer::singleShot(0, B, [this, B, Answer, &OldKept] {
+                        OldKept = ReadText("other.kvo");
+                        // Back in the dialog, the name is given again.
+                        if (auto* D = qobject_cast<QFileDialog*>(B->parentWidget()))
+                            D->setProperty("typed", false);
+                        Answer->click();
+                    });
+                else
+                    QTimer::singleShot(0, Answer, [Answer] { Answer->click(); });
+            }
+        });
+        Drive.start(5);
+        KeyClick(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        Drive.stop();
+        QCOMPARE(Dialogs, 2);
+        QCOMPARE(Boxes.size(), 2);
+        QVERIFY2(Boxes[0].contains("other.kvo"), qPrintable(Boxes[0]));
+        QCOMPARE(OldKept, QString("old"));
+        QVERIFY(ReadText("other.kvo").startsWith("Kelvo\r\n2.0\r\n1\r\nNot "));
+        QCOMPARE(F->windowTitle(), Other + " - Kelvo");
+        QVERIFY(!SchemeChanged);
+    }
+
+    // The scheme's own file is saved at once; a file another program changed meanwhile is
+    // asked about, with No as the default that keeps the other program's work.
+    void SaveToItsOwnFileAsksOnlyWhenChangedOnDisk() {
+        StartWindow();
+        const QString File = Example("half_adder.kvo");
+        F->OpenSchemeFile(File.toStdString());
+        TModalScript Script;
+        Drag(QPoint(40, 60), QPoint(60, 80)); // the source A moves
+        QCOMPARE(F->windowTitle(), "*" + File + " - Kelvo");
+        KeyClick(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Script.Seen, QStringList());
+        QCOMPARE(F->windowTitle(), File + " - Kelvo");
+        const QString Saved = ReadFile(File);
+        QVERIFY(Saved.contains("OnOff \"A\": x=40; y=60;"));
+        // Another program saves the file.
+        WriteText("half_adder.kvo", "Kelvo\r\n2.0\r\n0\r\n");
+        Drag(QPoint(60, 80), QPoint(80, 100));
+        Script.Then([](QWidget* W) {
+            auto* B = qobject_cast<QMessageBox*>(W);
+            QVERIFY(B);
+            // Enter takes the default: the file stays as the other program left it.
+            QTest::keyClick(B, Qt::Key_Return);
+        });
+        KeyClick(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(Script.Done());
+        QCOMPARE(Script.Seen, QStringList{"Предупреждение|Файл изменён другой программой. Перезаписать?"});
+        QCOMPARE(ReadFile(File), QString("Kelvo\r\n2.0\r\n0\r\n"));
+        QCOMPARE(F->windowTitle(), "*" + File + " - Kelvo");
+        Script.Answer("Да");
+        KeyClick(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(Script.Done());
+        QVERIFY(ReadFile(File).contains("OnOff \"A\": x=60; y=80;"));
         QCOMPARE(F->windowTitle(), File + " - Kelvo");
     }
 
