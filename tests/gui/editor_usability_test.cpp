@@ -483,8 +483,8 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
                 for (int R = 0; R < M->rowCount(); ++R)
                     Wide = Wide && G->columnWidth(C) >=
                                        G->fontMetrics().horizontalAdvance(M->index(R, C).data().toString());
-            // Every row a test row: the run has no training rows.
-            T->FirstTestRowNumEdit->setValue(0);
+            // The one row trains the net.
+            T->FirstTestRowNumEdit->setValue(2);
             T->EpochsEdit->setValue(3);
             Later(T->StartBtn);
         });

@@ -154,6 +154,8 @@ class TrainingFormTest : public QObject {
             QCOMPARE(F->StartBtn->text(), QString("&Старт"));
             QVERIFY(F->StartBtn->isDefault());
             QCOMPARE(F->MiniBatchSizeEdit->toolTip(), QString("Размер минипакета"));
+            QCOMPARE(F->findChild<QLabel*>("Label3")->text(), QString("Тестовые строки с"));
+            QCOMPARE(F->FirstTestRowNumEdit->toolTip(), QString("С какой строки начинаются тестовые данные"));
             QCOMPARE(F->LearnRateEdit->value(), 0.25);
             QStringList Menus, Edit;
             for (QAction* A : F->MainMenu->actions())
@@ -193,7 +195,9 @@ class TrainingFormTest : public QObject {
             QCOMPARE(Background(F->NeuronsGrid, 0, 5), QColor(192, 192, 192));
             QVERIFY(!IsYellow(F->NeuronsGrid, 9, 0));
             QVERIFY(IsYellow(F->NeuronsGrid, 10, 0) && IsYellow(F->NeuronsGrid, 11, 6));
-            F->FirstTestRowNumEdit->setValue(5);
+            // The edit names the first test row.
+            QCOMPARE(F->FirstTestRowNumEdit->value(), 11);
+            F->FirstTestRowNumEdit->setValue(6);
             QCOMPARE(TrainingRows, 5);
             QVERIFY(!IsYellow(F->NeuronsGrid, 4, 0));
             QVERIFY(IsYellow(F->NeuronsGrid, 5, 0));
@@ -206,7 +210,7 @@ class TrainingFormTest : public QObject {
             NetAt(Net).TrainingDataset.push_back({{1, 2}, {0, 0}, {1}});
         Open(Net, [&] {
             QCOMPARE(TrainingRows, 3);
-            QCOMPARE(F->FirstTestRowNumEdit->value(), 3);
+            QCOMPARE(F->FirstTestRowNumEdit->value(), 4); // no test rows
         });
     }
 
@@ -339,7 +343,7 @@ class TrainingFormTest : public QObject {
         QImage Shot;
         TErrorRecorder Errors;
         Open(Net, [&] {
-            QCOMPARE(F->FirstTestRowNumEdit->value(), 4);
+            QCOMPARE(F->FirstTestRowNumEdit->value(), 5);
             F->EpochsEdit->setValue(300);
             F->LearnRateEdit->setValue(2);
             F->MiniBatchSizeEdit->setValue(1);
@@ -498,6 +502,48 @@ class TrainingFormTest : public QObject {
                 Negative |= static_cast<TConnector&>(*Scheme.at(In.FromItem)).Value < 0;
         }
         QVERIFY(Negative);
+    }
+
+    // A data file's last fifth are test rows; a data set with no training rows is not trained
+    // on, and says why.
+    void LoadedDataKeepsTrainingRowsAndAllTestRowsAreRefused() {
+        const int32_t Net = BuildNet({2, 3, 1});
+        TrainingRows = 0; // as a window opened on a net without data leaves it
+        QTemporaryDir Dir;
+        const QString File = Dir.filePath("ten.csv");
+        {
+            std::ofstream Out(File.toStdString());
+            for (int R = 0; R < 10; ++R)
+                Out << R << "," << R % 2 << ",,,,," << R % 2 << "\n";
+        }
+        F->AskOpenFileName = [&] { return File; };
+        TErrorRecorder Errors;
+        bool Finished = false;
+        Open(Net, [&] {
+            F->OpenAction->trigger();
+            QCOMPARE(Rows(F->NeuronsGrid), 10);
+            QCOMPARE(TrainingRows, 8);
+            QCOMPARE(F->FirstTestRowNumEdit->value(), 9);
+            for (int R = 0; R < 10; ++R)
+                QCOMPARE(IsYellow(F->NeuronsGrid, R, 0), R >= 8);
+            // Every row a test row: refused, nothing drawn, no result reported.
+            F->FirstTestRowNumEdit->setValue(1);
+            QCOMPARE(TrainingRows, 0);
+            QVERIFY(IsYellow(F->NeuronsGrid, 0, 0));
+            QTimer Watch;
+            connect(&Watch, &QTimer::timeout, [&] {
+                if (auto* B = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    Finished = true;
+                    B->accept();
+                }
+            });
+            Watch.start(5);
+            QTest::mouseClick(F->StartBtn, Qt::LeftButton);
+            Watch.stop();
+            QCOMPARE(F->Chart1LineSeries1->count(), 0);
+        });
+        QCOMPARE(Errors.Errors, (std::vector<std::string>{NoTrainingRowsText}));
+        QVERIFY(!Finished);
     }
 
     void StartRefusesWhatCannotBeTrained() {
