@@ -142,6 +142,9 @@ class TMainForm : public QMainWindow {
     // False for a run nobody answers (the screenshot mode): recovery files are left for the next.
     bool OfferRecoveryAtStart = true;
     void PopupMenu1Popup();
+    // Моделирование → Обучение нейросети: the training window for the selected net, or the only
+    // one, or the one chosen from a list; says so when the scheme has none.
+    void TrainingActionExecute();
     // Shows the context menu at GlobalPos unless PopupMenu1Popup left it without entries.
     void ShowContextMenu(const QPoint& GlobalPos);
     void SchemePanelResize();

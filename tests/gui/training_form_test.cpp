@@ -2,9 +2,11 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -18,6 +20,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 #include "core/canvas.h"
 #include "core/command_stack.h"
@@ -29,6 +32,7 @@
 #include "display_form_helpers.h"
 #include "gui/main_window.h"
 #include "gui/training_form.h"
+#include "modal_script.h"
 
 using namespace kelvo;
 using namespace kelvo::test;
@@ -611,9 +615,11 @@ class TrainingFormTest : public QObject {
         Capture();
         M.TrainSelectedNetworkAction->trigger();
         QCOMPARE(Rows, 1);
+        // The menu command: the only net.
+        SelectedItem = -1;
         Capture();
         M.TrainingAction->trigger();
-        QCOMPARE(Title, QString("Обучение нейросети"));
+        QCOMPARE(Title, QString("Обучение нейросети сеть"));
         // Another kind selected: nothing opens and nothing is added.
         SelectedItem = NetAt(Net).InputSocketID;
         Title.clear();
@@ -623,6 +629,69 @@ class TrainingFormTest : public QObject {
         QVERIFY(Title.isEmpty());
         QCOMPARE(NetAt(Net).TrainingDataset.size(), size_t(1));
         SelectedItem = -1;
+    }
+
+    // Моделирование → Обучение нейросети trains the selected net, or the only one, or the one
+    // picked from a list, and says so when there is none.
+    void TrainingMenuCommandFindsTheNet() {
+        TMainForm M;
+        auto Trigger = [&M] {
+            QString Title;
+            bool StartEnabled = false;
+            QStringList Offered;
+            TModalScript Script;
+            Script.Then([&](QWidget* W) {
+                if (auto* Ask = qobject_cast<QInputDialog*>(W)) {
+                    QCOMPARE(Ask->objectName(), QString("ChooseNetDialog"));
+                    Offered = Ask->comboBoxItems();
+                    auto* List = Ask->findChild<QListView*>();
+                    QVERIFY(List);
+                    // The second one, picked in the list.
+                    List->setCurrentIndex(List->model()->index(1, 0));
+                    QTimer::singleShot(0, Ask, [Ask] { Ask->accept(); });
+                    return;
+                }
+                if (auto* E = qobject_cast<TErrorMessage*>(W)) {
+                    Title = E->Memo1->toPlainText();
+                    return E->BitBtn1->click();
+                }
+                Title = W->windowTitle();
+                StartEnabled = W->findChild<QPushButton*>("StartBtn")->isEnabled();
+                static_cast<QDialog*>(W)->reject();
+            });
+            Script.Then([&](QWidget* W) {
+                Title = W->windowTitle();
+                StartEnabled = W->findChild<QPushButton*>("StartBtn")->isEnabled();
+                static_cast<QDialog*>(W)->reject();
+            });
+            M.TrainingAction->trigger();
+            QCoreApplication::processEvents();
+            return std::make_tuple(Title, StartEnabled, Offered);
+        };
+        // None.
+        auto [Title, Start, Offered] = Trigger();
+        QCOMPARE(Title, QString("В схеме нет нейросети"));
+        // The only one, selected or not.
+        const int32_t A = BuildNet({2, 3, 1}, "первая");
+        std::tie(Title, Start, Offered) = Trigger();
+        QCOMPARE(Title, QString("Обучение нейросети первая"));
+        QVERIFY(Start);
+        // Two: the selected one (or the one a selected neuron lies in), else the one picked.
+        const int32_t B = BuildNet({4, 2, 2}, "");
+        NetAt(B).Selected = true;
+        std::tie(Title, Start, Offered) = Trigger();
+        QCOMPARE(Title, QString("Обучение нейросети"));
+        QVERIFY(Start);
+        NetAt(B).Selected = false;
+        Scheme[NetAt(A).NeuronsLayers[1][0]]->Selected = true;
+        std::tie(Title, Start, Offered) = Trigger();
+        QCOMPARE(Title, QString("Обучение нейросети первая"));
+        Scheme[NetAt(A).NeuronsLayers[1][0]]->Selected = false;
+        std::tie(Title, Start, Offered) = Trigger();
+        QCOMPARE(Offered, (QStringList{"«первая» (2-3-1)", QString("Нейросеть %1 (4-2-2)").arg(B)}));
+        QCOMPARE(Title, QString("Обучение нейросети"));
+        QVERIFY(Start);
+        QCOMPARE(M.TrainingForm->Training.NeuralNetID, B);
     }
 
     // Numbers a file writes its own way ("1.50", "1e3", "-0") show and save as written, and a
