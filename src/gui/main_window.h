@@ -277,6 +277,14 @@ class TMainForm : public QMainWindow {
     void CreateEditActions();
     // Ends a wire or bus being drawn, so that the history can move.
     void FinishDrawing();
+    // While running, a press on a source whose position the file keeps (an on/off source, a
+    // switch) is an undo step of its own; a stroke on a touchscreen lasts until the release.
+    // Passes change pin values meanwhile, so the step holds the element and its wires only.
+    void BeginRunStep();
+    void AfterRunPress();
+    bool FRunStep = false;
+    bool FRunStepVerify = false;
+    std::string FRunStepCaption;
     // The history moved: indexes name other elements now.
     void AfterHistoryMove();
     // Removes the selection with the wires on its pins as one step.

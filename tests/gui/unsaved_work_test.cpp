@@ -17,6 +17,8 @@
 
 #include "core/command_stack.h"
 #include "core/elements/neural_net.h"
+#include "core/elements/on_off.h"
+#include "core/elements/touchscreen.h"
 #include "core/scheme.h"
 #include "gui/main_window.h"
 #include "gui/training_form.h"
@@ -237,6 +239,105 @@ class UnsavedWorkTest : public QObject, public TWindowFixture {
         QVERIFY(Script.Done());
         QVERIFY(ReadFile(File).contains("OnOff \"A\": x=60; y=80;"));
         QCOMPARE(F->windowTitle(), File + " - Kelvo");
+    }
+
+    // The half adder as a student saves it: sources clicked during the run are undo steps and mark
+    // the scheme changed, and the reopened file shows its switches where they were, consistent with
+    // its lit lamp, also in the next run.
+    void SourcesClickedDuringARunAreSavedAndUndone() {
+        StartWindow();
+        const QString File = Example("half_adder.kvo");
+        F->OpenSchemeFile(File.toStdString());
+        auto Named = [](const std::string& Name) -> TItem& {
+            for (auto& E : Scheme)
+                if (E->ItemName == Name) return *E;
+            qFatal("no element %s", Name.c_str());
+        };
+        auto Position = [&](const char* Name) { return static_cast<TOnOff&>(Named(Name)).Position; };
+        auto Lit = [&](const char* Name) { return Named(Name).Inputs.at(0).Value >= Logical1Bottom; };
+        auto Ticks = [this] {
+            for (int I = 0; I < 6; ++I)
+                F->Timer1Timer();
+        };
+        KeyClick(Qt::Key_F5);
+        F->Timer1->stop(); // ticks by hand
+        Ticks();
+        QVERIFY(!SchemeChanged);
+        const QPoint A(40, 60), B(40, 180);
+        Click(A);
+        QCOMPARE(Position("A"), 1);
+        QVERIFY(SchemeChanged);
+        QCOMPARE(F->windowTitle(), "*" + File + " - Kelvo");
+        QCOMPARE(QString::fromStdString(CommandStack.UndoCaption()), QString("переключение «A»"));
+        Click(B);
+        Click(B);
+        QCOMPARE(CommandStack.Size(), size_t(3));
+        Ticks();
+        QVERIFY(Lit("S") && !Lit("C"));
+        // Stopped: each click is undone and redone on its own.
+        KeyClick(Qt::Key_F6);
+        KeyClick(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Position("B"), 1);
+        QCOMPARE(Position("A"), 1);
+        KeyClick(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(Position("B"), 0);
+        // Saved and opened again: A on, B off, S lit, and the next run agrees.
+        KeyClick(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!SchemeChanged);
+        QVERIFY(ReadFile(File).contains("OnOff \"A\": x=20; y=40; Value=1; Position=1; Inputs:;"));
+        QVERIFY(ReadFile(File).contains("OnOff \"B\": x=20; y=160; Value=1; Inputs:;"));
+        F->OpenSchemeFile(File.toStdString());
+        QCOMPARE(Position("A"), 1);
+        QCOMPARE(Position("B"), 0);
+        QVERIFY(Lit("S") && !Lit("C"));
+        QCOMPARE(F->windowTitle(), File + " - Kelvo");
+        KeyClick(Qt::Key_F5);
+        F->Timer1->stop();
+        Ticks();
+        QVERIFY(Lit("S") && !Lit("C"));
+        KeyClick(Qt::Key_F6);
+    }
+
+    // A stroke on the touchscreen during a run is one undo step, and the cells drawn are saved.
+    void TouchscreenStrokeIsOneStepAndIsSaved() {
+        StartWindow();
+        const QString File = Example("digits.kvo");
+        F->OpenSchemeFile(File.toStdString());
+        auto Screen = [] {
+            for (auto& E : Scheme)
+                if (auto* T = dynamic_cast<TTouchScreen*>(E.get())) return T;
+            return static_cast<TTouchScreen*>(nullptr);
+        };
+        QVERIFY(Screen());
+        KeyClick(Qt::Key_F5);
+        F->Timer1->stop();
+        // The grid at (20, 40), 25 units a cell: along the first row, a pass in the middle.
+        Press(QPoint(30, 50));
+        F->Timer1Timer();
+        Move(QPoint(55, 50), Qt::LeftButton);
+        F->Timer1Timer();
+        Move(QPoint(80, 50), Qt::LeftButton);
+        Release(QPoint(80, 50));
+        QCOMPARE(CommandStack.Size(), size_t(1));
+        QCOMPARE(QString::fromStdString(CommandStack.UndoCaption()),
+                 QString("рисование на тачскрине «экран»"));
+        QVERIFY(SchemeChanged);
+        QCOMPARE(Screen()->Data[0], (std::vector<int32_t>{1, 1, 1, 0, 0, 0, 0, 0}));
+        KeyClick(Qt::Key_F6);
+        KeyClick(Qt::Key_S, Qt::ControlModifier);
+        F->OpenSchemeFile(File.toStdString());
+        QCOMPARE(Screen()->Data[0], (std::vector<int32_t>{1, 1, 1, 0, 0, 0, 0, 0}));
+        QCOMPARE(Screen()->Data[1], std::vector<int32_t>(8, 0));
+        // Undone after the run: the grid is blank again.
+        KeyClick(Qt::Key_F5);
+        F->Timer1->stop();
+        Press(QPoint(130, 150));
+        Release(QPoint(130, 150));
+        KeyClick(Qt::Key_F6);
+        QCOMPARE(Screen()->Data[4][4], 1);
+        KeyClick(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Screen()->Data[4][4], 0);
+        QCOMPARE(Screen()->Data[0][0], 1);
     }
 
     // Opening a file, and then only looking at it, leaves it unchanged, also when the scheme
