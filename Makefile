@@ -11,7 +11,7 @@ CTEST_ARGS ?=
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 
-.PHONY: setup configure build run test bench fuzz install package clean
+.PHONY: setup configure build run test bench tsan fuzz install package clean
 
 setup:
 	@KELVO_SETUP_CACHE=$(abspath $(BUILD))/setup-probe bash tools/setup.sh
@@ -37,6 +37,13 @@ bench: CMAKE_ARGS += -DKELVO_BENCH=ON
 bench: build
 	@bash bench/run.sh $(BUILD)/bench
 
+# The documents test under ThreadSanitizer: the core and that one suite, without the editor.
+tsan: setup
+	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_TSAN=ON -DKELVO_GUI=OFF \
+	  $(CMAKE_ARGS) >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target document_tests
+	TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/core/document_tests
+
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
@@ -53,4 +60,4 @@ fuzz:
 	@bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz
+	rm -rf build build-asan build-bench build-tsan build-fuzz

@@ -19,7 +19,7 @@ endfunction()
 expect_lost_output(run run "${F}/good.kvo")
 expect_lost_output(test_passing test "${F}/sources_all.kvo" "${F}/vectors_sources.csv")
 expect_lost_output(test_failing test "${EX}/half_adder.kvo" "${F}/vectors_failing.csv")
-expect_lost_output(train train "${EX}/xor_net.kvo" "${EX}/xor_net.csv" --epochs 2 --seed 1
+expect_lost_output(train train "${EX}/xor_net.kvo" "${EX}/xor_net.data.csv" --epochs 2 --seed 1
   --out "${WORK}/trained.kvo")
 if(NOT EXISTS "${WORK}/trained.kvo")
   message(FATAL_ERROR "train: the trained scheme was not written")

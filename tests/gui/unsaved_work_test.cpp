@@ -81,7 +81,7 @@ class UnsavedWorkTest : public QObject, public TWindowFixture {
         const int32_t Net = FirstNet();
         QVERIFY(Net >= 0);
         TTrainingForm* T = F->TrainingForm;
-        T->AskOpenFileName = [Name] { return QString(KELVO_EXAMPLES) + "/" + Name + ".csv"; };
+        T->AskOpenFileName = [Name] { return QString(KELVO_EXAMPLES) + "/" + Name + ".data.csv"; };
         TModalScript Script;
         Script.Then([T](QWidget* W) {
             QCOMPARE(W, T);
