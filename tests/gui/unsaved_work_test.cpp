@@ -16,8 +16,10 @@
 #include <string>
 
 #include "core/command_stack.h"
+#include "core/elements/gates.h"
 #include "core/elements/neural_net.h"
 #include "core/elements/on_off.h"
+#include "core/elements/switch.h"
 #include "core/elements/touchscreen.h"
 #include "core/scheme.h"
 #include "gui/main_window.h"
@@ -296,6 +298,29 @@ class UnsavedWorkTest : public QObject, public TWindowFixture {
         Ticks();
         QVERIFY(Lit("S") && !Lit("C"));
         KeyClick(Qt::Key_F6);
+    }
+
+    // A switch turned during a run is an undo step too; a press on an element that keeps nothing
+    // (a gate) is none.
+    void SwitchTurnedDuringARunIsOneStep() {
+        StartWindow();
+        const int32_t S = Add(std::make_unique<TSwitch>("sel"), 100, 300);
+        Add(std::make_unique<TNot>(""), 300, 300);
+        CommandStack.Clear();
+        SchemeChanged = false;
+        KeyClick(Qt::Key_F5);
+        F->Timer1->stop();
+        Click(QPoint(320, 320)); // the gate
+        QCOMPARE(CommandStack.Size(), size_t(0));
+        Click(QPoint(150, 310)); // just right of the top of the knob
+        QCOMPARE(static_cast<TSwitch&>(At(S)).Value, 1);
+        QCOMPARE(CommandStack.Size(), size_t(1));
+        QCOMPARE(QString::fromStdString(CommandStack.UndoCaption()), QString("переключение «sel»"));
+        QVERIFY(SchemeChanged);
+        KeyClick(Qt::Key_F6);
+        KeyClick(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(static_cast<TSwitch&>(At(S)).Value, 0);
+        QVERIFY(!SchemeChanged);
     }
 
     // A stroke on the touchscreen during a run is one undo step, and the cells drawn are saved.
