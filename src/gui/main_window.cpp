@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -43,6 +44,7 @@
 #include "core/command_stack.h"
 #include "core/elements/connector.h"
 #include "core/elements/neural_net.h"
+#include "core/elements/neuron.h"
 #include "core/history.h"
 #include "core/item.h"
 #include "core/item_factory.h"
@@ -578,6 +580,70 @@ void TMainForm::PopupMenu1Popup() {
             TrainSelectedNetworkAction->setVisible(K->Training);
         }
     RepaintView();
+}
+
+namespace {
+
+// The net Index is, or lies in; -1 for none. A parent chain is followed at most once round.
+int32_t NetOf(int32_t Index) {
+    for (size_t Steps = 0; Steps <= Scheme.size(); ++Steps) {
+        TItem* E = ItemAt(Index);
+        if (!E) return -1;
+        if (dynamic_cast<TNeuralNet*>(E)) return Index;
+        Index = E->ParentItem;
+    }
+    return -1;
+}
+
+// "«name» (2-3-1)" or "Нейросеть 5 (2-3-1)", for the list the user picks from.
+QString NetLabel(int32_t Index) {
+    const auto& Net = static_cast<const TNeuralNet&>(*Scheme[static_cast<size_t>(Index)]);
+    QStringList Sizes;
+    for (const auto& L : Net.NeuronsLayers)
+        Sizes << QString::number(L.size());
+    const QString Name = Net.ItemName.empty() ? QStringLiteral("Нейросеть %1").arg(Index)
+                                              : "«" + QString::fromStdString(Net.ItemName) + "»";
+    return Sizes.isEmpty() ? Name : Name + " (" + Sizes.join('-') + ")";
+}
+
+} // namespace
+
+void TMainForm::TrainingActionExecute() {
+    std::vector<int32_t> Nets, Picked;
+    for (size_t I = 0; I < Scheme.size(); ++I) {
+        const auto Index = static_cast<int32_t>(I);
+        if (dynamic_cast<TNeuralNet*>(Scheme[I].get())) Nets.push_back(Index);
+        // A selected net, or a selected element of one (a neuron clicked inside it).
+        if (Scheme[I]->Selected)
+            if (const int32_t Net = NetOf(Index);
+                Net >= 0 && std::find(Picked.begin(), Picked.end(), Net) == Picked.end())
+                Picked.push_back(Net);
+    }
+    if (Nets.empty()) {
+        // Loose neurons can still have their weights and biases set in the window.
+        for (const auto& E : Scheme)
+            if (E->ParentItem < 0 && dynamic_cast<TNeuron*>(E.get())) return TrainingForm->Execute(-1);
+        ShowAlert(QStringLiteral("В схеме нет нейросети"));
+        return;
+    }
+    const std::vector<int32_t>& Offered = Picked.empty() ? Nets : Picked;
+    if (Offered.size() == 1) return TrainingForm->Execute(Offered.front());
+    QStringList Labels;
+    for (int32_t I : Offered) {
+        // Two nets of one name and shape are told apart by their number.
+        QString L = NetLabel(I);
+        if (Labels.contains(L)) L += QStringLiteral(" [%1]").arg(I);
+        Labels << L;
+    }
+    QInputDialog Ask(this);
+    Ask.setObjectName("ChooseNetDialog");
+    Ask.setWindowTitle(QStringLiteral("Обучение нейросети"));
+    Ask.setLabelText(QStringLiteral("Какую нейросеть обучать?"));
+    Ask.setComboBoxItems(Labels);
+    Ask.setOption(QInputDialog::UseListViewForComboBoxItems);
+    if (Ask.exec() != QDialog::Accepted) return;
+    const auto Chosen = Labels.indexOf(Ask.textValue());
+    if (Chosen >= 0) TrainingForm->Execute(Offered[static_cast<size_t>(Chosen)]);
 }
 
 void TMainForm::ShowContextMenu(const QPoint& GlobalPos) {

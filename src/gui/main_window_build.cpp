@@ -346,7 +346,7 @@ void TMainForm::CreateActions() {
         RepaintView();
     });
     connect(AboutAction, &QAction::triggered, this, [this] { AboutForm->exec(); });
-    connect(TrainingAction, &QAction::triggered, this, [this] { TrainingForm->Execute(-1); });
+    connect(TrainingAction, &QAction::triggered, this, &TMainForm::TrainingActionExecute);
     // Both act only on a selected neural net.
     connect(TrainSelectedNetworkAction, &QAction::triggered, this, [this] {
         if (dynamic_cast<TNeuralNet*>(ItemAt(SelectedItem))) TrainingForm->Execute(SelectedItem);

@@ -385,9 +385,15 @@ void TTrainingForm::CreateControls() {
         Child(new QLabel(QString::fromUtf8(Text)), Name);
     };
     constexpr int Big = std::numeric_limits<int>::max();
-    Label("Label3", "Тестовые с");
+    Label("Label3", "Тестовые строки с");
+    // Two lines in the narrow column, ending just above its edit.
+    if (auto* L = Client->findChild<QLabel*>("Label3")) {
+        L->setWordWrap(true);
+        L->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    }
+    // The number of the first test row (one after the training rows), as the label says.
     FirstTestRowNumEdit = Child(new QSpinBox, "FirstTestRowNumEdit");
-    FirstTestRowNumEdit->setRange(0, Big);
+    FirstTestRowNumEdit->setRange(1, Big);
     FirstTestRowNumEdit->setToolTip("С какой строки начинаются тестовые данные");
     FirstTestRowNumEdit->setValue(1);
     Label("Label2", "Скорость");
@@ -451,9 +457,11 @@ void TTrainingForm::PlaceControls() {
     const struct {
         const char* Name;
         int Y;
-    } Labels[] = {{"Label3", 16}, {"Label2", 64}, {"Label4", 112}, {"Label1", 160}, {"Label5", 272}};
+    } Labels[] = {{"Label2", 64}, {"Label4", 112}, {"Label1", 160}, {"Label5", 272}};
     for (const auto& L : Labels)
         if (auto* Lb = Client->findChild<QLabel*>(L.Name)) Lb->move(Right, L.Y);
+    if (auto* Lb = Client->findChild<QLabel*>("Label3"))
+        Lb->setGeometry(Right, 0, std::max(0, W - Right - 2), 32);
     FirstTestRowNumEdit->setGeometry(Right, 32, 75, 23);
     LearnRateEdit->setGeometry(Right, 80, 75, 23);
     MiniBatchSizeEdit->setGeometry(Right, 128, 75, 23);
@@ -491,7 +499,7 @@ bool TTrainingForm::eventFilter(QObject* O, QEvent* E) {
 void TTrainingForm::Execute(int32_t TheNeuralNetID) {
     Training.Prepare(TheNeuralNetID);
     setWindowTitle(QString::fromStdString(Training.Caption));
-    FirstTestRowNumEdit->setValue(TrainingRows);
+    FirstTestRowNumEdit->setValue(TrainingRows + 1);
     LearnRateEdit->setValue(Learn_Rate);
     // Without a net there is no data set for these to work on.
     const bool HasNet = Training.NeuralNet() != nullptr;
@@ -545,9 +553,9 @@ void TTrainingForm::ShowTable() {
     FilterLabel->adjustSize();
     ClearFilterBtn->move(FilterLabel->x() + FilterLabel->width() + 8, 0);
     LegendLabel->move(ClearFilterBtn->x() + ClearFilterBtn->width() + 12, 0);
-    if (FirstTestRowNumEdit->value() != TrainingRows) {
+    if (FirstTestRowNumEdit->value() != TrainingRows + 1) {
         const bool Old = FirstTestRowNumEdit->blockSignals(true);
-        FirstTestRowNumEdit->setValue(TrainingRows);
+        FirstTestRowNumEdit->setValue(TrainingRows + 1);
         FirstTestRowNumEdit->blockSignals(Old);
     }
 }
@@ -620,7 +628,7 @@ void TTrainingForm::NeuronsGridMouseUp(Qt::MouseButton Button, const QPoint& Pos
 }
 
 void TTrainingForm::FirstTestRowNumEditChange() {
-    Training.SetTrainingRows(FirstTestRowNumEdit->value());
+    Training.SetTrainingRows(FirstTestRowNumEdit->value() - 1);
     ColorCells();
 }
 

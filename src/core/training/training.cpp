@@ -699,7 +699,9 @@ std::string TTraining::CheckTrainingData() const {
     if (MiniBatchSize < 1) return "Размер минипакета должен быть не меньше 1";
     if (Epochs < 0) return "Количество эпох не может быть отрицательным";
     if (TrainingRows < 0 || TrainingRows > static_cast<int32_t>(Dataset.size()))
-        return "Обучающих строк должно быть от 0 до " + IntToStr(static_cast<int64_t>(Dataset.size()));
+        return "Обучающих строк должно быть от 1 до " + IntToStr(static_cast<int64_t>(Dataset.size()));
+    // It would train on nothing and report the untrained net's accuracy as a result.
+    if (TrainingRows == 0) return NoTrainingRowsText;
     if (RunLayers.size() < 2) return "В нейросети должно быть не меньше двух слоев";
     for (const auto& L : RunLayers)
         if (L.empty()) return "В каждом слое нейросети должен быть хотя бы один нейрон";

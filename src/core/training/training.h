@@ -28,6 +28,13 @@ extern double Learn_Rate;
 extern bool TrainingMayUseAvx2;
 constexpr int32_t DefaultTrainingRows = 10;
 constexpr double DefaultLearnRate = 0.25;
+// How many of a new data set's Records train the net when nobody chose: all of four or fewer (a
+// truth table), else all but the last fifth, which test it.
+constexpr int32_t TrainingRowsFor(int32_t Records) {
+    return Records <= 4 ? Records : Records - Records / 5;
+}
+// A data set whose rows are all test rows.
+inline const char* const NoTrainingRowsText = "Нет строк для обучения: все строки данных тестовые";
 
 using TNeuronsValues = std::vector<std::vector<double>>;
 using TBiases = TNeuronsValues;
