@@ -65,6 +65,7 @@
 #include "gui/forms/voltmeter_form.h"
 #include "gui/items_list.h"
 #include "gui/kind_commands.h"
+#include "gui/recovery.h"
 #include "gui/scheme_view.h"
 #include "gui/training_form.h"
 #include "gui/views_commands.h"
@@ -603,7 +604,7 @@ QString TMainForm::RecoveryFile() const {
 }
 
 void TMainForm::RemoveRecoveryFile() {
-    QFile::remove(RecoveryFile());
+    RemoveRecovery(RecoveryFile());
 }
 
 void TMainForm::AutosaveTimerTimer() {
@@ -612,47 +613,40 @@ void TMainForm::AutosaveTimerTimer() {
         return;
     }
     QDir().mkpath(StateFolder());
-    if (const std::string R = WriteSchemeFile(RecoveryFile().toStdString()); R != "Ok")
-        WriteToLog(1, "Autosave failed: " + R, 0);
+    std::string R = WriteSchemeFile(QFile::encodeName(RecoveryFile()).toStdString());
+    // Beside it, the file the scheme belongs to, so that a restored scheme takes its name back.
+    if (R == "Ok") R = WriteRecoveryInfo(RecoveryFile(), FileCommands.TheFileName, FSchemeFileStamp);
+    if (R != "Ok") WriteToLog(1, "Autosave failed: " + R, 0);
 }
 
 bool TMainForm::OfferRecovery() {
     // Files of runs that are still going belong to them.
-    QFileInfoList Left;
-    for (const QFileInfo& I :
-         QDir(StateFolder()).entryInfoList({QStringLiteral("recovery-*.kvo")}, QDir::Files, QDir::Time)) {
-        bool Ok = false;
-        const qint64 Pid = I.completeBaseName().mid(9).toLongLong(&Ok);
-        if (!Ok || Pid <= 0) continue;
-        const bool Alive = Pid == QCoreApplication::applicationPid() ||
-                           ::kill(static_cast<pid_t>(Pid), 0) == 0 || errno == EPERM;
-        if (!Alive) Left << I;
-    }
-    if (Left.isEmpty()) return false;
-    const QString File = Left.first().absoluteFilePath();
+    std::vector<TRecoveryEntry> Left =
+        LeftoverRecoveryFiles(StateFolder(), QCoreApplication::applicationPid());
+    if (Left.empty()) return false;
     bool Restored = false;
     // Asked over this window (the first activation may come before any window is active).
-    QMessageBox Box(QMessageBox::Question, QStringLiteral("Восстановление"),
-                    QStringLiteral("Восстановить несохранённую схему?"), QMessageBox::NoButton, this);
-    Box.setObjectName("RecoveryBox");
-    QPushButton* Yes = Box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-    Box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-    Box.setDefaultButton(Yes);
-    Box.exec();
-    if (Box.clickedButton() == Yes) {
-        const QString R = FileCommands.LoadFile(File);
-        if (R == "Ok") {
-            Restored = true;
-            SetFileName("");
-            // Not saved anywhere but the recovery file: it stays a changed scheme.
-            SchemeChanged = true;
-            AutosaveTimerTimer();
-        } else {
-            ShowError("Ошибка загрузки схемы из файла " + File + ": " + R, emModal, emNoStopTimers);
+    TRecoveryDialog Box(std::move(Left), this);
+    Box.Restore = [this, &Restored](const TRecoveryEntry& E) {
+        const QString R = FileCommands.LoadFile(E.File);
+        if (R != "Ok") {
+            // Kept, under a name no start offers again, and the user is told where.
+            const QString Bad = SetAsideBadRecovery(E.File);
+            ShowError("Ошибка загрузки схемы из файла " + E.File + ": " + R +
+                          (Bad.isEmpty() ? QString() : QStringLiteral(". Файл сохранён как ") + Bad),
+                      emModal, emNoStopTimers);
+            return false;
         }
-    }
-    for (const QFileInfo& I : Left)
-        QFile::remove(I.absoluteFilePath());
+        Restored = true;
+        // The scheme belongs to its file again, and it is still not saved there.
+        SetFileName(QFile::encodeName(E.SchemeFile).toStdString());
+        FSchemeFileStamp = E.SchemeFileChanged ? TFileStamp{} : StampOf(E.SchemeFile);
+        SchemeChanged = true;
+        RemoveRecovery(E.File);
+        AutosaveTimerTimer();
+        return true;
+    };
+    Box.exec();
     UpdateCaption();
     return Restored;
 }
