@@ -576,6 +576,26 @@ std::string WriteFileAtomically(const std::string& FileName, const std::string& 
     return WriteAtomically(FileName, FailurePrefix, Write, Error) ? "Ok" : Error;
 }
 
+std::string CreateNewFile(const std::string& FileName, const std::string& Text, bool& Existed) {
+    Existed = false;
+    const int Fd =
+        ::open(FileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (Fd < 0) {
+        Existed = errno == EEXIST;
+        return "Cannot open file \"" + FileName + "\". " + ErrnoText(errno);
+    }
+    int Error = 0;
+    bool Ok = WriteAll(Fd, Text.data(), Text.size(), Error);
+    if (::close(Fd) != 0 && Ok) {
+        Ok = false;
+        Error = errno;
+    }
+    if (Ok) return "Ok";
+    // A file that could not take its first lines is not left behind empty.
+    ::unlink(FileName.c_str());
+    return "Cannot write file \"" + FileName + "\". " + ErrnoText(Error);
+}
+
 std::string AppendToRegularFile(const std::string& FileName, const std::string& Text, bool Truncate) {
     struct stat St {};
     if (::stat(FileName.c_str(), &St) == 0 && !S_ISREG(St.st_mode))
