@@ -11,6 +11,7 @@
 
 #include "pass.h"
 #include "scheme.h"
+#include "support/visible_text.h"
 
 namespace kelvo {
 
@@ -969,7 +970,7 @@ std::string FindSignals(const std::vector<std::string>& Names, std::vector<TSign
                 Signals.insert(Signals.end(), S.begin(), S.end());
                 Found = true;
             }
-        if (!Found) return "В схеме нет элемента с именем «" + Name + "»";
+        if (!Found) return "В схеме нет элемента с именем «" + VisibleText(Name) + "»";
     }
     return "Ok";
 }

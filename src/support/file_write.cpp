@@ -1,5 +1,7 @@
 #include "file_write.h"
 
+#include "visible_text.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -526,7 +528,8 @@ void IgnoreFileSizeSignal() {
 namespace {
 bool WriteAtomically(const std::string& FileName, const std::string& FailurePrefix,
                      const std::function<void(std::ostream&)>& Write, std::string& ErrorText) {
-    const std::string Prefix = FailurePrefix + FileName + ": ";
+    // The name as a message may show it: bounded, control bytes and bytes that are not UTF-8 escaped.
+    const std::string Prefix = FailurePrefix + VisibleText(FileName, 1000) + ": ";
     std::string Why;
     auto Fail = [&]() {
         ErrorText = Prefix + Why;
