@@ -451,6 +451,8 @@ bool WriteInPlace(const std::string& Target, const std::function<void(std::ostre
     return false;
 }
 
+bool WriteThroughFd(int Fd, const std::function<void(std::ostream&)>& Write, std::string& Why);
+
 // A FIFO or a device: there is nothing to replace, the data goes through.
 bool WriteThrough(const std::string& Target, const std::function<void(std::ostream&)>& Write,
                   std::string& Why) {
@@ -462,6 +464,15 @@ bool WriteThrough(const std::string& Target, const std::function<void(std::ostre
     }
     const int Flags = ::fcntl(Fd, F_GETFL);
     if (Flags >= 0) ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK);
+    return WriteThroughFd(Fd, Write, Why);
+}
+
+// Writes to an open descriptor of a FIFO, device or socket, and closes it.
+bool WriteThroughFd(int Fd, const std::function<void(std::ostream&)>& Write, std::string& Why) {
+    if (Fd < 0) {
+        Why = "не удалось открыть (" + ErrnoText(errno) + ")";
+        return false;
+    }
     // A reader that goes away must fail the write, not end the program.
     struct sigaction Ignore {
     }, Old{};
@@ -544,6 +555,12 @@ bool WriteAtomically(const std::string& FileName, const std::string& FailurePref
             Why = "не указано имя файла";
             return Fail();
         }
+        // Standard output named by a path (/dev/stdout, /proc/self/fd/1): a pipe, socket or terminal
+        // there is written through the descriptor itself, since such a link leads to no file name.
+        if (struct stat Named {}, Out {}; ::stat(FileName.c_str(), &Named) == 0 && !S_ISREG(Named.st_mode) &&
+                                          !S_ISDIR(Named.st_mode) && ::fstat(STDOUT_FILENO, &Out) == 0 &&
+                                          Named.st_dev == Out.st_dev && Named.st_ino == Out.st_ino)
+            return WriteThroughFd(::dup(STDOUT_FILENO), Write, Why) || Fail();
         std::string Target;
         struct stat St {};
         bool Exists = false;
