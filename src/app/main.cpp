@@ -13,6 +13,7 @@
 #include "gui/batch_mode.h"
 #include "gui/error_message.h"
 #include "gui/export_image.h"
+#include "gui/file_names.h"
 #include "gui/file_save.h"
 #include "gui/guarded_application.h"
 #include "gui/main_window.h"
@@ -52,11 +53,11 @@ int main(int argc, char* argv[]) {
     QString ScreenshotFile, SchemeFile, ExportFile;
     bool UsageError = false;
     for (int I = 1; I < argc && !UsageError; ++I) {
-        const QString A = QString::fromLocal8Bit(argv[I]);
+        const QString A = kelvo::NameToQt(argv[I]);
         if (A == QStringLiteral("--screenshot") && I + 1 < argc)
-            ScreenshotFile = QString::fromLocal8Bit(argv[++I]);
+            ScreenshotFile = kelvo::NameToQt(argv[++I]);
         else if (A == QStringLiteral("--export") && I + 1 < argc)
-            ExportFile = QString::fromLocal8Bit(argv[++I]);
+            ExportFile = kelvo::NameToQt(argv[++I]);
         else if (!A.startsWith(QStringLiteral("-")) && SchemeFile.isEmpty())
             SchemeFile = A;
         else
@@ -86,7 +87,7 @@ int main(int argc, char* argv[]) {
             // Without a window manager the window may never be activated: run the first activation
             // (the autoload) here, it does nothing when it has already run.
             MainForm.FormActivate();
-            if (!SchemeFile.isEmpty()) MainForm.OpenSchemeFile(SchemeFile.toStdString());
+            if (!SchemeFile.isEmpty()) MainForm.OpenSchemeFile(kelvo::NameFromQt(SchemeFile));
             if (ScreenshotFile.isEmpty()) return;
             QTimer::singleShot(200, &MainForm, [&] {
                 const QString Error = kelvo::SavePngToFile(ScreenshotFile, MainForm.grab().toImage());

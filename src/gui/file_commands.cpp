@@ -1,4 +1,5 @@
 #include "file_commands.h"
+#include "gui/file_names.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -55,7 +56,7 @@ void TFileCommands::NewActionExecute() {
 }
 
 QString TFileCommands::LoadFile(const QString& File) {
-    const std::string Name = File.toStdString();
+    const std::string Name = NameFromQt(File);
     if (!QFileInfo(File).isFile())
         return QString::fromStdString(LoadScheme(Name)); // "not found", nothing else
     // Stopped first, so that the commands re-enabled below are those of a stopped simulation.
@@ -120,7 +121,7 @@ bool TFileCommands::OpenFile(const QString& File) {
     CommandStack.Clear();
     SchemeChanged = false;
     if (FileUsed) FileUsed(File);
-    WriteToLog(1, "File " + File.toStdString() + " loaded", 0);
+    WriteToLog(1, "File " + NameFromQt(File) + " loaded", 0);
     return true;
 }
 
@@ -133,7 +134,7 @@ void TFileCommands::OpenActionExecute() {
 
 bool TFileCommands::DoSaveAction() {
     if (TheFileName.isEmpty()) return DoSaveAsAction();
-    bool R = SaveScheme(TheFileName.toStdString());
+    bool R = SaveScheme(NameFromQt(TheFileName));
     if (R) {
         SchemeChanged = false;
         CommandStack.MarkSaved();
@@ -146,7 +147,7 @@ bool TFileCommands::DoSaveAction() {
 bool TFileCommands::DoSaveAsAction() {
     QString File = ChooseSaveFile ? ChooseSaveFile() : DefaultChooseSaveFile();
     if (File.isEmpty()) return false;
-    bool R = SaveScheme(File.toStdString());
+    bool R = SaveScheme(NameFromQt(File));
     if (R) {
         SchemeChanged = false;
         CommandStack.MarkSaved();

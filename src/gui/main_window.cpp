@@ -1,6 +1,7 @@
 // The main window's commands: start-up and closing, the view's services, placing elements,
 // dialogs, simulation, recent files and autosave. Its construction is in main_window_build.cpp.
 #include "main_window.h"
+#include "gui/file_names.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -89,14 +90,13 @@ constexpr int ExtraScroll = 10;
 
 void TMainForm::SetFileName(const std::string& NewFileName) {
     TheFileName = NewFileName;
-    FileCommands.TheFileName = QString::fromStdString(NewFileName);
+    FileCommands.TheFileName = NameToQt(NewFileName);
     UpdateCaption();
 }
 
 void TMainForm::UpdateCaption() {
-    const QString Name = TheFileName.empty()
-                             ? QStringLiteral("Kelvo")
-                             : QString::fromStdString(TheFileName) + QStringLiteral(" - Kelvo");
+    const QString Name =
+        TheFileName.empty() ? QStringLiteral("Kelvo") : NameToQt(TheFileName) + QStringLiteral(" - Kelvo");
     const QString Caption = SchemeChanged ? QStringLiteral("*") + Name : Name;
     if (windowTitle() != Caption) setWindowTitle(Caption);
 }
@@ -170,7 +170,7 @@ void TMainForm::FormShow() {
     FRecentFiles.clear();
     for (int I = 1; I <= MaxRecentFiles; ++I) {
         const std::string F = IniFile->ReadString("RecentFiles", "File" + std::to_string(I), "");
-        if (!F.empty()) FRecentFiles << QString::fromStdString(F);
+        if (!F.empty()) FRecentFiles << NameToQt(F);
     }
     RebuildRecentMenu();
     {
@@ -198,7 +198,7 @@ void TMainForm::FormActivate() {
     // Set first: the error window below activates this window again when it closes.
     ProgramStarted = true;
     if (!AutoloadFile.empty()) {
-        const QString R = FileCommands.LoadFile(QString::fromStdString(AutoloadFile));
+        const QString R = FileCommands.LoadFile(NameToQt(AutoloadFile));
         if (R != "Ok") ShowError(R, emModal, emNoStopTimers);
         SchemeChanged = false;
     }
@@ -213,7 +213,7 @@ bool TMainForm::FormCloseQuery() {
 }
 
 void TMainForm::OpenSchemeFile(const std::string& File) {
-    FileCommands.OpenFile(QString::fromStdString(File));
+    FileCommands.OpenFile(NameToQt(File));
 }
 
 // ---- services of the view ----------------------------------------------------------------
@@ -572,7 +572,7 @@ void TMainForm::StoreRecentFiles() {
     const std::string R = UpdateSettingsFile([this](TMemIni& Ini) {
         for (int I = 0; I < MaxRecentFiles; ++I)
             Ini.WriteString("RecentFiles", "File" + std::to_string(I + 1),
-                            I < FRecentFiles.size() ? FRecentFiles[I].toStdString() : std::string());
+                            I < FRecentFiles.size() ? NameFromQt(FRecentFiles[I]) : std::string());
     });
     if (R != "Ok") SettingsNotWritten(R);
     RebuildRecentMenu();
@@ -613,7 +613,7 @@ void TMainForm::AutosaveTimerTimer() {
         return;
     }
     QDir().mkpath(StateFolder());
-    std::string R = WriteSchemeFile(QFile::encodeName(RecoveryFile()).toStdString());
+    std::string R = WriteSchemeFile(NameFromQt(RecoveryFile()));
     // Beside it, the file the scheme belongs to, so that a restored scheme takes its name back.
     if (R == "Ok") R = WriteRecoveryInfo(RecoveryFile(), FileCommands.TheFileName, FSchemeFileStamp);
     if (R != "Ok") WriteToLog(1, "Autosave failed: " + R, 0);
@@ -639,7 +639,7 @@ bool TMainForm::OfferRecovery() {
         }
         Restored = true;
         // The scheme belongs to its file again, and it is still not saved there.
-        SetFileName(QFile::encodeName(E.SchemeFile).toStdString());
+        SetFileName(NameFromQt(E.SchemeFile));
         FSchemeFileStamp = E.SchemeFileChanged ? TFileStamp{} : StampOf(E.SchemeFile);
         SchemeChanged = true;
         RemoveRecovery(E.File);

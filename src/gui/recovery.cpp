@@ -1,4 +1,5 @@
 #include "recovery.h"
+#include "gui/file_names.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +42,7 @@ QString SizeText(int64_t Bytes) {
 
 TFileStamp StampOf(const QString& File) {
     struct stat St {};
-    if (::stat(QFile::encodeName(File).constData(), &St) != 0) return {};
+    if (::stat(NameFromQt(File).c_str(), &St) != 0) return {};
     return {static_cast<int64_t>(St.st_size),
             static_cast<int64_t>(St.st_mtim.tv_sec) * 1000000000 + St.st_mtim.tv_nsec};
 }
@@ -70,9 +71,9 @@ QString RecoveryInfoFile(const QString& RecoveryFile) {
 std::string WriteRecoveryInfo(const QString& RecoveryFile, const QString& SchemeFile,
                               const TFileStamp& Stamp) {
     // The name's bytes as the file system has them, whatever their encoding.
-    const std::string Name = QFile::encodeName(SchemeFile).toStdString();
-    return WriteFileAtomically(QFile::encodeName(RecoveryInfoFile(RecoveryFile)).toStdString(),
-                               "Не удалось записать файл ", [&](std::ostream& F) {
+    const std::string Name = NameFromQt(SchemeFile);
+    return WriteFileAtomically(NameFromQt(RecoveryInfoFile(RecoveryFile)), "Не удалось записать файл ",
+                               [&](std::ostream& F) {
                                    F << "[Recovery]\nFile=" << Name << "\nSize=" << Stamp.Size
                                      << "\nMTimeNs=" << Stamp.MTimeNs << "\n";
                                });
@@ -92,10 +93,10 @@ std::vector<TRecoveryEntry> LeftoverRecoveryFiles(const QString& Folder, int64_t
         E.Size = I.size();
         const QString Info = RecoveryInfoFile(E.File);
         if (QFileInfo::exists(Info)) {
-            TMemIni Ini(QFile::encodeName(Info).toStdString());
+            TMemIni Ini(NameFromQt(Info));
             const std::string Name = Ini.ReadString("Recovery", "File", "");
             if (!Name.empty()) {
-                E.SchemeFile = QFile::decodeName(QByteArray::fromStdString(Name));
+                E.SchemeFile = NameToQt(Name);
                 auto Number = [&Ini](const char* Key) {
                     const std::string S = Ini.ReadString("Recovery", Key, "");
                     int64_t V = 0;

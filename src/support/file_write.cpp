@@ -453,6 +453,16 @@ bool WriteInPlace(const std::string& Target, const std::function<void(std::ostre
 
 bool WriteThroughFd(int Fd, const std::function<void(std::ostream&)>& Write, std::string& Why);
 
+// Whether FileName leads to this process's standard output when that is no file (a pipe, a socket,
+// a terminal).
+bool IsStandardOutput(const std::string& FileName) {
+    struct stat Named {
+    }, Out{};
+    if (::stat(FileName.c_str(), &Named) != 0 || S_ISREG(Named.st_mode) || S_ISDIR(Named.st_mode))
+        return false;
+    return ::fstat(STDOUT_FILENO, &Out) == 0 && Named.st_dev == Out.st_dev && Named.st_ino == Out.st_ino;
+}
+
 // A FIFO or a device: there is nothing to replace, the data goes through.
 bool WriteThrough(const std::string& Target, const std::function<void(std::ostream&)>& Write,
                   std::string& Why) {
@@ -557,10 +567,7 @@ bool WriteAtomically(const std::string& FileName, const std::string& FailurePref
         }
         // Standard output named by a path (/dev/stdout, /proc/self/fd/1): a pipe, socket or terminal
         // there is written through the descriptor itself, since such a link leads to no file name.
-        if (struct stat Named {}, Out {}; ::stat(FileName.c_str(), &Named) == 0 && !S_ISREG(Named.st_mode) &&
-                                          !S_ISDIR(Named.st_mode) && ::fstat(STDOUT_FILENO, &Out) == 0 &&
-                                          Named.st_dev == Out.st_dev && Named.st_ino == Out.st_ino)
-            return WriteThroughFd(::dup(STDOUT_FILENO), Write, Why) || Fail();
+        if (IsStandardOutput(FileName)) return WriteThroughFd(::dup(STDOUT_FILENO), Write, Why) || Fail();
         std::string Target;
         struct stat St {};
         bool Exists = false;

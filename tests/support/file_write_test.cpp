@@ -422,7 +422,8 @@ TEST_F(FileWriteTest, StandardOutputByItsPathIsWrittenThrough) {
         for (const char* Path : {"/dev/stdout", "/proc/self/fd/1"}) {
             SCOPED_TRACE(std::string(Kind) + " " + Path);
             int Ends[2];
-            ASSERT_EQ(std::string(Kind) == "pipe" ? ::pipe(Ends) : ::socketpair(AF_UNIX, SOCK_STREAM, 0, Ends), 0);
+            ASSERT_EQ(
+                std::string(Kind) == "pipe" ? ::pipe(Ends) : ::socketpair(AF_UNIX, SOCK_STREAM, 0, Ends), 0);
             const pid_t Child = ::fork();
             ASSERT_GE(Child, 0);
             if (Child == 0) {
