@@ -35,6 +35,13 @@ void PrintUsage(std::FILE* Out) {
                       "  --help                 show this text\n");
 }
 
+// Neither an X nor a Wayland display is named, nor a Qt platform.
+bool NoDisplay() {
+    for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(Name)) return false;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -70,6 +77,10 @@ int main(int argc, char* argv[]) {
     }
     // Nobody is at the screen to close a box: every message goes to standard error instead.
     kelvo::SetBatchMode(!ScreenshotFile.isEmpty() || !ExportFile.isEmpty());
+
+    // A batch run draws off screen when there is no screen to draw on: Qt would abort at once
+    // for want of a display. A platform named by the user is left alone.
+    if (kelvo::BatchMode() && NoDisplay()) qputenv("QT_QPA_PLATFORM", "offscreen");
 
     kelvo::IgnoreFileSizeSignal(); // a save cut by the file-size limit fails with a message
     kelvo::TGuardedApplication App(argc, argv);
