@@ -1,4 +1,5 @@
 #include "export_image.h"
+#include "gui/file_names.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -128,7 +129,7 @@ int ExportFromCommandLine(const QString& SchemeFile, const QString& ExportFile) 
         std::fprintf(stderr, "kelvo: --export needs a scheme file\n");
         return 2;
     }
-    const std::string R = LoadScheme(SchemeFile.toStdString());
+    const std::string R = LoadScheme(NameFromQt(SchemeFile));
     if (R != "Ok") {
         std::fprintf(stderr, "%s\n", R.c_str());
         return 2;

@@ -1,5 +1,6 @@
 // Building the main window: the actions, menus, tool bar, palette and view, and the window's
 // construction and destruction. The commands are in main_window.cpp.
+#include "gui/file_names.h"
 #include "main_window.h"
 
 #include <QAction>
@@ -228,7 +229,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
     SelectInputForm = new TSelectInputForm(this);
     FDialogs.SetSelectInputForm(SelectInputForm);
 
-    FileCommands.OnFileNameChanged = [this](const QString& Name) { SetFileName(Name.toStdString()); };
+    FileCommands.OnFileNameChanged = [this](const QString& Name) { SetFileName(NameFromQt(Name)); };
     FileCommands.ShowStatus = [this](const QString& Text) { ShowStatusText(Text.toStdString()); };
     FileCommands.StopRunTimer = [this] {
         if (Mode == Simulate || Timer1->isActive()) StopSimulationActionExecute();
@@ -241,6 +242,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
         RepaintView();
     };
     FileCommands.FileUsed = [this](const QString& File) {
+        FSchemeFileStamp = StampOf(File);
         AddRecentFile(File);
         // The scheme is in a file of its own now.
         RemoveRecoveryFile();

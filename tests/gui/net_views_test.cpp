@@ -172,7 +172,7 @@ class NetViewsTest : public QObject, public TWindowFixture {
         InTrainingWindow(Net, "xor_net.data.csv", [&] {
             QTableView* G = T()->NeuronsGrid;
             QCOMPARE(G->model()->rowCount(), 4);
-            T()->FirstTestRowNumEdit->setValue(4);
+            T()->FirstTestRowNumEdit->setValue(5);
             // Each row shows what the trained net answers: XOR.
             for (int R = 0; R < 4; ++R) {
                 const double P = G->model()->index(R, 5).data().toDouble();
@@ -238,7 +238,7 @@ class NetViewsTest : public QObject, public TWindowFixture {
         const int32_t Net = OpenExample("digits.kvo", "weights_view_digits.png");
         QVERIFY(Net >= 0);
         InTrainingWindow(Net, "digits.data.csv", [&] {
-            T()->FirstTestRowNumEdit->setValue(1500);
+            T()->FirstTestRowNumEdit->setValue(1501);
             QCOMPARE(TrainingRows, 1500);
             T()->ConfusionAction->trigger();
             TConfusionForm* C = T()->ConfusionWindow;
