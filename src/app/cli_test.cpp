@@ -3,6 +3,8 @@
 #include <string>
 
 #include "cli_commands.h"
+#include "cli_output.h"
+#include "core/document.h"
 #include "core/history.h"
 #include "core/record_text.h"
 #include "core/scheme_file.h"
@@ -183,7 +185,7 @@ int Test(const TCommandLine& Line) {
         std::fprintf(stderr, "%s: %s\n", TableFile.c_str(), E.c_str());
         return ExitUsage;
     }
-    History.SetLength(0); // nothing here reads the history
+    CurrentDocument().History.SetLength(0); // nothing here reads the history
     TProgress Progress(TProgress::Wanted(Line));
     Options.Progress = [&](size_t Done, size_t Rows) {
         Progress.Show("row", Done, Rows);
@@ -192,15 +194,13 @@ int Test(const TCommandLine& Line) {
     const TVectorReport Result = RunVectorTable(Table, Options);
     Progress.Done();
     std::fputs(Report(Format, Result, SchemeFile, TableFile).c_str(), stdout);
-    std::fflush(stdout);
+    const bool Written = StandardOutputWritten();
     if (!Result.Error.empty()) {
         std::fprintf(stderr, "kelvo-cli: %s\n", ErrorText(Result).c_str());
         return ExitSimulation;
     }
-    if (std::ferror(stdout)) {
-        std::fprintf(stderr, "kelvo-cli: cannot write to standard output\n");
-        return ExitUsage;
-    }
+    // The rows and the summary went nowhere: no answer may look like a verdict.
+    if (!Written) return ExitUsage;
     return Result.Failed > 0 ? ExitFailed : ExitOk;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli_commands.h"
+#include "cli_output.h"
 #include "core/elements/neural_net.h"
 #include "core/file_write.h"
 #include "core/record_text.h"
@@ -147,7 +148,8 @@ int Train(const TCommandLine& Line) {
         std::fprintf(stderr, "%s\n", Written.c_str());
         return ExitUsage;
     }
-    return ExitOk;
+    // The files are written whatever became of the report; a lost report is still a failure.
+    return StandardOutputWritten() ? ExitOk : ExitUsage;
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 
 #include "cli_commands.h"
 #include "cli_options.h"
+#include "cli_output.h"
+#include "core/document.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "core/scheme_file.h"
@@ -117,6 +119,9 @@ int Run(const TCommandLine& Line) {
     const std::string& File = Line.Operands[0];
     const bool Stats = Line.Has("stats");
 
+    // The run works on a document of its own.
+    TDocument Document;
+    TUseDocument Use(Document);
     std::string R = LoadScheme(File);
     if (R != "Ok") {
         std::fprintf(stderr, "%s\n", R.c_str());
@@ -125,11 +130,11 @@ int Run(const TCommandLine& Line) {
     std::vector<TSignal> Signals;
     if (!Vcd.empty()) {
         if (R = FindSignals(Probes, Signals); R != "Ok") return UsageError(R, &RunCommand);
-        History.SetLength(
+        Document.History.SetLength(
             static_cast<uint32_t>(std::max<int32_t>(Passes, 1))); // the whole run goes into the dump
-        History.Clear();
+        Document.History.Clear();
     } else {
-        History.SetLength(0);
+        Document.History.SetLength(0);
     }
     TProgress Progress(TProgress::Wanted(Line));
     const auto T0 = std::chrono::steady_clock::now();
@@ -154,11 +159,11 @@ int Run(const TCommandLine& Line) {
     if (Stats) PrintStats(File, Passes, Seconds);
     if (Out.empty() && !Stats) WriteScheme(std::cout);
     std::cout.flush();
-    std::fflush(stdout);
-    if (!std::cout || std::ferror(stdout)) {
+    if (!std::cout) {
         std::fprintf(stderr, "kelvo-cli: cannot write to standard output\n");
         return ExitUsage;
     }
+    if (!StandardOutputWritten()) return ExitUsage;
     if (!Out.empty())
         if (const std::string R = WriteSchemeFile(Out); R != "Ok") {
             std::fprintf(stderr, "%s\n", R.c_str());
