@@ -25,8 +25,8 @@ const TCommand Command{
         {"limit", "N", "the most passes a row may take to settle (default 100)"},
         {"tolerance", "T", "how far a voltmeter may be from the expected value (default 1e-6)"},
         {"format", "FORMAT",
-         "the report on standard output: text (default), junit (JUnit XML, as CI\n"
-         "systems read it), json or csv"},
+         "the report on standard output: text (default), junit\n"
+         "(JUnit XML, as CI systems read it), json or csv"},
         QuietOption,
     },
     Test};

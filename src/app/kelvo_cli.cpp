@@ -39,8 +39,8 @@ const TCommand RunCommand{
         {"vcd", "OUT.vcd", "also write the value change dump of the run, a step a pass"},
         {"probe", "NAME", "dump this named element (repeatable; default: every named element)", true},
         {"stats", nullptr,
-         "print the passes, the time and the element counts as JSON on standard\n"
-         "output; the scheme is then written only with --out"},
+         "print the passes, the time and the element counts as JSON\n"
+         "on standard output; the scheme is then written only with --out"},
         QuietOption,
     },
     Run};
