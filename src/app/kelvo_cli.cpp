@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_logic.h"
 #include "cli_test.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
@@ -150,6 +151,15 @@ const std::vector<TCommand>& Commands() {
          "      scheme to TRAINED and the costs to COSTS. The same seed gives the same result. Exit code 5:\n"
          "      the data cannot be used.",
          cli::Train},
+        {"table", "table FILE.kvo [--inputs A,B,...] [--outputs S,C,...] [--csv OUT.csv] [--limit N]",
+         "Print the truth table of FILE over the named inputs and outputs (all named ones by default)\n"
+         "      and each output's minimal sum of products and product of sums; --csv writes the table as\n"
+         "      test vectors. Exit 4 when a row does not settle or the scheme has memory.",
+         TableCommand},
+        {"synth", "synth (TABLE.csv | --expr \"S = A'B + AB'\") --out OUT.kvo [--gates and-or|nand|nor]",
+         "Build a two-level circuit of on/off sources, gates and lamps from a truth table (test-vector\n"
+         "      format; inputs from its \"# входы:\" comment or --inputs A,B) or from formulas.",
+         SynthCommand},
     };
     return Table;
 }
