@@ -46,11 +46,13 @@ constexpr int32_t Cell = 40, Gap = 28, Label = 40;
 // ---- the grid ---------------------------------------------------------------------------
 
 int TTruthTableModel::rowCount(const QModelIndex& Parent) const {
-    return Parent.isValid() || !Table ? 0 : static_cast<int>(Table->Rows());
+    return Parent.isValid() || !Table || Table->Outputs.empty() ? 0 : static_cast<int>(Table->Rows());
 }
 
 int TTruthTableModel::columnCount(const QModelIndex& Parent) const {
-    return Parent.isValid() || !Table ? 0 : static_cast<int>(Table->Inputs.size() + Table->Outputs.size());
+    return Parent.isValid() || !Table || Table->Outputs.empty()
+               ? 0
+               : static_cast<int>(Table->Inputs.size() + Table->Outputs.size());
 }
 
 QVariant TTruthTableModel::data(const QModelIndex& Index, int Role) const {
@@ -452,8 +454,11 @@ QString TTruthTableForm::BuildTable() {
     // chunks of rows, and the main window refuses input meanwhile.
     FRunning = true;
     FStop = false;
-    BuildTableBtn->setEnabled(false);
-    BuildCircuitBtn->setEnabled(false);
+    // Only Стоп and closing while the rows run: nothing else may change the table meanwhile.
+    const QList<QWidget*> Locked{BuildTableBtn, BuildCircuitBtn, FromFormulaBtn, FormulaEdit,
+                                 LoadCsvBtn,    EditCheck,       InputsList,     OutputsList};
+    for (QWidget* W : Locked)
+        W->setEnabled(false);
     StopBtn->setEnabled(true);
     Progress->setValue(0);
     StatusLabel->setText("Строится таблица…");
@@ -468,8 +473,8 @@ QString TTruthTableForm::BuildTable() {
     const std::string R = TabulateScheme(In, Out, O, T);
     if (SetMainBusy) SetMainBusy(false);
     FRunning = false;
-    BuildTableBtn->setEnabled(true);
-    BuildCircuitBtn->setEnabled(true);
+    for (QWidget* W : Locked)
+        W->setEnabled(true);
     StopBtn->setEnabled(false);
     Progress->setValue(R == "Ok" ? 100 : 0);
     if (OnSchemeChanged) OnSchemeChanged();

@@ -5,11 +5,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <QTableView>
 
 #include "core/elements/gates.h"
+#include "core/elements/on_off.h"
+#include "core/logic/synthesis.h"
 #include "core/test_vectors.h"
 #include "gui/truth_table_form.h"
 #include "gui/views_commands.h"
@@ -135,6 +139,39 @@ class TruthTableFormTest : public QObject, public TWindowFixture {
         QVERIFY2(T->FormulasText->toPlainText().contains("F = ¬A·B + A·C"),
                  qPrintable(T->FormulasText->toPlainText()));
         QCOMPARE(T->MapView->Map.Inputs, 3);
+    }
+
+    void StopEndsALargeTableAndTheWindowStaysLive() {
+        StartWindow();
+        // Twelve inputs, so that the table waits for its button and takes many chunks.
+        TTruthTable Source =
+            TTruthTable::Make({"A", "B", "C", "D", "E", "G", "H", "I", "J", "K", "L", "M"}, {"F"});
+        for (size_t R = 0; R < Source.Rows(); ++R)
+            Source.Outputs[0].Values[R] = static_cast<uint8_t>(R % 3 == 0);
+        TSynthesisResult Built;
+        QCOMPARE(SynthesiseCircuit(Canvas(), Source, gsAndOr, 20, 40, Built), std::string("Ok"));
+        F->ViewsCommands->TruthTableAction->trigger();
+        TTruthTableForm* T = Form();
+        QCOMPARE(T->Model->rowCount(), 0);
+        int Seen = -1;
+        bool MenuWasOff = false, StopWasOn = false;
+        QTimer::singleShot(0, [&] {
+            Seen = T->Progress->value();
+            MenuWasOff = !F->menuBar()->isEnabled();
+            StopWasOn = T->StopBtn->isEnabled() && !T->BuildTableBtn->isEnabled();
+            QTest::mouseClick(T->StopBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(T->BuildTableBtn, Qt::LeftButton);
+        QVERIFY(Seen >= 0 && Seen < 100);
+        QVERIFY(MenuWasOff);
+        QVERIFY(StopWasOn);
+        QCOMPARE(T->StatusLabel->text(), QString("Построение таблицы прервано"));
+        QVERIFY(F->menuBar()->isEnabled());
+        QVERIFY(T->BuildTableBtn->isEnabled());
+        QCOMPARE(T->Model->rowCount(), 0);
+        // The inputs' settings are back as they were.
+        for (const auto& E : Scheme)
+            if (auto* S = dynamic_cast<TOnOff*>(E.get())) QCOMPARE(S->Position, 0);
     }
 
     void ALatchIsReported() {

@@ -112,6 +112,8 @@ struct TMinimiser {
     uint32_t Full;
     std::function<std::string(const TCube&)> Show;
     TMinimalForm Form;
+    // Products are implicants (импликанты), sums implicates (имплиценты).
+    std::string Noun = "импликант";
 
     bool Implicant(const TCube& C) const {
         bool Ok = true;
@@ -122,7 +124,8 @@ struct TMinimiser {
     void Heuristic() {
         Form.Exact = false;
         Form.Steps.push_back("Входов больше " + IntToStr(ExactInputs) +
-                             ": каждый ещё не покрытый набор расширен до простой импликанты (входы "
+                             ": каждый ещё не покрытый набор расширен до простой " + Noun +
+                             "ы (входы "
                              "убираются по очереди, пока терм не задевает противоположных наборов), затем "
                              "лишние термы убраны. Результат не обязательно минимальный.");
         std::vector<uint32_t> Covered(Values.size(), 0);
@@ -179,7 +182,7 @@ struct TMinimiser {
         };
         {
             std::string S =
-                "Простые импликанты (" + IntToStr(NC) + ")" + (NC ? ":" : ": нет, функция — константа.");
+                "Простые " + Noun + "ы (" + IntToStr(NC) + ")" + (NC ? ":" : ": нет, функция — константа.");
             Form.Steps.push_back(S);
             for (size_t C = 0; C < NC && C < 200; ++C)
                 Form.Steps.push_back("  " + Show(Primes[C]) + " — наборы " + RowList(RowsOfCube(C)));
@@ -213,7 +216,7 @@ struct TMinimiser {
                 Changed = true;
             }
             if (FirstRound) {
-                if (Form.Essential.empty()) Form.Steps.push_back("Существенных импликант нет.");
+                if (Form.Essential.empty()) Form.Steps.push_back("Существенных " + Noun + " нет.");
                 FirstRound = false;
                 if (RowsLeft > 0) {
                     std::vector<uint32_t> L;
@@ -258,7 +261,7 @@ struct TMinimiser {
                         RowOn[AR[J]] = 0;
                         --RowsLeft;
                         Form.Steps.push_back("Набор " + IntToStr(Rows[AR[J]]) +
-                                             " можно не учитывать: каждая импликанта, покрывающая набор " +
+                                             " можно не учитывать: каждая " + Noun + "а, покрывающая набор " +
                                              IntToStr(Rows[AR[I]]) + ", покрывает и его.");
                         Changed = true;
                     }
@@ -300,8 +303,8 @@ struct TMinimiser {
         std::vector<uint32_t> L;
         for (size_t R : AR)
             L.push_back(Rows[R]);
-        Form.Steps.push_back("Осталось покрыть наборы " + RowList(L) +
-                             ": ни одна импликанта не обязательна, перебираем варианты (ветви и границы).");
+        Form.Steps.push_back("Осталось покрыть наборы " + RowList(L) + ": ни одна " + Noun +
+                             "а не обязательна, перебираем варианты (ветви и границы).");
         const size_t NC = Primes.size();
         std::vector<int32_t> Cover(RowOn.size(), 0); // 0: uncovered (active rows only)
         std::vector<char> Banned(NC, 0), Mark(NC, 0);
@@ -406,8 +409,8 @@ struct TMinimiser {
                                  " ветвей); взяты лучшие найденные: " + S +
                                  ". Результат не обязательно минимальный.");
         } else {
-            Form.Steps.push_back("Выбраны " + S +
-                                 ": меньшим числом импликант (и литералов) эти наборы не покрыть.");
+            Form.Steps.push_back("Выбраны " + S + ": меньшим числом " + Noun +
+                                 " (и литералов) эти наборы не покрыть.");
         }
     }
 };
@@ -419,6 +422,7 @@ TMinimalForm Minimise(const std::vector<uint8_t>& Values, const std::vector<std:
     const uint8_t Target = Kind == fkSop ? lvOne : lvZero;
     TMinimiser M{Values, Target, N, Full, {}, {}};
     M.Form.Kind = Kind;
+    if (Kind == fkPos) M.Noun = "имплицент";
     // For a product of sums the cubes found cover the 0 rows; each becomes a sum with every
     // literal negated.
     const auto AsSum = [Full](const TCube& C) { return TCube{~C.Value & C.Care & Full, C.Care}; };
