@@ -482,6 +482,13 @@ TEST_F(LogicTest, LatchIsReportedAsMemoryAndALoopAsNotSettling) {
     EXPECT_EQ(T.Outputs[0].Values[2], lvOne);  // S = 1 sets
     EXPECT_GE(T.MemoryRows, 1);
     EXPECT_NE(TableWarnings(T).find("Схема с памятью"), std::string::npos);
+    // Beyond 16 inputs the check is two sweeps: the latch is still found.
+    std::vector<int32_t> Many{S, R};
+    while (Many.size() < 17)
+        Many.push_back(Add(std::make_unique<TOnOff>("X" + std::to_string(Many.size())), 0, 0));
+    ASSERT_EQ(TabulateScheme(Many, {Q}, {}, T), "Ok");
+    EXPECT_EQ(T.RowStates[5], rsMemory);                 // S = R = 0
+    EXPECT_EQ(T.RowStates[(size_t(1) << 16) + 5], rsOk); // S = 1
     // Without the check, one sweep in row order cannot tell.
     TTabulateOptions Plain;
     Plain.CheckMemory = false;

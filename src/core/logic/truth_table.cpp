@@ -180,7 +180,7 @@ std::string TabulateScheme(const std::vector<int32_t>& Inputs, const std::vector
     }
 
     const size_t N = Table.Inputs.size();
-    const uint64_t Total = Rows * (!Options.CheckMemory ? 1 : N <= 16 ? 1 + N : 1 + 2 * N) + 1;
+    const uint64_t Total = Rows * (!Options.CheckMemory ? 1 : N <= 16 ? 1 + N : 3) + 1;
     uint64_t Done = 0;
     bool Stopped = false;
     const auto KeepGoing = [&] {
@@ -241,9 +241,8 @@ std::string TabulateScheme(const std::vector<int32_t>& Inputs, const std::vector
     // A combinational scheme gives every row the same outputs whatever was set before it; a latch
     // is set or reset by changing one input. So each row is set again after each of the rows one
     // input away and compared with the sweep: up to 16 inputs along a walk through every such
-    // step once (an Euler circuit of the hypercube, each row entered from each neighbour), beyond
-    // as pairs (the neighbour, then the row). A row that settles after some rows and not after
-    // others has memory too.
+    // step once (an Euler circuit of the hypercube, each row entered from each neighbour). A row
+    // that settles after some rows and not after others has memory too.
     const auto Check = [&](size_t R, bool Settled) {
         if (Table.RowStates[R] == rsMemory || Stopped || !Error.empty()) return;
         const bool WasOk = Table.RowStates[R] != rsOscillating;
@@ -266,9 +265,17 @@ std::string TabulateScheme(const std::vector<int32_t>& Inputs, const std::vector
         for (size_t I = 1; I < Walk.size() && Error.empty() && !Stopped; ++I)
             Check(Walk[I], Evaluate(Walk[I]));
     } else if (Options.CheckMemory) {
-        for (size_t R = 0; R < Rows && Error.empty() && !Stopped; ++R)
-            for (size_t B = 0; B < N && Error.empty() && !Stopped && Table.RowStates[R] != rsMemory; ++B) {
-                Evaluate(R ^ (size_t(1) << B));
+        // Too many steps for the whole walk: two sweeps in Gray-code order, the first changing the
+        // last inputs most often, the second (its bits reversed) the first inputs.
+        const auto Reversed = [N](size_t V) {
+            size_t R = 0;
+            for (size_t B = 0; B < N; ++B)
+                R |= ((V >> B) & 1) << (N - 1 - B);
+            return R;
+        };
+        for (size_t Pass = 0; Pass < 2; ++Pass)
+            for (size_t I = 0; I < Rows && Error.empty() && !Stopped; ++I) {
+                const size_t G = I ^ (I >> 1), R = Pass == 0 ? G : Reversed(G);
                 Check(R, Evaluate(R));
             }
     }

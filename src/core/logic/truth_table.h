@@ -73,7 +73,8 @@ struct TTabulateOptions {
     // As for the test vectors: passes at most while waiting for a row to settle.
     int32_t PassLimit = 100;
     // Also set every row after each of the rows that differ from it in one input and compare, to
-    // find memory (a latch). Without it only rows that do not settle are found.
+    // find memory (a latch); beyond 16 inputs after two of them. Without it only rows that do not
+    // settle are found.
     bool CheckMemory = true;
     // Told the work done and the whole (rows set) every few hundred rows; false stops.
     std::function<bool(uint64_t Done, uint64_t Total)> Progress;
