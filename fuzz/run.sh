@@ -24,7 +24,7 @@ mkdir -p "$SEED_LOAD" "$SEED_REC" "$SEED_VEC" "$SEED_DATA" "$SEED_FORM"
 # Formulas (first byte 0 or 1) and truth tables (first byte 2).
 printf "\000S = A'B + AB'; C = AB" > "$SEED_FORM/half_adder"
 printf '\001F = \302\254(Cin + x1)\302\267A | !{long name}' > "$SEED_FORM/operators"
-{ printf '\002'; cat "$ROOT"/examples/half_adder.csv; } > "$SEED_FORM/table.csv"
+{ printf '\002'; cat "$ROOT"/examples/half_adder.vectors.csv; } > "$SEED_FORM/table.csv"
 # Tables of test vectors: the shipped ones and one naming every column the fuzz scheme has.
 cp "$ROOT"/examples/*.csv "$ROOT"/tests/fixtures/*.csv "$SEED_VEC"/ 2>/dev/null || true
 printf 'passes,a,s,k,l,v,d,c\n1,1,5,B,0,1,B,0\n,0,x,,1,0.5,0,1\n' > "$SEED_VEC/all_columns.csv"

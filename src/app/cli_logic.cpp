@@ -1,10 +1,13 @@
-#include "cli_logic.h"
-
+// kelvo-cli table and synth: a scheme's truth table with its minimal formulas, and a circuit built
+// from a table or a formula.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "cli_commands.h"
+#include "cli_output.h"
 #include "core/canvas.h"
+#include "core/document.h"
 #include "core/history.h"
 #include "core/logic/minimise.h"
 #include "core/logic/synthesis.h"
@@ -14,23 +17,42 @@
 #include "core/scheme_file.h"
 #include "support/file_write.h"
 
-namespace kelvo {
+namespace kelvo::cli {
 
 namespace {
-constexpr int ExitUsage = 1;
-constexpr int ExitLoad = 2;
-constexpr int ExitSimulation = 3;
-constexpr int ExitRowsFailed = 4;
 
-int Usage(const std::string& Message, const char* Synopsis) {
-    std::fprintf(stderr, "kelvo-cli: %s\nUsage: kelvo-cli %s\n", Message.c_str(), Synopsis);
-    return ExitUsage;
-}
+int Table(const TCommandLine& Line);
+int Synth(const TCommandLine& Line);
 
-const char* TableSynopsis =
-    "table FILE.kvo [--inputs A,B,...] [--outputs S,C,...] [--csv OUT.csv] [--limit N]";
-const char* SynthSynopsis =
-    "synth (TABLE.csv | --expr \"S = ...\") --out OUT.kvo [--gates and-or|nand|nor] [--inputs A,B,...]";
+const TCommand TableCmd{
+    "table",
+    "FILE.kvo",
+    "Print the truth table of FILE over its named inputs and outputs and each output's minimal sum\n"
+    "of products and product of sums (exact up to 12 inputs). Exit 4 when a row does not settle or\n"
+    "the scheme has memory (its outputs depend on the rows set before).",
+    {
+        {"inputs", "A,B,...", "the inputs (on/off sources, switches, keyboards; default: every named one)"},
+        {"outputs", "S,C,...",
+         "the outputs (lamps, voltmeters, indicators, counters; default: every named one)"},
+        {"csv", "OUT.csv", "also write the table as a test-vector file"},
+        {"limit", "N", "the most passes a row may take to settle (default 100)"},
+        QuietOption,
+    },
+    Table};
+
+const TCommand SynthCmd{
+    "synth",
+    "[TABLE.csv]",
+    "Build a two-level circuit of named on/off sources, gates and lamps from a truth table (the\n"
+    "test-vector format) or from formulas, and write it to OUT.",
+    {
+        {"expr", "\"S = A'B + AB'\"", "formulas instead of a table, separated by \";\""},
+        {"out", "OUT.kvo", "the scheme file to write (required)"},
+        {"gates", "SET", "and-or (default), nand or nor"},
+        {"inputs", "A,B,...",
+         "the table's input columns (default: its \"# входы:\" comment, else all but the last)"},
+    },
+    Synth};
 
 void PrintForms(const TTruthTable& T) {
     for (const TBoolFunction& F : T.Outputs) {
@@ -43,116 +65,95 @@ void PrintForms(const TTruthTable& T) {
     }
 }
 
-} // namespace
-
-int TableCommand(const std::vector<std::string>& Args) {
-    std::string File, InputNames, OutputNames, Csv;
-    bool HaveInputs = false, HaveOutputs = false;
+int Table(const TCommandLine& Line) {
     TTabulateOptions Options;
-    for (size_t I = 0; I < Args.size(); ++I) {
-        const std::string& A = Args[I];
-        if (A == "--inputs" || A == "--outputs" || A == "--csv" || A == "--limit") {
-            if (I + 1 >= Args.size()) return Usage(A + " needs a value", TableSynopsis);
-            const std::string& V = Args[++I];
-            if (A == "--inputs") InputNames = V, HaveInputs = true;
-            if (A == "--outputs") OutputNames = V, HaveOutputs = true;
-            if (A == "--csv") {
-                if (V.empty()) return Usage("--csv needs a file name", TableSynopsis);
-                Csv = V;
-            }
-            if (A == "--limit" && (!TryStrToInt(V, Options.PassLimit) || Options.PassLimit < 1))
-                return Usage("--limit needs a whole number of 1 or more, not \"" + V + "\"", TableSynopsis);
-        } else if (!A.empty() && A[0] == '-') {
-            return Usage("unknown option " + A, TableSynopsis);
-        } else if (File.empty()) {
-            File = A;
-        } else {
-            return Usage("more than one scheme file given", TableSynopsis);
-        }
-    }
-    if (File.empty()) return Usage("table needs a scheme file", TableSynopsis);
-    if (const std::string R = LoadScheme(File); R != "Ok") {
+    std::string E;
+    if (!WholeValue(Line, "limit", 1, Options.PassLimit, E)) return UsageError(E, &TableCmd);
+    std::string Csv;
+    if (Line.Has("csv") && !FileValue(Line, "csv", Csv, E)) return UsageError(E, &TableCmd);
+    if (Line.Operands.size() != 1) return UsageError("table needs one scheme file", &TableCmd);
+    if (const std::string R = LoadScheme(Line.Operands[0]); R != "Ok") {
         std::fprintf(stderr, "%s\n", R.c_str());
         return ExitLoad;
     }
-    History.SetLength(0);
+    CurrentDocument().History.SetLength(0); // nothing here reads the history
     const TTableCandidates C = FindTableCandidates();
     std::vector<int32_t> Inputs = C.Inputs, Outputs = C.Outputs;
-    if (HaveInputs)
-        if (const std::string R = FindTableElements(InputNames, true, Inputs); R != "Ok")
-            return Usage(R, TableSynopsis);
-    if (HaveOutputs)
-        if (const std::string R = FindTableElements(OutputNames, false, Outputs); R != "Ok")
-            return Usage(R, TableSynopsis);
+    if (Line.Has("inputs"))
+        if (const std::string R = FindTableElements(Line.Value("inputs"), true, Inputs); R != "Ok")
+            return UsageError(R, &TableCmd);
+    if (Line.Has("outputs"))
+        if (const std::string R = FindTableElements(Line.Value("outputs"), false, Outputs); R != "Ok")
+            return UsageError(R, &TableCmd);
     if (InputBitsOf(Inputs) > 24)
-        return Usage("too many inputs: " + IntToStr(InputBitsOf(Inputs)) + " bits (at most 24)",
-                     TableSynopsis);
+        return UsageError("too many inputs: " + std::to_string(InputBitsOf(Inputs)) + " bits (at most 24)",
+                          &TableCmd);
+    TProgress Progress(TProgress::Wanted(Line));
+    Options.Progress = [&](uint64_t Done, uint64_t Total) {
+        Progress.Show("row", Done, Total);
+        return true;
+    };
     TTruthTable T;
-    if (const std::string R = TabulateScheme(Inputs, Outputs, Options, T); R != "Ok") {
+    const std::string R = TabulateScheme(Inputs, Outputs, Options, T);
+    Progress.Done();
+    if (R != "Ok") {
         std::fprintf(stderr, "%s\n", R.c_str());
         return R.rfind("Ошибка моделирования", 0) == 0 ? ExitSimulation : ExitUsage;
     }
     std::fputs(TableToText(T).c_str(), stdout);
     std::printf("\n");
     PrintForms(T);
+    if (!StandardOutputWritten()) return ExitUsage;
     if (!Csv.empty()) {
         const std::string Text = TableToCsv(T);
-        if (const std::string R =
+        if (const std::string W =
                 WriteFileAtomically(Csv, "Не удалось записать ", [&](std::ostream& F) { F << Text; });
-            R != "Ok") {
-            std::fprintf(stderr, "%s\n", R.c_str());
+            W != "Ok") {
+            std::fprintf(stderr, "%s\n", W.c_str());
             return ExitUsage;
         }
     }
-    if (const std::string W = TableWarnings(T); !W.empty()) {
-        std::fprintf(stderr, "%s\n", W.c_str());
-        return ExitRowsFailed;
-    }
-    std::fflush(stdout);
-    return ferror(stdout) ? ExitUsage : 0;
+    if (T.MemoryRows > 0)
+        std::fprintf(stderr,
+                     "kelvo-cli: the scheme has memory: the outputs of %d rows depend on the rows set before "
+                     "them (marked \"память\", taken as don't-care)\n",
+                     T.MemoryRows);
+    if (T.OscillatingRows > 0)
+        std::fprintf(stderr,
+                     "kelvo-cli: the outputs of %d rows did not settle (marked \"не установилась\", taken as "
+                     "don't-care)\n",
+                     T.OscillatingRows);
+    return T.MemoryRows + T.OscillatingRows > 0 ? ExitFailed : ExitOk;
 }
 
-int SynthCommand(const std::vector<std::string>& Args) {
-    std::string File, Expr, Out, Gates = "and-or", InputNames;
-    bool HaveExpr = false;
-    for (size_t I = 0; I < Args.size(); ++I) {
-        const std::string& A = Args[I];
-        if (A == "--expr" || A == "--out" || A == "--gates" || A == "--inputs") {
-            if (I + 1 >= Args.size()) return Usage(A + " needs a value", SynthSynopsis);
-            const std::string& V = Args[++I];
-            if (A == "--expr") Expr = V, HaveExpr = true;
-            if (A == "--out") Out = V;
-            if (A == "--gates") Gates = V;
-            if (A == "--inputs") InputNames = V;
-        } else if (!A.empty() && A[0] == '-') {
-            return Usage("unknown option " + A, SynthSynopsis);
-        } else if (File.empty()) {
-            File = A;
-        } else {
-            return Usage("more than one table file given", SynthSynopsis);
-        }
-    }
+int Synth(const TCommandLine& Line) {
+    std::string Out, E;
+    if (!Line.Has("out")) return UsageError("synth needs --out OUT.kvo", &SynthCmd);
+    if (!FileValue(Line, "out", Out, E)) return UsageError(E, &SynthCmd);
     TGateSet G = gsAndOr;
+    const std::string Gates = Line.Value("gates", "and-or");
     if (!GateSetFromText(Gates, G))
-        return Usage("--gates needs and-or, nand or nor, not \"" + Gates + "\"", SynthSynopsis);
-    if (HaveExpr == !File.empty()) return Usage("synth needs either a table file or --expr", SynthSynopsis);
-    if (Out.empty()) return Usage("synth needs --out OUT.kvo", SynthSynopsis);
+        return UsageError("--gates is and-or, nand or nor, not \"" + Gates + "\"", &SynthCmd);
+    if (Line.Has("expr") == (Line.Operands.size() == 1) || Line.Operands.size() > 1)
+        return UsageError("synth needs either a table file or --expr", &SynthCmd);
     TTruthTable T;
-    if (HaveExpr) {
-        TFormulaError E;
-        if (ParseFormulas(Expr, {}, T, E) != "Ok") {
-            std::fprintf(stderr, "%s\n", DescribeFormulaError(Expr, E).c_str());
+    if (Line.Has("expr")) {
+        const std::string Expr = Line.Value("expr");
+        TFormulaError FE;
+        if (ParseFormulas(Expr, {}, T, FE) != "Ok") {
+            std::fprintf(stderr, "%s\n", DescribeFormulaError(Expr, FE).c_str());
             return ExitUsage;
         }
     } else {
+        const std::string& File = Line.Operands[0];
         std::ifstream F(File, std::ios::binary);
         if (!F) {
-            std::fprintf(stderr, "Не удалось открыть файл %s\n", File.c_str());
+            std::fprintf(stderr, "kelvo-cli: cannot open %s\n", File.c_str());
             return ExitUsage;
         }
         std::ostringstream S;
         S << F.rdbuf();
-        if (const std::string R = TableFromCsv(S.str(), InputNames, T); R != "Ok") {
+        if (const std::string R = TableFromCsv(S.str(), Line.Value("inputs"), T); R != "Ok") {
             std::fprintf(stderr, "%s: %s\n", File.c_str(), R.c_str());
             return ExitUsage;
         }
@@ -166,11 +167,21 @@ int SynthCommand(const std::vector<std::string>& Args) {
     }
     for (size_t O = 0; O < T.Outputs.size(); ++O)
         std::printf("%s\n", FormText(T.Outputs[O].Name, Result.Forms[O], T.Inputs, true).c_str());
+    if (!StandardOutputWritten()) return ExitUsage;
     if (const std::string R = WriteSchemeFile(Out); R != "Ok") {
         std::fprintf(stderr, "%s\n", R.c_str());
         return ExitUsage;
     }
-    return 0;
+    return ExitOk;
 }
 
-} // namespace kelvo
+} // namespace
+
+const TCommand& TableCommand() {
+    return TableCmd;
+}
+const TCommand& SynthCommand() {
+    return SynthCmd;
+}
+
+} // namespace kelvo::cli

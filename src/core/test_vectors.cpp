@@ -348,9 +348,12 @@ TVectorReport RunVectorTable(const TVectorTable& Table, const TVectorOptions& Op
         Result.Passes = P.Passes;
         Result.Settled = P.Settled;
         if (P.Stopped) Report.Error = "Проверка прервана";
-        if (P.Failed)
+        if (P.Failed) {
             Report.Error =
                 "Ошибка моделирования: " + LineRef(Result.Line) + ", проход " + IntToStr(P.Passes + 1);
+            Report.ErrorLine = Result.Line;
+            Report.ErrorPass = P.Passes + 1;
+        }
         if (!Report.Error.empty()) break;
         for (size_t Col = 0; Col < Table.Columns.size(); ++Col) {
             const TVectorColumn& C = Table.Columns[Col];

@@ -423,7 +423,7 @@ TEST_F(LogicTest, HalfAdderTableAndItsTestFile) {
 TEST_F(LogicTest, TablesFromTestFilesUseTheirRowsAndDontCares) {
     TTruthTable T;
     // The example's own file: inputs named, no comment.
-    ASSERT_EQ(TableFromCsv(ReadAll(KELVO_EXAMPLES "/half_adder.csv"), "A,B", T), "Ok");
+    ASSERT_EQ(TableFromCsv(ReadAll(KELVO_EXAMPLES "/half_adder.vectors.csv"), "A,B", T), "Ok");
     EXPECT_EQ(T.Outputs[1].Values, (std::vector<uint8_t>{0, 0, 0, 1}));
     // An input x stands for both rows; missing rows are don't-care; the last column is the output.
     ASSERT_EQ(TableFromCsv("A,B,F\n1,x,1\n0,0,0\n", "", T), "Ok");

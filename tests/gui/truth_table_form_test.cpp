@@ -88,7 +88,7 @@ class TruthTableFormTest : public QObject, public TWindowFixture {
         for (const auto& E : Scheme)
             QVERIFY(!dynamic_cast<TOr*>(E.get()));
         TVectorTable V;
-        QCOMPARE(ReadVectorFile(KELVO_EXAMPLES "/half_adder.csv", V), std::string("Ok"));
+        QCOMPARE(ReadVectorFile(KELVO_EXAMPLES "/half_adder.vectors.csv", V), std::string("Ok"));
         QCOMPARE(BindVectorTable(V), std::string("Ok"));
         const TVectorReport R = RunVectorTable(V, {});
         QCOMPARE(R.Rows.size(), size_t(4));

@@ -27,7 +27,7 @@ void TNot::Draw(TCanvas& Canvas) {
 TProcessState TNot::Calculate() {
     // A record may leave the gate without pins; that fails the pass instead of reading past them.
     if (Inputs.empty() || Outputs.empty()) return psError;
-    Outputs[0].Value = Inputs[0].Value < Logical1Bottom ? 1 : 0;
+    Outputs[0].Value = NotValue(Inputs[0].Value);
     return psDone;
 }
 
@@ -83,20 +83,14 @@ std::string TTwoInputGate::GetFromString(std::string& S) {
 }
 
 TProcessState TAnd::Calculate() {
-    bool Res = true;
-    for (const TInput& In : Inputs)
-        Res = Res && In.Value >= Logical1Bottom;
     if (Outputs.empty()) return psError;
-    Outputs[0].Value = Res ? 1 : 0;
+    Outputs[0].Value = AndValue(Inputs.size(), [this](size_t J) { return Inputs[J].Value; });
     return psDone;
 }
 
 TProcessState TOr::Calculate() {
-    bool Res = false;
-    for (const TInput& In : Inputs)
-        Res = Res || In.Value >= Logical1Bottom;
     if (Outputs.empty()) return psError;
-    Outputs[0].Value = Res ? 1 : 0;
+    Outputs[0].Value = OrValue(Inputs.size(), [this](size_t J) { return Inputs[J].Value; });
     return psDone;
 }
 

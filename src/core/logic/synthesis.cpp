@@ -27,7 +27,7 @@ constexpr double RailStep = 16;     // between the nodes of neighbouring rails
 constexpr double CellStep = 60;     // from the AND (OR) of a NAND (NOR) to its NOT
 
 // A signal: an output pin and the inputs it feeds.
-struct TSignal {
+struct TNet {
     int32_t Item = -1, Output = 0;
     std::vector<std::pair<int32_t, int32_t>> Targets;
     double NodeX = 0; // where its node stands when it feeds several inputs
@@ -35,7 +35,7 @@ struct TSignal {
 
 struct TBuilder {
     TCanvas& Canvas;
-    std::vector<TSignal> Signals;
+    std::vector<TNet> Signals;
     int32_t Gates = 0;
 
     int32_t Place(std::unique_ptr<TItem> E, double X, double Y) {
@@ -73,7 +73,7 @@ struct TBuilder {
         return {Gi, Signal(N, NodeX)};
     }
     void Wire() {
-        for (TSignal& S : Signals) {
+        for (TNet& S : Signals) {
             if (S.Targets.size() == 1) {
                 Connect2Items(Canvas, S.Item, S.Output, S.Targets[0].first, S.Targets[0].second);
                 continue;
@@ -199,7 +199,7 @@ std::string SynthesiseCircuit(TCanvas& Canvas, const TTruthTable& Table, TGateSe
         B.Feed(Out, Lamp, 0);
     }
     // A rail feeding several inputs gets a node; level-one outputs feed one input each.
-    for (TSignal& S : B.Signals)
+    for (TNet& S : B.Signals)
         if (S.NodeX == 0) S.NodeX = ItemAt(S.Item)->OutputX(Canvas, 0) + 20;
     B.Wire();
     Result.Last = static_cast<int32_t>(Scheme.size()) - 1;
