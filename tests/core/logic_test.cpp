@@ -213,8 +213,24 @@ TEST_F(LogicTest, LargeFunctionsAreCoveredAndMarkedWhenNotProvenMinimal) {
         std::vector<uint8_t> V(size_t(1) << N);
         for (size_t R = 0; R < V.size(); ++R)
             V[R] = static_cast<uint8_t>(Rng() % 10 == 0 ? 2 : (R % 7 == 0 || Rng() % 4 == 0));
+        if (N == 12) {
+            // An exercise's size: a sum of a dozen products of three inputs, with don't-cares. (A
+            // random function of twelve inputs may take the search to its limit.)
+            std::fill(V.begin(), V.end(), static_cast<uint8_t>(lvZero));
+            for (int K = 0; K < 12; ++K) {
+                TCube C;
+                while (LiteralCount(C) < 3)
+                    C.Care |= 1u << (Rng() % 12);
+                C.Value = static_cast<uint32_t>(Rng()) & C.Care;
+                for (uint32_t R = 0; R < V.size(); ++R)
+                    if (CubeHas(C, R)) V[R] = Rng() % 8 == 0 ? 2 : 1;
+            }
+        }
         const TMinimalForm F = MinimiseSop(V, Letters(static_cast<size_t>(N)));
         EXPECT_TRUE(FormMatches(F, V)) << N;
+        if (N <= ExactInputs) {
+            EXPECT_TRUE(F.Exact) << N;
+        }
         if (N > ExactInputs) {
             EXPECT_FALSE(F.Exact);
             EXPECT_NE(

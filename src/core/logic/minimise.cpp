@@ -12,7 +12,7 @@ namespace {
 
 // A cover's cost: terms first, then literals.
 constexpr int64_t TermCost = int64_t(1) << 16;
-constexpr int64_t NodeLimit = 200000;
+constexpr int64_t NodeLimit = 600000;
 
 int64_t CostOf(const TCube& C) {
     return TermCost + LiteralCount(C);
@@ -310,93 +310,145 @@ struct TMinimiser {
         std::vector<char> Banned(NC, 0), Mark(NC, 0);
         for (size_t C = 0; C < NC; ++C)
             Banned[C] = !ColOn[C];
-        std::vector<int32_t> Current, Best;
-        int64_t BestCost = INT64_MAX;
-        int64_t Nodes = 0;
-        bool Limited = false;
-        // Greedy first: an upper bound to prune against.
-        {
-            std::vector<int32_t> Cv(RowOn.size(), 0);
-            size_t Left = AR.size();
-            int64_t Cost = 0;
-            std::vector<int32_t> G;
-            while (Left > 0) {
-                size_t BestC = 0;
-                int64_t BestGain = -1;
-                for (size_t C = 0; C < NC; ++C) {
-                    if (Banned[C]) continue;
-                    int64_t Gain = 0;
-                    for (int32_t R : ColRows[C])
-                        Gain += RowOn[static_cast<size_t>(R)] && !Cv[static_cast<size_t>(R)];
-                    if (Gain == 0) continue;
-                    Gain = Gain * 64 - LiteralCount(Primes[C]);
-                    if (Gain > BestGain) BestGain = Gain, BestC = C;
-                }
-                G.push_back(static_cast<int32_t>(BestC));
-                Cost += CostOf(Primes[BestC]);
-                for (int32_t R : ColRows[BestC])
-                    if (RowOn[static_cast<size_t>(R)] && !Cv[static_cast<size_t>(R)]++) --Left;
-            }
-            Best = G;
-            BestCost = Cost;
-        }
-        size_t Uncovered = AR.size();
-        std::function<void(int64_t)> Go = [&](int64_t Cost) {
-            if (Uncovered == 0) {
-                if (Cost < BestCost) BestCost = Cost, Best = Current;
-                return;
-            }
-            if (++Nodes > NodeLimit) {
-                Limited = true;
-                return;
-            }
-            // Bound, and the row to branch on.
-            std::fill(Mark.begin(), Mark.end(), 0);
-            int64_t Independent = 0;
-            size_t Pick = SIZE_MAX, PickCount = SIZE_MAX;
-            for (size_t R : AR) {
-                if (Cover[R]) continue;
-                size_t Count = 0;
-                bool Free = true;
-                for (int32_t C : RowCols[R]) {
-                    if (Banned[static_cast<size_t>(C)]) continue;
-                    ++Count;
-                    Free = Free && !Mark[static_cast<size_t>(C)];
-                }
-                if (Count == 0) return; // this branch cannot cover R
-                if (Free) {
-                    ++Independent;
-                    for (int32_t C : RowCols[R])
-                        Mark[static_cast<size_t>(C)] = 1;
-                }
-                if (Count < PickCount) PickCount = Count, Pick = R;
-            }
-            if (Cost + Independent * TermCost >= BestCost) return;
-            std::vector<int32_t> Options;
-            for (int32_t C : RowCols[Pick])
-                if (!Banned[static_cast<size_t>(C)]) Options.push_back(C);
-            std::sort(Options.begin(), Options.end(), [&](int32_t A, int32_t B) {
-                return ColRows[static_cast<size_t>(A)].size() > ColRows[static_cast<size_t>(B)].size();
-            });
-            std::vector<int32_t> Unbanned;
-            for (int32_t C : Options) {
-                const size_t Cs = static_cast<size_t>(C);
-                Current.push_back(C);
-                for (int32_t R : ColRows[Cs])
-                    if (RowOn[static_cast<size_t>(R)] && !Cover[static_cast<size_t>(R)]++) --Uncovered;
-                Banned[Cs] = 1;
-                Go(Cost + CostOf(Primes[Cs]));
-                for (int32_t R : ColRows[Cs])
-                    if (RowOn[static_cast<size_t>(R)] && !--Cover[static_cast<size_t>(R)]) ++Uncovered;
-                Current.pop_back();
-                // Later branches leave C out: covers with it were all seen in this branch.
-                Unbanned.push_back(C);
-                if (Limited) break;
-            }
-            for (int32_t C : Unbanned)
-                Banned[static_cast<size_t>(C)] = 0;
+        // Rows no implicant joins are covered independently: each part is searched on its own,
+        // so that the search grows with the largest part, not with their product.
+        std::vector<size_t> Root(RowOn.size());
+        for (size_t R = 0; R < Root.size(); ++R)
+            Root[R] = R;
+        const auto Find = [&](size_t R) {
+            while (Root[R] != R)
+                R = Root[R] = Root[Root[R]];
+            return R;
         };
-        Go(0);
+        for (size_t C = 0; C < NC; ++C) {
+            if (Banned[C]) continue;
+            size_t First = SIZE_MAX;
+            for (int32_t R : ColRows[C]) {
+                if (!RowOn[static_cast<size_t>(R)]) continue;
+                if (First == SIZE_MAX)
+                    First = Find(static_cast<size_t>(R));
+                else
+                    Root[Find(static_cast<size_t>(R))] = First = Find(First);
+            }
+        }
+        std::vector<std::vector<size_t>> Parts;
+        std::vector<int32_t> PartOf(RowOn.size(), -1);
+        for (size_t R : AR) {
+            const size_t Q = Find(R);
+            if (PartOf[Q] < 0) {
+                PartOf[Q] = static_cast<int32_t>(Parts.size());
+                Parts.emplace_back();
+            }
+            Parts[static_cast<size_t>(PartOf[Q])].push_back(R);
+        }
+        if (Parts.size() > 1)
+            Form.Steps.push_back("Они распадаются на " + IntToStr(Parts.size()) +
+                                 " независимых частей (ни одна " + Noun +
+                                 "а не покрывает наборы двух частей); "
+                                 "каждая перебирается отдельно.");
+        std::vector<int32_t> Best;
+        bool Limited = false;
+        int64_t Budget = 2 * NodeLimit;
+        std::vector<char> InPart(NC, 0);
+        for (std::vector<size_t>& Part : Parts) {
+            // Rows of few implicants first: the bound's rows sharing none are then more.
+            std::stable_sort(Part.begin(), Part.end(),
+                             [&](size_t A, size_t B) { return RowCols[A].size() < RowCols[B].size(); });
+            std::vector<size_t> Cols;
+            for (size_t R : Part)
+                for (int32_t C : RowCols[R])
+                    if (!Banned[static_cast<size_t>(C)] && !InPart[static_cast<size_t>(C)])
+                        InPart[static_cast<size_t>(C)] = 1, Cols.push_back(static_cast<size_t>(C));
+            for (size_t C : Cols)
+                InPart[C] = 0;
+            // Greedy first: an upper bound to prune against.
+            std::vector<int32_t> Current, PartBest;
+            int64_t BestCost = 0;
+            {
+                std::vector<int32_t> Cv(RowOn.size(), 0);
+                size_t Left = Part.size();
+                while (Left > 0) {
+                    size_t BestC = Cols[0];
+                    int64_t BestGain = -1;
+                    for (size_t C : Cols) {
+                        int64_t Gain = 0;
+                        for (int32_t R : ColRows[C])
+                            Gain += RowOn[static_cast<size_t>(R)] && !Cv[static_cast<size_t>(R)];
+                        if (Gain == 0) continue;
+                        Gain = Gain * 64 - LiteralCount(Primes[C]);
+                        if (Gain > BestGain) BestGain = Gain, BestC = C;
+                    }
+                    PartBest.push_back(static_cast<int32_t>(BestC));
+                    BestCost += CostOf(Primes[BestC]);
+                    for (int32_t R : ColRows[BestC])
+                        if (RowOn[static_cast<size_t>(R)] && !Cv[static_cast<size_t>(R)]++) --Left;
+                }
+            }
+            int64_t Nodes = 0;
+            const int64_t Limit = std::min(NodeLimit, Budget);
+            bool PartLimited = Limit <= 0;
+            size_t Uncovered = Part.size();
+            std::function<void(int64_t)> Go = [&](int64_t Cost) {
+                if (Uncovered == 0) {
+                    if (Cost < BestCost) BestCost = Cost, PartBest = Current;
+                    return;
+                }
+                if (++Nodes > Limit) {
+                    PartLimited = true;
+                    return;
+                }
+                // Bound, and the row to branch on.
+                for (size_t C : Cols)
+                    Mark[C] = 0;
+                int64_t Independent = 0;
+                size_t Pick = SIZE_MAX, PickCount = SIZE_MAX;
+                for (size_t R : Part) {
+                    if (Cover[R]) continue;
+                    size_t Count = 0;
+                    bool Free = true;
+                    for (int32_t C : RowCols[R]) {
+                        if (Banned[static_cast<size_t>(C)]) continue;
+                        ++Count;
+                        Free = Free && !Mark[static_cast<size_t>(C)];
+                    }
+                    if (Count == 0) return; // this branch cannot cover R
+                    if (Free) {
+                        ++Independent;
+                        for (int32_t C : RowCols[R])
+                            Mark[static_cast<size_t>(C)] = 1;
+                    }
+                    if (Count < PickCount) PickCount = Count, Pick = R;
+                }
+                if (Cost + Independent * TermCost >= BestCost) return;
+                std::vector<int32_t> Options;
+                for (int32_t C : RowCols[Pick])
+                    if (!Banned[static_cast<size_t>(C)]) Options.push_back(C);
+                std::sort(Options.begin(), Options.end(), [&](int32_t A, int32_t B) {
+                    return ColRows[static_cast<size_t>(A)].size() > ColRows[static_cast<size_t>(B)].size();
+                });
+                std::vector<int32_t> Unbanned;
+                for (int32_t C : Options) {
+                    const size_t Cs = static_cast<size_t>(C);
+                    Current.push_back(C);
+                    for (int32_t R : ColRows[Cs])
+                        if (RowOn[static_cast<size_t>(R)] && !Cover[static_cast<size_t>(R)]++) --Uncovered;
+                    Banned[Cs] = 1;
+                    Go(Cost + CostOf(Primes[Cs]));
+                    for (int32_t R : ColRows[Cs])
+                        if (RowOn[static_cast<size_t>(R)] && !--Cover[static_cast<size_t>(R)]) ++Uncovered;
+                    Current.pop_back();
+                    // Later branches leave C out: covers with it were all seen in this branch.
+                    Unbanned.push_back(C);
+                    if (PartLimited) break;
+                }
+                for (int32_t C : Unbanned)
+                    Banned[static_cast<size_t>(C)] = 0;
+            };
+            if (!PartLimited) Go(0);
+            Budget -= Nodes;
+            Limited = Limited || PartLimited;
+            Best.insert(Best.end(), PartBest.begin(), PartBest.end());
+        }
         std::string S;
         for (int32_t C : Best) {
             S += (S.empty() ? "" : ", ") + Show(Primes[static_cast<size_t>(C)]);
@@ -406,7 +458,7 @@ struct TMinimiser {
         if (Limited) {
             Form.Exact = false;
             Form.Steps.push_back("Перебор остановлен на пределе (" + IntToStr(NodeLimit) +
-                                 " ветвей); взяты лучшие найденные: " + S +
+                                 " ветвей на часть); взяты лучшие найденные: " + S +
                                  ". Результат не обязательно минимальный.");
         } else {
             Form.Steps.push_back("Выбраны " + S + ": меньшим числом " + Noun +
