@@ -63,13 +63,21 @@ void BM_TabulateScheme(benchmark::State& State) {
     SynthesiseCircuit(Canvas, SomeTable(N, 1), gsAndOr, 20, 40, R);
     const TTableCandidates C = FindTableCandidates();
     State.counters["elements"] = static_cast<double>(Scheme.size());
+    TTabulateOptions Options;
+    Options.CheckMemory = State.range(1) != 0;
     for (auto _ : State) {
         TTruthTable T;
-        benchmark::DoNotOptimize(TabulateScheme(C.Inputs, C.Outputs, {}, T));
+        benchmark::DoNotOptimize(TabulateScheme(C.Inputs, C.Outputs, Options, T));
     }
     ResetEditorState();
 }
-BENCHMARK(BM_TabulateScheme)->Arg(10)->Arg(12)->Arg(16)->Unit(benchmark::kMillisecond);
+// The second argument: with the memory check (every row entered again from each neighbour).
+BENCHMARK(BM_TabulateScheme)
+    ->Args({10, 1})
+    ->Args({12, 1})
+    ->Args({16, 1})
+    ->Args({16, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // The scheme's own outputs (sums of products, so their forms are what a student minimises).
 void BM_MinimiseTable(benchmark::State& State) {
