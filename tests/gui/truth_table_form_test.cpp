@@ -1,6 +1,7 @@
 // The truth table window: the table of a scheme, its formulas and maps, editing by hand, formulas
 // typed in, and a circuit built back from the table.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -172,6 +173,32 @@ class TruthTableFormTest : public QObject, public TWindowFixture {
         // The inputs' settings are back as they were.
         for (const auto& E : Scheme)
             if (auto* S = dynamic_cast<TOnOff*>(E.get())) QCOMPARE(S->Position, 0);
+    }
+
+    void SavedTableIsATestFileAndLoadsBackAndCopies() {
+        Open(QString(KELVO_EXAMPLES) + "/half_adder.kvo");
+        TTruthTableForm* T = Form();
+        const QString File = Path("half_adder_table.csv");
+        T->ChooseSaveFile = [&] { return File; };
+        QTest::mouseClick(T->SaveCsvBtn, Qt::LeftButton);
+        QCOMPARE(ReadFile(File),
+                 QString("# Таблица истинности; входы: A, B; выходы: S, C\nA,B,S,C\n0,0,0,0\n0,1,1,0\n"
+                         "1,0,1,0\n1,1,0,1\n"));
+        // It checks the scheme as test vectors do.
+        TVectorTable V;
+        QCOMPARE(ReadVectorFile(File.toStdString(), V), std::string("Ok"));
+        QCOMPARE(BindVectorTable(V), std::string("Ok"));
+        QCOMPARE(RunVectorTable(V, {}).Failed, 0);
+        // Loaded back after an edit of the file: C is now OR.
+        WriteText("half_adder_table.csv", "# входы: A, B\nA,B,S,C\n0,0,0,0\n0,1,1,1\n1,0,1,1\n1,1,0,1\n");
+        T->ChooseOpenFile = [&] { return File; };
+        QTest::mouseClick(T->LoadCsvBtn, Qt::LeftButton);
+        QVERIFY2(T->FormulasText->toPlainText().contains("C = A + B\n"),
+                 qPrintable(T->FormulasText->toPlainText()));
+        QTest::mouseClick(T->CopyBtn, Qt::LeftButton);
+        const QString Copied = QApplication::clipboard()->text();
+        QVERIFY2(Copied.startsWith("A B | S C\n0 0 | 0 0\n0 1 | 1 1\n"), qPrintable(Copied));
+        QVERIFY(Copied.contains("S = ¬A·B + A·¬B"));
     }
 
     void ALatchIsReported() {
