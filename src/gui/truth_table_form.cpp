@@ -585,6 +585,17 @@ QString TTruthTableForm::BuildCircuit() {
     if (NewSchemeCheck->isChecked() && !Scheme.empty()) {
         if (!NewScheme || !NewScheme() || !Scheme.empty()) return "Ok";
     }
+    // Names the scheme already has: the new sources and lamps would share them.
+    QStringList Taken;
+    std::vector<std::string> Names = FTable.Inputs;
+    for (const TBoolFunction& F : FTable.Outputs)
+        Names.push_back(F.Name);
+    for (const std::string& N : Names)
+        for (const auto& E : Scheme)
+            if (E && E->ItemName == N) {
+                Taken << Q(N);
+                break;
+            }
     TCanvas& C = Canvas();
     // Below what the scheme holds.
     const double Y = Scheme.empty() ? 40 : BottomPoint(C) + 60;
@@ -598,8 +609,12 @@ QString TTruthTableForm::BuildCircuit() {
     }
     CommandStack.Commit("Построить схему");
     if (OnSchemeChanged) OnSchemeChanged();
-    StatusLabel->setText("Построена схема: элементов " + QString::number(R.Last - R.First + 1) +
-                         ", вентилей " + QString::number(R.Gates));
+    QString Status = "Построена схема: элементов " + QString::number(R.Last - R.First + 1) + ", вентилей " +
+                     QString::number(R.Gates);
+    if (!Taken.isEmpty())
+        Status += ". В схеме уже были элементы с именами " + Taken.join(", ") +
+                  ": проверка по таблице не различит их с новыми";
+    StatusLabel->setText(Status);
     return "Ok";
 }
 

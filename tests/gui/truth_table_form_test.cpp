@@ -96,6 +96,19 @@ class TruthTableFormTest : public QObject, public TWindowFixture {
         QCOMPARE(R.Failed, 0);
         F->UndoAction->trigger();
         QVERIFY(Scheme.empty());
+        F->RedoAction->trigger();
+        // Into the scheme as it is: below it, and the names it already has are pointed out.
+        const size_t Before = Scheme.size();
+        const double OldBottom = BottomPoint(Canvas());
+        T->NewSchemeCheck->setChecked(false);
+        T->GatesBox->setCurrentIndex(0);
+        QTest::mouseClick(T->BuildCircuitBtn, Qt::LeftButton);
+        QVERIFY(Scheme.size() > Before);
+        QVERIFY(Scheme[Before]->GetY() > OldBottom); // the first source
+        QVERIFY2(T->StatusLabel->text().endsWith(
+                     "В схеме уже были элементы с именами A, B, S, C: проверка по таблице не "
+                     "различит их с новыми"),
+                 qPrintable(T->StatusLabel->text()));
     }
 
     void EditingByHandThroughTheMapAndTheGrid() {
