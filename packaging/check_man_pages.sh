@@ -35,7 +35,7 @@ check_version() { # PAGE PROGRAM
 P=$MAN/kelvo-cli.1
 [ -f "$P" ] || { echo "FAIL: no $P" >&2; exit 1; }
 Help=$("$CLI" --help)
-commands=$(grep -oE '^  [a-z]+ [A-Z]' <<<"$Help" | awk '{print $1}' | sort -u)
+commands=$(grep -oE '^  [a-z]+ [A-Z[]' <<<"$Help" | awk '{print $1}' | sort -u)
 [ -n "$commands" ] || bad "kelvo-cli --help lists no commands"
 same "kelvo-cli commands" "$commands" "$(sed -n 's/^\.SS \([a-z]*\) .*/\1/p' "$P" | sort -u)"
 for c in $commands; do

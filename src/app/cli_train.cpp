@@ -40,8 +40,7 @@ const TCommand Command{
         {"init", "algorithm|xavier", "how the weights start (default algorithm)"},
         {"out", "TRAINED.kvo", "write the trained scheme to TRAINED.kvo"},
         {"costs", "COSTS.csv", "write each epoch's cost to COSTS.csv"},
-        {"confusion", nullptr,
-         "print the test rows' confusion matrix (the training rows' when there are none)"},
+        {"confusion", nullptr, "print the confusion matrix of the test rows (else of the training rows)"},
         QuietOption,
     },
     Train};

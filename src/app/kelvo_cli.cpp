@@ -47,7 +47,8 @@ const TCommand RunCommand{
 
 // Every command, in the order the help lists them.
 const std::vector<const TCommand*>& Commands() {
-    static const std::vector<const TCommand*> Table{&RunCommand, &TestCommand(), &TrainCommand()};
+    static const std::vector<const TCommand*> Table{&RunCommand, &TestCommand(), &TrainCommand(),
+                                                    &TableCommand(), &SynthCommand()};
     return Table;
 }
 
@@ -76,7 +77,8 @@ void PrintHelp(std::FILE* Out) {
         Out, "  --help, -h                show this text\n"
              "  --version                 show the version and the licence\n\n"
              "Exit codes: 0 success, 1 bad command line or the output could not be written,\n"
-             "2 the scheme file did not load, 3 a simulation pass failed, 4 a test row failed (test),\n"
+             "2 the scheme file did not load, 3 a simulation pass failed, 4 a test row failed (test) or a\n"
+             "table row did not settle or depends on the rows before (table),\n"
              "5 the training data cannot be used (train), 6 out of memory or another internal failure.\n");
 }
 
