@@ -292,11 +292,16 @@ class NetViewsTest : public QObject, public TWindowFixture {
                 Show();
                 Looked = Looked || (!WeightsView.LiveWeights.empty() && M->MapView->Values() != Trained);
             };
+            const double Share = T()->Training.WatchShare;
+            T()->Training.LiveIntervalMs = 0;
+            T()->Training.WatchShare = 1e9; // a look after every epoch of this short run
             T()->EpochsEdit->setValue(2);
             T()->MiniBatchSizeEdit->setValue(10);
             const QString Finished = ErrorShownBy([this] { T()->StartBtn->click(); });
             QVERIFY2(Finished.startsWith("Обучение завершено"), qPrintable(Finished));
             T()->Training.OnLiveValues = Show;
+            T()->Training.LiveIntervalMs = 40;
+            T()->Training.WatchShare = Share;
             QVERIFY(Looked);
             QVERIFY(WeightsView.LiveWeights.empty());
             QCOMPARE(T()->Chart1TestSeries->count(), 2);
