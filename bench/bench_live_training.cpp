@@ -35,7 +35,7 @@ void BM_DigitsRun(benchmark::State& State, TWatch Watch) {
     T.Prepare(Net);
     T.FormShow();
     std::string R;
-    T.LoadData(Dir + "/digits.csv", R);
+    T.LoadData(Dir + "/digits.data.csv", R);
     if (R != "Ok") return State.SkipWithError(R.c_str());
     auto& N = static_cast<TNeuralNet&>(*Scheme[Net]);
     TDecisionMapForm Map;

@@ -3,8 +3,10 @@
 #include "main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -16,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -65,11 +68,13 @@
 #include "gui/forms/voltmeter_form.h"
 #include "gui/items_list.h"
 #include "gui/kind_commands.h"
+#include "gui/number_text.h"
 #include "gui/scheme_view.h"
 #include "gui/training_form.h"
 #include "gui/views_commands.h"
 #include "support/ini.h"
 #include "support/log_files.h"
+#include "support/visible_text.h"
 
 namespace kelvo {
 
@@ -247,6 +252,22 @@ void TMainForm::CorrectScrollBars() {
 
 void TMainForm::ShowStatusText(const std::string& S) {
     StatusPanel->setText(QString::fromStdString(S));
+    StatusPanel->setProperty("Message", !S.empty());
+    if (S.empty())
+        StatusTimer->stop();
+    else
+        StatusTimer->start(StatusMessageMs);
+}
+
+void TMainForm::ShowHint(const std::string& S) {
+    if (StatusTimer->isActive()) return;
+    StatusPanel->setText(QString::fromStdString(S));
+}
+
+void TMainForm::ClearStatusMessage() {
+    if (!StatusTimer->isActive()) return;
+    StatusTimer->stop();
+    StatusPanel->clear();
 }
 
 void TMainForm::SetViewCursor(Qt::CursorShape Shape) {
@@ -276,16 +297,31 @@ void TMainForm::ShowWiringError(const std::string& S) {
     ShowError(QString::fromStdString(S), emModal, emNoStopTimers);
 }
 
-void TMainForm::ZoomInActionExecute() {
-    Scale = Scale * ZoomStep;
+void TMainForm::ZoomAt(bool In, int32_t PX, int32_t PY) {
+    // The scheme point under (PX, PY) stays under it.
+    const double SX = (PX + static_cast<double>(SchemeDX)) / Scale,
+                 SY = (PY + static_cast<double>(SchemeDY)) / Scale;
+    Scale = In ? Scale * ZoomStep : Scale / ZoomStep;
     CorrectScrollBars();
+    // The scroll bars start at 0: left of the scheme's origin there is nothing to scroll to.
+    const auto Place = [](QScrollBar* Bar, double V) {
+        const int P =
+            static_cast<int>(std::clamp(std::round(V), 0.0, double{std::numeric_limits<int32_t>::max()}));
+        if (P > Bar->maximum()) Bar->setMaximum(P);
+        Bar->setValue(P);
+        return Bar->value();
+    };
+    SchemeDX = Place(HScrollBar, SX * Scale - PX);
+    SchemeDY = Place(VScrollBar, SY * Scale - PY);
     RepaintView();
 }
 
+void TMainForm::ZoomInActionExecute() {
+    ZoomAt(true, (SchemePanel->width() - ScrollBarSize) / 2, (SchemePanel->height() - ScrollBarSize) / 2);
+}
+
 void TMainForm::ZoomOutActionExecute() {
-    Scale = Scale / ZoomStep;
-    CorrectScrollBars();
-    RepaintView();
+    ZoomAt(false, (SchemePanel->width() - ScrollBarSize) / 2, (SchemePanel->height() - ScrollBarSize) / 2);
 }
 
 void TMainForm::ZoomFitActionExecute() {
@@ -327,6 +363,7 @@ void TMainForm::ZoomFitActionExecute() {
 }
 
 void TMainForm::CancelDrawing() {
+    CancelPlacing();
     if (NewConnector) {
         NewConnector->Disconnect(ViewCanvas());
         NewConnector.reset();
@@ -368,19 +405,6 @@ void TMainForm::NewItemAdded() {
     CorrectScrollBars();
 }
 
-int32_t TMainForm::PlaceItem(std::unique_ptr<TItem> Item) {
-    Item->TheX = Round((NewItemX + static_cast<double>(SchemeDX)) / Scale);
-    Item->TheY = Round((NewItemY + static_cast<double>(SchemeDY)) / Scale);
-    if (NewItemX < 100 && NewItemY < 100) {
-        NewItemX += 10;
-        NewItemY += 10;
-    } else {
-        NewItemX = 20;
-        NewItemY = 30;
-    }
-    return AddItem(std::move(Item));
-}
-
 QAction* TMainForm::KindAction(std::string_view Keyword) const {
     const auto F = FKindActions.find(Keyword);
     return F == FKindActions.end() ? nullptr : F->second;
@@ -389,9 +413,113 @@ QAction* TMainForm::KindAction(std::string_view Keyword) const {
 void TMainForm::PlaceKind(const TKindCommand& K) {
     if (RefusedWhileSimulating()) return;
     if (K.Command) return K.Command(*this);
+    // The element's outline follows the pointer; the next click on the view places it.
+    CancelDrawing();
+    StartOutline(K);
+    const QPoint P = SchemePanel->mapFromGlobal(QCursor::pos());
+    FPlacingX = SchemePanel->rect().contains(P) ? P.x() : -1;
+    FPlacingY = SchemePanel->rect().contains(P) ? P.y() : -1;
+    ClearStatusMessage();
+    ShowHint("Щёлкните на схеме, чтобы поставить элемент «" + std::string(K.Caption) + "»; Esc — отмена");
+    RepaintView();
+}
+
+void TMainForm::StartOutline(const TKindCommand& K) {
+    const std::unique_ptr<TItem> Sample = CreateItem(K.Keyword);
+    FPlacing = &K;
+    FPlacingW = Sample->Width(ViewCanvas());
+    FPlacingH = Sample->Height(ViewCanvas());
+    FPlacingX = FPlacingY = -1;
+    SetViewCursor(Qt::CrossCursor);
+}
+
+void TMainForm::MovePlacingOutline(int32_t X, int32_t Y) {
+    FPlacingX = X;
+    FPlacingY = Y;
+    RepaintView();
+}
+
+bool TMainForm::PaletteDragFilter(QObject* Button, QEvent* Event, const TKindCommand& K) {
+    auto* B = qobject_cast<QPushButton*>(Button);
+    if (!B || K.Command || !B->isEnabled()) return false;
+    const auto* M = static_cast<QMouseEvent*>(Event);
+    switch (Event->type()) {
+    case QEvent::MouseButtonPress:
+        if (M->button() == Qt::LeftButton) FPaletteDragStart = M->globalPosition().toPoint();
+        FPaletteDragging = false;
+        return false;
+    case QEvent::MouseMove: {
+        if (!(M->buttons() & Qt::LeftButton)) return false;
+        const QPoint G = M->globalPosition().toPoint();
+        if (!FPaletteDragging) {
+            if ((G - FPaletteDragStart).manhattanLength() < QApplication::startDragDistance()) return false;
+            FPaletteDragging = true;
+            CancelDrawing();
+            StartOutline(K);
+            B->setCursor(Qt::DragCopyCursor);
+        }
+        const QPoint P = SchemePanel->mapFromGlobal(G);
+        if (SchemePanel->SchemeRect().contains(P))
+            MovePlacingOutline(P.x(), P.y());
+        else
+            MovePlacingOutline(-1, -1);
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!FPaletteDragging || M->button() != Qt::LeftButton) return false;
+        FPaletteDragging = false;
+        B->setDown(false);
+        B->unsetCursor();
+        const QPoint P = SchemePanel->mapFromGlobal(M->globalPosition().toPoint());
+        if (SchemePanel->SchemeRect().contains(P))
+            PlaceKindAt(K, P.x(), P.y());
+        else
+            CancelPlacing();
+        return true; // no click: the drag was the command
+    }
+    default:
+        return false;
+    }
+}
+
+QRect TMainForm::PlacingOutline() const {
+    if (!FPlacing || FPlacingX < 0) return {};
+    return {FPlacingX, FPlacingY, std::max(1, Round(FPlacingW * Scale)),
+            std::max(1, Round(FPlacingH * Scale))};
+}
+
+void TMainForm::CancelPlacing() {
+    if (!FPlacing) return;
+    FPlacing = nullptr;
+    SetViewCursor(Qt::ArrowCursor);
+    ShowStatusText("");
+    RepaintView();
+}
+
+int32_t TMainForm::PlaceKindAt(const TKindCommand& K, int32_t PX, int32_t PY) {
+    FPlacing = nullptr;
+    SetViewCursor(Qt::ArrowCursor);
+    ShowStatusText("");
+    if (RefusedWhileSimulating()) return -1;
     EditBegins();
-    const int32_t Index = PlaceItem(CreateItem(K.Keyword));
-    if (!K.AfterPlace || K.AfterPlace(*this, Index)) {
+    std::unique_ptr<TItem> Item = CreateItem(K.Keyword);
+    double X = Round((PX + static_cast<double>(SchemeDX)) / Scale);
+    double Y = Round((PY + static_cast<double>(SchemeDY)) / Scale);
+    // Never exactly over another element, where it could be neither seen nor picked.
+    const auto Taken = [](double AX, double AY) {
+        for (const auto& E : Scheme)
+            if (E && E->ParentItem == -1 && E->TheX == AX && E->TheY == AY) return true;
+        return false;
+    };
+    while (Taken(X, Y)) {
+        X += 10;
+        Y += 10;
+    }
+    Item->TheX = X;
+    Item->TheY = Y;
+    const int32_t Index = AddItem(std::move(Item));
+    const bool Kept = !K.AfterPlace || K.AfterPlace(*this, Index);
+    if (Kept) {
         NewItemAdded();
     } else {
         DeleteItem(ViewCanvas(), Index);
@@ -399,6 +527,7 @@ void TMainForm::PlaceKind(const TKindCommand& K) {
         RepaintView();
     }
     EditEnds(K.PlaceCaption);
+    return Kept ? Index : -1;
 }
 
 // ---- element dialogs, delete, context menu -----------------------------------------------
@@ -415,15 +544,17 @@ void TMainForm::ItemPropertiesActionExecute() {
 
 void TMainForm::DeleteActionExecute() {
     const int32_t N = SelectedItemsNum();
-    if (N > 1 && AskYesNo("Предупреждение", "Удалить " + QString::number(N) + " элементов?", mtWarning,
-                          btnNo) != mrYes)
+    if (N > 1 &&
+        AskYesNo("Предупреждение",
+                 QString::fromStdString("Удалить " + CountText(N, "элемент", "элемента", "элементов") + "?"),
+                 mtWarning, btnNo) != mrYes)
         return;
     if (N > 0) DeleteSelection("");
 }
 
 void TMainForm::PopupMenu1Popup() {
-    for (QAction* A :
-         {DeleteAction, ItemPropertiesAction, AddToTrainingDatasetAction, TrainSelectedNetworkAction})
+    for (QAction* A : {CutAction, CopyAction, DuplicateAction, DeleteAction, ItemPropertiesAction,
+                       AddToTrainingDatasetAction, TrainSelectedNetworkAction})
         A->setVisible(false);
     SelectedPart = -1;
     SelectedInp = -1;
@@ -435,7 +566,11 @@ void TMainForm::PopupMenu1Popup() {
         return;
     }
     PasteHereAction->setVisible(false);
+    UpdateEditActions();
     DeleteAction->setVisible(true);
+    // The fragment commands work on elements, not on a pin alone.
+    for (QAction* A : {CutAction, CopyAction, DuplicateAction})
+        A->setVisible(SelectedItem >= 0);
     if (TItem* E = ItemAt(SelectedItem))
         if (const TKindCommand* K = KindCommandOf(*E)) {
             ItemPropertiesAction->setVisible(K->Properties != nullptr);
@@ -447,13 +582,14 @@ void TMainForm::PopupMenu1Popup() {
 
 void TMainForm::ShowContextMenu(const QPoint& GlobalPos) {
     for (QAction* A : PopupMenu1->actions())
-        if (A->isVisible()) {
+        if (A->isVisible() && !A->isSeparator()) {
             PopupMenu1->popup(GlobalPos);
             return;
         }
-    // Delete is also in the Правка menu and on its key: hidden only for the context menu, which
-    // shows it again as it closes; no menu, so it comes back at once.
-    DeleteAction->setVisible(true);
+    // The editing commands are also in the Правка menu and on their keys: hidden only for the
+    // context menu, which shows them again as it closes; no menu, so they come back at once.
+    for (QAction* A : {CutAction, CopyAction, DuplicateAction, DeleteAction})
+        A->setVisible(true);
 }
 
 // ---- simulation --------------------------------------------------------------------------
@@ -565,13 +701,28 @@ void TMainForm::OpenRecentFile(const QString& File) {
 }
 
 void TMainForm::StoreRecentFiles() {
-    // A file of its own, so that the open settings file of a start-up is never in the way.
-    TMemIni Ini(GetIniFilePath());
-    for (int I = 0; I < MaxRecentFiles; ++I)
-        Ini.WriteString("RecentFiles", "File" + std::to_string(I + 1),
-                        I < FRecentFiles.size() ? FRecentFiles[I].toStdString() : std::string());
-    Ini.UpdateFile();
+    // A file of its own, so that the open settings file of a start-up is never in the way. Settings
+    // that cannot be written stay in memory (the list here) for the rest of the session.
+    const std::string R = UpdateSettingsFile([this](TMemIni& Ini) {
+        for (int I = 0; I < MaxRecentFiles; ++I)
+            Ini.WriteString("RecentFiles", "File" + std::to_string(I + 1),
+                            I < FRecentFiles.size() ? FRecentFiles[I].toStdString() : std::string());
+    });
+    if (R != "Ok") SettingsNotWritten(R);
     RebuildRecentMenu();
+}
+
+void TMainForm::SettingsNotWritten(const std::string& Why) {
+    if (FSettingsWarned) return;
+    FSettingsWarned = true;
+    try {
+        WriteToLog(1, "Settings not written: " + Why, 0);
+    } catch (const std::exception&) {
+        // The log may be on the same full disk: the warning below still says it.
+    }
+    ShowAlert(QStringLiteral("Не удалось сохранить настройки: %1. До конца работы программы они хранятся "
+                             "только в памяти.")
+                  .arg(QString::fromStdString(VisibleText(Why, 400))));
 }
 
 // ---- autosave and recovery ---------------------------------------------------------------

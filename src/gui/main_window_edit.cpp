@@ -86,7 +86,11 @@ void TMainForm::CreateEditActions() {
     DeleteAction->setShortcut(QKeySequence(Qt::Key_Delete));
     UndoAction->setIcon(HistoryImage(false));
     RedoAction->setIcon(HistoryImage(true));
-    CommandStack.OnChange = [this] { UpdateEditActions(); };
+    // A step made, undone or saved: also by windows that do not repaint this one (training).
+    CommandStack.OnChange = [this] {
+        UpdateEditActions();
+        UpdateCaption();
+    };
 }
 
 void TMainForm::UpdateEditActions() {
@@ -99,7 +103,20 @@ void TMainForm::UpdateEditActions() {
     RedoAction->setToolTip(RedoAction->text());
     UndoAction->setEnabled(Editing && CommandStack.CanUndo());
     RedoAction->setEnabled(Editing && CommandStack.CanRedo());
-    for (QAction* A : {CutAction, PasteAction, PasteHereAction, DuplicateAction, DeleteAction})
+    for (QAction* A : {PasteAction, PasteHereAction})
+        A->setEnabled(Editing);
+    // The commands on the selection need one.
+    bool Any = false;
+    for (const auto& E : Scheme)
+        if (E->Selected) {
+            Any = true;
+            break;
+        }
+    for (QAction* A : {CutAction, DuplicateAction, DeleteAction})
+        A->setEnabled(Editing && Any);
+    CopyAction->setEnabled(Any);
+    // Placing waits for the run to stop.
+    for (const auto& [Keyword, A] : FKindActions)
         A->setEnabled(Editing);
 }
 
@@ -155,6 +172,7 @@ void TMainForm::DeleteSelection(const std::string& Caption) {
     SelectedItem = -1;
     SelectedPart = -1;
     SchemeChanged = SchemeChanged || !CommandStack.AtSavedPoint();
+    UpdateEditActions();
     CorrectScrollBars();
     RepaintView();
 }
@@ -258,6 +276,7 @@ void TMainForm::DuplicateActionExecute() {
 void TMainForm::SelectAllActionExecute() {
     for (auto& E : Scheme)
         E->Selected = true;
+    UpdateEditActions();
     RepaintView();
 }
 

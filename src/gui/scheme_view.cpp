@@ -111,6 +111,12 @@ void TSchemeView::paintEvent(QPaintEvent* Event) {
                                   Round((FMain->MouseY + DY) / Scale));
     if (!Selection.Empty()) Selection.Draw(Canvas);
     Canvas.SetBatching(false);
+    // The element being placed: its outline at the pointer.
+    if (const QRect O = FMain->PlacingOutline(); !O.isEmpty()) {
+        Painter.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+        Painter.setBrush(Qt::NoBrush);
+        Painter.drawRect(O.adjusted(0, 0, -1, -1));
+    }
     // The square between the scroll bars belongs to the frame, not to the scheme.
     const QRect Corner(FMain->VScrollBar->x(), FMain->HScrollBar->y(), FMain->VScrollBar->width(),
                        FMain->HScrollBar->height());
@@ -160,8 +166,10 @@ void TSchemeView::mousePressEvent(QMouseEvent* Event) {
     // Everything from a press to its release (or to the end of a wire or bus drawn meanwhile)
     // is one undo step.
     FMain->EditBegins();
+    FMain->ClearStatusMessage(); // the next action makes an old message stale
     FDragged = false;
     FMain->SchemePanelMouseDown(Event->button(), Event->modifiers(), P.x(), P.y());
+    FMain->UpdateEditActions(); // the selection may have changed
 }
 
 void TSchemeView::mouseMoveEvent(QMouseEvent* Event) {
@@ -174,6 +182,7 @@ void TSchemeView::mouseReleaseEvent(QMouseEvent* Event) {
     const QPoint P = Event->position().toPoint();
     FMain->SchemePanelMouseUp(Event->button(), Event->modifiers(), P.x(), P.y());
     FMain->EditEnds(FDragged ? "перемещение" : "");
+    FMain->UpdateEditActions();
 }
 
 void TSchemeView::mouseDoubleClickEvent(QMouseEvent* Event) {
@@ -185,7 +194,8 @@ void TSchemeView::mouseDoubleClickEvent(QMouseEvent* Event) {
 }
 
 void TSchemeView::wheelEvent(QWheelEvent* Event) {
-    FMain->SchemePanelMouseWheel(Event->modifiers(), Event->angleDelta().y());
+    const QPoint P = Event->position().toPoint();
+    FMain->SchemePanelMouseWheel(Event->modifiers(), Event->angleDelta().y(), P.x(), P.y());
 }
 
 void TSchemeView::contextMenuEvent(QContextMenuEvent* Event) {

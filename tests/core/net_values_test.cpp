@@ -48,7 +48,7 @@ class NetValuesTest : public CoreTest {
             Net().TrainingDataset.push_back({{R[0], R[1]}, {0, 0}, {R[2]}});
     }
     void LoadDigits(size_t Rows) {
-        std::ifstream F(std::string(KELVO_EXAMPLES) + "/digits.csv", std::ios::binary);
+        std::ifstream F(std::string(KELVO_EXAMPLES) + "/digits.data.csv", std::ios::binary);
         std::ostringstream Text;
         Text << F.rdbuf();
         for (const auto& Fields : ParseCsv(Text.str())) {

@@ -372,13 +372,12 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         QCOMPARE(Scheme.size(), size_t(Gate));
         for (int I = 0; I < 3; ++I)
             Click("AndButton");
-        for (auto& E : Scheme)
-            E->Selected = true;
+        F->SelectAllAction->trigger();
         TModalScript Script;
         Script.Answer("Да");
         KeyClick(Qt::Key_Delete);
         QVERIFY(Script.Done());
-        QCOMPARE(Script.Seen, QStringList{"Предупреждение|Удалить 4 элементов?"});
+        QCOMPARE(Script.Seen, QStringList{"Предупреждение|Удалить 4 элемента?"});
         QVERIFY(Scheme.empty());
     }
 
@@ -430,6 +429,7 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         const QRect InView(Text->mapTo(F->PaletteScroll->viewport(), QPoint(0, 0)), Text->size());
         QVERIFY(F->PaletteScroll->viewport()->rect().contains(InView));
         QTest::mouseClick(Text, Qt::LeftButton);
+        TWindowFixture::Click(QPoint(20, 30)); // placed where the view is clicked
         QCOMPARE(Scheme.size(), size_t(1));
         QVERIFY(dynamic_cast<TText*>(Scheme[0].get()));
     }

@@ -169,7 +169,7 @@ class NetViewsTest : public QObject, public TWindowFixture {
         QCOMPARE(QToolTip::text(),
                  QString::fromStdString("Нейрон 2:1, смещение: " + ExactNumberText(H->Bias)));
 
-        InTrainingWindow(Net, "xor_net.csv", [&] {
+        InTrainingWindow(Net, "xor_net.data.csv", [&] {
             QTableView* G = T()->NeuronsGrid;
             QCOMPARE(G->model()->rowCount(), 4);
             T()->FirstTestRowNumEdit->setValue(4);
@@ -237,7 +237,7 @@ class NetViewsTest : public QObject, public TWindowFixture {
     void DigitsShowAllFourAndARunIsWatchedLive() {
         const int32_t Net = OpenExample("digits.kvo", "weights_view_digits.png");
         QVERIFY(Net >= 0);
-        InTrainingWindow(Net, "digits.csv", [&] {
+        InTrainingWindow(Net, "digits.data.csv", [&] {
             T()->FirstTestRowNumEdit->setValue(1500);
             QCOMPARE(TrainingRows, 1500);
             T()->ConfusionAction->trigger();

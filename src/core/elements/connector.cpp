@@ -454,11 +454,12 @@ void TConnector::Disconnect(TCanvas& Canvas) {
 
 TProcessState TConnector::Calculate() {
     if (Inputs.empty()) return psError;
-    const double V = Inputs[0].Value;
-    for (size_t I = 1; I < Inputs.size(); ++I)
-        if (V - Inputs[I].Value > MinKZ) return psError;
+    double Y = 0;
+    if (!WireValue(
+            Inputs.size(), [this](size_t J) { return Inputs[J].Value; }, Value, Y))
+        return psError;
     for (TOutput& Out : Outputs)
-        Out.Value = V * Value;
+        Out.Value = Y;
     return psDone;
 }
 

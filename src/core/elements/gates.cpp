@@ -22,12 +22,13 @@ void TNot::Draw(TCanvas& Canvas) {
     DrawInputs(Canvas);
     DrawOutputs(Canvas);
     Canvas.Ellipse(Px(RX + Round(Scale * 40)), Px(RCY), Px(Scale * 5), Px(Scale * 5));
+    DrawNameLabel(Canvas, RX + Round(NotWidth * Scale * 0.5), RY + Round(NotHeight * Scale) + 1);
 }
 
 TProcessState TNot::Calculate() {
     // A record may leave the gate without pins; that fails the pass instead of reading past them.
     if (Inputs.empty() || Outputs.empty()) return psError;
-    Outputs[0].Value = Inputs[0].Value < Logical1Bottom ? 1 : 0;
+    Outputs[0].Value = NotValue(Inputs[0].Value);
     return psDone;
 }
 
@@ -64,6 +65,7 @@ void TTwoInputGate::Draw(TCanvas& Canvas) {
     DrawOutputs(Canvas);
     if (Inversion)
         Canvas.Ellipse(Px(RX + Round(Width(Canvas) * Scale)), Px(RCY), Px(Scale * 5), Px(Scale * 5));
+    DrawNameLabel(Canvas, RX + Round(Width(Canvas) * Scale * 0.5), RY + Round(Height(Canvas) * Scale) + 1);
 }
 
 std::string TTwoInputGate::AsString() {
@@ -83,20 +85,16 @@ std::string TTwoInputGate::GetFromString(std::string& S) {
 }
 
 TProcessState TAnd::Calculate() {
-    bool Res = true;
-    for (const TInput& In : Inputs)
-        Res = Res && In.Value >= Logical1Bottom;
     if (Outputs.empty()) return psError;
-    Outputs[0].Value = Res ? 1 : 0;
+    const double V = AndValue(Inputs.size(), [this](size_t J) { return Inputs[J].Value; });
+    Outputs[0].Value = Inversion ? 1 - V : V;
     return psDone;
 }
 
 TProcessState TOr::Calculate() {
-    bool Res = false;
-    for (const TInput& In : Inputs)
-        Res = Res || In.Value >= Logical1Bottom;
     if (Outputs.empty()) return psError;
-    Outputs[0].Value = Res ? 1 : 0;
+    const double V = OrValue(Inputs.size(), [this](size_t J) { return Inputs[J].Value; });
+    Outputs[0].Value = Inversion ? 1 - V : V;
     return psDone;
 }
 
