@@ -23,6 +23,7 @@
 #include "core/training/weights_view.h"
 #include "gui/confusion_form.h"
 #include "gui/decision_map.h"
+#include "gui/export_image.h"
 #include "gui/training_form.h"
 #include "window_fixture.h"
 
@@ -108,7 +109,8 @@ class NetViewsTest : public QObject, public TWindowFixture {
         if (!WeightsView.Show) return -1;
         QCoreApplication::processEvents();
         const QImage Image = View()->grab().toImage();
-        Shot(Image, ShotName);
+        // The picture of the net only, not of the empty view around it.
+        Shot(Image.copy(SchemeDrawingBounds(Scale, false).adjusted(-8, -8, 8, 8) & Image.rect()), ShotName);
         if (CountNear(Image, Blue) < 20 || CountNear(Image, Orange) < 20) {
             qWarning("blue %d, orange %d", CountNear(Image, Blue), CountNear(Image, Orange));
             return -1;
