@@ -500,6 +500,13 @@ void TTrainingForm::Execute(int32_t TheNeuralNetID) {
     ClearFilterBtn->setEnabled(HasNet);
     StartBtn->setEnabled(HasNet);
     exec();
+    // The maps close with the window; the neuron one of them pointed at is no longer marked.
+    DecisionMap->close();
+    ConfusionWindow->close();
+    if (WeightsView.Highlighted) {
+        WeightsView.Highlighted = nullptr;
+        if (OnRepaintMain) OnRepaintMain();
+    }
 }
 
 void TTrainingForm::showEvent(QShowEvent* E) {

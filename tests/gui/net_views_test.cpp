@@ -234,6 +234,8 @@ class NetViewsTest : public QObject, public TWindowFixture {
                              "должно совпадать"));
             QVERIFY(Bits() == Before);
         });
+        // Closing the window unmarks the neuron its map pointed at.
+        QCOMPARE(WeightsView.Highlighted, static_cast<const TItem*>(nullptr));
     }
 
     void DigitsShowAllFourAndARunIsWatchedLive() {
