@@ -29,8 +29,8 @@ const TCommand Command{
     "FILE.kvo DATA.csv",
     "Train the scheme's first neural net on DATA (the last T rows are test rows) as the training\n"
     "window does; print each epoch's cost, the time and the test accuracy; write the trained\n"
-    "scheme to TRAINED and the costs to COSTS. The same seed gives the same result. Exit code 5:\n"
-    "the data cannot be used.",
+    "scheme to TRAINED and the costs to COSTS; --confusion prints the test rows' confusion matrix.\n"
+    "The same seed gives the same result. Exit code 5: the data cannot be used.",
     {
         {"epochs", "N", "train N epochs (default 1)"},
         {"batch", "B", "rows per weight update (default 1)"},
