@@ -66,6 +66,7 @@
 #include "gui/forms/text_form.h"
 #include "gui/forms/touchscreen_form.h"
 #include "gui/forms/voltmeter_form.h"
+#include "gui/help_form.h"
 #include "gui/items_list.h"
 #include "gui/kind_commands.h"
 #include "gui/number_text.h"
@@ -539,6 +540,12 @@ void TMainForm::ItemPropertiesActionExecute() {
         if (const TKindCommand* K = KindCommandOf(*E); K && K->Properties) K->Properties(*this, SelectedItem);
     EditEnds("изменение свойств");
     RepaintView();
+}
+
+void TMainForm::HelpActionExecute() {
+    const TItem* E = ItemAt(SelectedItem);
+    const TItemKind* K = E && E->Selected ? KindOf(*E) : nullptr;
+    HelpForm->ShowPage(K ? KindHelpPage(K->Keyword) : QUrl());
 }
 
 void TMainForm::DeleteActionExecute() {

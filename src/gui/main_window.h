@@ -53,6 +53,7 @@ class TTrainingForm;
 class TItemsList;
 class TAboutForm;
 class TViewsCommands;
+class THelpForm;
 
 // View pixel where the next palette element goes; cascades by 10 up to (90, 100).
 extern int32_t NewItemX, NewItemY;
@@ -215,6 +216,10 @@ class TMainForm : public QMainWindow {
     TSelectInputForm* SelectInputForm;
     // Image export, printing, the timing diagram and test vectors.
     TViewsCommands* ViewsCommands;
+    // The manual (F1, ? → Справка): the page of the selected element's kind, else the contents.
+    QAction* HelpAction;
+    THelpForm* HelpForm;
+    void HelpActionExecute();
 
   signals:
     // Emitted once the start-up steps of the first show have run successfully.

@@ -64,6 +64,7 @@
 #include "gui/forms/text_form.h"
 #include "gui/forms/touchscreen_form.h"
 #include "gui/forms/voltmeter_form.h"
+#include "gui/help_form.h"
 #include "gui/items_list.h"
 #include "gui/kind_commands.h"
 #include "gui/scheme_view.h"
@@ -128,8 +129,7 @@ class TEventHook : public QObject {
 };
 
 // The tool tip of a palette button while the simulation runs.
-const QString RunningPaletteTip =
-    QStringLiteral("недоступно во время моделирования — сначала нажмите «Стоп»");
+const QString RunningPaletteTip = QStringLiteral("недоступно во время моделирования: сначала нажмите «Стоп»");
 
 int64_t SteadyMilliseconds() {
     static QElapsedTimer Clock = [] {
@@ -224,6 +224,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
     TrainingForm->OnRepaintMain = [this] { RepaintView(); };
     ItemsList = new TItemsList(this);
     AboutForm = new TAboutForm(this);
+    HelpForm = new THelpForm(this);
     SelectInputForm = new TSelectInputForm(this);
     FDialogs.SetSelectInputForm(SelectInputForm);
 
@@ -310,6 +311,8 @@ void TMainForm::CreateActions() {
        &TMainForm::ZoomFitActionExecute);
     On(StepAction = MakeAction("StepAction", "Шаг", "Один такт моделирования"),
        &TMainForm::StepActionExecute);
+    On(HelpAction = MakeAction("HelpAction", "Справка", ""), &TMainForm::HelpActionExecute);
+    HelpAction->setShortcut(QKeySequence(Qt::Key_F1));
     CoordinatesAction = MakeAction("CoordinatesAction", "Координаты указателя", "");
     CoordinatesAction->setCheckable(true);
     connect(CoordinatesAction, &QAction::toggled, this, [this](bool On) {
@@ -382,7 +385,7 @@ void TMainForm::CreateMenus() {
     ViewsCommands = new TViewsCommands(this, File, Run);
     QMenu* Help = menuBar()->addMenu("?");
     Help->setObjectName("HelpMenu");
-    Help->addAction(AboutAction);
+    Help->addActions({HelpAction, AboutAction});
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
@@ -432,7 +435,7 @@ void TMainForm::CreatePalette() {
         auto* B = new QPushButton(A->text(), PalettePanel);
         B->setObjectName(A->objectName().replace("Action", "Button"));
         B->setGeometry(P.X, P.Y, P.W, P.H);
-        B->setToolTip(A->property("Hint").toString());
+        A->setProperty("Tip", QString::fromUtf8(P.Tip));
         // A caption wider than its button gets a smaller font rather than being cut.
         const int Room = P.W - 2 * B->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, B);
         QFont Small = B->font();
@@ -443,9 +446,8 @@ void TMainForm::CreatePalette() {
         auto Follow = [B, A] {
             B->setEnabled(A->isEnabled());
             B->setVisible(A->isVisible());
-            const QString Hint = A->property("Hint").toString();
-            B->setToolTip(A->isEnabled() ? Hint
-                                         : (Hint.isEmpty() ? QString() : Hint + ": ") + RunningPaletteTip);
+            const QString Hint = A->property("Tip").toString();
+            B->setToolTip(A->isEnabled() ? Hint : Hint + " (" + RunningPaletteTip + ")");
         };
         Follow();
         connect(A, &QAction::changed, B, Follow);

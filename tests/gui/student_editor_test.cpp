@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include <cmath>
@@ -22,12 +24,15 @@
 #include "core/elements/node.h"
 #include "core/elements/on_off.h"
 #include "core/elements/voltmeter.h"
+#include "core/item_factory.h"
 #include "core/scheme.h"
 #include "core/scheme_edit.h"
 #include "core/wire_operations.h"
 #include "gui/forms/counter_form.h"
 #include "gui/forms/gate_form.h"
 #include "gui/forms/lamp_form.h"
+#include "gui/help_form.h"
+#include "gui/kind_commands.h"
 #include "gui/qt_canvas.h"
 #include "window_fixture.h"
 
@@ -466,6 +471,66 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         Move(QPoint(15, 20));
         QVERIFY2(F->CoordPanel->text().startsWith("mx: 15 my: 20"), qPrintable(F->CoordPanel->text()));
         F->CoordinatesAction->trigger();
+    }
+
+    // Every kind of the kind table has its manual page with its picture drawn by the program;
+    // every palette button says in one line what its element does.
+    void EveryKindHasItsHelpPageAndTip() {
+        for (const TItemKind& K : Keywords()) {
+            const QUrl Page = KindHelpPage(K.Keyword);
+            QVERIFY2(QFile::exists(":" + Page.path()), K.Keyword);
+            F->HelpForm->ShowPage(Page);
+            QVERIFY2(!F->HelpForm->Browser->documentTitle().isEmpty(), K.Keyword);
+            // A wire draws nothing without the pins it joins; its page shows two joined elements.
+            if (std::string_view(K.Keyword) == "Connector") continue;
+            QVERIFY2(F->HelpForm->Browser->toHtml().contains("kind:" + QString(K.Keyword)), K.Keyword);
+            const QImage I = DrawKindPicture(K.Keyword);
+            QVERIFY2(!I.isNull(), K.Keyword);
+            int Dark = 0;
+            for (int Y = 0; Y < I.height(); ++Y)
+                for (int X = 0; X < I.width(); ++X)
+                    Dark += I.pixel(X, Y) != qRgb(255, 255, 255);
+            QVERIFY2(Dark > 0, K.Keyword);
+        }
+        F->HelpForm->hide();
+        for (const TKindCommand& K : KindCommands()) {
+            if (!K.ActionName) continue;
+            QPushButton* B = Button(QString(K.ActionName).replace("Action", "Button").toUtf8().constData());
+            QVERIFY2(B && !B->toolTip().isEmpty() && !B->toolTip().contains('\n'), K.Keyword);
+        }
+        QCOMPARE(Button("NotButton")->text(), QString("НЕ"));
+        QCOMPARE(Button("AndButton")->text(), QString("И"));
+        QCOMPARE(Button("OrButton")->text(), QString("ИЛИ"));
+    }
+
+    // F1 opens the manual: the contents, or the page of the selected element; a click on a link
+    // follows it and Назад comes back.
+    void F1OpensTheManualWhereTheUserIs() {
+        QApplication::setActiveWindow(F);
+        Key(Qt::Key_F1);
+        THelpForm* H = F->HelpForm;
+        QTRY_VERIFY(H->isVisible());
+        QCOMPARE(H->Browser->source(), QUrl("qrc:/help/index.html"));
+        // The link to the wiring page, clicked where it is drawn.
+        QTextCursor C = H->Browser->document()->find("Провода, узлы и шины");
+        QVERIFY(!C.isNull());
+        C.setPosition(C.selectionStart() + 2);
+        const QPoint At = H->Browser->cursorRect(C).center();
+        QTest::mouseClick(H->Browser->viewport(), Qt::LeftButton, Qt::NoModifier, At);
+        QCOMPARE(H->Browser->source(), QUrl("qrc:/help/wiring.html"));
+        QVERIFY(H->BackBtn->isEnabled());
+        QTest::mouseClick(H->BackBtn, Qt::LeftButton);
+        QCOMPARE(H->Browser->source(), QUrl("qrc:/help/index.html"));
+        H->hide();
+        // With a node selected, its own page.
+        const int32_t N = Add(std::make_unique<TNode>(""), 200, 200);
+        Click(BodyCentre(N));
+        QCOMPARE(SelectedItem, N);
+        QApplication::setActiveWindow(F);
+        Key(Qt::Key_F1);
+        QTRY_VERIFY(H->isVisible());
+        QCOMPARE(H->Browser->source(), QUrl("qrc:/help/kind_Node.html"));
+        H->hide();
     }
 };
 
