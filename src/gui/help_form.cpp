@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/item.h"
 #include "core/elements/bus.h"
 #include "core/elements/neural_net.h"
+#include "core/item.h"
 #include "core/item_factory.h"
 #include "gui/qt_canvas.h"
 
