@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -83,6 +85,40 @@ void ShowError(const QString& ErrorText, TModal Modal, TStopTimers StopTimers) {
     TErrorMessage& W = ErrorMessageWindow();
     W.setWindowTitle(QStringLiteral("Ошибка"));
     W.Display(ErrorText, Modal, StopTimers);
+}
+
+void ShowProblem(QWidget* Parent, const QString& Text, const QString& Details) {
+    if (!Details.isEmpty()) WriteToLog(1, "!!!Error!!! " + (Text + ": " + Details).toStdString(), 0);
+    if (BatchMode()) return BatchReport("Предупреждение", (Text + ": " + Details).toStdString(), false);
+    QDialog Box(Parent ? Parent->window() : nullptr);
+    Box.setObjectName("ProblemBox");
+    Box.setWindowTitle(QStringLiteral("Предупреждение"));
+    auto* Label = new QLabel(Text, &Box);
+    Label->setObjectName("ProblemText");
+    Label->setWordWrap(true);
+    auto* More = new QPushButton(QStringLiteral("Подробнее"), &Box);
+    More->setObjectName("MoreBtn");
+    More->setCheckable(true);
+    More->setVisible(!Details.isEmpty());
+    auto* Ok = new QPushButton(QStringLiteral("OK"), &Box);
+    Ok->setObjectName("OkBtn");
+    Ok->setDefault(true);
+    auto* Memo = new QPlainTextEdit(Details, &Box);
+    Memo->setObjectName("DetailsMemo");
+    Memo->setReadOnly(true);
+    Memo->setVisible(false);
+    auto* Row = new QHBoxLayout;
+    Row->addWidget(More);
+    Row->addStretch();
+    Row->addWidget(Ok);
+    auto* L = new QVBoxLayout(&Box);
+    L->addWidget(Label);
+    L->addLayout(Row);
+    L->addWidget(Memo, 1);
+    L->setSizeConstraint(QLayout::SetFixedSize);
+    QObject::connect(More, &QPushButton::toggled, Memo, &QWidget::setVisible);
+    QObject::connect(Ok, &QPushButton::clicked, &Box, &QDialog::accept);
+    Box.exec();
 }
 
 void ShowAlert(const QString& AlertText) {

@@ -626,10 +626,10 @@ void TMainForm::ShowRunStatus() {
         RunPanel->clear();
         return;
     }
-    char Time[64];
-    std::snprintf(Time, sizeof Time, "%.1f", static_cast<double>(PassCount) * PassSeconds);
     RunPanel->setText(
-        QStringLiteral("Тактов: %1, время: %2 с").arg(PassCount).arg(QString::fromLatin1(Time)));
+        QStringLiteral("Тактов: %1, время: %2 с")
+            .arg(PassCount)
+            .arg(QLocale(QLocale::Russian).toString(static_cast<double>(PassCount) * PassSeconds, 'f', 1)));
 }
 
 void TMainForm::StepActionExecute() {

@@ -37,6 +37,7 @@
 #include <functional>
 #include <limits>
 #include <unistd.h>
+#include <vector>
 
 #include "core/command_stack.h"
 #include "core/elements/connector.h"
@@ -429,6 +430,8 @@ void TMainForm::CreatePalette() {
     PalettePanel = new QWidget(this);
     PalettePanel->setObjectName("PalettePanel");
     PalettePanel->setFixedSize(125, 478);
+    std::vector<QPushButton*> Buttons;
+    double PaletteFont = -1;
     for (const TKindCommand& P : KindCommands()) {
         QAction* A = KindAction(P.Keyword);
         if (!A) continue;
@@ -436,12 +439,14 @@ void TMainForm::CreatePalette() {
         B->setObjectName(A->objectName().replace("Action", "Button"));
         B->setGeometry(P.X, P.Y, P.W, P.H);
         A->setProperty("Tip", QString::fromUtf8(P.Tip));
-        // A caption wider than its button gets a smaller font rather than being cut.
+        // A caption wider than its button gets a smaller font rather than being cut; all buttons
+        // then take the smallest, so that the palette reads as one.
         const int Room = P.W - 2 * B->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, B);
         QFont Small = B->font();
         while (QFontMetrics(Small).horizontalAdvance(B->text()) > Room && Small.pointSizeF() > 6)
             Small.setPointSizeF(Small.pointSizeF() - 0.5);
-        if (Small != B->font()) B->setFont(Small);
+        PaletteFont = PaletteFont < 0 ? Small.pointSizeF() : std::min(PaletteFont, Small.pointSizeF());
+        Buttons.push_back(B);
         // Disabled during a run, the button says why.
         auto Follow = [B, A] {
             B->setEnabled(A->isEnabled());
@@ -455,6 +460,11 @@ void TMainForm::CreatePalette() {
         // Dragged from its button, the element is dropped where the button is released.
         B->installEventFilter(
             new TEventHook(B, [this, &P](QObject* O, QEvent* E) { return PaletteDragFilter(O, E, P); }));
+    }
+    for (QPushButton* B : Buttons) {
+        QFont Font = B->font();
+        Font.setPointSizeF(PaletteFont);
+        B->setFont(Font);
     }
 }
 

@@ -498,6 +498,11 @@ class StudentEditorTest : public QObject, public TWindowFixture {
             QPushButton* B = Button(QString(K.ActionName).replace("Action", "Button").toUtf8().constData());
             QVERIFY2(B && !B->toolTip().isEmpty() && !B->toolTip().contains('\n'), K.Keyword);
         }
+        // One font size on the whole palette.
+        QSet<qreal> Sizes;
+        for (QPushButton* B : F->PalettePanel->findChildren<QPushButton*>())
+            Sizes << B->font().pointSizeF();
+        QCOMPARE(Sizes.size(), 1);
         QCOMPARE(Button("NotButton")->text(), QString("НЕ"));
         QCOMPARE(Button("AndButton")->text(), QString("И"));
         QCOMPARE(Button("OrButton")->text(), QString("ИЛИ"));
@@ -531,6 +536,17 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         QTRY_VERIFY(H->isVisible());
         QCOMPARE(H->Browser->source(), QUrl("qrc:/help/kind_Node.html"));
         H->hide();
+    }
+
+    // Ctrl+N of an unchanged scheme asks nothing: nothing would be lost.
+    void NewOfAnUnchangedSchemeAsksNothing() {
+        Add(std::make_unique<TNot>(""), 100, 100);
+        SchemeChanged = false;
+        TModalScript Script;
+        QApplication::setActiveWindow(F);
+        Key(Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(Scheme.empty());
+        QVERIFY(Script.Seen.isEmpty());
     }
 };
 
