@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "batch_mode.h"
 #include "support/log_files.h"
 
@@ -49,6 +51,21 @@ void TErrorMessage::Display(const QString& S, TModal, TStopTimers) {
     }
     Memo1->setPlainText(S);
     IsModal = true;
+    // A one-line message gets a small box over the window it concerns, wide enough for its
+    // caption and text; a long report the full window.
+    const QFontMetrics M(font());
+    const int TitleRoom = M.horizontalAdvance(windowTitle()) + 140;
+    if (!S.contains('\n') && S.size() <= 160) {
+        const int W = std::clamp(std::max(TitleRoom, M.horizontalAdvance(S) + 60), 280, 640);
+        const int Lines = M.horizontalAdvance(S) / (W - 40) + 1;
+        resize(W, M.lineSpacing() * Lines + BitBtn1->sizeHint().height() + 60);
+    } else {
+        resize(std::max(320, TitleRoom), 240);
+    }
+    if (QWidget* Over = QApplication::activeWindow(); Over && Over != this) {
+        const QRect G = Over->frameGeometry();
+        move(G.center() - QPoint(width() / 2, height() / 2));
+    }
     exec();
 }
 
@@ -165,6 +182,9 @@ int Ask(const QString& Caption, const QString& Message, TMsgDlgType MsgType, TDe
     QPushButton* Cancel =
         WithCancel ? Box.addButton(QStringLiteral("Отмена"), QMessageBox::ActionRole) : nullptr;
     Box.setDefaultButton(DefaultButton == btnYes ? Yes : DefaultButton == btnNo ? No : Cancel);
+    // Wide enough that the window manager need not cut the caption.
+    Box.setStyleSheet(QStringLiteral("QLabel { min-width: %1px; }")
+                          .arg(QFontMetrics(Box.font()).horizontalAdvance(Caption) + 80));
     Box.setEscapeButton(WithCancel ? Cancel : No);
     Box.exec();
     QAbstractButton* Clicked = Box.clickedButton();

@@ -653,6 +653,24 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         QVERIFY(!NewConnector);
         Scale = 1;
     }
+
+    // A one-line message is a small box over the main window with its caption in full.
+    void AOneLineMessageIsASmallBoxOverItsWindow() {
+        QApplication::setActiveWindow(F);
+        QRect Shown;
+        int TitleWidth = 0;
+        TModalScript Script;
+        Script.Then([&](QWidget* W) {
+            Shown = W->frameGeometry();
+            TitleWidth = QFontMetrics(W->font()).horizontalAdvance(W->windowTitle());
+            qobject_cast<TErrorMessage*>(W)->BitBtn1->click();
+        });
+        ShowAlert("Нельзя соединять вход со входом");
+        QVERIFY(Script.Done());
+        QVERIFY2(Shown.height() < 200, qPrintable(QString::number(Shown.height())));
+        QVERIFY(Shown.width() >= TitleWidth + 100);
+        QVERIFY(F->frameGeometry().contains(Shown.center()));
+    }
 };
 
 QTEST_MAIN(StudentEditorTest)

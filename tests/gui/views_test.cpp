@@ -229,6 +229,24 @@ class ViewsTest : public QObject, public TWindowFixture {
         F->StopSimulationAction->trigger();
     }
 
+    // The table export holds the whole history kept, whatever part of it is in view.
+    void CsvExportHoldsTheWholeHistory() {
+        StartWindow(QString(KELVO_EXAMPLES) + "/counter.kvo");
+        TTimingDiagram* D = Diagram();
+        F->ViewsCommands->TimingDiagramAction->trigger();
+        F->SimulateAction->trigger();
+        Ticks(12);
+        F->StopSimulationAction->trigger();
+        D->ViewFirst = History.LastPass() - 2; // only the last passes in view
+        const QString File = Path("tracks.csv");
+        QCOMPARE(D->ExportCsv(File), QString("Ok"));
+        const QStringList Lines = ReadText("tracks.csv").split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(Lines.size(), static_cast<int>(History.LastPass() - History.FirstPass() + 2));
+        QVERIFY2(Lines.value(1).startsWith(QString::number(History.FirstPass()) + ","),
+                 qPrintable(Lines.value(1)));
+        D->close();
+    }
+
     void SignalsAddedLaterShowTheirPast() {
         StartWindow(QString(KELVO_EXAMPLES) + "/counter.kvo");
         TTimingDiagram* D = Diagram();
