@@ -18,7 +18,6 @@ namespace kelvo {
 
 TViewState ViewState;
 TPickState PickState;
-TDocumentState DocumentState;
 double& Scale = ViewState.Scale;
 int32_t& SchemeDX = ViewState.SchemeDX;
 int32_t& SchemeDY = ViewState.SchemeDY;
@@ -26,8 +25,6 @@ int32_t& SelectedItem = PickState.SelectedItem;
 int32_t& SelectedPart = PickState.SelectedPart;
 int32_t& SelectedInp = PickState.SelectedInp;
 int32_t& SelectedOutp = PickState.SelectedOutp;
-bool& SchemeChanged = DocumentState.SchemeChanged;
-std::string& FileVersion = DocumentState.FileVersion;
 
 TItem* ItemAt(int32_t Index) {
     if (Index < 0 || static_cast<size_t>(Index) >= Scheme.size()) return nullptr;
@@ -44,7 +41,7 @@ TOutput* OutputAt(TItem* Item, int32_t N) {
     return &Item->Outputs[N];
 }
 
-uint64_t NextSerialId = 1;
+std::atomic<uint64_t> NextSerialId{1};
 
 TItem::TItem(std::string TheName) : ItemName(std::move(TheName)), SerialId(NextSerialId++) {}
 
@@ -376,19 +373,29 @@ std::string TItem::AsString() {
 std::string TItem::GetFromString(std::string& S) {
     SyncPinValues();    // before the record replaces this element's values
     StructureChanged(); // every kind's reader comes here first
+    // Read in place, the text read removed once at the end (or where an error quotes the rest).
+    size_t At = 0;
+    auto Rest = [&S, &At] {
+        RemoveFront(S, At);
+        return S;
+    };
     if (S.empty() || S[0] != '"') return "opening \" absent in " + S;
-    RemoveFront(S, 1);
-    size_t P = S.find('"');
-    if (P == std::string::npos) return "closing \" not found in " + S;
-    ItemName = S.substr(0, P);
-    RemoveFront(S, P + 1);
-    if (!StartsWith(S, ": ")) return "\": \" absent in " + S;
-    RemoveFront(S, 2);
-    if (!StartsWith(S, "p=")) return "Ok";
-    RemoveFront(S, 2);
-    P = S.find("; ");
-    if (P == std::string::npos) return "\"; \" not found in " + S;
-    if (!TryStrToInt(std::string_view(S).substr(0, P), ParentItem)) return "Bad Parent value in " + S;
+    At = 1;
+    size_t P = S.find('"', At);
+    if (P == std::string::npos) return "closing \" not found in " + Rest();
+    ItemName.assign(S, At, P - At);
+    At = P + 1;
+    if (S.compare(At, 2, ": ") != 0) return "\": \" absent in " + Rest();
+    At += 2;
+    if (S.compare(At, 2, "p=") != 0) {
+        RemoveFront(S, At);
+        return "Ok";
+    }
+    At += 2;
+    P = S.find("; ", At);
+    if (P == std::string::npos) return "\"; \" not found in " + Rest();
+    if (!TryStrToInt(std::string_view(S).substr(At, P - At), ParentItem))
+        return "Bad Parent value in " + Rest();
     RemoveFront(S, P + 2);
     return "Ok";
 }
@@ -441,15 +448,24 @@ std::string PinsFromString(std::string_view S, std::vector<TPin>& Pins, const TP
     auto Rest = [&S] { return std::string(S); };
     size_t First = S.find_first_not_of(' ');
     Drop(First == std::string_view::npos ? S.size() : First);
-    // The list grows by the entries actually read: a "(" count would be an untrusted size (every
-    // "(" inside a pin name adds to it) and its capacity would stay with the element.
-    std::vector<TPin> Read;
+    // The entries are read into scratch and then moved into a list of just their number (a "("
+    // count would be an untrusted size: every "(" inside a pin name adds to it), which keeps the
+    // element's own list when it already has that size, as a fresh element of most kinds does.
+    static thread_local std::vector<TPin> Read;
+    Read.clear();
     struct TKeep {
         std::vector<TPin>& Read;
         std::vector<TPin>& Pins;
         ~TKeep() {
-            Read.shrink_to_fit();
-            Pins.swap(Read);
+            if (Pins.capacity() != Read.size()) {
+                std::vector<TPin> Exact;
+                Exact.reserve(Read.size());
+                Pins.swap(Exact);
+            }
+            Pins.clear();
+            for (TPin& P : Read)
+                Pins.push_back(std::move(P));
+            Read.clear();
         }
     } Keep{Read, Pins};
     while (!S.empty()) {
@@ -462,7 +478,7 @@ std::string PinsFromString(std::string_view S, std::vector<TPin>& Pins, const TP
         Drop(1);
         P = S.find('"');
         if (P == std::string_view::npos) return "closing \" absent in " + Rest();
-        Pin.Name = std::string(S.substr(0, P));
+        Pin.Name = S.substr(0, P);
         Drop(P + 1);
         if (S.substr(0, 2) != ", ") return "\", \" absent in " + Rest();
         Drop(2);
@@ -489,7 +505,7 @@ std::string PinsFromString(std::string_view S, std::vector<TPin>& Pins, const TP
 }
 } // namespace
 
-std::string TItem::GetInputsFromString(std::string S) {
+std::string TItem::GetInputsFromString(std::string_view S) {
     static const TPinTexts T{"TItem.GetInputsFromString", "FromItem", "FromOutput"};
     return PinsFromString(S, Inputs, T, [](TInput& P, int32_t Item, int32_t Pin) {
         P.FromItem = Item;
@@ -497,7 +513,7 @@ std::string TItem::GetInputsFromString(std::string S) {
     });
 }
 
-std::string TItem::GetOutputsFromString(std::string S) {
+std::string TItem::GetOutputsFromString(std::string_view S) {
     static const TPinTexts T{"TItem.GetOutputsFromString", "ToItem", "ToInput"};
     return PinsFromString(S, Outputs, T, [](TOutput& P, int32_t Item, int32_t Pin) {
         P.ToItem = Item;

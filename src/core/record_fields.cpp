@@ -5,33 +5,57 @@
 
 namespace kelvo {
 
-bool ReadReal(std::string& S, double& Value) {
-    std::string V;
-    return TakeField(S, V) && TryStrToFloat(V, Value);
-}
-
-bool ReadInt(std::string& S, int32_t& Value) {
-    std::string V;
-    return TakeField(S, V) && TryStrToInt(V, Value);
-}
-
 namespace {
+// "...=<number>;" read in place, as TakeField then the number check would, with the text
+// before it removed once: false without an "=" (S untouched) or a ";" (S cut after the "="),
+// else S moves past the ";" whether the text is a number or not.
+template <class T> bool ReadField(std::string& S, T& Value) {
+    const size_t Eq = S.find('=');
+    if (Eq == std::string::npos) return false;
+    const size_t Semi = S.find(';', Eq + 1);
+    if (Semi == std::string::npos) {
+        RemoveFront(S, Eq + 1);
+        return false;
+    }
+    const std::string_view V = std::string_view(S).substr(Eq + 1, Semi - Eq - 1);
+    bool Ok;
+    if constexpr (std::is_same_v<T, double>)
+        Ok = TryStrToFloat(V, Value);
+    else
+        Ok = TryStrToInt(V, Value);
+    RemoveFront(S, Semi + 1);
+    return Ok;
+}
+
 template <class T> bool ReadValueOf(std::string& S, T& Value) {
-    size_t Eq = S.find('=');
-    RemoveFront(S, Eq == std::string::npos ? S.size() : Eq + 1);
-    size_t Semi = S.find(';');
+    const size_t Eq = S.find('=');
+    const size_t From = Eq == std::string::npos ? S.size() : Eq + 1;
+    const size_t Semi = S.find(';', From);
+    const std::string_view Text =
+        std::string_view(S).substr(From, Semi == std::string::npos ? Semi : Semi - From);
     T V{};
     bool Ok;
     if constexpr (std::is_same_v<T, double>)
-        Ok = TryStrToFloat(std::string_view(S).substr(0, Semi), V);
+        Ok = TryStrToFloat(Text, V);
     else
-        Ok = TryStrToInt(std::string_view(S).substr(0, Semi), V);
-    if (!Ok) return false;
+        Ok = TryStrToInt(Text, V);
+    if (!Ok) {
+        RemoveFront(S, From);
+        return false;
+    }
     Value = V;
     RemoveFront(S, Semi == std::string::npos ? S.size() : Semi + 1); // the last field may end the record
     return true;
 }
 } // namespace
+
+bool ReadReal(std::string& S, double& Value) {
+    return ReadField(S, Value);
+}
+
+bool ReadInt(std::string& S, int32_t& Value) {
+    return ReadField(S, Value);
+}
 
 bool ReadValue(std::string& S, double& V) {
     return ReadValueOf(S, V);
@@ -65,7 +89,8 @@ std::string ReadPinLists(std::string& S, TItem& Item) {
     size_t P = S.find(':');
     if (P != std::string::npos) RemoveFront(S, P + 1);
     size_t Semi = S.find(';');
-    std::string R = Item.GetInputsFromString(Semi == std::string::npos ? std::string() : S.substr(0, Semi));
+    std::string R = Item.GetInputsFromString(Semi == std::string::npos ? std::string_view()
+                                                                       : std::string_view(S).substr(0, Semi));
     if (Semi != std::string::npos) RemoveFront(S, Semi + 1);
     if (R != "Ok") return R;
     P = S.find(':');

@@ -1,5 +1,6 @@
 #include "scheme_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -63,6 +64,79 @@ bool ReadLine(std::istream& F, std::string& Line, bool& TooLong) {
     return Any;
 }
 
+// The same over the rest of a stream, a block at a time: the line ends are found with memchr
+// and each line is copied once, instead of one character at a time through the stream. It takes
+// every byte after the lines it answered from the stream, so it serves a reader to the end.
+class TLineReader {
+  public:
+    explicit TLineReader(std::istream& F) : F(F), B(F.good() ? F.rdbuf() : nullptr) {}
+
+    bool Next(std::string& Line, bool& TooLong) {
+        Line.clear();
+        TooLong = false;
+        bool Any = false;
+        for (;;) {
+            if (At == End && !Fill()) {
+                F.setstate(std::ios::eofbit);
+                return Any;
+            }
+            if (SkipLF) { // the LF of a CR LF whose CR ended the last block
+                SkipLF = false;
+                if (Block[At] == '\n') ++At;
+                continue;
+            }
+            Any = true;
+            // The next LF and the next CR each stay known until the reading passes them, so a
+            // file with one kind of line end is not searched to the block's end for the other.
+            if (NextLF == Unknown || NextLF < At) NextLF = Find('\n');
+            if (NextCR == Unknown || NextCR < At) NextCR = Find('\r');
+            const size_t Stop = std::min(NextLF, NextCR);
+            Append(Line, Block.data() + At, Stop - At, TooLong);
+            if (Stop == End) { // the line goes on in the next block
+                At = End;
+                continue;
+            }
+            At = Stop + 1;
+            if (Stop == NextCR) {
+                if (At < End) {
+                    if (Block[At] == '\n') ++At;
+                } else {
+                    SkipLF = true;
+                }
+            }
+            return true;
+        }
+    }
+
+  private:
+    static void Append(std::string& Line, const char* Text, size_t N, bool& TooLong) {
+        const size_t Room = MaxRecordLength - std::min(Line.size(), MaxRecordLength);
+        if (N > Room) TooLong = true;
+        Line.append(Text, std::min(N, Room));
+    }
+    size_t Find(char C) const {
+        const char* Start = Block.data() + At;
+        const void* P = std::memchr(Start, C, End - At);
+        return P ? static_cast<size_t>(static_cast<const char*>(P) - Block.data()) : End;
+    }
+    bool Fill() {
+        if (!B) return false;
+        if (Block.empty()) Block.resize(1 << 18);
+        const std::streamsize Got = B->sgetn(Block.data(), static_cast<std::streamsize>(Block.size()));
+        At = 0;
+        End = Got > 0 ? static_cast<size_t>(Got) : 0;
+        NextLF = NextCR = Unknown;
+        return End > 0;
+    }
+    std::istream& F;
+    std::streambuf* B;
+    std::vector<char> Block;
+    size_t At = 0, End = 0;
+    static constexpr size_t Unknown = static_cast<size_t>(-1);
+    size_t NextLF = Unknown, NextCR = Unknown; // below At: passed since found
+    bool SkipLF = false;
+};
+
 std::string TooLongText(size_t LineNo) {
     return "Line " + std::to_string(LineNo) + " is longer than " + std::to_string(MaxRecordLength) +
            " characters";
@@ -119,7 +193,7 @@ std::string AddRecord(const std::string& Keyword, std::string& S, std::vector<in
         DeleteScheme();
         return R;
     }
-    if (Added.ItemType() == "TNeuralNet") Nets.push_back(static_cast<int32_t>(Scheme.size() - 1));
+    if (Keyword == "NeuralNet") Nets.push_back(static_cast<int32_t>(Scheme.size() - 1));
     if (Scheme.size() % LoadProgressStep == 0 && Progress)
         Progress("Загружено элементов: " + IntToStr(Scheme.size()));
     return "Ok";
@@ -216,12 +290,13 @@ std::string LoadScheme_V2(std::istream& F, const TLoadProgress& Progress) {
         std::vector<int32_t> Nets;
         std::string S;
         bool TooLong = false;
-        if (!ReadLine(F, S, TooLong)) return "Unexpected end of file";
+        TLineReader Lines(F);
+        if (!Lines.Next(S, TooLong)) return "Unexpected end of file";
         // The count is only a hint for the allocation; the records themselves decide.
         int32_t Count = 0;
         if (TryStrToInt(S, Count) && Count > 0) Scheme.reserve(std::min<int32_t>(Count, 1 << 20));
         size_t LineNo = 3;
-        while (ReadLine(F, S, TooLong)) {
+        while (Lines.Next(S, TooLong)) {
             ++LineNo;
             if (TooLong) {
                 DeleteScheme();
@@ -248,7 +323,8 @@ std::string LoadScheme_V1(std::istream& F, const TLoadProgress& Progress) {
         std::string S;
         bool TooLong = false;
         size_t LineNo = 2;
-        while (ReadLine(F, S, TooLong)) {
+        TLineReader Lines(F);
+        while (Lines.Next(S, TooLong)) {
             ++LineNo;
             if (TooLong) {
                 DeleteScheme();
@@ -292,35 +368,51 @@ std::string LoadSchemeFromStream(std::istream& F, const TLoadProgress& Progress)
     FileVersion = Version;
     if (FileVersion == "2.0") return LoadScheme_V2(F, Progress);
     if (FileVersion == "1.0" || FileVersion == "1.1") return LoadScheme_V1(F, Progress);
-    return "Неподдерживаемая версия файла " + VisibleText(FileVersion);
+    return "Неподдерживаемая версия файла " + VisibleText(FileVersion.Get());
+}
+
+namespace {
+std::string LoadSchemeFile(const std::string& FileName, const TLoadProgress& Progress);
 }
 
 std::string LoadScheme(const std::string& FileName, const TLoadProgress& Progress) {
+    std::string R = LoadSchemeFile(FileName, Progress);
+    // A save killed while it rewrote a hard-linked file in place leaves the old content beside it.
+    if (R != "Ok")
+        if (const auto Backups = BackupsOf(FileName); !Backups.empty())
+            R += ". Прежнее содержимое файла сохранено в " + VisibleText(Backups.front());
+    return R;
+}
+
+namespace {
+std::string LoadSchemeFile(const std::string& FileName, const TLoadProgress& Progress) {
+    const std::string Shown = VisibleText(FileName);
     std::error_code EC;
     const fs::file_status Status = fs::status(fs::path(FileName), EC);
-    if (!fs::exists(Status)) return "File " + FileName + " not found";
+    if (!fs::exists(Status)) return "File " + Shown + " not found";
     // A folder, a device such as /dev/zero or a FIFO is no scheme file: reading one would never
     // end or would wait for a writer.
-    if (fs::is_directory(Status)) return "File " + FileName + " is a folder, not a scheme file";
-    if (!fs::is_regular_file(Status)) return "File " + FileName + " is not a regular file";
+    if (fs::is_directory(Status)) return "File " + Shown + " is a folder, not a scheme file";
+    if (!fs::is_regular_file(Status)) return "File " + Shown + " is not a regular file";
     try {
         std::vector<char> Buffer(1 << 20); // outlives F
         std::ifstream F;
         F.rdbuf()->pubsetbuf(Buffer.data(), static_cast<std::streamsize>(Buffer.size()));
         errno = 0;
         F.open(FileName, std::ios::binary);
-        if (!F) return "File " + FileName + " cannot be opened: " + ErrnoText(errno);
+        if (!F) return "File " + Shown + " cannot be opened: " + ErrnoText(errno);
         std::string R = LoadSchemeFromStream(F, Progress);
         BuildLayers();
         return R;
     } catch (const std::bad_alloc&) {
         DeleteScheme();
-        return "Scheme load failed: not enough memory for " + FileName;
+        return "Scheme load failed: not enough memory for " + Shown;
     } catch (const std::exception& E) {
         DeleteScheme();
         return std::string("Scheme load failed: ") + E.what();
     }
 }
+} // namespace
 
 void WriteScheme(std::ostream& F) {
     F << SchemeFileProduct << "\r\n" << SchemeFileVersion << "\r\n" << Scheme.size() << "\r\n";

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -43,6 +44,7 @@
 #include "core/command_stack.h"
 #include "core/elements/connector.h"
 #include "core/elements/neural_net.h"
+#include "core/elements/neuron.h"
 #include "core/history.h"
 #include "core/item.h"
 #include "core/item_factory.h"
@@ -75,6 +77,7 @@
 #include "gui/views_commands.h"
 #include "support/ini.h"
 #include "support/log_files.h"
+#include "support/visible_text.h"
 
 namespace kelvo {
 
@@ -586,6 +589,70 @@ void TMainForm::PopupMenu1Popup() {
     RepaintView();
 }
 
+namespace {
+
+// The net Index is, or lies in; -1 for none. A parent chain is followed at most once round.
+int32_t NetOf(int32_t Index) {
+    for (size_t Steps = 0; Steps <= Scheme.size(); ++Steps) {
+        TItem* E = ItemAt(Index);
+        if (!E) return -1;
+        if (dynamic_cast<TNeuralNet*>(E)) return Index;
+        Index = E->ParentItem;
+    }
+    return -1;
+}
+
+// "«name» (2-3-1)" or "Нейросеть 5 (2-3-1)", for the list the user picks from.
+QString NetLabel(int32_t Index) {
+    const auto& Net = static_cast<const TNeuralNet&>(*Scheme[static_cast<size_t>(Index)]);
+    QStringList Sizes;
+    for (const auto& L : Net.NeuronsLayers)
+        Sizes << QString::number(L.size());
+    const QString Name = Net.ItemName.empty() ? QStringLiteral("Нейросеть %1").arg(Index)
+                                              : "«" + QString::fromStdString(Net.ItemName) + "»";
+    return Sizes.isEmpty() ? Name : Name + " (" + Sizes.join('-') + ")";
+}
+
+} // namespace
+
+void TMainForm::TrainingActionExecute() {
+    std::vector<int32_t> Nets, Picked;
+    for (size_t I = 0; I < Scheme.size(); ++I) {
+        const auto Index = static_cast<int32_t>(I);
+        if (dynamic_cast<TNeuralNet*>(Scheme[I].get())) Nets.push_back(Index);
+        // A selected net, or a selected element of one (a neuron clicked inside it).
+        if (Scheme[I]->Selected)
+            if (const int32_t Net = NetOf(Index);
+                Net >= 0 && std::find(Picked.begin(), Picked.end(), Net) == Picked.end())
+                Picked.push_back(Net);
+    }
+    if (Nets.empty()) {
+        // Loose neurons can still have their weights and biases set in the window.
+        for (const auto& E : Scheme)
+            if (E->ParentItem < 0 && dynamic_cast<TNeuron*>(E.get())) return TrainingForm->Execute(-1);
+        ShowAlert(QStringLiteral("В схеме нет нейросети"));
+        return;
+    }
+    const std::vector<int32_t>& Offered = Picked.empty() ? Nets : Picked;
+    if (Offered.size() == 1) return TrainingForm->Execute(Offered.front());
+    QStringList Labels;
+    for (int32_t I : Offered) {
+        // Two nets of one name and shape are told apart by their number.
+        QString L = NetLabel(I);
+        if (Labels.contains(L)) L += QStringLiteral(" [%1]").arg(I);
+        Labels << L;
+    }
+    QInputDialog Ask(this);
+    Ask.setObjectName("ChooseNetDialog");
+    Ask.setWindowTitle(QStringLiteral("Обучение нейросети"));
+    Ask.setLabelText(QStringLiteral("Какую нейросеть обучать?"));
+    Ask.setComboBoxItems(Labels);
+    Ask.setOption(QInputDialog::UseListViewForComboBoxItems);
+    if (Ask.exec() != QDialog::Accepted) return;
+    const auto Chosen = Labels.indexOf(Ask.textValue());
+    if (Chosen >= 0) TrainingForm->Execute(Offered[static_cast<size_t>(Chosen)]);
+}
+
 void TMainForm::ShowContextMenu(const QPoint& GlobalPos) {
     for (QAction* A : PopupMenu1->actions())
         if (A->isVisible() && !A->isSeparator()) {
@@ -707,13 +774,28 @@ void TMainForm::OpenRecentFile(const QString& File) {
 }
 
 void TMainForm::StoreRecentFiles() {
-    // A file of its own, so that the open settings file of a start-up is never in the way.
-    TMemIni Ini(GetIniFilePath());
-    for (int I = 0; I < MaxRecentFiles; ++I)
-        Ini.WriteString("RecentFiles", "File" + std::to_string(I + 1),
-                        I < FRecentFiles.size() ? FRecentFiles[I].toStdString() : std::string());
-    Ini.UpdateFile();
+    // A file of its own, so that the open settings file of a start-up is never in the way. Settings
+    // that cannot be written stay in memory (the list here) for the rest of the session.
+    const std::string R = UpdateSettingsFile([this](TMemIni& Ini) {
+        for (int I = 0; I < MaxRecentFiles; ++I)
+            Ini.WriteString("RecentFiles", "File" + std::to_string(I + 1),
+                            I < FRecentFiles.size() ? FRecentFiles[I].toStdString() : std::string());
+    });
+    if (R != "Ok") SettingsNotWritten(R);
     RebuildRecentMenu();
+}
+
+void TMainForm::SettingsNotWritten(const std::string& Why) {
+    if (FSettingsWarned) return;
+    FSettingsWarned = true;
+    try {
+        WriteToLog(1, "Settings not written: " + Why, 0);
+    } catch (const std::exception&) {
+        // The log may be on the same full disk: the warning below still says it.
+    }
+    ShowAlert(QStringLiteral("Не удалось сохранить настройки: %1. До конца работы программы они хранятся "
+                             "только в памяти.")
+                  .arg(QString::fromStdString(VisibleText(Why, 400))));
 }
 
 // ---- autosave and recovery ---------------------------------------------------------------

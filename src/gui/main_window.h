@@ -161,6 +161,9 @@ class TMainForm : public QMainWindow {
     // False for a run nobody answers (the screenshot mode): recovery files are left for the next.
     bool OfferRecoveryAtStart = true;
     void PopupMenu1Popup();
+    // Моделирование → Обучение нейросети: the training window for the selected net, or the only
+    // one, or the one chosen from a list; says so when the scheme has none.
+    void TrainingActionExecute();
     // Shows the context menu at GlobalPos unless PopupMenu1Popup left it without entries.
     void ShowContextMenu(const QPoint& GlobalPos);
     void SchemePanelResize();
@@ -174,6 +177,8 @@ class TMainForm : public QMainWindow {
         *StepAction;
     QAction *UndoAction, *RedoAction, *CutAction, *CopyAction, *PasteAction, *DuplicateAction,
         *SelectAllAction;
+    // Вид → "Показывать веса": nets' wires and neurons drawn by their weights and biases.
+    QAction* ShowWeightsAction = nullptr;
     // The context menu's paste on empty space: the fragment's top left corner at the menu's point.
     QAction* PasteHereAction;
 
@@ -304,10 +309,21 @@ class TMainForm : public QMainWindow {
     void RebuildRecentMenu();
     // Writes the list to the settings file and rebuilds its menu.
     void StoreRecentFiles();
+    // Logs Why and, the first time in this run, tells the user that settings stay in memory.
+    void SettingsNotWritten(const std::string& Why);
+    bool FSettingsWarned = false;
     void OpenRecentFile(const QString& File);
     void CreateEditActions();
     // Ends a wire or bus being drawn, so that the history can move.
     void FinishDrawing();
+    // While running, a press on a source whose position the file keeps (an on/off source, a
+    // switch) is an undo step of its own; a stroke on a touchscreen lasts until the release.
+    // Passes change pin values meanwhile, so the step holds the element and its wires only.
+    void BeginRunStep();
+    void AfterRunPress();
+    bool FRunStep = false;
+    bool FRunStepVerify = false;
+    std::string FRunStepCaption;
     // The history moved: indexes name other elements now.
     void AfterHistoryMove();
     // Removes the selection with the wires on its pins as one step.

@@ -49,6 +49,7 @@
 #include "core/scheme.h"
 #include "core/scheme_edit.h"
 #include "core/scheme_file.h"
+#include "core/training/weights_view.h"
 #include "gui/about_form.h"
 #include "gui/error_message.h"
 #include "gui/forms/alu_form.h"
@@ -340,8 +341,16 @@ void TMainForm::CreateActions() {
     StopSimulationAction->setIcon(ToolImage(tiStop));
 
     connect(ItemsListAction, &QAction::triggered, this, [this] { ItemsList->exec(); });
+    ShowWeightsAction = MakeAction("ShowWeightsAction", "Показывать веса",
+                                   "Связи нейросети: синие — положительные веса, оранжевые — отрицательные, "
+                                   "толщина — величина веса; заливка нейрона — смещение");
+    ShowWeightsAction->setCheckable(true);
+    connect(ShowWeightsAction, &QAction::toggled, this, [this](bool On) {
+        WeightsView.Show = On;
+        RepaintView();
+    });
     connect(AboutAction, &QAction::triggered, this, [this] { AboutForm->exec(); });
-    connect(TrainingAction, &QAction::triggered, this, [this] { TrainingForm->Execute(-1); });
+    connect(TrainingAction, &QAction::triggered, this, &TMainForm::TrainingActionExecute);
     // Both act only on a selected neural net.
     connect(TrainSelectedNetworkAction, &QAction::triggered, this, [this] {
         if (dynamic_cast<TNeuralNet*>(ItemAt(SelectedItem))) TrainingForm->Execute(SelectedItem);
@@ -380,6 +389,7 @@ void TMainForm::CreateMenus() {
     View->addActions({ZoomInAction, ZoomOutAction, ZoomFitAction, ItemsListAction});
     View->addSeparator();
     View->addAction(CoordinatesAction);
+    View->addAction(ShowWeightsAction);
     QMenu* Run = menuBar()->addMenu("Моделирование");
     Run->setObjectName("SimulationMenu");
     Run->addActions({SimulateAction, StopSimulationAction, StepAction, TrainingAction});

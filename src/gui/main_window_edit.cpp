@@ -14,6 +14,9 @@
 #include "core/command_stack.h"
 #include "core/elements/bus.h"
 #include "core/elements/connector.h"
+#include "core/elements/on_off.h"
+#include "core/elements/switch.h"
+#include "core/elements/touchscreen.h"
 #include "core/fragment.h"
 #include "core/scheme.h"
 #include "main_window.h"
@@ -86,7 +89,11 @@ void TMainForm::CreateEditActions() {
     DeleteAction->setShortcut(QKeySequence(Qt::Key_Delete));
     UndoAction->setIcon(HistoryImage(false));
     RedoAction->setIcon(HistoryImage(true));
-    CommandStack.OnChange = [this] { UpdateEditActions(); };
+    // A step made, undone or saved: also by windows that do not repaint this one (training).
+    CommandStack.OnChange = [this] {
+        UpdateEditActions();
+        UpdateCaption();
+    };
 }
 
 void TMainForm::UpdateEditActions() {
@@ -121,8 +128,46 @@ void TMainForm::EditBegins() {
 }
 
 void TMainForm::EditEnds(const std::string& Caption) {
+    if (FRunStep && !CommandStack.IsOpen()) { // committed by someone else meanwhile (an undo)
+        FRunStep = false;
+        CommandStack.VerifyTouched = FRunStepVerify;
+    }
     if (!CommandStack.IsOpen() || NewConnector || NewBus || MousePressed) return;
-    CommandStack.Commit(Caption);
+    if (!FRunStep) {
+        CommandStack.Commit(Caption);
+        return;
+    }
+    FRunStep = false;
+    CommandStack.Commit(FRunStepCaption);
+    CommandStack.VerifyTouched = FRunStepVerify;
+}
+
+void TMainForm::BeginRunStep() {
+    if (Mode != Simulate || CommandStack.IsOpen()) return;
+    // The passes of the run change the values of elements nobody reports: the whole-scheme check
+    // would take them for faults.
+    FRunStepVerify = CommandStack.VerifyTouched;
+    CommandStack.VerifyTouched = false;
+    CommandStack.Begin();
+    FRunStep = true;
+    FRunStepCaption.clear();
+}
+
+void TMainForm::AfterRunPress() {
+    if (!FRunStep) return;
+    TItem* E = ItemAt(SelectedItem);
+    const std::string Name = E && !E->ItemName.empty() ? " «" + E->ItemName + "»" : "";
+    if (dynamic_cast<TTouchScreen*>(E)) {
+        // The stroke goes on until the release.
+        FRunStepCaption = "рисование на тачскрине" + Name;
+        return;
+    }
+    FRunStep = false;
+    if (dynamic_cast<TOnOff*>(E) || dynamic_cast<TSwitch*>(E))
+        CommandStack.Commit("переключение" + Name);
+    else
+        CommandStack.Cancel();
+    CommandStack.VerifyTouched = FRunStepVerify;
 }
 
 void TMainForm::FinishDrawing() {

@@ -400,7 +400,9 @@ void TMainForm::SchemePanelMouseDown(Qt::MouseButton Button, Qt::KeyboardModifie
     MouseMoved = false;
 
     SelectedItem = SelectedPart = SelectedInp = SelectedOutp = -1;
+    BeginRunStep();
     CheckItemsUnderMouse();
+    AfterRunPress();
     MousePressed = true;
     TItem* Found = ItemAt(SelectedItem);
     if (!AddsToSelection(Shift) && (!Found || !Found->Selected)) DeselectAll();

@@ -104,6 +104,34 @@ TEST_F(SchemeFileTest, CrLfAndLfFilesReadAlike) {
     EXPECT_EQ(Scheme[0]->ItemName, "lf");
 }
 
+// The records are read in blocks of 256 KiB: a line end of every style, and a CR LF split
+// between two blocks, must read alike wherever they fall, as must a long line across a block.
+TEST_F(SchemeFileTest, LineEndsReadAlikeAcrossTheReadersBlocks) {
+    constexpr size_t Block = 1 << 18;
+    const std::string Head = "Kelvo\r\n2.0\r\n3\r\n"; // the first block starts after the version line
+    const std::string Tail = "\": x=1; y=2; Inputs:(\"\", 0, -1, -1); Outputs:(\"\", 0, -1, -1)";
+    for (const std::string End : {"\r\n", "\n", "\r"})
+        for (size_t Shift = 0; Shift < 6; ++Shift) {
+            // The first record's line end starts Shift - 3 bytes from the block's last byte.
+            const size_t Before = std::string("3\r\nNot \"").size() + Tail.size();
+            const std::string Name(Block - 3 + Shift - Before, 'n');
+            const std::string Text = Head + "Not \"" + Name + Tail + End + "Not \"b" + Tail + End +
+                                     "Not \"c" + Tail + (Shift % 2 ? End : "");
+            SCOPED_TRACE(testing::Message() << "line end " << End.size() << " bytes, shift " << Shift);
+            ASSERT_EQ(LoadText(Text), "Ok");
+            ASSERT_EQ(Scheme.size(), 3u);
+            EXPECT_EQ(Scheme[0]->ItemName, Name);
+            EXPECT_EQ(Scheme[1]->ItemName, "b");
+            EXPECT_EQ(Scheme[2]->ItemName, "c");
+        }
+    // A record three blocks long is one line.
+    const std::string Long(3 * Block, 'x');
+    ASSERT_EQ(LoadText(Head + "Not \"" + Long + Tail + "\r\nNot \"b" + Tail + "\r\nNot \"c" + Tail), "Ok");
+    ASSERT_EQ(Scheme.size(), 3u);
+    EXPECT_EQ(Scheme[0]->ItemName, Long);
+    EXPECT_EQ(Scheme[2]->ItemName, "c");
+}
+
 TEST_F(SchemeFileTest, FileFrameErrors) {
     AddItem(std::make_unique<TNot>("kept"));
     EXPECT_EQ(LoadScheme((Dir / "nope.kvo").string()), "File " + (Dir / "nope.kvo").string() + " not found");

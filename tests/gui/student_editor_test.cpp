@@ -610,7 +610,7 @@ class StudentEditorTest : public QObject, public TWindowFixture {
 
         // The table finds the mistake and shows the inputs of the failing rows.
         TTestVectorsForm* T = F->ViewsCommands->TestVectorsForm;
-        T->ChooseFile = [] { return QString(KELVO_EXAMPLES) + "/half_adder.csv"; };
+        T->ChooseFile = [] { return QString(KELVO_EXAMPLES) + "/half_adder.vectors.csv"; };
         const auto Check = [&] {
             QString Summary, FailedInputs;
             TModalScript Script;

@@ -28,7 +28,7 @@ void TNot::Draw(TCanvas& Canvas) {
 TProcessState TNot::Calculate() {
     // A record may leave the gate without pins; that fails the pass instead of reading past them.
     if (Inputs.empty() || Outputs.empty()) return psError;
-    Outputs[0].Value = Inputs[0].Value < Logical1Bottom ? 1 : 0;
+    Outputs[0].Value = NotValue(Inputs[0].Value);
     return psDone;
 }
 
@@ -85,20 +85,16 @@ std::string TTwoInputGate::GetFromString(std::string& S) {
 }
 
 TProcessState TAnd::Calculate() {
-    bool Res = true;
-    for (const TInput& In : Inputs)
-        Res = Res && In.Value >= Logical1Bottom;
     if (Outputs.empty()) return psError;
-    Outputs[0].Value = Res != Inversion ? 1 : 0;
+    const double V = AndValue(Inputs.size(), [this](size_t J) { return Inputs[J].Value; });
+    Outputs[0].Value = Inversion ? 1 - V : V;
     return psDone;
 }
 
 TProcessState TOr::Calculate() {
-    bool Res = false;
-    for (const TInput& In : Inputs)
-        Res = Res || In.Value >= Logical1Bottom;
     if (Outputs.empty()) return psError;
-    Outputs[0].Value = Res != Inversion ? 1 : 0;
+    const double V = OrValue(Inputs.size(), [this](size_t J) { return Inputs[J].Value; });
+    Outputs[0].Value = Inversion ? 1 - V : V;
     return psDone;
 }
 

@@ -13,6 +13,24 @@ constexpr int32_t TwoInputGateWidth = 40, TwoInputGateHeight = 50;
 // The input counts the gate dialog offers.
 constexpr int32_t MinGateInputs = 2, MaxGateInputs = 16;
 
+// The gates' rules on plain values, shared by their Calculate and the compiled pass: an input
+// is 1 from Logical1Bottom up, and the output is 1 or 0. In(J) gives input J of N.
+inline double NotValue(double X) {
+    return X < Logical1Bottom ? 1 : 0;
+}
+template <class TIn> inline double AndValue(size_t N, TIn In) {
+    bool All = true;
+    for (size_t J = 0; J < N; ++J)
+        All = All && In(J) >= Logical1Bottom;
+    return All ? 1 : 0;
+}
+template <class TIn> inline double OrValue(size_t N, TIn In) {
+    bool Any = false;
+    for (size_t J = 0; J < N; ++J)
+        Any = Any || In(J) >= Logical1Bottom;
+    return Any ? 1 : 0;
+}
+
 class TNot : public TItem {
   public:
     explicit TNot(std::string TheName);

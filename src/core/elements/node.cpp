@@ -147,14 +147,16 @@ void TNode::JoinWire(TCanvas& Canvas, TWireInHand W) {
 
 TProcessState TNode::Calculate() {
     if (Inputs.empty()) return psDone;
-    const double V = Inputs[0].Value;
-    for (size_t I = 1; I < Inputs.size(); ++I) {
-        if (Inputs[I].FromItem == -1) {
+    // An unlinked input is logged and reads as the first, which always agrees.
+    auto In = [this](size_t I) {
+        if (I > 0 && Inputs[I].FromItem == -1) {
             WriteToLog(1, "Input " + IntToStr(static_cast<int64_t>(I)) + " = -1 !!!");
-            continue;
+            return Inputs[0].Value;
         }
-        if (V - Inputs[I].Value > MinKZ) return psError;
-    }
+        return Inputs[I].Value;
+    };
+    double V = 0;
+    if (!NodeValue(Inputs.size(), In, V)) return psError;
     for (size_t I = 0; I < Outputs.size(); ++I) {
         if (Outputs[I].ToItem == -1)
             WriteToLog(1, "Output " + IntToStr(static_cast<int64_t>(I)) + " = -1 !!!");

@@ -9,6 +9,17 @@ namespace kelvo {
 
 constexpr int32_t NodeR = 5;
 
+// A node's rule on plain values, shared by its Calculate and the compiled pass: its N >= 1
+// inputs In(J) must not lie more than MinKZ below the first (a short: false), and every output
+// carries the first.
+template <class TIn> inline bool NodeValue(size_t N, TIn In, double& Y) {
+    const double V = In(0);
+    for (size_t J = 1; J < N; ++J)
+        if (V - In(J) > MinKZ) return false;
+    Y = V;
+    return true;
+}
+
 class TNode : public TItem {
   public:
     explicit TNode(std::string TheItemName);

@@ -38,8 +38,9 @@ void TSocket::Draw(TCanvas& Canvas) {
 TProcessState TSocket::Calculate() {
     // A record may give fewer outputs than inputs; the extra inputs then feed nothing.
     const size_t N = Inputs.size() < Outputs.size() ? Inputs.size() : Outputs.size();
-    for (size_t I = 0; I < N; ++I)
-        Outputs[I].Value = Inputs[I].Value;
+    SocketStep(
+        N, [this](size_t J) { return Inputs[J].Value; },
+        [this](size_t J, double V) { Outputs[J].Value = V; });
     return psDone;
 }
 

@@ -8,6 +8,13 @@ namespace kelvo {
 
 constexpr int32_t SocketThickness = 10;
 
+// A socket's rule on plain values, shared by its Calculate and the compiled pass: output J of
+// N gets input J (Out(J, In(J))); inputs past the outputs feed nothing.
+template <class TIn, class TOut> inline void SocketStep(size_t N, TIn In, TOut Out) {
+    for (size_t J = 0; J < N; ++J)
+        Out(J, In(J));
+}
+
 class TSocket : public TItem {
   public:
     explicit TSocket(std::string TheName = "");
