@@ -2,11 +2,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "batch_mode.h"
 #include "support/log_files.h"
@@ -47,6 +51,21 @@ void TErrorMessage::Display(const QString& S, TModal, TStopTimers) {
     }
     Memo1->setPlainText(S);
     IsModal = true;
+    // A one-line message gets a small box over the window it concerns, wide enough for its
+    // caption and text; a long report the full window.
+    const QFontMetrics M(font());
+    const int TitleRoom = M.horizontalAdvance(windowTitle()) + 140;
+    if (!S.contains('\n') && S.size() <= 160) {
+        const int W = std::clamp(std::max(TitleRoom, M.horizontalAdvance(S) + 60), 280, 640);
+        const int Lines = M.horizontalAdvance(S) / (W - 40) + 1;
+        resize(W, M.lineSpacing() * Lines + BitBtn1->sizeHint().height() + 60);
+    } else {
+        resize(std::max(320, TitleRoom), 240);
+    }
+    if (QWidget* Over = QApplication::activeWindow(); Over && Over != this) {
+        const QRect G = Over->frameGeometry();
+        move(G.center() - QPoint(width() / 2, height() / 2));
+    }
     exec();
 }
 
@@ -83,6 +102,40 @@ void ShowError(const QString& ErrorText, TModal Modal, TStopTimers StopTimers) {
     TErrorMessage& W = ErrorMessageWindow();
     W.setWindowTitle(QStringLiteral("Ошибка"));
     W.Display(ErrorText, Modal, StopTimers);
+}
+
+void ShowProblem(QWidget* Parent, const QString& Text, const QString& Details) {
+    if (!Details.isEmpty()) WriteToLog(1, "!!!Error!!! " + (Text + ": " + Details).toStdString(), 0);
+    if (BatchMode()) return BatchReport("Предупреждение", (Text + ": " + Details).toStdString(), false);
+    QDialog Box(Parent ? Parent->window() : nullptr);
+    Box.setObjectName("ProblemBox");
+    Box.setWindowTitle(QStringLiteral("Предупреждение"));
+    auto* Label = new QLabel(Text, &Box);
+    Label->setObjectName("ProblemText");
+    Label->setWordWrap(true);
+    auto* More = new QPushButton(QStringLiteral("Подробнее"), &Box);
+    More->setObjectName("MoreBtn");
+    More->setCheckable(true);
+    More->setVisible(!Details.isEmpty());
+    auto* Ok = new QPushButton(QStringLiteral("OK"), &Box);
+    Ok->setObjectName("OkBtn");
+    Ok->setDefault(true);
+    auto* Memo = new QPlainTextEdit(Details, &Box);
+    Memo->setObjectName("DetailsMemo");
+    Memo->setReadOnly(true);
+    Memo->setVisible(false);
+    auto* Row = new QHBoxLayout;
+    Row->addWidget(More);
+    Row->addStretch();
+    Row->addWidget(Ok);
+    auto* L = new QVBoxLayout(&Box);
+    L->addWidget(Label);
+    L->addLayout(Row);
+    L->addWidget(Memo, 1);
+    L->setSizeConstraint(QLayout::SetFixedSize);
+    QObject::connect(More, &QPushButton::toggled, Memo, &QWidget::setVisible);
+    QObject::connect(Ok, &QPushButton::clicked, &Box, &QDialog::accept);
+    Box.exec();
 }
 
 void ShowAlert(const QString& AlertText) {
@@ -129,6 +182,9 @@ int Ask(const QString& Caption, const QString& Message, TMsgDlgType MsgType, TDe
     QPushButton* Cancel =
         WithCancel ? Box.addButton(QStringLiteral("Отмена"), QMessageBox::ActionRole) : nullptr;
     Box.setDefaultButton(DefaultButton == btnYes ? Yes : DefaultButton == btnNo ? No : Cancel);
+    // Wide enough that the window manager need not cut the caption.
+    Box.setStyleSheet(QStringLiteral("QLabel { min-width: %1px; }")
+                          .arg(QFontMetrics(Box.font()).horizontalAdvance(Caption) + 80));
     Box.setEscapeButton(WithCancel ? Cancel : No);
     Box.exec();
     QAbstractButton* Clicked = Box.clickedButton();

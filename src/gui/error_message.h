@@ -47,6 +47,9 @@ TErrorMessage& ErrorMessageWindow();
 void ShowError(const QString& ErrorText, TModal Modal, TStopTimers StopTimers);
 // Shows AlertText with the caption "Предупреждение"; not logged.
 void ShowAlert(const QString& AlertText);
+// A one-sentence problem in a small box over Parent's window: Text for the user, the technical
+// Details (logged) behind a "Подробнее" button. Answers when the box is closed.
+void ShowProblem(QWidget* Parent, const QString& Text, const QString& Details);
 // "Да" / "Нет"; answers mrYes or mrNo (mrNone after an unknown DefaultButton).
 int AskYesNo(const QString& Caption, const QString& Message, TMsgDlgType MsgType,
              TDefaultButton DefaultButton);

@@ -25,7 +25,7 @@
 namespace kelvo {
 
 namespace {
-const QString Filter = QStringLiteral("Kelvo Scheme (*.kvo)");
+const QString Filter = QStringLiteral("Схемы Kelvo (*.kvo)");
 }
 
 TFileStamp FileStampOf(const QString& File) {
@@ -59,12 +59,8 @@ bool TFileCommands::ConfirmDiscard() {
 }
 
 void TFileCommands::NewActionExecute() {
-    if (SchemeChanged) {
-        // The save question takes the place of the removal question.
-        if (!ConfirmDiscard()) return;
-    } else if (Dialogs().AskYesNo("Предупреждение", "Удалить текущую схему?", mtWarning, btnNo) != mrYes) {
-        return;
-    }
+    // An unchanged scheme is in its file (or empty): nothing is lost, nothing is asked.
+    if (SchemeChanged && !ConfirmDiscard()) return;
     DeleteScheme();
     SelectedPart = -1;
     NewConnector.reset();

@@ -24,6 +24,8 @@ struct TKindCommand {
     const char* ActionName = nullptr;
     const char* Caption = "";
     const char* Hint = "";
+    // The palette button's tool tip: what the element does, in one line.
+    const char* Tip = "";
     int X = 0, Y = 0, W = 0, H = 0;
     // After the element was placed: false (a cancelled dialog) removes it again. nullptr: none.
     bool (*AfterPlace)(TMainForm& F, int32_t Index) = nullptr;

@@ -69,6 +69,7 @@
 #include "gui/forms/text_form.h"
 #include "gui/forms/touchscreen_form.h"
 #include "gui/forms/voltmeter_form.h"
+#include "gui/help_form.h"
 #include "gui/items_list.h"
 #include "gui/kind_commands.h"
 #include "gui/number_text.h"
@@ -442,7 +443,13 @@ void TMainForm::MovePlacingOutline(int32_t X, int32_t Y) {
     RepaintView();
 }
 
+bool IsPaletteMouseEvent(const QEvent* Event) {
+    const QEvent::Type T = Event->type();
+    return T == QEvent::MouseButtonPress || T == QEvent::MouseMove || T == QEvent::MouseButtonRelease;
+}
+
 bool TMainForm::PaletteDragFilter(QObject* Button, QEvent* Event, const TKindCommand& K) {
+    if (!IsPaletteMouseEvent(Event)) return false;
     auto* B = qobject_cast<QPushButton*>(Button);
     if (!B || K.Command || !B->isEnabled()) return false;
     const auto* M = static_cast<QMouseEvent*>(Event);
@@ -543,6 +550,12 @@ void TMainForm::ItemPropertiesActionExecute() {
         if (const TKindCommand* K = KindCommandOf(*E); K && K->Properties) K->Properties(*this, SelectedItem);
     EditEnds("изменение свойств");
     RepaintView();
+}
+
+void TMainForm::HelpActionExecute() {
+    const TItem* E = ItemAt(SelectedItem);
+    const TItemKind* K = E && E->Selected ? KindOf(*E) : nullptr;
+    HelpForm->ShowPage(K ? KindHelpPage(K->Keyword) : QUrl());
 }
 
 void TMainForm::DeleteActionExecute() {
@@ -687,10 +700,10 @@ void TMainForm::ShowRunStatus() {
         RunPanel->clear();
         return;
     }
-    char Time[64];
-    std::snprintf(Time, sizeof Time, "%.1f", static_cast<double>(PassCount) * PassSeconds);
     RunPanel->setText(
-        QStringLiteral("Тактов: %1, время: %2 с").arg(PassCount).arg(QString::fromLatin1(Time)));
+        QStringLiteral("Тактов: %1, время: %2 с")
+            .arg(PassCount)
+            .arg(QLocale(QLocale::Russian).toString(static_cast<double>(PassCount) * PassSeconds, 'f', 1)));
 }
 
 void TMainForm::StepActionExecute() {

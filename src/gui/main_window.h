@@ -54,6 +54,7 @@ class TTrainingForm;
 class TItemsList;
 class TAboutForm;
 class TViewsCommands;
+class THelpForm;
 
 // View pixel where the next palette element goes; cascades by 10 up to (90, 100).
 extern int32_t NewItemX, NewItemY;
@@ -65,6 +66,9 @@ constexpr double PassSeconds = 0.1;
 constexpr int MaxRecentFiles = 8;
 // Minutes between autosaves when the settings file names none.
 constexpr double DefaultAutosaveMinutes = 2;
+
+// Press, move and release: the events a palette button's drag filter reads as mouse events.
+bool IsPaletteMouseEvent(const QEvent* Event);
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -221,6 +225,10 @@ class TMainForm : public QMainWindow {
     TSelectInputForm* SelectInputForm;
     // Image export, printing, the timing diagram and test vectors.
     TViewsCommands* ViewsCommands;
+    // The manual (F1, ? → Справка): the page of the selected element's kind, else the contents.
+    QAction* HelpAction;
+    THelpForm* HelpForm;
+    void HelpActionExecute();
 
   signals:
     // Emitted once the start-up steps of the first show have run successfully.

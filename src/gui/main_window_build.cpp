@@ -38,6 +38,7 @@
 #include <functional>
 #include <limits>
 #include <unistd.h>
+#include <vector>
 
 #include "core/command_stack.h"
 #include "core/elements/connector.h"
@@ -66,6 +67,7 @@
 #include "gui/forms/text_form.h"
 #include "gui/forms/touchscreen_form.h"
 #include "gui/forms/voltmeter_form.h"
+#include "gui/help_form.h"
 #include "gui/items_list.h"
 #include "gui/kind_commands.h"
 #include "gui/scheme_view.h"
@@ -130,8 +132,7 @@ class TEventHook : public QObject {
 };
 
 // The tool tip of a palette button while the simulation runs.
-const QString RunningPaletteTip =
-    QStringLiteral("недоступно во время моделирования — сначала нажмите «Стоп»");
+const QString RunningPaletteTip = QStringLiteral("недоступно во время моделирования: сначала нажмите «Стоп»");
 
 int64_t SteadyMilliseconds() {
     static QElapsedTimer Clock = [] {
@@ -226,6 +227,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
     TrainingForm->OnRepaintMain = [this] { RepaintView(); };
     ItemsList = new TItemsList(this);
     AboutForm = new TAboutForm(this);
+    HelpForm = new THelpForm(this);
     SelectInputForm = new TSelectInputForm(this);
     FDialogs.SetSelectInputForm(SelectInputForm);
 
@@ -313,6 +315,8 @@ void TMainForm::CreateActions() {
        &TMainForm::ZoomFitActionExecute);
     On(StepAction = MakeAction("StepAction", "Шаг", "Один такт моделирования"),
        &TMainForm::StepActionExecute);
+    On(HelpAction = MakeAction("HelpAction", "Справка", ""), &TMainForm::HelpActionExecute);
+    HelpAction->setShortcut(QKeySequence(Qt::Key_F1));
     CoordinatesAction = MakeAction("CoordinatesAction", "Координаты указателя", "");
     CoordinatesAction->setCheckable(true);
     connect(CoordinatesAction, &QAction::toggled, this, [this](bool On) {
@@ -394,7 +398,7 @@ void TMainForm::CreateMenus() {
     ViewsCommands = new TViewsCommands(this, File, Run);
     QMenu* Help = menuBar()->addMenu("?");
     Help->setObjectName("HelpMenu");
-    Help->addAction(AboutAction);
+    Help->addActions({HelpAction, AboutAction});
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
@@ -438,33 +442,43 @@ void TMainForm::CreatePalette() {
     PalettePanel = new QWidget(this);
     PalettePanel->setObjectName("PalettePanel");
     PalettePanel->setFixedSize(125, 478);
+    std::vector<QPushButton*> Buttons;
+    double PaletteFont = -1;
     for (const TKindCommand& P : KindCommands()) {
         QAction* A = KindAction(P.Keyword);
         if (!A) continue;
         auto* B = new QPushButton(A->text(), PalettePanel);
         B->setObjectName(A->objectName().replace("Action", "Button"));
         B->setGeometry(P.X, P.Y, P.W, P.H);
-        B->setToolTip(A->property("Hint").toString());
-        // A caption wider than its button gets a smaller font rather than being cut.
+        A->setProperty("Tip", QString::fromUtf8(P.Tip));
+        // A caption wider than its button gets a smaller font rather than being cut; all buttons
+        // then take the smallest, so that the palette reads as one.
         const int Room = P.W - 2 * B->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, B);
         QFont Small = B->font();
         while (QFontMetrics(Small).horizontalAdvance(B->text()) > Room && Small.pointSizeF() > 6)
             Small.setPointSizeF(Small.pointSizeF() - 0.5);
-        if (Small != B->font()) B->setFont(Small);
+        PaletteFont = PaletteFont < 0 ? Small.pointSizeF() : std::min(PaletteFont, Small.pointSizeF());
+        Buttons.push_back(B);
         // Disabled during a run, the button says why.
         auto Follow = [B, A] {
             B->setEnabled(A->isEnabled());
             B->setVisible(A->isVisible());
-            const QString Hint = A->property("Hint").toString();
-            B->setToolTip(A->isEnabled() ? Hint
-                                         : (Hint.isEmpty() ? QString() : Hint + ": ") + RunningPaletteTip);
+            const QString Hint = A->property("Tip").toString();
+            B->setToolTip(A->isEnabled() ? Hint : Hint + " (" + RunningPaletteTip + ")");
         };
         Follow();
         connect(A, &QAction::changed, B, Follow);
         connect(B, &QPushButton::clicked, A, &QAction::trigger);
         // Dragged from its button, the element is dropped where the button is released.
-        B->installEventFilter(
-            new TEventHook(B, [this, &P](QObject* O, QEvent* E) { return PaletteDragFilter(O, E, P); }));
+        B->installEventFilter(new TEventHook(B, [this, &P](QObject* O, QEvent* E) {
+            // Only mouse events reach the window: others come while it is being destroyed too.
+            return IsPaletteMouseEvent(E) && PaletteDragFilter(O, E, P);
+        }));
+    }
+    for (QPushButton* B : Buttons) {
+        QFont Font = B->font();
+        Font.setPointSizeF(PaletteFont);
+        B->setFont(Font);
     }
 }
 

@@ -253,7 +253,10 @@ bool TMainForm::PasteText(const std::string& Text, double DX, double DY, const s
     const std::string R = PasteFragment(Text, DX, DY, &Count);
     if (R != "Ok") {
         CommandStack.Cancel();
-        ShowAlert(QString::fromStdString(R));
+        // The sentence for the user; what the reader said (internal names) behind Подробнее.
+        const size_t Colon = R.find(": ");
+        ShowProblem(this, QString::fromStdString(R.substr(0, Colon)),
+                    Colon == std::string::npos ? QString() : QString::fromStdString(R.substr(Colon + 2)));
         return false;
     }
     EditEnds(Caption + " " + ElementsText(static_cast<size_t>(Count)));

@@ -167,6 +167,7 @@ bool TakeUpWireEnd(TMainForm& Form, int32_t I, int32_t Inp) {
 
 // Output O of element I feeds a wire already: a node put just right of the pin takes that wire
 // over and is fed by the output through a short wire, so that more wires can leave the node.
+// When the wire already goes to a node, that node is answered.
 // Answers the node, nullptr when the output feeds something else or the element is nested.
 TNode* InsertFanOutNode(TMainForm& Form, int32_t I, int32_t O) {
     TCanvas& Canvas = Form.ViewCanvas();
@@ -176,6 +177,9 @@ TNode* InsertFanOutNode(TMainForm& Form, int32_t I, int32_t O) {
     const int32_t WI = Out->ToItem;
     auto* W = dynamic_cast<TConnector*>(ItemAt(WI));
     if (!W || W->Inputs.empty()) return nullptr;
+    // The output fans out already: more wires leave the node it feeds.
+    if (auto* Fed = dynamic_cast<TNode*>(W->Outputs.empty() ? nullptr : ItemAt(W->Outputs[0].ToItem)))
+        return Fed;
     constexpr double Gap = 10; // from the pin's end to the node's centre
     const double OX = E->OutputX(Canvas, O), OY = E->OutputY(Canvas, O);
     TouchLinked(I);

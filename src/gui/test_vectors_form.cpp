@@ -93,11 +93,17 @@ QString TTestVectorsForm::RunFile(const QString& File) {
     Progress.reset();
     if (OnRun) OnRun();
 
+    // The row's inputs first, so that a failed row shows the combination that failed.
     QStringList Headers{"Строка", "Проходов", "Итог"};
+    for (const TVectorColumn& C : Table.Columns)
+        if (C.Kind == vcInput) Headers << QString::fromStdString(C.Name);
+    const auto FirstOutput = static_cast<int>(Headers.size());
     for (const TVectorColumn& C : Table.Columns)
         if (C.Kind == vcOutput) Headers << QString::fromStdString(C.Name);
     ResultGrid->setColumnCount(static_cast<int>(Headers.size()));
     ResultGrid->setHorizontalHeaderLabels(Headers);
+    for (int Col = 3; Col < static_cast<int>(Headers.size()); ++Col)
+        ResultGrid->horizontalHeaderItem(Col)->setToolTip(Col < FirstOutput ? "вход" : "выход");
     ResultGrid->setRowCount(static_cast<int>(Report.Rows.size()));
     for (int Row = 0; Row < static_cast<int>(Report.Rows.size()); ++Row) {
         const TVectorRowResult& Result = Report.Rows[static_cast<size_t>(Row)];
@@ -111,6 +117,14 @@ QString TTestVectorsForm::RunFile(const QString& File) {
         Put(1, QString::number(Result.Passes), Result.Settled);
         Put(2, Ok ? "верно" : (Result.Settled ? "ошибка" : "не установилось"), Ok);
         int Col = 3;
+        const std::vector<std::string>* Cells =
+            static_cast<size_t>(Row) < Table.Rows.size() ? &Table.Rows[static_cast<size_t>(Row)] : nullptr;
+        for (size_t K = 0; K < Table.Columns.size(); ++K) {
+            if (Table.Columns[K].Kind != vcInput) continue;
+            auto* Item =
+                new QTableWidgetItem(Cells && K < Cells->size() ? QString::fromStdString((*Cells)[K]) : "");
+            ResultGrid->setItem(Row, Col++, Item); // an input is neither right nor wrong
+        }
         for (size_t K = 0; K < Table.Columns.size(); ++K) {
             if (Table.Columns[K].Kind != vcOutput) continue;
             const std::string& Name = Table.Columns[K].Name;

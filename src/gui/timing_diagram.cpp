@@ -582,8 +582,8 @@ void TTimingDiagram::Export(const QString& Caption, const QString& Filter,
 
 QString TTimingDiagram::ExportCsv(const QString& File) {
     if (Signals.empty()) return "Нет дорожек для экспорта";
-    const uint32_t From = std::max(ViewFirst, History.FirstPass()),
-                   To = std::min(ViewLast(), History.LastPass());
+    // The whole history kept, not only the passes in view.
+    const uint32_t From = History.FirstPass(), To = History.LastPass();
     std::string Text = "pass,seconds";
     for (const TSignal& S : Signals) {
         std::string N = S.Name;

@@ -86,7 +86,7 @@ class TTimingDiagram : public QWidget {
     bool LookingBack() const { return FLookBack; }
 
     // Exports; each answers "Ok" or the reason in Russian.
-    QString ExportCsv(const QString& File);   // visible passes of every track
+    QString ExportCsv(const QString& File);   // every pass the history keeps, of every track
     QString ExportImage(const QString& File); // the tracks as drawn (png or svg)
     QString ExportVcd(const QString& File);   // every kept pass of every track
 

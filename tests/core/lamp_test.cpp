@@ -46,19 +46,25 @@ TEST_F(LampTest, FillsOnlyAtLogicalOne) {
     }
 }
 
-TEST_F(LampTest, TextShowsInColourOnlyWhenLit) {
+// Off, a lamp with a text shows its outline and the text in grey; lit, it fills with its colour
+// as a lamp without text does, the text in black or white, whichever stands out on it.
+TEST_F(LampTest, TextShowsOffAndLitTheLampFills) {
     TLamp L("");
     L.Text = "ON";
     L.Color = 0x008000; // clGreen
     TRecordingCanvas C;
     L.Draw(C);
     EXPECT_EQ(C.Matching("Ellipse")[0], "Ellipse 20,20 r=20,20 pen=0/1 brush=16777215");
-    EXPECT_TRUE(Texts(C).empty());
+    EXPECT_EQ(Texts(C), std::vector<std::string>{"Text 15,15 \"ON\" size=10 color=8421504"});
     L.Inputs[0].Value = 1;
     C.Calls.clear();
     L.Draw(C);
-    EXPECT_EQ(C.Matching("Ellipse")[0], "Ellipse 20,20 r=20,20 pen=0/1 brush=16777215");
-    EXPECT_EQ(Texts(C), std::vector<std::string>{"Text 15,15 \"ON\" size=10 color=32768"});
+    EXPECT_EQ(C.Matching("Ellipse")[0], "Ellipse 20,20 r=20,20 pen=0/1 brush=32768");
+    EXPECT_EQ(Texts(C), std::vector<std::string>{"Text 15,15 \"ON\" size=10 color=16777215"});
+    L.Color = 0x00FFFF; // yellow: black text
+    C.Calls.clear();
+    L.Draw(C);
+    EXPECT_EQ(Texts(C), std::vector<std::string>{"Text 15,15 \"ON\" size=10 color=0"});
 }
 
 TEST_F(LampTest, FontSizeScales) {

@@ -29,6 +29,21 @@ TEST_F(VoltmeterTest, ShowsFifteenSignificantDigitsCentredVertically) {
     }
 }
 
+// A large font or a small zoom: no more digits than the face holds, the number still right.
+TEST_F(VoltmeterTest, ShowsNoMoreDigitsThanItsWidthHolds) {
+    TVoltmeter V;
+    V.Inputs[0].Value = 1.0 / 3;
+    TRecordingCanvas Canvas;
+    Canvas.Font.Size = 20; // 10 pixels a character here; the face holds 126
+    V.Draw(Canvas);
+    EXPECT_EQ(Canvas.Calls[1], "Text 2,5 \"0.3333333333\" size=20 color=0");
+    V.Inputs[0].Value = -2.0 / 3;
+    Canvas.Calls.clear();
+    Canvas.Font.Size = 20;
+    V.Draw(Canvas);
+    EXPECT_EQ(Canvas.Calls[1], "Text 2,5 \"-0.666666667\" size=20 color=0");
+}
+
 TEST_F(VoltmeterTest, UnconnectedShowsZeroAfterAPass) {
     auto V = std::make_unique<TVoltmeter>();
     TVoltmeter* P = V.get();

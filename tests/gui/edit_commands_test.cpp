@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -185,18 +186,38 @@ class EditCommandsTest : public QObject, public TWindowFixture {
         OpenHalfAdder();
         const std::string Before = SchemeText();
         QGuiApplication::clipboard()->setText("Not a scheme at all");
-        QString Said;
-        OnModal([&](QWidget* W) {
-            auto* E = qobject_cast<TErrorMessage*>(W);
-            QVERIFY(E);
-            Said = E->Memo1->toPlainText();
-            E->BitBtn1->click();
-        });
+        QString Said, Details;
+        bool MoreShown = true;
+        const auto Read = [&](QWidget* W) {
+            QCOMPARE(W->objectName(), QString("ProblemBox"));
+            Said = W->findChild<QLabel*>("ProblemText")->text();
+            auto* More = W->findChild<QPushButton*>("MoreBtn");
+            MoreShown = More->isVisibleTo(W);
+            if (MoreShown) QTest::mouseClick(More, Qt::LeftButton);
+            Details = W->findChild<QPlainTextEdit*>("DetailsMemo")->isVisibleTo(W)
+                          ? W->findChild<QPlainTextEdit*>("DetailsMemo")->toPlainText()
+                          : QString();
+            W->findChild<QPushButton*>("OkBtn")->click();
+        };
+        OnModal(Read);
         Key(Qt::Key_V, Qt::ControlModifier);
-        QVERIFY2(Said.contains("нет фрагмента схемы"), qPrintable(Said));
+        QCOMPARE(Said, QString("В буфере обмена нет фрагмента схемы Kelvo"));
+        QVERIFY(!MoreShown);
         QCOMPARE(SchemeText(), Before);
         QVERIFY(!F->UndoAction->isEnabled());
         QVERIFY(!SchemeChanged);
+        // A fragment with a broken record: the user reads a sentence, the reader's own text
+        // with its internal names only behind Подробнее.
+        QGuiApplication::clipboard()->setText(
+            "Kelvo\r\n2.0\r\n1\r\nAnd \"\": x=abc; y=0; inversion=0; Inputs:; Outputs:(\"\", 0, -1, -1)\r\n");
+        Said.clear();
+        OnModal(Read);
+        QApplication::setActiveWindow(F); // the closed box left no window active
+        Key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Said, QString("В буфере обмена нет фрагмента схемы Kelvo"));
+        QVERIFY(MoreShown);
+        QVERIFY2(Details.contains("TAnd.GetFromString"), qPrintable(Details));
+        QCOMPARE(SchemeText(), Before);
     }
 
     void AWholeDragIsOneStep() {

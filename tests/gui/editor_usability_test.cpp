@@ -541,7 +541,7 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         Click("NotButton");
         KeyClick(Qt::Key_F7); // one pass while stopped
         QCOMPARE(Scheme[0]->Outputs[0].Value, 1.0);
-        QCOMPARE(F->RunPanel->text(), QString("Тактов: 1, время: 0.1 с"));
+        QCOMPARE(F->RunPanel->text(), QString("Тактов: 1, время: 0,1 с"));
         KeyClick(Qt::Key_F5);
         QCOMPARE(Mode, Simulate);
         QVERIFY(!F->StepAction->isEnabled());
@@ -669,10 +669,10 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         QVERIFY(F->RunPanel->text().isEmpty());
         KeyClick(Qt::Key_F5);
         F->Timer1->stop(); // ticks by hand
-        QCOMPARE(F->RunPanel->text(), QString("Тактов: 0, время: 0.0 с"));
+        QCOMPARE(F->RunPanel->text(), QString("Тактов: 0, время: 0,0 с"));
         for (int I = 0; I < 12; ++I)
             F->Timer1Timer();
-        QCOMPARE(F->RunPanel->text(), QString("Тактов: 12, время: 1.2 с"));
+        QCOMPARE(F->RunPanel->text(), QString("Тактов: 12, время: 1,2 с"));
         // Steps are refused while running; a new start counts from zero.
         F->StepAction->trigger();
         QCOMPARE(F->PassCount, 12);

@@ -73,8 +73,12 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
         QCOMPARE(Button("VoltmeterButton")->geometry(), QRect(52, 272, 68, 35));
         QCOMPARE(Button("TextButton")->geometry(), QRect(5, 440, 115, 35));
         QCOMPARE(Button("Indicator7Button")->text(), QString("Индикатор"));
-        QCOMPARE(Button("Indicator7Button")->toolTip(), QString("Семисегментный индикатор"));
-        QVERIFY(Button("ALUButton")->toolTip().isEmpty());
+        // The buttons say in one line what their elements do; the actions keep their hints.
+        QCOMPARE(Button("Indicator7Button")->toolTip(),
+                 QString("Семисегментный индикатор: цифра 0…F по четырём входам"));
+        QCOMPARE(F->KindAction("Indicator7")->toolTip(), QString("Семисегментный индикатор"));
+        QCOMPARE(Button("ALUButton")->toolTip(),
+                 QString("АЛУ: сложение, вычитание, умножение и деление четырёхразрядных чисел"));
         // The neural elements are within reach from the palette, where their places are.
         QVERIFY(Button("NeuronButton")->isVisible());
         QVERIFY(Button("NeuralNetButton")->isVisible());
@@ -169,14 +173,15 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
         // The palette is disabled and says why; its buttons place nothing.
         QVERIFY(!Button("LampButton")->isEnabled());
         QCOMPARE(Button("LampButton")->toolTip(),
-                 QString("Лампа: недоступно во время моделирования — сначала нажмите «Стоп»"));
+                 QString("Лампочка: светится, когда на входе 1 (недоступно во время моделирования: сначала "
+                         "нажмите «Стоп»)"));
         Click("LampButton");
         QVERIFY(!F->Placing());
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         QVERIFY(Scheme.empty());
         ClickTool("StopSimulationActionButton");
         QVERIFY(Button("LampButton")->isEnabled());
-        QCOMPARE(Button("LampButton")->toolTip(), QString("Лампа"));
+        QCOMPARE(Button("LampButton")->toolTip(), QString("Лампочка: светится, когда на входе 1"));
         ClickTool("SimulateActionButton");
         QCOMPARE(NewItemX, 20);
         ClickTool("StopSimulationActionButton");

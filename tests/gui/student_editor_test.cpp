@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include <cmath>
@@ -22,13 +25,18 @@
 #include "core/elements/node.h"
 #include "core/elements/on_off.h"
 #include "core/elements/voltmeter.h"
+#include "core/item_factory.h"
 #include "core/scheme.h"
 #include "core/scheme_edit.h"
 #include "core/wire_operations.h"
 #include "gui/forms/counter_form.h"
 #include "gui/forms/gate_form.h"
 #include "gui/forms/lamp_form.h"
+#include "gui/help_form.h"
+#include "gui/kind_commands.h"
 #include "gui/qt_canvas.h"
+#include "gui/test_vectors_form.h"
+#include "gui/views_commands.h"
 #include "window_fixture.h"
 
 using namespace kelvo;
@@ -466,6 +474,202 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         Move(QPoint(15, 20));
         QVERIFY2(F->CoordPanel->text().startsWith("mx: 15 my: 20"), qPrintable(F->CoordPanel->text()));
         F->CoordinatesAction->trigger();
+    }
+
+    // Every kind of the kind table has its manual page with its picture drawn by the program;
+    // every palette button says in one line what its element does.
+    void EveryKindHasItsHelpPageAndTip() {
+        for (const TItemKind& K : Keywords()) {
+            const QUrl Page = KindHelpPage(K.Keyword);
+            QVERIFY2(QFile::exists(":" + Page.path()), K.Keyword);
+            F->HelpForm->ShowPage(Page);
+            QVERIFY2(!F->HelpForm->Browser->documentTitle().isEmpty(), K.Keyword);
+            // A wire draws nothing without the pins it joins; its page shows two joined elements.
+            if (std::string_view(K.Keyword) == "Connector") continue;
+            QVERIFY2(F->HelpForm->Browser->toHtml().contains("kind:" + QString(K.Keyword)), K.Keyword);
+            const QImage I = DrawKindPicture(K.Keyword);
+            QVERIFY2(!I.isNull(), K.Keyword);
+            int Dark = 0;
+            for (int Y = 0; Y < I.height(); ++Y)
+                for (int X = 0; X < I.width(); ++X)
+                    Dark += I.pixel(X, Y) != qRgb(255, 255, 255);
+            QVERIFY2(Dark > 0, K.Keyword);
+        }
+        F->HelpForm->hide();
+        for (const TKindCommand& K : KindCommands()) {
+            if (!K.ActionName) continue;
+            QPushButton* B = Button(QString(K.ActionName).replace("Action", "Button").toUtf8().constData());
+            QVERIFY2(B && !B->toolTip().isEmpty() && !B->toolTip().contains('\n'), K.Keyword);
+        }
+        // One font size on the whole palette.
+        QSet<qreal> Sizes;
+        for (QPushButton* B : F->PalettePanel->findChildren<QPushButton*>())
+            Sizes << B->font().pointSizeF();
+        QCOMPARE(Sizes.size(), 1);
+        QCOMPARE(Button("NotButton")->text(), QString("НЕ"));
+        QCOMPARE(Button("AndButton")->text(), QString("И"));
+        QCOMPARE(Button("OrButton")->text(), QString("ИЛИ"));
+    }
+
+    // F1 opens the manual: the contents, or the page of the selected element; a click on a link
+    // follows it and Назад comes back.
+    void F1OpensTheManualWhereTheUserIs() {
+        QApplication::setActiveWindow(F);
+        Key(Qt::Key_F1);
+        THelpForm* H = F->HelpForm;
+        QTRY_VERIFY(H->isVisible());
+        QCOMPARE(H->Browser->source(), QUrl("qrc:/help/index.html"));
+        // The link to the wiring page, clicked where it is drawn.
+        QTextCursor C = H->Browser->document()->find("Провода, узлы и шины");
+        QVERIFY(!C.isNull());
+        C.setPosition(C.selectionStart() + 2);
+        const QPoint At = H->Browser->cursorRect(C).center();
+        QTest::mouseClick(H->Browser->viewport(), Qt::LeftButton, Qt::NoModifier, At);
+        QCOMPARE(H->Browser->source(), QUrl("qrc:/help/wiring.html"));
+        QVERIFY(H->BackBtn->isEnabled());
+        QTest::mouseClick(H->BackBtn, Qt::LeftButton);
+        QCOMPARE(H->Browser->source(), QUrl("qrc:/help/index.html"));
+        H->hide();
+        // With a node selected, its own page.
+        const int32_t N = Add(std::make_unique<TNode>(""), 200, 200);
+        Click(BodyCentre(N));
+        QCOMPARE(SelectedItem, N);
+        QApplication::setActiveWindow(F);
+        Key(Qt::Key_F1);
+        QTRY_VERIFY(H->isVisible());
+        QCOMPARE(H->Browser->source(), QUrl("qrc:/help/kind_Node.html"));
+        H->hide();
+    }
+
+    // Ctrl+N of an unchanged scheme asks nothing: nothing would be lost.
+    void NewOfAnUnchangedSchemeAsksNothing() {
+        Add(std::make_unique<TNot>(""), 100, 100);
+        SchemeChanged = false;
+        TModalScript Script;
+        QApplication::setActiveWindow(F);
+        Key(Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(Scheme.empty());
+        QVERIFY(Script.Seen.isEmpty());
+    }
+
+    // A new user's journey: a half adder built by mouse with named lamps, checked by table, one
+    // wire moved to the right lamp, a zoom to the node with the wheel, and the node's help page.
+    void AHalfAdderByMouseCheckedRewiredZoomedAndExplained() {
+        const auto Place = [&](const char* ButtonName, QPoint At) {
+            QTest::mouseClick(Button(ButtonName), Qt::LeftButton);
+            Move(At);
+            Click(At);
+            return static_cast<int32_t>(Scheme.size()) - 1;
+        };
+        const int32_t A = Place("OnOffButton", {40, 60}), B = Place("OnOffButton", {40, 260});
+        const int32_t Or = Place("OrButton", {220, 40}), Nand = Place("AndButton", {220, 150});
+        const int32_t AndS = Place("AndButton", {380, 90}), AndC = Place("AndButton", {220, 300});
+        const int32_t LampS = Place("LampButton", {540, 100}), LampC = Place("LampButton", {540, 310});
+        QCOMPARE(Scheme.size(), size_t{8});
+        // Names (and the NAND's inversion) through the dialogs, opened by double clicks.
+        const auto Name = [&](int32_t I, const QString& Text, bool Invert = false) {
+            TModalScript Script;
+            Script.Then([&](QWidget* W) {
+                W->findChild<QLineEdit*>("NameEdit")->setText(Text);
+                if (auto* G = qobject_cast<TGateForm*>(W)) G->InversionBox->setChecked(Invert);
+                for (QPushButton* P : W->findChildren<QPushButton*>())
+                    if (P->text() == "OK") return Later(P);
+            });
+            DoubleClick(I);
+            QTRY_VERIFY(Script.Done());
+            QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        };
+        Name(A, "A");
+        Name(B, "B");
+        Name(LampS, "S");
+        Name(LampC, "C");
+        Name(Nand, "", true);
+        QVERIFY(dynamic_cast<TAnd&>(At(Nand)).Inversion);
+        // Wires by clicks: output, then input; a used output fans out through a node.
+        const auto Wire = [&](int32_t From, int32_t To, int32_t Input) {
+            Click(OutputPin(From, 0));
+            QVERIFY(NewConnector);
+            Move(InputPin(To, Input));
+            Click(InputPin(To, Input));
+            QVERIFY(!NewConnector);
+        };
+        Wire(A, Or, 0);
+        Wire(A, Nand, 0);
+        Wire(A, AndC, 0);
+        Wire(B, Or, 1);
+        Wire(B, Nand, 1);
+        Wire(B, AndC, 1);
+        Wire(Or, AndS, 0);
+        Wire(Nand, AndS, 1);
+        Wire(AndS, LampC, 0); // the wrong lamp
+        QCOMPARE(CheckLinkInvariant(), std::string("Ok"));
+        int32_t Nodes = 0, Node = -1;
+        for (size_t I = 0; I < Scheme.size(); ++I)
+            if (dynamic_cast<TNode*>(Scheme[I].get())) ++Nodes, Node = static_cast<int32_t>(I);
+        QCOMPARE(Nodes, 2); // one at A's output, one at B's
+
+        // The table finds the mistake and shows the inputs of the failing rows.
+        TTestVectorsForm* T = F->ViewsCommands->TestVectorsForm;
+        T->ChooseFile = [] { return QString(KELVO_EXAMPLES) + "/half_adder.vectors.csv"; };
+        const auto Check = [&] {
+            QString Summary, FailedInputs;
+            TModalScript Script;
+            Script.Then([&](QWidget*) {
+                Summary = T->SummaryLabel->text();
+                for (int R = 0; R < T->ResultGrid->rowCount(); ++R)
+                    if (T->ResultGrid->item(R, 2)->text() != "верно")
+                        FailedInputs +=
+                            T->ResultGrid->item(R, 3)->text() + T->ResultGrid->item(R, 4)->text() + " ";
+                T->CloseBtn->click();
+            });
+            F->ViewsCommands->TestVectorsAction->trigger();
+            [&] { QVERIFY(Script.Done()); }();
+            return Summary + "|" + FailedInputs.trimmed();
+        };
+        QCOMPARE(Check(), QString("Строк проверено: 4, верно: 1, с ошибками: 3|01 10 11"));
+
+        // The wire's end dragged from lamp C to lamp S; then lamp C gets its own wire.
+        Drag(InputPin(LampC, 0), InputPin(LampS, 0));
+        QVERIFY(!NewConnector);
+        Wire(AndC, LampC, 0);
+        QCOMPARE(Check(), QString("Строк проверено: 4, верно: 4, с ошибками: 0|"));
+
+        // Zoomed to the node with the wheel: it stays under the pointer.
+        const QPoint AtNode = BodyCentre(Node);
+        Wheel(120, Qt::ControlModifier, AtNode);
+        Wheel(120, Qt::ControlModifier, AtNode);
+        QVERIFY((BodyCentre(Node) - AtNode).manhattanLength() <= 2);
+        QCOMPARE(Scale, 1.25 * 1.25);
+        // Its help page, from the node itself.
+        Click(BodyCentre(Node)); // selects it, and starts a wire from it
+        QCOMPARE(SelectedItem, Node);
+        QApplication::setActiveWindow(F);
+        Key(Qt::Key_F1);
+        QTRY_VERIFY(F->HelpForm->isVisible());
+        QCOMPARE(F->HelpForm->Browser->source(), QUrl("qrc:/help/kind_Node.html"));
+        F->HelpForm->hide();
+        QApplication::setActiveWindow(F);
+        Key(Qt::Key_Escape); // the wire from the node is given up
+        QVERIFY(!NewConnector);
+        Scale = 1;
+    }
+
+    // A one-line message is a small box over the main window with its caption in full.
+    void AOneLineMessageIsASmallBoxOverItsWindow() {
+        QApplication::setActiveWindow(F);
+        QRect Shown;
+        int TitleWidth = 0;
+        TModalScript Script;
+        Script.Then([&](QWidget* W) {
+            Shown = W->frameGeometry();
+            TitleWidth = QFontMetrics(W->font()).horizontalAdvance(W->windowTitle());
+            qobject_cast<TErrorMessage*>(W)->BitBtn1->click();
+        });
+        ShowAlert("Нельзя соединять вход со входом");
+        QVERIFY(Script.Done());
+        QVERIFY2(Shown.height() < 200, qPrintable(QString::number(Shown.height())));
+        QVERIFY(Shown.width() >= TitleWidth + 100);
+        QVERIFY(F->frameGeometry().contains(Shown.center()));
     }
 };
 

@@ -81,10 +81,10 @@ class TruthTableFormTest : public QObject, public TWindowFixture {
         // NAND only, into a new scheme: one undo step.
         T->GatesBox->setCurrentIndex(1);
         T->NewSchemeCheck->setChecked(true);
+        // The opened scheme is unchanged: replacing it loses nothing, so nothing is asked.
         TModalScript Script;
-        Script.Answer("Да");
         QTest::mouseClick(T->BuildCircuitBtn, Qt::LeftButton);
-        QVERIFY(Script.Done());
+        QCOMPARE(Script.Seen, QStringList());
         QVERIFY(!Scheme.empty());
         for (const auto& E : Scheme)
             QVERIFY(!dynamic_cast<TOr*>(E.get()));

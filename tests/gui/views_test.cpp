@@ -121,17 +121,22 @@ class ViewsTest : public QObject, public TWindowFixture {
                     Cells << T->ResultGrid->item(R, C)->text();
                 Grid << Cells.join("|");
             }
-            QCOMPARE(T->ResultGrid->item(1, 3)->background().color(), QColor(255, 205, 205));
-            QCOMPARE(T->ResultGrid->item(0, 3)->background().color(), QColor(215, 245, 215));
+            QCOMPARE(T->ResultGrid->item(1, 5)->background().color(), QColor(255, 205, 205));
+            QCOMPARE(T->ResultGrid->item(0, 5)->background().color(), QColor(215, 245, 215));
             QTest::mouseClick(T->CloseBtn, Qt::LeftButton);
         });
         F->ViewsCommands->TestVectorsAction->trigger();
         QVERIFY(Script.Done());
         QCOMPARE(Summary, QString("Строк проверено: 4, верно: 2, с ошибками: 2"));
-        const QStringList Want{"2|2|верно|0|0", "3|2|ошибка|ожидалось 1, получено 0|ожидалось 0, получено 1",
-                               "4|2|верно|1|x", "5|2|ошибка|ожидалось 0, получено 1|0"};
+        // The inputs of each row, then its outputs.
+        const QStringList Want{"2|2|верно|0|0|0|0",
+                               "3|2|ошибка|1|1|ожидалось 1, получено 0|ожидалось 0, получено 1",
+                               "4|2|верно|0|1|1|x", "5|2|ошибка|1|0|ожидалось 0, получено 1|0"};
         QCOMPARE(Grid, Want);
-        QCOMPARE(T->ResultGrid->horizontalHeaderItem(3)->text(), QString("S"));
+        QCOMPARE(T->ResultGrid->horizontalHeaderItem(3)->text(), QString("A"));
+        QCOMPARE(T->ResultGrid->horizontalHeaderItem(3)->toolTip(), QString("вход"));
+        QCOMPARE(T->ResultGrid->horizontalHeaderItem(5)->text(), QString("S"));
+        QCOMPARE(T->ResultGrid->horizontalHeaderItem(5)->toolTip(), QString("выход"));
     }
 
     void TestVectorsWaitForTheSimulationToStop() {
@@ -222,6 +227,24 @@ class ViewsTest : public QObject, public TWindowFixture {
         QVERIFY(F->StopSimulationAction->isEnabled());
         QVERIFY(F->centralWidget()->isEnabled());
         F->StopSimulationAction->trigger();
+    }
+
+    // The table export holds the whole history kept, whatever part of it is in view.
+    void CsvExportHoldsTheWholeHistory() {
+        StartWindow(QString(KELVO_EXAMPLES) + "/counter.kvo");
+        TTimingDiagram* D = Diagram();
+        F->ViewsCommands->TimingDiagramAction->trigger();
+        F->SimulateAction->trigger();
+        Ticks(12);
+        F->StopSimulationAction->trigger();
+        D->ViewFirst = History.LastPass() - 2; // only the last passes in view
+        const QString File = Path("tracks.csv");
+        QCOMPARE(D->ExportCsv(File), QString("Ok"));
+        const QStringList Lines = ReadText("tracks.csv").split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(Lines.size(), static_cast<int>(History.LastPass() - History.FirstPass() + 2));
+        QVERIFY2(Lines.value(1).startsWith(QString::number(History.FirstPass()) + ","),
+                 qPrintable(Lines.value(1)));
+        D->close();
     }
 
     void SignalsAddedLaterShowTheirPast() {

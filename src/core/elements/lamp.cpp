@@ -22,13 +22,16 @@ void TLamp::Draw(TCanvas& Canvas) {
     Canvas.Pen.Width = 1;
     // A record may leave the lamp without its input; it then stays dark.
     bool Lit = !Inputs.empty() && Inputs[0].Value >= Logical1Bottom;
-    Canvas.Brush.Color = (Lit && Text.empty()) ? Color : clWhite;
+    // Lit, it fills with its colour, with or without a text; off, its outline and text show.
+    Canvas.Brush.Color = Lit ? Color : clWhite;
     Canvas.Brush.Style = TBrushStyle::Solid;
     Canvas.Ellipse(Px(RCX), Px(RCY), R, R);
     DrawNameLabel(Canvas, RCX, RCY + R + 1);
-    if (!Lit || Text.empty()) return;
+    if (Text.empty()) return;
     Canvas.Font.Size = Round(FontSize * Scale);
-    Canvas.Font.Color = Color;
+    // On its own colour the text is black or white, whichever stands out; off, it is grey.
+    const int32_t Red = Color & 0xFF, Green = (Color >> 8) & 0xFF, Blue = (Color >> 16) & 0xFF;
+    Canvas.Font.Color = !Lit ? 0x808080 : (Red * 299 + Green * 587 + Blue * 114 > 128000 ? clBlack : clWhite);
     Canvas.Brush.Style = TBrushStyle::Clear;
     int32_t TW = Canvas.TextWidth(Text), TH = Canvas.TextHeight(Text);
     Canvas.TextOut(Px(RCX - TW / 2), Px(RCY - TH / 2), Text);

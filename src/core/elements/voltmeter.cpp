@@ -1,5 +1,7 @@
 #include "voltmeter.h"
 
+#include <charconv>
+
 #include "../record_fields.h"
 #include "../record_text.h"
 
@@ -20,7 +22,16 @@ void TVoltmeter::Draw(TCanvas& Canvas) {
                      Px(RY + Round(VoltmeterHeight * Scale)));
     // Black whatever the previous drawing left (a selected element draws in red).
     Canvas.Font.Color = clBlack;
-    std::string SData = FloatToStr(Inputs.empty() ? 0.0 : Inputs[0].Value);
+    const double V = Inputs.empty() ? 0.0 : Inputs[0].Value;
+    std::string SData = FloatToStr(V);
+    // No more digits than the face holds: fewer significant digits until the text fits.
+    const int64_t Room = Round(VoltmeterWidth * Scale) - 4;
+    for (int Digits = 14; Digits >= 1 && Canvas.TextWidth(SData) > Room; --Digits) {
+        char Buf[64];
+        // Whatever the locale: "." as in the rest of the program's numbers.
+        const auto R = std::to_chars(Buf, Buf + sizeof Buf, V, std::chars_format::general, Digits);
+        SData.assign(Buf, R.ptr);
+    }
     int32_t TH = Canvas.TextHeight(SData);
     Canvas.TextOut(Px(RX + 2), Px(RY + Round((VoltmeterHeight * Scale - TH) * 0.5)), SData);
     DrawInputs(Canvas);
