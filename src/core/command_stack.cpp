@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <iostream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "document.h"
+#include "edit.h"
 #include "elements/neural_net.h"
 #include "item.h"
 #include "parallel.h"
@@ -341,6 +343,9 @@ TEditStep TCommandStack::TouchedStep() {
 
 bool TCommandStack::Commit(const std::string& Caption) {
     if (!FOpen) return false;
+    // An action opened on the stack itself rather than through a TEdit: what it reported may have
+    // moved, so the area index is rebuilt.
+    if (!FTouched.empty() || FRenumbered) SchemeGeometryChanged();
     const std::vector<uint64_t> Ids = std::move(FIds);
     std::vector<std::string> Before = std::move(FRecords);
     const std::unordered_map<uint64_t, TDatasetCopy> Datasets = std::move(FDatasets);
@@ -559,8 +564,25 @@ bool TCommandStack::Apply(const TEditStep& Step, bool Forward) {
         Restored.push_back(P.second.get());
     for (auto& P : Replace)
         Restored.push_back(P.second.get());
+    // The elements that keep state worked out from the dropped ones (a net knows its neurons)
+    // and stay: the ancestors of the dropped elements that are neither dropped nor replaced.
+    std::vector<TItem*> Keepers;
+    {
+        std::vector<char> Gone(Scheme.size(), 0);
+        for (int32_t I : Drop)
+            if (ItemAt(I)) Gone[static_cast<size_t>(I)] = 1;
+        for (const auto& P : Replace)
+            if (ItemAt(P.first)) Gone[static_cast<size_t>(P.first)] = 1;
+        for (int32_t I : Drop)
+            for (TItem* E = ItemAt(I); E;) {
+                const int32_t Up = E->ParentItem;
+                E = ItemAt(Up);
+                if (!E || Gone[static_cast<size_t>(Up)] == 2) break;
+                if (!Gone[static_cast<size_t>(Up)]) Keepers.push_back(E);
+                Gone[static_cast<size_t>(Up)] = 2; // each chain walked once
+            }
+    }
     if (!RemoveAndInsertItems(Drop, std::move(Put))) return false;
-    bool Nets = false;
     for (size_t K = 0; K < Replace.size(); ++K) {
         auto& [Index, Item] = Replace[K];
         TItem* Old = ItemAt(Index);
@@ -577,15 +599,22 @@ bool TCommandStack::Apply(const TEditStep& Step, bool Forward) {
         Scheme[static_cast<size_t>(Index)] = std::move(Item);
     }
     DeselectAll();
-    for (TItem* Item : Restored) {
+    for (TItem* Item : Restored)
         Item->Selected = true;
-        Nets = Nets || Item->ParentItem >= 0 || Item->ItemType() == "TNeuralNet";
-    }
-    for (const TRecordAt& R : DropList)
-        Nets = Nets || R.Record.find("; p=") != std::string::npos ||
-               R.Record.find(": p=") != std::string::npos || StartsWith(R.Record, "NeuralNet ");
     BuildLayers();
-    if (Nets) BuildAllNeuronsLayers();
+    // Every restored element and the ones it lies in work out again what they keep from the
+    // scheme, and so do the ancestors of the dropped ones.
+    std::unordered_set<const TItem*> Rebuilt;
+    const auto RebuildUp = [&](TItem* E) {
+        for (size_t Depth = 0; E && Depth <= Scheme.size() && Rebuilt.insert(E).second; ++Depth) {
+            E->RebuildFromScheme();
+            E = ItemAt(E->ParentItem);
+        }
+    };
+    for (TItem* Item : Restored)
+        RebuildUp(Item);
+    for (TItem* Item : Keepers)
+        RebuildUp(Item);
     // Records replaced wholesale: the compiled pass and the pin values start afresh.
     StructureChanged();
     PinValuesChanged();
@@ -658,16 +687,19 @@ void TCommandStack::Clear() {
 
 void TouchItem(int32_t Index) {
     SyncPinValues();
+    TEdit::Reported();
     CurrentDocument().Commands.Touch(Index);
 }
 
 void TouchItem(const TItem* Item) {
     SyncPinValues();
+    TEdit::Reported();
     CurrentDocument().Commands.Touch(Item);
 }
 
 void TouchLinked(int32_t Index) {
     SyncPinValues();
+    TEdit::Reported();
     TCommandStack& Stack = CurrentDocument().Commands;
     if (!Stack.IsOpen()) return;
     TItem* Item = ItemAt(Index);
@@ -681,6 +713,7 @@ void TouchLinked(int32_t Index) {
 
 void TouchLinked(const TItem* Item) {
     SyncPinValues();
+    TEdit::Reported();
     TCommandStack& Stack = CurrentDocument().Commands;
     if (!Stack.IsOpen() || !Item) return;
     Stack.Touch(Item);
@@ -692,6 +725,7 @@ void TouchLinked(const TItem* Item) {
 
 void TouchWithChildren(int32_t Index) {
     SyncPinValues();
+    TEdit::Reported();
     TCommandStack& Stack = CurrentDocument().Commands;
     if (!Stack.IsOpen() || !ItemAt(Index)) return;
     Stack.Touch(Index);

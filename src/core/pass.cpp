@@ -1204,6 +1204,21 @@ TProcessState PullInputValues(TItem& Item) {
     return psDone;
 }
 
+std::string CheckPlanStructure() {
+#ifndef NDEBUG
+    TPlan& Plan = CurrentPlan();
+    if (!PlanFits(Plan)) return "Ok";
+    const auto Now = StructureSignature();
+    if (Now == Plan.Signature) return "Ok";
+    size_t I = 0;
+    while (I < Now.size() && I < Plan.Signature.size() && Now[I] == Plan.Signature[I])
+        ++I;
+    return "element " + std::to_string(I) + " changed without StructureChanged()";
+#else
+    return "Ok";
+#endif
+}
+
 TProcessState PassOverScheme(TPinWrite Write) {
     TPlan& Plan = CurrentPlan();
     Plan.Complete = false;

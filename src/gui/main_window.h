@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/canvas.h"
+#include "core/edit.h"
 
 #include "gui/bus_line_form.h"
 #include "gui/error_message.h"
@@ -274,6 +275,9 @@ class TMainForm : public QMainWindow {
     void CreateEditActions();
     // Ends a wire or bus being drawn, so that the history can move.
     void FinishDrawing();
+    // The edit open from EditBegins to EditEnds (a press to its release, or a whole drawing).
+    std::unique_ptr<TEdit> FEdit;
+    void CommitEdit(const std::string& Caption);
     // The history moved: indexes name other elements now.
     void AfterHistoryMove();
     // Removes the selection with the wires on its pins as one step.

@@ -104,12 +104,24 @@ void TMainForm::UpdateEditActions() {
 }
 
 void TMainForm::EditBegins() {
-    if (Mode == Design) CommandStack.Begin();
+    // An edit already open (a wire being drawn) goes on.
+    if (FEdit) return;
+    FEdit = std::make_unique<TEdit>("", Mode == Design ? TEdit::Step : TEdit::NoStep);
+    FEdit->CheckWith(ViewCanvas());
+}
+
+void TMainForm::CommitEdit(const std::string& Caption) {
+    if (FEdit) {
+        const std::unique_ptr<TEdit> Edit = std::move(FEdit);
+        Edit->Commit(Caption);
+    } else if (CommandStack.IsOpen()) {
+        CommandStack.Commit(Caption); // opened on the stack itself
+    }
 }
 
 void TMainForm::EditEnds(const std::string& Caption) {
-    if (!CommandStack.IsOpen() || NewConnector || NewBus || MousePressed) return;
-    CommandStack.Commit(Caption);
+    if (NewConnector || NewBus || MousePressed) return;
+    CommitEdit(Caption);
 }
 
 void TMainForm::FinishDrawing() {
@@ -119,7 +131,7 @@ void TMainForm::FinishDrawing() {
     }
     FinishNewBus();
     MousePressed = false;
-    CommandStack.Commit();
+    CommitEdit("");
 }
 
 void TMainForm::AfterHistoryMove() {
@@ -193,7 +205,12 @@ bool TMainForm::PasteText(const std::string& Text, double DX, double DY, const s
     int32_t Count = 0;
     const std::string R = PasteFragment(Text, DX, DY, &Count);
     if (R != "Ok") {
-        CommandStack.Cancel();
+        if (FEdit) {
+            const std::unique_ptr<TEdit> Edit = std::move(FEdit);
+            Edit->Cancel();
+        } else {
+            CommandStack.Cancel();
+        }
         ShowAlert(QString::fromStdString(R));
         return false;
     }

@@ -16,7 +16,6 @@
 #include "core/pass.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
-#include "gui/area_guard.h"
 #include "gui/main_window.h"
 
 namespace kelvo {
@@ -60,7 +59,6 @@ TSchemeView::TSchemeView(TMainForm* Main, QWidget* Parent)
     FMeasurePainter.begin(&FMeasureImage);
     FMeasurePainter.setFont(font());
     FMeasureCanvas = std::make_unique<TQtCanvas>(FMeasurePainter);
-    InstallAreaGuard();
 }
 
 TSchemeView::~TSchemeView() {

@@ -35,6 +35,7 @@
 
 #include "core/command_stack.h"
 #include "core/dialogs.h"
+#include "core/edit.h"
 #include "gui/number_text.h"
 
 namespace kelvo {
@@ -101,12 +102,12 @@ class TTrainingForm::TGridModel : public QAbstractTableModel {
     }
     bool setData(const QModelIndex& I, const QVariant& V, int Role) override {
         if (!I.isValid() || Role != Qt::EditRole) return false;
-        const bool Own = CommandStack.Begin();
+        TEdit Edit;
         F.Training.ReportChanges();
         // A decimal comma is taken as the point; the table keeps ".".
         F.Training.Table.SetCell(I.column(), I.row() + 1, WithDecimalPoint(V.toString()).toStdString());
         F.NeuronsGridEditingDone(I.row(), I.column());
-        if (Own) CommandStack.Commit("правка обучающих данных");
+        Edit.Commit("правка обучающих данных");
         emit dataChanged(I, I); // shows the table's text, also when the edit was undone
         return true;
     }
@@ -174,12 +175,12 @@ void TTrainingForm::CreateActions() {
         A->setObjectName(Name);
         connect(A, &QAction::triggered, this, [this, A, Run] {
             // One undo step, named by the command; within a training run it belongs to the run's.
-            const bool Own = CommandStack.Begin();
+            TEdit Edit;
             Training.ReportChanges();
             Command(Run);
             QString Caption = A->text();
             if (!Caption.isEmpty()) Caption[0] = Caption[0].toLower();
-            if (Own) CommandStack.Commit(Caption.toStdString());
+            Edit.Commit(Caption.toStdString());
         });
     };
     Make(OpenAction, "OpenAction", "Открыть", &TTrainingForm::OpenActionExecute);
@@ -537,11 +538,11 @@ void TTrainingForm::StartBtnClick() {
     EpochsProgress->setValue(0);
     EpochsProgress->setVisible(true);
     StopBtn->setEnabled(true);
-    const bool Own = CommandStack.Begin();
+    TEdit Edit;
     Training.ReportChanges();
     const std::string Result =
         Training.StartTraining(LearnRateEdit->value(), EpochsEdit->value(), MiniBatchSizeEdit->value());
-    if (Own) CommandStack.Commit("обучение нейросети");
+    Edit.Commit("обучение нейросети");
     StopBtn->setEnabled(false);
     EpochsProgress->setVisible(false);
     if (!Training.FinishedMessage.empty()) {
