@@ -24,6 +24,12 @@ class TCounter : public TItem {
     int32_t Value = 0;
 
     std::string ItemType() const override { return "TCounter"; }
+    TVectorRole VectorRole() const override { return vrCountOutput; }
+    double VectorOutput() const override { return Value; }
+    void AppendPassState(std::vector<double>& S) const override {
+        S.push_back(Value);
+        S.push_back(PreviousCState);
+    }
     void Draw(TCanvas& Canvas) override;
     int32_t Width(TCanvas&) override { return CounterWidth; }
     int32_t Height(TCanvas&) override { return CounterHeight; }
