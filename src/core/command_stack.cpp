@@ -33,18 +33,11 @@ bool SameDataset(const TTrainingDataset& A, const TTrainingDataset& B) {
 // A copy of the net's training data (sharing its arrays); nullptr for another element or a net
 // without any.
 TDatasetCopy DatasetOf(const TItem& Item) {
-    const auto* Net = dynamic_cast<const TNeuralNet*>(&Item);
-    if (!Net || Net->TrainingDataset.empty()) return nullptr;
-    return std::make_shared<const TTrainingDataset>(Net->TrainingDataset);
+    return Item.CopyDataBeside();
 }
 
 void SetDataset(TItem& Item, const TDatasetCopy& D) {
-    if (auto* Net = dynamic_cast<TNeuralNet*>(&Item)) {
-        if (D)
-            Net->TrainingDataset = *D;
-        else
-            Net->TrainingDataset.clear();
-    }
+    Item.SetDataBeside(D);
 }
 } // namespace
 
@@ -321,7 +314,7 @@ TEditStep TCommandStack::TouchedStep() {
             Now = Item.AsString();
         }
         TDatasetCopy NowData = DatasetOf(Item);
-        const bool DataChanged = dynamic_cast<TNeuralNet*>(&Item) && !SameDatasetCopy(T->Dataset, NowData);
+        const bool DataChanged = Item.KeepsDataBeside() && !SameDatasetCopy(T->Dataset, NowData);
         if (Now == T->Record && !DataChanged) continue;
         TChangedRecord C;
         C.Before = T->Before;
@@ -472,11 +465,11 @@ TEditStep TCommandStack::FullStep(const std::vector<uint64_t>& Ids, std::vector<
                 const int32_t B = AfterToBefore[I];
                 if (B < 0) continue;
                 // A net whose training data alone changed has changed too.
-                const auto* Net = dynamic_cast<const TNeuralNet*>(Scheme[I].get());
-                const TDatasetCopy Old = Net ? DatasetBefore(static_cast<size_t>(B)) : nullptr;
-                Differs[I] =
-                    Scheme[I]->AsString() != Before[static_cast<size_t>(B)] ||
-                    (Net && !SameDataset(Old ? *Old : std::vector<TTrainingRecord>{}, Net->TrainingDataset));
+                const TItem& E = *Scheme[I];
+                const TDatasetCopy Old =
+                    E.KeepsDataBeside() ? DatasetBefore(static_cast<size_t>(B)) : nullptr;
+                Differs[I] = Scheme[I]->AsString() != Before[static_cast<size_t>(B)] ||
+                             (E.KeepsDataBeside() && !E.SameDataBeside(Old.get()));
             }
         });
         std::vector<size_t> ChangedAt;
@@ -496,12 +489,12 @@ TEditStep TCommandStack::FullStep(const std::vector<uint64_t>& Ids, std::vector<
             C.After = static_cast<int32_t>(I);
             C.Old = std::move(Before[static_cast<size_t>(B)]);
             C.New = Scheme[I]->AsString();
-            if (auto* Net = dynamic_cast<TNeuralNet*>(Scheme[I].get())) {
+            if (const TItem& E = *Scheme[I]; E.KeepsDataBeside()) {
                 TDatasetCopy Old = DatasetBefore(static_cast<size_t>(B));
-                if (!SameDataset(Old ? *Old : TTrainingDataset{}, Net->TrainingDataset)) {
+                if (!E.SameDataBeside(Old.get())) {
                     C.DatasetChanged = true;
                     C.OldDataset = std::move(Old);
-                    C.NewDataset = DatasetOf(*Net);
+                    C.NewDataset = DatasetOf(E);
                 }
             }
             Step.Changed.push_back(std::move(C));
@@ -591,10 +584,9 @@ bool TCommandStack::Apply(const TEditStep& Step, bool Forward) {
         const TChangedRecord& C = Step.Changed[K];
         if (C.DatasetChanged) {
             SetDataset(*Item, Forward ? C.NewDataset : C.OldDataset);
-        } else if (auto* OldNet = dynamic_cast<TNeuralNet*>(Old)) {
+        } else {
             // The data that lives beside the record stays with the element.
-            if (auto* NewNet = dynamic_cast<TNeuralNet*>(Item.get()))
-                NewNet->TrainingDataset = std::move(OldNet->TrainingDataset);
+            Old->MoveDataBesideTo(*Item);
         }
         Scheme[static_cast<size_t>(Index)] = std::move(Item);
     }

@@ -14,6 +14,8 @@
 
 namespace kelvo {
 
+class TTrainingDataset;
+
 struct TInput {
     std::string Name;
     int32_t FromItem = -1;
@@ -211,6 +213,15 @@ class TItem {
     // State a pass changes inside the element besides its pins (a generator's time, a counter's
     // count and clock), appended to S: a row of test vectors waits until a pass changes nothing.
     virtual void AppendPassState(std::vector<double>& /*S*/) const {}
+    // Data the element keeps in memory beside its record (a net's training data), which the undo
+    // history keeps with the record: whether the kind keeps any, a copy sharing its arrays (nullptr
+    // when there is none), setting it from one (nullptr clears it), handing it to the element
+    // that takes this one's place, and whether it equals D (none and empty alike).
+    virtual bool KeepsDataBeside() const { return false; }
+    virtual std::shared_ptr<const TTrainingDataset> CopyDataBeside() const { return nullptr; }
+    virtual void SetDataBeside(const std::shared_ptr<const TTrainingDataset>& /*D*/) {}
+    virtual void MoveDataBesideTo(TItem& /*Other*/) {}
+    virtual bool SameDataBeside(const TTrainingDataset* /*D*/) const { return true; }
     // Whether the element is removed with an element its pins are linked to, when that one is
     // deleted as selected (a wire hanging on it); nodes and other elements stay.
     virtual bool RemovedWithLinkedElement() const { return false; }
