@@ -15,6 +15,10 @@ namespace kelvo {
 void SchemeGeometryChanged();
 uint64_t SchemeGeometryVersion();
 
+// How far beyond the area to repaint (scheme units) the view asks for the elements to draw:
+// whatever an element paints outside its bounds (pins, a name under it) must lie within it.
+constexpr double PaintMargin = 30;
+
 // Left, top, right and bottom in scheme units.
 struct TAreaBox {
     double L, T, R, B;

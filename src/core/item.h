@@ -250,6 +250,9 @@ class TItem {
     // The element's name in a small black font, centred on CX with its top at Top (pixels of the
     // view); nothing when the name is empty. Outputs drawn side by side can so be told apart.
     void DrawNameLabel(TCanvas& Canvas, int64_t CX, int64_t Top);
+    // The font size (at scale 1) of the name a kind draws centred under its body (DrawNameLabel
+    // and the like), 0 for a kind that draws none: the bounds take the name in.
+    virtual int32_t NameLabelFontSize() const { return 0; }
     int32_t IncapsulatingLevel() const;
     double XInScheme() const;
     double YInScheme() const;

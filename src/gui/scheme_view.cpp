@@ -22,7 +22,6 @@ namespace kelvo {
 
 namespace {
 // Pins, names and selection marks may reach a little past an element's bounds.
-constexpr double PaintMargin = 3 * PinLength;
 // Below this scale a font of 10 units is a pixel high: no text can be read, and elements only a
 // few pixels across are drawn in a simplified form.
 constexpr double SketchScale = 0.125;

@@ -21,6 +21,7 @@ class TIndicator7 : public TItem {
     int32_t Color = 0x008000;
 
     std::string ItemType() const override { return "TIndicator7"; }
+    int32_t NameLabelFontSize() const override { return 8; }
     TVectorRole VectorRole() const override { return vrDigitOutput; }
     // The digit shown: inputs 0..3 as its bits.
     double VectorOutput() const override {
