@@ -13,7 +13,8 @@ mapfile -t files < <(git ls-files 'src/*.cpp')
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 printf '%s\n' "${files[@]}" |
-    xargs -P "${JOBS:-$(nproc)}" -n 4 clang-tidy -p "$BUILD" --quiet 2>/dev/null >"$out" || true
+    xargs -P "${JOBS:-$(nproc)}" -n 4 clang-tidy -p "$BUILD" --quiet --extra-arg=-Wno-unknown-warning-option \
+        2>/dev/null >"$out" || true
 # "src/x.cpp:12:6: warning: function 'Name' has cognitive complexity of 30 (threshold 25) [...]"
 found=$(grep -E '^/.*: warning: .*\[[a-z-]+.*\]$' "$out" | sed "s|^$PWD/||" | sort -u || true)
 complexity=$(printf '%s\n' "$found" | sed -nE "s|^([^:]+):[0-9]+:[0-9]+: warning: function '([^']+)' has cognitive complexity of ([0-9]+) .*|\1 \2 \3|p" | sort -u)

@@ -113,10 +113,10 @@ int Run(const std::vector<std::string>& Args) {
             return ExitSimulation;
         }
     }
-    if (const std::string R =
+    if (const std::string Written =
             Vcd.empty() ? "Ok" : WriteVcdFile(Vcd, Signals, 0, static_cast<uint32_t>(Passes));
-        R != "Ok") {
-        std::fprintf(stderr, "%s\n", R.c_str());
+        Written != "Ok") {
+        std::fprintf(stderr, "%s\n", Written.c_str());
         return ExitUsage;
     }
     if (Out.empty()) {
@@ -128,8 +128,8 @@ int Run(const std::vector<std::string>& Args) {
         }
         return ExitOk;
     }
-    if (const std::string R = WriteSchemeFile(Out); R != "Ok") {
-        std::fprintf(stderr, "%s\n", R.c_str());
+    if (const std::string Written = WriteSchemeFile(Out); Written != "Ok") {
+        std::fprintf(stderr, "%s\n", Written.c_str());
         return ExitUsage;
     }
     return ExitOk;

@@ -12,7 +12,7 @@ namespace kelvo {
 
 class TFileCommands {
   public:
-    explicit TFileCommands(QWidget* Window = nullptr) : Window(Window) {}
+    explicit TFileCommands(QWidget* TheWindow = nullptr) : Window(TheWindow) {}
 
     // The scheme's file; empty when it has none.
     QString TheFileName;

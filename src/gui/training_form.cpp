@@ -65,7 +65,7 @@ QString FileDialogName(QWidget* Parent, bool Save) {
 
 class TTrainingForm::TGridModel : public QAbstractTableModel {
   public:
-    explicit TGridModel(TTrainingForm& F) : QAbstractTableModel(&F), F(F) {}
+    explicit TGridModel(TTrainingForm& Form) : QAbstractTableModel(&Form), F(Form) {}
 
     int rowCount(const QModelIndex& Parent = QModelIndex()) const override {
         return Parent.isValid() ? 0 : F.Training.Table.RowCount() - 1;
@@ -178,9 +178,9 @@ void TTrainingForm::CreateActions() {
             TEdit Edit;
             Training.ReportChanges();
             Command(Run);
-            QString Caption = A->text();
-            if (!Caption.isEmpty()) Caption[0] = Caption[0].toLower();
-            Edit.Commit(Caption.toStdString());
+            QString Step = A->text();
+            if (!Step.isEmpty()) Step[0] = Step[0].toLower();
+            Edit.Commit(Step.toStdString());
         });
     };
     Make(OpenAction, "OpenAction", "Открыть", &TTrainingForm::OpenActionExecute);

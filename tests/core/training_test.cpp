@@ -275,9 +275,9 @@ TEST_F(TrainingTest, TestRowsWithTheLargestTrainingRowCount) {
         bool Test;
     } Cases[] = {
         {INT32_MAX, 5, false}, {INT32_MAX, INT32_MAX, false}, {0, 1, true}, {3, 3, false}, {3, 4, true}};
-    for (const auto& C : Cases) {
-        TrainingRows = C.TrainingRows;
-        EXPECT_EQ(T.IsTestRow(C.Row), C.Test) << C.TrainingRows << " " << C.Row;
+    for (const auto& Case : Cases) {
+        TrainingRows = Case.TrainingRows;
+        EXPECT_EQ(T.IsTestRow(Case.Row), Case.Test) << Case.TrainingRows << " " << Case.Row;
     }
 }
 
@@ -653,9 +653,9 @@ TEST_P(BatchTest, EveryTrainingRowIsUsedOncePerEpochInOrderedBatches) {
         double S = 0;
         for (int32_t J : B)
             S += Norm[J];
-        Expected += S / B.size();
+        Expected += S / static_cast<double>(B.size());
     }
-    Expected /= P.Batches.size();
+    Expected /= static_cast<double>(P.Batches.size());
     Learn_Rate = 0; // the weights stay, so every batch's cost is known
     T.Epochs = 2;
     T.MiniBatchSize = P.Batch;
