@@ -184,8 +184,8 @@ bool FileValue(const TCommandLine& Line, const char* Name, std::string& To, std:
     return true;
 }
 
-TProgress::TProgress(bool Enabled, std::FILE* Out, double Interval)
-    : Enabled(Enabled), Out(Out), Interval(Interval) {}
+TProgress::TProgress(bool IsEnabled, std::FILE* To, double Seconds)
+    : Enabled(IsEnabled), Out(To), Interval(Seconds) {}
 
 bool TProgress::Wanted(const TCommandLine& Line) {
     return !Line.Has("quiet") && isatty(fileno(stderr)) == 1;

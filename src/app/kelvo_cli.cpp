@@ -152,10 +152,10 @@ int Run(const TCommandLine& Line) {
     }
     const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count();
     Progress.Done();
-    if (const std::string R =
+    if (const std::string Written =
             Vcd.empty() ? "Ok" : WriteVcdFile(Vcd, Signals, 0, static_cast<uint32_t>(Passes));
-        R != "Ok") {
-        std::fprintf(stderr, "%s\n", R.c_str());
+        Written != "Ok") {
+        std::fprintf(stderr, "%s\n", Written.c_str());
         return ExitUsage;
     }
     if (Stats) PrintStats(File, Passes, Seconds);
@@ -167,8 +167,8 @@ int Run(const TCommandLine& Line) {
     }
     if (!StandardOutputWritten()) return ExitUsage;
     if (!Out.empty())
-        if (const std::string R = WriteSchemeFile(Out); R != "Ok") {
-            std::fprintf(stderr, "%s\n", R.c_str());
+        if (const std::string Written = WriteSchemeFile(Out); Written != "Ok") {
+            std::fprintf(stderr, "%s\n", Written.c_str());
             return ExitUsage;
         }
     return ExitOk;

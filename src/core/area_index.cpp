@@ -1,6 +1,8 @@
 #include "area_index.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -110,6 +112,21 @@ bool TAreaIndex::UpToDate() const {
     return true;
 }
 
+bool TAreaIndex::SameAsFreshBuild(TCanvas& Canvas) const {
+    if (!UpToDate() || &Canvas != FBuiltWith) return true;
+    TAreaIndex Fresh;
+    Fresh.Build(Canvas);
+    const auto Same = [](const std::vector<TBox>& A, const std::vector<TBox>& B) {
+        return A.size() == B.size() &&
+               std::equal(A.begin(), A.end(), B.begin(), [](const TBox& X, const TBox& Y) {
+                   return std::bit_cast<std::array<uint64_t, 4>>(X) ==
+                          std::bit_cast<std::array<uint64_t, 4>>(Y);
+               });
+    };
+    return Fresh.FSlotItem == FSlotItem && Fresh.FAlways == FAlways && Same(Fresh.FPaint, FPaint) &&
+           Same(Fresh.FHit, FHit);
+}
+
 void TAreaIndex::CellRange(double Lo, double Hi, bool Vertical, int32_t& C0, int32_t& C1) const {
     const double Min = Vertical ? FMinY : FMinX, Size = Vertical ? FCH : FCW;
     const int32_t N = Vertical ? FGY : FGX;
@@ -126,6 +143,7 @@ void TAreaIndex::CellRange(double Lo, double Hi, bool Vertical, int32_t& C0, int
 
 void TAreaIndex::Build(TCanvas& Canvas) {
     ++FBuilds;
+    FBuiltWith = &Canvas;
     const TGeometryScope Geometry; // parents' offsets worked out once each
     FSlotItem.clear();
     FPaint.clear();

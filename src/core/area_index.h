@@ -15,6 +15,10 @@ namespace kelvo {
 void SchemeGeometryChanged();
 uint64_t SchemeGeometryVersion();
 
+// How far beyond the area to repaint (scheme units) the view asks for the elements to draw:
+// whatever an element paints outside its bounds (pins, a name under it) must lie within it.
+constexpr double PaintMargin = 30;
+
 // Left, top, right and bottom in scheme units.
 struct TAreaBox {
     double L, T, R, B;
@@ -40,6 +44,10 @@ class TAreaIndex {
     const std::vector<int32_t>& NearPixel(TCanvas& Canvas, int32_t PX, int32_t PY);
     // Rebuilt when the geometry version, the element array or the layers differ from the build.
     bool UpToDate() const;
+    // When up to date and last built with Canvas: whether a fresh build gives the same bounds in
+    // the same order (the check after every edit); true otherwise (a stale index is rebuilt by the
+    // next query; another canvas may measure texts otherwise).
+    bool SameAsFreshBuild(TCanvas& Canvas) const;
     // How many times the index was rebuilt (for tests).
     uint64_t Builds() const { return FBuilds; }
 
@@ -62,6 +70,8 @@ class TAreaIndex {
 
     bool FValid = false;
     TKey FKey;
+    // Compared, never followed.
+    const TCanvas* FBuiltWith = nullptr;
     uint64_t FBuilds = 0;
     // One slot per layer entry, in drawing order.
     std::vector<int32_t> FSlotItem;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <iostream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "document.h"
+#include "edit.h"
 #include "elements/neural_net.h"
 #include "item.h"
 #include "parallel.h"
@@ -31,18 +33,11 @@ bool SameDataset(const TTrainingDataset& A, const TTrainingDataset& B) {
 // A copy of the net's training data (sharing its arrays); nullptr for another element or a net
 // without any.
 TDatasetCopy DatasetOf(const TItem& Item) {
-    const auto* Net = dynamic_cast<const TNeuralNet*>(&Item);
-    if (!Net || Net->TrainingDataset.empty()) return nullptr;
-    return std::make_shared<const TTrainingDataset>(Net->TrainingDataset);
+    return Item.CopyDataBeside();
 }
 
 void SetDataset(TItem& Item, const TDatasetCopy& D) {
-    if (auto* Net = dynamic_cast<TNeuralNet*>(&Item)) {
-        if (D)
-            Net->TrainingDataset = *D;
-        else
-            Net->TrainingDataset.clear();
-    }
+    Item.SetDataBeside(D);
 }
 } // namespace
 
@@ -319,7 +314,7 @@ TEditStep TCommandStack::TouchedStep() {
             Now = Item.AsString();
         }
         TDatasetCopy NowData = DatasetOf(Item);
-        const bool DataChanged = dynamic_cast<TNeuralNet*>(&Item) && !SameDatasetCopy(T->Dataset, NowData);
+        const bool DataChanged = Item.KeepsDataBeside() && !SameDatasetCopy(T->Dataset, NowData);
         if (Now == T->Record && !DataChanged) continue;
         TChangedRecord C;
         C.Before = T->Before;
@@ -341,6 +336,9 @@ TEditStep TCommandStack::TouchedStep() {
 
 bool TCommandStack::Commit(const std::string& Caption) {
     if (!FOpen) return false;
+    // An action opened on the stack itself rather than through a TEdit: what it reported may have
+    // moved, so the area index is rebuilt.
+    if (!FTouched.empty() || FRenumbered) SchemeGeometryChanged();
     const std::vector<uint64_t> Ids = std::move(FIds);
     std::vector<std::string> Before = std::move(FRecords);
     const std::unordered_map<uint64_t, TDatasetCopy> Datasets = std::move(FDatasets);
@@ -467,11 +465,11 @@ TEditStep TCommandStack::FullStep(const std::vector<uint64_t>& Ids, std::vector<
                 const int32_t B = AfterToBefore[I];
                 if (B < 0) continue;
                 // A net whose training data alone changed has changed too.
-                const auto* Net = dynamic_cast<const TNeuralNet*>(Scheme[I].get());
-                const TDatasetCopy Old = Net ? DatasetBefore(static_cast<size_t>(B)) : nullptr;
-                Differs[I] =
-                    Scheme[I]->AsString() != Before[static_cast<size_t>(B)] ||
-                    (Net && !SameDataset(Old ? *Old : std::vector<TTrainingRecord>{}, Net->TrainingDataset));
+                const TItem& E = *Scheme[I];
+                const TDatasetCopy Old =
+                    E.KeepsDataBeside() ? DatasetBefore(static_cast<size_t>(B)) : nullptr;
+                Differs[I] = Scheme[I]->AsString() != Before[static_cast<size_t>(B)] ||
+                             (E.KeepsDataBeside() && !E.SameDataBeside(Old.get()));
             }
         });
         std::vector<size_t> ChangedAt;
@@ -491,12 +489,12 @@ TEditStep TCommandStack::FullStep(const std::vector<uint64_t>& Ids, std::vector<
             C.After = static_cast<int32_t>(I);
             C.Old = std::move(Before[static_cast<size_t>(B)]);
             C.New = Scheme[I]->AsString();
-            if (auto* Net = dynamic_cast<TNeuralNet*>(Scheme[I].get())) {
+            if (const TItem& E = *Scheme[I]; E.KeepsDataBeside()) {
                 TDatasetCopy Old = DatasetBefore(static_cast<size_t>(B));
-                if (!SameDataset(Old ? *Old : TTrainingDataset{}, Net->TrainingDataset)) {
+                if (!E.SameDataBeside(Old.get())) {
                     C.DatasetChanged = true;
                     C.OldDataset = std::move(Old);
-                    C.NewDataset = DatasetOf(*Net);
+                    C.NewDataset = DatasetOf(E);
                 }
             }
             Step.Changed.push_back(std::move(C));
@@ -559,8 +557,25 @@ bool TCommandStack::Apply(const TEditStep& Step, bool Forward) {
         Restored.push_back(P.second.get());
     for (auto& P : Replace)
         Restored.push_back(P.second.get());
+    // The elements that keep state worked out from the dropped ones (a net knows its neurons)
+    // and stay: the ancestors of the dropped elements that are neither dropped nor replaced.
+    std::vector<TItem*> Keepers;
+    {
+        std::vector<char> Gone(Scheme.size(), 0);
+        for (int32_t I : Drop)
+            if (ItemAt(I)) Gone[static_cast<size_t>(I)] = 1;
+        for (const auto& P : Replace)
+            if (ItemAt(P.first)) Gone[static_cast<size_t>(P.first)] = 1;
+        for (int32_t I : Drop)
+            for (TItem* E = ItemAt(I); E;) {
+                const int32_t Up = E->ParentItem;
+                E = ItemAt(Up);
+                if (!E || Gone[static_cast<size_t>(Up)] == 2) break;
+                if (!Gone[static_cast<size_t>(Up)]) Keepers.push_back(E);
+                Gone[static_cast<size_t>(Up)] = 2; // each chain walked once
+            }
+    }
     if (!RemoveAndInsertItems(Drop, std::move(Put))) return false;
-    bool Nets = false;
     for (size_t K = 0; K < Replace.size(); ++K) {
         auto& [Index, Item] = Replace[K];
         TItem* Old = ItemAt(Index);
@@ -569,23 +584,29 @@ bool TCommandStack::Apply(const TEditStep& Step, bool Forward) {
         const TChangedRecord& C = Step.Changed[K];
         if (C.DatasetChanged) {
             SetDataset(*Item, Forward ? C.NewDataset : C.OldDataset);
-        } else if (auto* OldNet = dynamic_cast<TNeuralNet*>(Old)) {
+        } else {
             // The data that lives beside the record stays with the element.
-            if (auto* NewNet = dynamic_cast<TNeuralNet*>(Item.get()))
-                NewNet->TrainingDataset = std::move(OldNet->TrainingDataset);
+            Old->MoveDataBesideTo(*Item);
         }
         Scheme[static_cast<size_t>(Index)] = std::move(Item);
     }
     DeselectAll();
-    for (TItem* Item : Restored) {
+    for (TItem* Item : Restored)
         Item->Selected = true;
-        Nets = Nets || Item->ParentItem >= 0 || Item->ItemType() == "TNeuralNet";
-    }
-    for (const TRecordAt& R : DropList)
-        Nets = Nets || R.Record.find("; p=") != std::string::npos ||
-               R.Record.find(": p=") != std::string::npos || StartsWith(R.Record, "NeuralNet ");
     BuildLayers();
-    if (Nets) BuildAllNeuronsLayers();
+    // Every restored element and the ones it lies in work out again what they keep from the
+    // scheme, and so do the ancestors of the dropped ones.
+    std::unordered_set<const TItem*> Rebuilt;
+    const auto RebuildUp = [&](TItem* E) {
+        for (size_t Depth = 0; E && Depth <= Scheme.size() && Rebuilt.insert(E).second; ++Depth) {
+            E->RebuildFromScheme();
+            E = ItemAt(E->ParentItem);
+        }
+    };
+    for (TItem* Item : Restored)
+        RebuildUp(Item);
+    for (TItem* Item : Keepers)
+        RebuildUp(Item);
     // Records replaced wholesale: the compiled pass and the pin values start afresh.
     StructureChanged();
     PinValuesChanged();
@@ -658,16 +679,19 @@ void TCommandStack::Clear() {
 
 void TouchItem(int32_t Index) {
     SyncPinValues();
+    TEdit::Reported();
     CurrentDocument().Commands.Touch(Index);
 }
 
 void TouchItem(const TItem* Item) {
     SyncPinValues();
+    TEdit::Reported();
     CurrentDocument().Commands.Touch(Item);
 }
 
 void TouchLinked(int32_t Index) {
     SyncPinValues();
+    TEdit::Reported();
     TCommandStack& Stack = CurrentDocument().Commands;
     if (!Stack.IsOpen()) return;
     TItem* Item = ItemAt(Index);
@@ -681,6 +705,7 @@ void TouchLinked(int32_t Index) {
 
 void TouchLinked(const TItem* Item) {
     SyncPinValues();
+    TEdit::Reported();
     TCommandStack& Stack = CurrentDocument().Commands;
     if (!Stack.IsOpen() || !Item) return;
     Stack.Touch(Item);
@@ -692,6 +717,7 @@ void TouchLinked(const TItem* Item) {
 
 void TouchWithChildren(int32_t Index) {
     SyncPinValues();
+    TEdit::Reported();
     TCommandStack& Stack = CurrentDocument().Commands;
     if (!Stack.IsOpen() || !ItemAt(Index)) return;
     Stack.Touch(Index);

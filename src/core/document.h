@@ -21,6 +21,7 @@ namespace kelvo {
 
 class TConnector;
 class TBus;
+class TEdit;
 
 using TScheme = std::vector<std::unique_ptr<TItem>>;
 
@@ -55,6 +56,10 @@ class TDocument {
     TAreaIndex Area;
     THistory History;
     TCommandStack Commands;
+    // The innermost edit open on the document (edit.h); nullptr when none.
+    TEdit* OpenEdit = nullptr;
+    // The check after the last edit's commit (edit.h): "Ok" or what differed.
+    std::string LastEditCheck = "Ok";
 };
 
 namespace detail {

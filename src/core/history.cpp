@@ -763,15 +763,15 @@ void THistory::Record(const TCompiledOutputs& Outputs) {
         if (!FChangedBits.empty()) Bits[Word] |= Gathered;
         // First the listed tracks in order, written where their changes go in the log; then their
         // values, fetched a few tracks ahead, the changes kept in place.
-        uint32_t* Listed = Log;
+        uint32_t* ListedAt = Log;
         for (size_t W = 0; W < FChangedBits.size(); ++W) {
             uint64_t B = Bits[W];
             if (!B) continue;
             Bits[W] = 0;
             for (; B; B &= B - 1)
-                *Listed++ = static_cast<uint32_t>(W * 64 + static_cast<size_t>(std::countr_zero(B)));
+                *ListedAt++ = static_cast<uint32_t>(W * 64 + static_cast<size_t>(std::countr_zero(B)));
         }
-        const size_t N = static_cast<size_t>(Listed - Log);
+        const size_t N = static_cast<size_t>(ListedAt - Log);
         const uint32_t* List = Log;
         constexpr size_t Ahead = 64;
         for (size_t K = 0; K < N; ++K) {

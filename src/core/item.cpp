@@ -263,17 +263,40 @@ void TItem::DrawOutputs(TCanvas& Canvas) {
     }
 }
 
-double TItem::LeftPoint(TCanvas&) {
-    return GetX();
+namespace {
+// Half the width and the height, in scheme units, of E's name drawn under its body.
+void NameLabelExtent(const TItem& E, TCanvas& Canvas, double& HalfWidth, double& Height) {
+    HalfWidth = Height = 0;
+    const int32_t Size = E.NameLabelFontSize();
+    if (Size <= 0 || E.ItemName.empty()) return;
+    const int32_t Was = Canvas.Font.Size;
+    Canvas.Font.Size = Size;
+    HalfWidth = Canvas.TextWidth(E.ItemName) / 2.0;
+    Height = Canvas.TextHeight(E.ItemName) + 1;
+    Canvas.Font.Size = Was;
+}
+} // namespace
+
+double TItem::LeftPoint(TCanvas& Canvas) {
+    double HalfWidth = 0, LabelHeight = 0;
+    NameLabelExtent(*this, Canvas, HalfWidth, LabelHeight);
+    if (HalfWidth == 0) return GetX();
+    return std::min(GetX(), GetX() + Width(Canvas) / 2.0 - HalfWidth);
 }
 double TItem::TopPoint(TCanvas&) {
     return GetY();
 }
 double TItem::RightPoint(TCanvas& Canvas) {
-    return GetX() + Width(Canvas) + (Outputs.empty() ? 0 : PinLength);
+    const double R = GetX() + Width(Canvas) + (Outputs.empty() ? 0 : PinLength);
+    double HalfWidth = 0, LabelHeight = 0;
+    NameLabelExtent(*this, Canvas, HalfWidth, LabelHeight);
+    if (HalfWidth == 0) return R;
+    return std::max(R, GetX() + Width(Canvas) / 2.0 + HalfWidth);
 }
 double TItem::BottomPoint(TCanvas& Canvas) {
-    return GetY() + Height(Canvas);
+    double HalfWidth = 0, LabelHeight = 0;
+    NameLabelExtent(*this, Canvas, HalfWidth, LabelHeight);
+    return GetY() + Height(Canvas) + LabelHeight;
 }
 
 void TItem::MoveBy(TCanvas&, int32_t, double DX, double DY) {

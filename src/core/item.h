@@ -14,6 +14,8 @@
 
 namespace kelvo {
 
+class TTrainingDataset;
+
 struct TInput {
     std::string Name;
     int32_t FromItem = -1;
@@ -64,6 +66,24 @@ class TProcessStateField {
   private:
     TProcessState State = psNone;
     uint32_t Epoch = 0;
+};
+// What an element is to a table of test vectors (test_vectors.h): an input set from a cell (a
+// level: 0 is off, any other value on at that level; a digit 0..15), an output compared with one (a
+// logic level, a real, a digit, a count), or neither.
+enum TVectorRole : int32_t {
+    vrNone,
+    vrLevelInput,
+    vrDigitInput,
+    vrLogicOutput,
+    vrRealOutput,
+    vrDigitOutput,
+    vrCountOutput
+};
+// An input element's settings that a row of test vectors sets: the level or digit, and for a
+// level whether it is on.
+struct TVectorInput {
+    double Value = 0;
+    int32_t Position = 0;
 };
 enum TDisconnectResult : int32_t { drDisconnected = 0, drDeleted = 1, drNone = 2 };
 enum TConnectAllToBus : int32_t { caUnknown = 0, caDontConnect = 1 };
@@ -183,6 +203,28 @@ class TItem {
     // Elements that keep indices of other elements besides their pins and parent renumber them
     // here when elements are removed: NewIndex answers an index's new value, -1 for a removed one.
     virtual void RenumberIndices(const std::function<int32_t(int32_t)>& NewIndex) { (void)NewIndex; }
+    // The element's part in a table of test vectors; an input's settings and their setting; an
+    // output's value as the table compares it (a lamp's level 0 or 1, a voltmeter's reading, the
+    // digit shown, the count).
+    virtual TVectorRole VectorRole() const { return vrNone; }
+    virtual TVectorInput VectorInputSettings() const { return {}; }
+    virtual void SetVectorInput(const TVectorInput& /*Settings*/) {}
+    virtual double VectorOutput() const { return 0; }
+    // State a pass changes inside the element besides its pins (a generator's time, a counter's
+    // count and clock), appended to S: a row of test vectors waits until a pass changes nothing.
+    virtual void AppendPassState(std::vector<double>& /*S*/) const {}
+    // Data the element keeps in memory beside its record (a net's training data), which the undo
+    // history keeps with the record: whether the kind keeps any, a copy sharing its arrays (nullptr
+    // when there is none), setting it from one (nullptr clears it), handing it to the element
+    // that takes this one's place, and whether it equals D (none and empty alike).
+    virtual bool KeepsDataBeside() const { return false; }
+    virtual std::shared_ptr<const TTrainingDataset> CopyDataBeside() const { return nullptr; }
+    virtual void SetDataBeside(const std::shared_ptr<const TTrainingDataset>& /*D*/) {}
+    virtual void MoveDataBesideTo(TItem& /*Other*/) {}
+    virtual bool SameDataBeside(const TTrainingDataset* /*D*/) const { return true; }
+    // Whether the element is removed with an element its pins are linked to, when that one is
+    // deleted as selected (a wire hanging on it); nodes and other elements stay.
+    virtual bool RemovedWithLinkedElement() const { return false; }
     // False while the element computes without reading its inputs (their sources are then not
     // pulled through it either); Calculate is still called.
     virtual bool PullsInputs() const { return true; }
@@ -208,6 +250,9 @@ class TItem {
     // The element's name in a small black font, centred on CX with its top at Top (pixels of the
     // view); nothing when the name is empty. Outputs drawn side by side can so be told apart.
     void DrawNameLabel(TCanvas& Canvas, int64_t CX, int64_t Top);
+    // The font size (at scale 1) of the name a kind draws centred under its body (DrawNameLabel
+    // and the like), 0 for a kind that draws none: the bounds take the name in.
+    virtual int32_t NameLabelFontSize() const { return 0; }
     int32_t IncapsulatingLevel() const;
     double XInScheme() const;
     double YInScheme() const;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "document.h"
 #include "pass_plan.h"
@@ -88,6 +89,21 @@ void SyncItemPinValues(int32_t Index) {
     if (!Plan.PendingMark[K]) return;
     Plan.PendingMark[K] = 0;
     WritePins(Plan, InfoOf(Plan, K), *Scheme[static_cast<size_t>(Index)]);
+}
+
+std::string CheckPlanStructure() {
+#ifndef NDEBUG
+    compiled::TPlan& Plan = CurrentPlan();
+    if (!PlanFits(Plan)) return "Ok";
+    const auto Now = compiled::StructureSignature();
+    if (Now == Plan.Signature) return "Ok";
+    size_t I = 0;
+    while (I < Now.size() && I < Plan.Signature.size() && Now[I] == Plan.Signature[I])
+        ++I;
+    return "element " + std::to_string(I) + " changed without StructureChanged()";
+#else
+    return "Ok";
+#endif
 }
 
 TProcessState PassOverScheme(TPinWrite Write) {

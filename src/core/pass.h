@@ -2,6 +2,8 @@
 // plan that runs the same pass over dense arrays of pin values while the structure is unchanged.
 #pragma once
 
+#include <string>
+
 #include "item.h"
 
 namespace kelvo {
@@ -44,5 +46,9 @@ struct TCompiledOutputs {
     size_t ChangedCount = 0;
 };
 bool CompiledPassOutputs(TCompiledOutputs& Outputs);
+// A debug build: "Ok" when the plan, if it counts as up to date, was built from the structure the
+// scheme has now, else the first element changed without StructureChanged(). Always "Ok" in a
+// release build.
+std::string CheckPlanStructure();
 
 } // namespace kelvo

@@ -133,4 +133,9 @@ bool TakeField(std::string& S, std::string& V) {
     return true;
 }
 
+std::string HexDigit(int32_t N) {
+    if (N > 9) return std::string(1, static_cast<char>(N + 55));
+    return IntToStr(N);
+}
+
 } // namespace kelvo

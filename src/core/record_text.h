@@ -44,4 +44,7 @@ inline bool StartsWith(std::string_view S, std::string_view Prefix) {
 // up to and including that ";". Answers false when either delimiter is missing.
 bool TakeField(std::string& S, std::string& V);
 
+// A digit 0..15 as the switches, keyboards and indicators show it: 0..9, A..F.
+std::string HexDigit(int32_t N);
+
 } // namespace kelvo

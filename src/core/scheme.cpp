@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "area_index.h"
-#include "elements/connector.h"
 #include "geometry_cache.h"
 #include "history.h"
 #include "pass.h"
@@ -134,9 +133,11 @@ void ListSelectionForDeletion() {
         if (!E || !E->Selected) continue;
         AddToDeleteList(static_cast<int32_t>(I));
         for (const TInput& In : E->Inputs)
-            if (dynamic_cast<TConnector*>(ItemAt(In.FromItem))) AddToDeleteList(In.FromItem);
+            if (const TItem* W = ItemAt(In.FromItem); W && W->RemovedWithLinkedElement())
+                AddToDeleteList(In.FromItem);
         for (const TOutput& Out : E->Outputs)
-            if (dynamic_cast<TConnector*>(ItemAt(Out.ToItem))) AddToDeleteList(Out.ToItem);
+            if (const TItem* W = ItemAt(Out.ToItem); W && W->RemovedWithLinkedElement())
+                AddToDeleteList(Out.ToItem);
     }
 }
 

@@ -69,7 +69,7 @@ bool ReadLine(std::istream& F, std::string& Line, bool& TooLong) {
 // every byte after the lines it answered from the stream, so it serves a reader to the end.
 class TLineReader {
   public:
-    explicit TLineReader(std::istream& F) : F(F), B(F.good() ? F.rdbuf() : nullptr) {}
+    explicit TLineReader(std::istream& In) : F(In), B(In.good() ? In.rdbuf() : nullptr) {}
 
     bool Next(std::string& Line, bool& TooLong) {
         Line.clear();

@@ -8,14 +8,6 @@
 
 #include <sys/stat.h>
 
-#include "elements/counter.h"
-#include "elements/generator.h"
-#include "elements/indicator7.h"
-#include "elements/keyboard.h"
-#include "elements/lamp.h"
-#include "elements/on_off.h"
-#include "elements/switch.h"
-#include "elements/voltmeter.h"
 #include "record_text.h"
 #include "scheme.h"
 #include "support/visible_text.h"
@@ -24,16 +16,9 @@ namespace kelvo {
 
 namespace {
 
-enum TCellKind { ckOnOff, ckDigitInput, ckLamp, ckReal, ckDigitOutput, ckCount, ckNone };
-
-TCellKind KindOf(const TItem* Item) {
-    if (dynamic_cast<const TOnOff*>(Item)) return ckOnOff;
-    if (dynamic_cast<const TSwitch*>(Item) || dynamic_cast<const TKeyb*>(Item)) return ckDigitInput;
-    if (dynamic_cast<const TLamp*>(Item)) return ckLamp;
-    if (dynamic_cast<const TVoltmeter*>(Item)) return ckReal;
-    if (dynamic_cast<const TIndicator7*>(Item)) return ckDigitOutput;
-    if (dynamic_cast<const TCounter*>(Item)) return ckCount;
-    return ckNone;
+// Each kind tells its own part in a table (TItem::VectorRole).
+TVectorRole RoleOf(const TItem* Item) {
+    return Item ? Item->VectorRole() : vrNone;
 }
 
 std::string Trim(const std::string& S) {
@@ -109,12 +94,8 @@ void Snapshot(std::vector<double>& Values, const TSettleWatch& Watch) {
         for (const TOutput& O : E->Outputs)
             Values.push_back(O.Value);
     }
-    for (const TGenerator* G : Watch.Generators)
-        Values.push_back(G->T);
-    for (const TCounter* C : Watch.Counters) {
-        Values.push_back(C->Value);
-        Values.push_back(C->PreviousCState);
-    }
+    for (const TItem* E : Watch.Stateful)
+        E->AppendPassState(Values);
 }
 
 bool SameValues(const std::vector<double>& A, const std::vector<double>& B) {
@@ -125,28 +106,22 @@ bool SameValues(const std::vector<double>& A, const std::vector<double>& B) {
 }
 
 void SetInput(TItem& Item, const std::string& Cell) {
-    if (auto* S = dynamic_cast<TOnOff*>(&Item)) {
+    TVectorInput S = Item.VectorInputSettings();
+    if (Item.VectorRole() == vrLevelInput) {
         double V = 0;
         TryStrToFloat(Cell, V);
         if (V == 0) {
-            S->Position = 0;
+            S.Position = 0;
         } else {
-            S->Position = 1;
-            S->Value = V;
+            S.Position = 1;
+            S.Value = V;
         }
-        return;
+    } else {
+        int32_t D = 0;
+        ParseDigit(Cell, D);
+        S.Value = D;
     }
-    int32_t D = 0;
-    ParseDigit(Cell, D);
-    if (auto* S = dynamic_cast<TSwitch*>(&Item)) S->Value = D;
-    if (auto* K = dynamic_cast<TKeyb*>(&Item)) K->Value = D;
-}
-
-int32_t IndicatorDigit(const TItem& Item) {
-    int32_t D = 0;
-    for (size_t I = 0; I < Item.Inputs.size() && I < 4; ++I)
-        if (Item.Inputs[I].Value >= Logical1Bottom) D |= 1 << I;
-    return D;
+    Item.SetVectorInput(S);
 }
 
 TVectorCheck Compare(const TItem& Item, const TVectorColumn& Column, const std::string& Expected,
@@ -154,31 +129,31 @@ TVectorCheck Compare(const TItem& Item, const TVectorColumn& Column, const std::
     TVectorCheck C;
     C.Column = Column.Name;
     C.Expected = Expected;
-    const double In = Item.Inputs.empty() ? 0.0 : Item.Inputs[0].Value;
-    switch (KindOf(&Item)) {
-    case ckLamp:
-        C.Actual = In >= Logical1Bottom ? "1" : "0";
+    const double In = Item.VectorOutput();
+    switch (RoleOf(&Item)) {
+    case vrLogicOutput:
+        C.Actual = In == 1 ? "1" : "0";
         C.Ok = C.Actual == Expected;
         break;
-    case ckReal: {
+    case vrRealOutput: {
         double E = 0;
         TryStrToFloat(Expected, E);
         C.Actual = FloatToStr(In);
         C.Ok = std::fabs(In - E) <= Tolerance || (std::isnan(In) && std::isnan(E));
         break;
     }
-    case ckDigitOutput: {
+    case vrDigitOutput: {
         int32_t E = 0;
         ParseDigit(Expected, E);
-        const int32_t A = IndicatorDigit(Item);
+        const auto A = static_cast<int32_t>(In);
         C.Actual = HexDigit(A);
         C.Ok = A == E;
         break;
     }
-    case ckCount: {
+    case vrCountOutput: {
         int32_t E = 0;
         TryStrToInt(Expected, E);
-        const int32_t A = static_cast<const TCounter&>(Item).Value;
+        const auto A = static_cast<int32_t>(In);
         C.Actual = IntToStr(A);
         C.Ok = A == E;
         break;
@@ -192,8 +167,7 @@ TVectorCheck Compare(const TItem& Item, const TVectorColumn& Column, const std::
 // The input elements' settings a run changes, to put them back afterwards.
 struct TSavedInput {
     int32_t Item;
-    double Value;
-    int32_t Position;
+    TVectorInput Settings;
 };
 
 } // namespace
@@ -286,7 +260,7 @@ std::string BindVectorTable(TVectorTable& Table) {
         for (size_t I = 0; I < Scheme.size(); ++I) {
             const TItem* E = Scheme[I].get();
             if (!E || E->ItemName != C.Name) continue;
-            if (KindOf(E) == ckNone) {
+            if (RoleOf(E) == vrNone) {
                 Other = static_cast<int32_t>(I);
                 continue;
             }
@@ -302,8 +276,8 @@ std::string BindVectorTable(TVectorTable& Table) {
             return "В схеме нет входа или выхода с именем «" + VisibleText(C.Name) + "»";
         }
         C.Item = Found;
-        const TCellKind K = KindOf(Scheme[static_cast<size_t>(Found)].get());
-        C.Kind = K == ckOnOff || K == ckDigitInput ? vcInput : vcOutput;
+        const TVectorRole K = RoleOf(Scheme[static_cast<size_t>(Found)].get());
+        C.Kind = K == vrLevelInput || K == vrDigitInput ? vcInput : vcOutput;
         HaveOutput = HaveOutput || C.Kind == vcOutput;
     }
     if (!HaveOutput) return "В таблице нет ни одного выхода";
@@ -326,24 +300,24 @@ std::string BindVectorTable(TVectorTable& Table) {
             if (DontCare(Cell)) continue;
             double D = 0;
             int32_t I = 0;
-            switch (KindOf(Scheme[static_cast<size_t>(C.Item)].get())) {
-            case ckOnOff:
-            case ckReal:
+            switch (RoleOf(Scheme[static_cast<size_t>(C.Item)].get())) {
+            case vrLevelInput:
+            case vrRealOutput:
                 if (!TryStrToFloat(Cell, D)) return Where + "ожидается число, а не «" + Shown + "»";
                 break;
-            case ckDigitInput:
-            case ckDigitOutput:
+            case vrDigitInput:
+            case vrDigitOutput:
                 if (!ParseDigit(Cell, I))
                     return Where + "ожидается число от 0 до 15 (или 0..F), а не «" + Shown + "»";
                 break;
-            case ckLamp:
+            case vrLogicOutput:
                 if (Cell != "0" && Cell != "1") return Where + "ожидается 0, 1 или x, а не «" + Shown + "»";
                 break;
-            case ckCount:
+            case vrCountOutput:
                 if (!TryStrToInt(Cell, I) || I < 0)
                     return Where + "ожидается целое число, а не «" + Shown + "»";
                 break;
-            case ckNone:
+            case vrNone:
                 break;
             }
         }
@@ -356,10 +330,7 @@ TVectorReport RunVectorTable(const TVectorTable& Table, const TVectorOptions& Op
     std::vector<TSavedInput> Saved;
     for (const TVectorColumn& C : Table.Columns) {
         if (C.Kind != vcInput) continue;
-        TItem* E = ItemAt(C.Item);
-        if (auto* S = dynamic_cast<TOnOff*>(E)) Saved.push_back({C.Item, S->Value, S->Position});
-        if (auto* S = dynamic_cast<TSwitch*>(E)) Saved.push_back({C.Item, static_cast<double>(S->Value), 0});
-        if (auto* K = dynamic_cast<TKeyb*>(E)) Saved.push_back({C.Item, static_cast<double>(K->Value), 0});
+        if (TItem* E = ItemAt(C.Item)) Saved.push_back({C.Item, E->VectorInputSettings()});
     }
 
     StartProcess();
@@ -404,29 +375,26 @@ TVectorReport RunVectorTable(const TVectorTable& Table, const TVectorOptions& Op
     }
 
     for (const TSavedInput& S : Saved) {
-        TItem* E = ItemAt(S.Item);
-        if (auto* O = dynamic_cast<TOnOff*>(E)) O->Value = S.Value, O->Position = S.Position;
-        if (auto* W = dynamic_cast<TSwitch*>(E)) W->Value = static_cast<int32_t>(S.Value);
-        if (auto* K = dynamic_cast<TKeyb*>(E)) K->Value = static_cast<int32_t>(S.Value);
+        if (TItem* E = ItemAt(S.Item)) E->SetVectorInput(S.Settings);
     }
     return Report;
 }
 
 TVectorElementKind VectorElementKind(const TItem* Item) {
-    switch (KindOf(Item)) {
-    case ckOnOff:
+    switch (RoleOf(Item)) {
+    case vrLevelInput:
         return vkOnOff;
-    case ckDigitInput:
+    case vrDigitInput:
         return vkDigitInput;
-    case ckLamp:
+    case vrLogicOutput:
         return vkLamp;
-    case ckReal:
+    case vrRealOutput:
         return vkReal;
-    case ckDigitOutput:
+    case vrDigitOutput:
         return vkDigitOutput;
-    case ckCount:
+    case vrCountOutput:
         return vkCount;
-    case ckNone:
+    case vrNone:
         break;
     }
     return vkNone;
@@ -441,14 +409,17 @@ void SetVectorInput(TItem& Item, const std::string& Cell) {
 }
 
 int32_t VectorIndicatorDigit(const TItem& Item) {
-    return IndicatorDigit(Item);
+    return static_cast<int32_t>(Item.VectorOutput());
 }
 
 TSettleWatch WatchSettling() {
     TSettleWatch W;
+    std::vector<double> State;
     for (const auto& E : Scheme) {
-        if (auto* G = dynamic_cast<const TGenerator*>(E.get())) W.Generators.push_back(G);
-        if (auto* C = dynamic_cast<const TCounter*>(E.get())) W.Counters.push_back(C);
+        if (!E) continue;
+        State.clear();
+        E->AppendPassState(State);
+        if (!State.empty()) W.Stateful.push_back(E.get());
     }
     return W;
 }

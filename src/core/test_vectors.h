@@ -11,8 +11,6 @@
 namespace kelvo {
 
 class TItem;
-class TGenerator;
-class TCounter;
 
 // Largest table file read, most cells a table may hold, and most passes one row may ask for: a
 // table beyond them is refused with a message instead of filling memory or running for ever.
@@ -111,11 +109,10 @@ struct TRowPasses {
     bool Failed = false;  // a pass answered psError
     bool Stopped = false; // KeepGoing answered false
 };
-// The element state besides output pins that a pass may change (generators' times, counters),
-// gathered once for many rows; the scheme's structure must not change meanwhile.
+// The elements with state besides output pins that a pass may change (generators' times,
+// counters), gathered once for many rows; the scheme's structure must not change meanwhile.
 struct TSettleWatch {
-    std::vector<const TGenerator*> Generators;
-    std::vector<const TCounter*> Counters;
+    std::vector<const TItem*> Stateful;
 };
 TSettleWatch WatchSettling();
 TRowPasses RunRowPasses(int32_t Limit, bool WaitSettled, const std::function<bool()>& KeepGoing,

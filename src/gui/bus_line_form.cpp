@@ -11,7 +11,7 @@ namespace {
 // Keeps the list stretched with the window and the buttons at its top right corner.
 class TAnchors : public QObject {
   public:
-    TAnchors(TSelectInputForm* Form) : QObject(Form), Form(Form) { Form->installEventFilter(this); }
+    TAnchors(TSelectInputForm* TheForm) : QObject(TheForm), Form(TheForm) { Form->installEventFilter(this); }
     bool eventFilter(QObject* Watched, QEvent* Event) override {
         if (Watched == Form && Event->type() == QEvent::Resize) {
             const int W = Form->width(), H = Form->height();

@@ -23,7 +23,7 @@ TFileStamp FileStampOf(const QString& File);
 
 class TFileCommands {
   public:
-    explicit TFileCommands(QWidget* Window = nullptr) : Window(Window) {}
+    explicit TFileCommands(QWidget* TheWindow = nullptr) : Window(TheWindow) {}
 
     // The scheme's file; empty when it has none.
     QString TheFileName;

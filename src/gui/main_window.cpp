@@ -49,6 +49,7 @@
 #include "core/history.h"
 #include "core/item.h"
 #include "core/item_factory.h"
+#include "core/pass.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "core/scheme_edit.h"
@@ -688,6 +689,8 @@ void TMainForm::SimulateActionExecute() {
 
 void TMainForm::StopSimulationActionExecute() {
     Timer1->stop();
+    SyncPinValues(); // the run's passes left values in their plan
+
     StopSimulationAction->setEnabled(false);
     StepAction->setEnabled(true);
     Mode = Design;
@@ -711,7 +714,8 @@ void TMainForm::StepActionExecute() {
     // The first step starts the run the way the start command does, without its timer.
     if (PassCount == 0) StartProcess();
     ClearProcessedFlags();
-    const TProcessState R = ProcessItemsDeferred();
+    // A single step leaves every value in the elements, for whatever reads them next.
+    const TProcessState R = ProcessItems();
     ++PassCount;
     ShowRunStatus();
     RepaintView();

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "core/canvas.h"
+#include "core/edit.h"
 
 #include "gui/bus_line_form.h"
 #include "gui/error_message.h"
@@ -330,6 +331,9 @@ class TMainForm : public QMainWindow {
     bool FRunStep = false;
     bool FRunStepVerify = false;
     std::string FRunStepCaption;
+    // The edit open from EditBegins to EditEnds (a press to its release, or a whole drawing).
+    std::unique_ptr<TEdit> FEdit;
+    void CommitEdit(const std::string& Caption);
     // The history moved: indexes name other elements now.
     void AfterHistoryMove();
     // Removes the selection with the wires on its pins as one step.

@@ -319,9 +319,9 @@ void TMainForm::CreateActions() {
     HelpAction->setShortcut(QKeySequence(Qt::Key_F1));
     CoordinatesAction = MakeAction("CoordinatesAction", "Координаты указателя", "");
     CoordinatesAction->setCheckable(true);
-    connect(CoordinatesAction, &QAction::toggled, this, [this](bool On) {
-        CoordPanel->setVisible(On);
-        if (!On) CoordPanel->clear();
+    connect(CoordinatesAction, &QAction::toggled, this, [this](bool Shown) {
+        CoordPanel->setVisible(Shown);
+        if (!Shown) CoordPanel->clear();
     });
 
     OpenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -347,8 +347,8 @@ void TMainForm::CreateActions() {
                                    "Связи нейросети: синие — положительные веса, оранжевые — отрицательные, "
                                    "толщина — величина веса; заливка нейрона — смещение");
     ShowWeightsAction->setCheckable(true);
-    connect(ShowWeightsAction, &QAction::toggled, this, [this](bool On) {
-        WeightsView.Show = On;
+    connect(ShowWeightsAction, &QAction::toggled, this, [this](bool Shown) {
+        WeightsView.Show = Shown;
         RepaintView();
     });
     connect(AboutAction, &QAction::triggered, this, [this] { AboutForm->exec(); });

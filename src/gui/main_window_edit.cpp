@@ -124,7 +124,19 @@ void TMainForm::UpdateEditActions() {
 }
 
 void TMainForm::EditBegins() {
-    if (Mode == Design) CommandStack.Begin();
+    // An edit already open (a wire being drawn) goes on.
+    if (FEdit) return;
+    FEdit = std::make_unique<TEdit>("", Mode == Design ? TEdit::Step : TEdit::NoStep);
+    FEdit->CheckWith(ViewCanvas());
+}
+
+void TMainForm::CommitEdit(const std::string& Caption) {
+    if (FEdit) {
+        const std::unique_ptr<TEdit> Edit = std::move(FEdit);
+        Edit->Commit(Caption);
+    } else if (CommandStack.IsOpen()) {
+        CommandStack.Commit(Caption); // opened on the stack itself
+    }
 }
 
 void TMainForm::EditEnds(const std::string& Caption) {
@@ -132,14 +144,14 @@ void TMainForm::EditEnds(const std::string& Caption) {
         FRunStep = false;
         CommandStack.VerifyTouched = FRunStepVerify;
     }
-    if (!CommandStack.IsOpen() || NewConnector || NewBus || MousePressed) return;
-    if (!FRunStep) {
-        CommandStack.Commit(Caption);
-        return;
+    if (NewConnector || NewBus || MousePressed) return;
+    if (FRunStep) {
+        // A stroke on a touchscreen during a run ends with the release.
+        FRunStep = false;
+        CommandStack.Commit(FRunStepCaption);
+        CommandStack.VerifyTouched = FRunStepVerify;
     }
-    FRunStep = false;
-    CommandStack.Commit(FRunStepCaption);
-    CommandStack.VerifyTouched = FRunStepVerify;
+    CommitEdit(Caption);
 }
 
 void TMainForm::BeginRunStep() {
@@ -177,7 +189,7 @@ void TMainForm::FinishDrawing() {
     }
     FinishNewBus();
     MousePressed = false;
-    CommandStack.Commit();
+    CommitEdit("");
 }
 
 void TMainForm::AfterHistoryMove() {
@@ -252,7 +264,12 @@ bool TMainForm::PasteText(const std::string& Text, double DX, double DY, const s
     int32_t Count = 0;
     const std::string R = PasteFragment(Text, DX, DY, &Count);
     if (R != "Ok") {
-        CommandStack.Cancel();
+        if (FEdit) {
+            const std::unique_ptr<TEdit> Edit = std::move(FEdit);
+            Edit->Cancel();
+        } else {
+            CommandStack.Cancel();
+        }
         // The sentence for the user; what the reader said (internal names) behind Подробнее.
         const size_t Colon = R.find(": ");
         ShowProblem(this, QString::fromStdString(R.substr(0, Colon)),

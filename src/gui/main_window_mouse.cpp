@@ -447,6 +447,7 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
     if (NewBus) {
         if (!NewBus->Segments.empty()) {
             NewBus->MoveLastSegmentEndTo(X, Y);
+            SchemeGeometryChanged(); // the bus follows the pointer
             RepaintView();
         }
         return;

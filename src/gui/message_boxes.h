@@ -10,7 +10,7 @@ namespace kelvo {
 class TQtDialogs : public TDialogs {
   public:
     // Parent of the boxes; may be null.
-    explicit TQtDialogs(QWidget* Parent = nullptr) : Parent(Parent) {}
+    explicit TQtDialogs(QWidget* TheParent = nullptr) : Parent(TheParent) {}
     void ShowError(const std::string& S) override;
     int YesNo(const std::string& S) override;
 

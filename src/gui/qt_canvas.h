@@ -25,7 +25,7 @@ int32_t FromQColor(const QColor& Color);
 class TQtCanvas : public TCanvas {
   public:
     // The painter must outlive the canvas.
-    explicit TQtCanvas(QPainter& Painter) : Painter(Painter) {}
+    explicit TQtCanvas(QPainter& ThePainter) : Painter(ThePainter) {}
     ~TQtCanvas() override { Flush(); }
     TQtCanvas(const TQtCanvas&) = delete;
     TQtCanvas& operator=(const TQtCanvas&) = delete;

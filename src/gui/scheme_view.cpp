@@ -19,14 +19,12 @@
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "core/training/weights_view.h"
-#include "gui/area_guard.h"
 #include "gui/main_window.h"
 
 namespace kelvo {
 
 namespace {
 // Pins, names and selection marks may reach a little past an element's bounds.
-constexpr double PaintMargin = 3 * PinLength;
 // Below this scale a font of 10 units is a pixel high: no text can be read, and elements only a
 // few pixels across are drawn in a simplified form.
 constexpr double SketchScale = 0.125;
@@ -63,7 +61,6 @@ TSchemeView::TSchemeView(TMainForm* Main, QWidget* Parent)
     FMeasurePainter.begin(&FMeasureImage);
     FMeasurePainter.setFont(font());
     FMeasureCanvas = std::make_unique<TQtCanvas>(FMeasurePainter);
-    InstallAreaGuard();
 }
 
 TSchemeView::~TSchemeView() {

@@ -37,6 +37,7 @@
 
 #include "core/command_stack.h"
 #include "core/dialogs.h"
+#include "core/edit.h"
 #include "core/file_write.h"
 #include "core/record_text.h"
 #include "core/training/weights_view.h"
@@ -82,7 +83,7 @@ QString WeightsDialogName(QWidget* Parent, bool Save) {
 
 class TTrainingForm::TGridModel : public QAbstractTableModel {
   public:
-    explicit TGridModel(TTrainingForm& F) : QAbstractTableModel(&F), F(F) {}
+    explicit TGridModel(TTrainingForm& Form) : QAbstractTableModel(&Form), F(Form) {}
 
     int rowCount(const QModelIndex& Parent = QModelIndex()) const override {
         return Parent.isValid() ? 0 : F.Training.Table.RowCount() - 1;
@@ -134,12 +135,12 @@ class TTrainingForm::TGridModel : public QAbstractTableModel {
     }
     bool setData(const QModelIndex& I, const QVariant& V, int Role) override {
         if (!I.isValid() || Role != Qt::EditRole) return false;
-        const bool Own = CommandStack.Begin();
+        TEdit Edit;
         F.Training.ReportChanges();
         // A decimal comma is taken as the point; the table keeps ".".
         F.Training.Table.SetCell(I.column(), I.row() + 1, WithDecimalPoint(V.toString()).toStdString());
         F.NeuronsGridEditingDone(I.row(), I.column());
-        if (Own) CommandStack.Commit("правка обучающих данных");
+        Edit.Commit("правка обучающих данных");
         emit dataChanged(I, I); // shows the table's text, also when the edit was undone
         return true;
     }
@@ -231,12 +232,12 @@ void TTrainingForm::CreateActions() {
         A->setObjectName(Name);
         connect(A, &QAction::triggered, this, [this, A, Run] {
             // One undo step, named by the command; within a training run it belongs to the run's.
-            const bool Own = CommandStack.Begin();
+            TEdit Edit;
             Training.ReportChanges();
             Command(Run);
-            QString Caption = A->text();
-            if (!Caption.isEmpty()) Caption[0] = Caption[0].toLower();
-            if (Own) CommandStack.Commit(Caption.toStdString());
+            QString Step = A->text();
+            if (!Step.isEmpty()) Step[0] = Step[0].toLower();
+            Edit.Commit(Step.toStdString());
         });
     };
     Make(OpenAction, "OpenAction", "Открыть", &TTrainingForm::OpenActionExecute);
@@ -649,11 +650,11 @@ void TTrainingForm::StartBtnClick() {
     EpochsProgress->setValue(0);
     EpochsProgress->setVisible(true);
     StopBtn->setEnabled(true);
-    const bool Own = CommandStack.Begin();
+    TEdit Edit;
     Training.ReportChanges();
     const std::string Result =
         Training.StartTraining(LearnRateEdit->value(), EpochsEdit->value(), MiniBatchSizeEdit->value());
-    if (Own) CommandStack.Commit("обучение нейросети");
+    Edit.Commit("обучение нейросети");
     StopBtn->setEnabled(false);
     EpochsProgress->setVisible(false);
     // The scheme holds the run's result (or, stopped, its old values) again.
@@ -731,11 +732,11 @@ void TTrainingForm::RefreshNetViews() {
 }
 
 void TTrainingForm::ShowLiveValues() {
-    const bool Scheme = WeightsView.Show, Map = DecisionMap->isVisible();
-    if (!Scheme && !Map) return;
+    const bool OnScheme = WeightsView.Show, Map = DecisionMap->isVisible();
+    if (!OnScheme && !Map) return;
     if (LiveValues.LayerCount() != Training.RunLayers.size()) LiveValues = ReadNetValues(Training.RunLayers);
     FoldTrainingValues(LiveValues, Training.Weights, Training.Biases, Training.RunMeans, Training.RunDevs);
-    if (Scheme) {
+    if (OnScheme) {
         SetLiveWeights(LiveValues);
         if (OnRepaintMain) OnRepaintMain();
     }

@@ -200,7 +200,7 @@ TEST_F(BusTest, TapsCarryTheirLines) {
     std::vector<int32_t> Lamps;
     for (int32_t L : {0, 1, 0}) {
         Bus(I).AddOutput(0, 50 + 10 * static_cast<double>(Lamps.size()), L);
-        Lamps.push_back(AddInverter(400, 100.0 * Lamps.size()));
+        Lamps.push_back(AddInverter(400, 100.0 * static_cast<double>(Lamps.size())));
         Wire(I, static_cast<int32_t>(Lamps.size()) - 1, Lamps.back(), 0);
     }
     Scheme[Src]->Outputs[0].Value = 1; // the source computes nothing of its own here

@@ -82,32 +82,32 @@ TEST_F(CommandStackTest, EveryKindOfEditUndoesAndRedoesToTheExactFile) {
     const std::vector<TCase> Cases{
         {"placing a gate", [](TCanvas&) { Scheme[AddItem(std::make_unique<TNot>("new"))]->SetX(5); }},
         {"deleting an element near the start with its wires",
-         [](TCanvas& C) {
+         [](TCanvas& Canvas) {
              Scheme[Named("A")]->Selected = true;
-             DeleteSelected(C);
+             DeleteSelected(Canvas);
          }},
         {"deleting a node in the middle",
-         [](TCanvas& C) {
+         [](TCanvas& Canvas) {
              Scheme[3]->Selected = true;
-             DeleteSelected(C);
+             DeleteSelected(Canvas);
          }},
         {"deleting a whole net with its children",
-         [](TCanvas& C) {
+         [](TCanvas& Canvas) {
              for (auto& E : Scheme)
                  E->Selected = E->ItemType() == "TNeuralNet";
-             DeleteSelected(C);
+             DeleteSelected(Canvas);
          }},
         {"dragging two elements",
-         [](TCanvas& C) {
+         [](TCanvas& Canvas) {
              Scheme[Named("A")]->Selected = Scheme[Named("S")]->Selected = true;
              for (auto& E : Scheme)
-                 if (E->Selected) E->MoveBy(C, -1, 13, 7);
+                 if (E->Selected) E->MoveBy(Canvas, -1, 13, 7);
          }},
         {"a wire between two free pins",
-         [](TCanvas& C) {
+         [](TCanvas& Canvas) {
              const int32_t N = AddItem(std::make_unique<TNot>("n"));
              Scheme[N]->SetX(600);
-             ASSERT_GE(Connect2Items(C, N, 0, N, 0), 0);
+             ASSERT_GE(Connect2Items(Canvas, N, 0, N, 0), 0);
          }},
         {"a dialog changes a name and the inversion",
          [](TCanvas&) {
@@ -116,19 +116,19 @@ TEST_F(CommandStackTest, EveryKindOfEditUndoesAndRedoesToTheExactFile) {
              dynamic_cast<TTwoInputGate&>(*Scheme[5]).Inversion = true;
          }},
         {"rebuilding the net with another configuration",
-         [](TCanvas& C) {
+         [](TCanvas& Canvas) {
              for (size_t I = 0; I < Scheme.size(); ++I)
                  if (auto* Net = dynamic_cast<TNeuralNet*>(Scheme[I].get())) {
-                     Net->Rebuild(C, static_cast<int32_t>(I), {3, 2});
+                     Net->Rebuild(Canvas, static_cast<int32_t>(I), {3, 2});
                      break;
                  }
          }},
         {"pasting a copy of the half adder",
-         [](TCanvas& C) {
+         [](TCanvas& Canvas) {
              std::vector<int32_t> All;
              for (int32_t I = 0; I < 24; ++I)
                  All.push_back(I);
-             ASSERT_EQ(PasteFragment(CopyFragment(C, All), 0, 400), "Ok");
+             ASSERT_EQ(PasteFragment(CopyFragment(Canvas, All), 0, 400), "Ok");
          }},
     };
     for (const TCase& Case : Cases) {
@@ -176,21 +176,21 @@ TEST_F(CommandStackTest, AnEditLooksOnlyAtTheElementsItReports) {
     };
     // Gates 0 and 1 stand free; after them a chain gate 2 -> wire 3 -> gate 4 -> wire 5 ...
     const std::vector<TCase> Cases{
-        {"a wire between two free gates", [](TCanvas& C) { ASSERT_GE(Connect2Items(C, 0, 0, 1, 0), 0); }, 2,
-         0, 1, 2},
+        {"a wire between two free gates",
+         [](TCanvas& Canvas) { ASSERT_GE(Connect2Items(Canvas, 0, 0, 1, 0), 0); }, 2, 0, 1, 2},
         {"deleting a wire near the start",
-         [](TCanvas& C) {
+         [](TCanvas& Canvas) {
              AddToDeleteList(3);
-             DeleteAllWhatInDeleteList(C);
+             DeleteAllWhatInDeleteList(Canvas);
          },
          3, 1, 0, 2},
-        {"moving one gate and the wires on it", [](TCanvas& C) { Scheme[4]->MoveBy(C, -1, 5, 5); }, 3, 0, 0,
-         3},
+        {"moving one gate and the wires on it", [](TCanvas& Canvas) { Scheme[4]->MoveBy(Canvas, -1, 5, 5); },
+         3, 0, 0, 3},
         {"a wire after a removal shifted the numbers",
-         [](TCanvas& C) {
+         [](TCanvas& Canvas) {
              AddToDeleteList(3);
-             DeleteAllWhatInDeleteList(C);
-             ASSERT_GE(Connect2Items(C, 0, 0, 1, 0), 0);
+             DeleteAllWhatInDeleteList(Canvas);
+             ASSERT_GE(Connect2Items(Canvas, 0, 0, 1, 0), 0);
          },
          5, 1, 1, 4},
     };
@@ -267,23 +267,23 @@ TEST_F(CommandStackTest, BusEditsUndoAndRedoToTheExactFile) {
         {"removing a feeding wire takes its line, taps and their wires",
          [](int32_t Bus) {
              AddToDeleteList(Scheme[Bus]->Inputs[0].FromItem);
-             TNullCanvas C;
-             DeleteAllWhatInDeleteList(C);
+             TNullCanvas Canvas;
+             DeleteAllWhatInDeleteList(Canvas);
          }},
         {"joining all inputs of a gate to the bus",
          [&](int32_t Bus) {
              const int32_t G = Gate(200, 400);
-             TNullCanvas C;
-             dynamic_cast<TBus&>(*Scheme[Bus]).MouseUp(C, 0, 100, 0);
+             TNullCanvas Canvas;
+             dynamic_cast<TBus&>(*Scheme[Bus]).MouseUp(Canvas, 0, 100, 0);
              Dialogs.D.Answers = {mrYes};
              SelectedInp = 0;
-             ASSERT_EQ(dynamic_cast<TBus&>(*Scheme[Bus]).ConnectBusToInput(C, G), "Ok");
+             ASSERT_EQ(dynamic_cast<TBus&>(*Scheme[Bus]).ConnectBusToInput(Canvas, G), "Ok");
          }},
         {"dragging the bus",
          [](int32_t Bus) {
-             TNullCanvas C;
+             TNullCanvas Canvas;
              Scheme[Bus]->Selected = true;
-             Scheme[Bus]->MoveBy(C, -1, 0, 30);
+             Scheme[Bus]->MoveBy(Canvas, -1, 0, 30);
          }},
         {"drawing a new bus",
          [](int32_t) {
@@ -330,11 +330,12 @@ TEST_F(CommandStackTest, ANetKeepsItsTrainingDataThroughUndoAndRedo) {
     };
     const std::vector<TCase> Cases{
         {"moving the net",
-         [&](TCanvas& C) { Scheme[static_cast<size_t>(NetIndex())]->MoveBy(C, -1, 10, 10); }, false, false},
+         [&](TCanvas& Canvas) { Scheme[static_cast<size_t>(NetIndex())]->MoveBy(Canvas, -1, 10, 10); }, false,
+         false},
         {"deleting the net",
-         [&](TCanvas& C) {
+         [&](TCanvas& Canvas) {
              AddToDeleteList(NetIndex());
-             DeleteAllWhatInDeleteList(C);
+             DeleteAllWhatInDeleteList(Canvas);
          },
          true, false},
         {"editing the data alone (a cell of the training window)",
@@ -344,9 +345,9 @@ TEST_F(CommandStackTest, ANetKeepsItsTrainingDataThroughUndoAndRedo) {
          },
          false, false},
         {"rebuilding the net",
-         [&](TCanvas& C) {
+         [&](TCanvas& Canvas) {
              const int32_t I = NetIndex();
-             dynamic_cast<TNeuralNet&>(*Scheme[static_cast<size_t>(I)]).Rebuild(C, I, {2, 3, 1});
+             dynamic_cast<TNeuralNet&>(*Scheme[static_cast<size_t>(I)]).Rebuild(Canvas, I, {2, 3, 1});
          },
          false, true},
     };
@@ -580,11 +581,11 @@ class TRandomEdits {
     }
     // Top-level elements other than wires.
     std::vector<int32_t> Bodies() {
-        std::vector<int32_t> R;
+        std::vector<int32_t> Found;
         for (size_t I = 0; I < Scheme.size(); ++I)
             if (Scheme[I]->ParentItem < 0 && !dynamic_cast<TConnector*>(Scheme[I].get()))
-                R.push_back(static_cast<int32_t>(I));
-        return R;
+                Found.push_back(static_cast<int32_t>(I));
+        return Found;
     }
     void Wire() {
         std::vector<std::pair<int32_t, int32_t>> Outs, Ins;

@@ -205,7 +205,7 @@ void CompareWithPlainRecord(const THistoryRun& Run, unsigned Seed) {
     History.SetLength(Run.Length);
     History.SetBatch(Run.Batch);
     auto AddRandomElement = [&] {
-        const unsigned Kind = Rng() % 10;
+        const auto Kind = static_cast<unsigned>(Rng() % 10);
         if (Kind < 4) {
             auto S = std::make_unique<TOnOff>("");
             S->Position = static_cast<int32_t>(Rng() % 2);
@@ -293,7 +293,7 @@ void CompareWithPlainRecord(const THistoryRun& Run, unsigned Seed) {
                 S->Position = 1 - S->Position;
                 S->Value = Levels[Rng() % Levels.size()];
             }
-        const unsigned Edit = Rng() % 12;
+        const auto Edit = static_cast<unsigned>(Rng() % 12);
         if (Edit == 0) {
             AddRandomElement();
         } else if (Edit == 1 && Scheme.size() > 2) {

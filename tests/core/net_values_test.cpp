@@ -262,7 +262,7 @@ TEST_F(NetValuesTest, WatchingARunChangesNoneOfItsNumbers) {
             TNetValues Live = ReadNetValues(Net().NeuronsLayers);
             int Looks = 0;
             if (Watch) {
-                T.OnTestCost = [&](int32_t, double C) { Tests.push_back(C); };
+                T.OnTestCost = [&](int32_t, double Cost) { Tests.push_back(Cost); };
                 T.LiveIntervalMs = 0;
                 T.WatchShare = 1e9; // every epoch
                 T.OnLiveValues = [&] {

@@ -375,7 +375,7 @@ std::unique_ptr<TItem> AnyElement(std::mt19937& Rng) {
             G = std::make_unique<TAnd>("");
         else
             G = std::make_unique<TOr>("");
-        for (unsigned K = Rng() % 3; K > 0; --K)
+        for (auto K = static_cast<unsigned>(Rng() % 3); K > 0; --K)
             G->AddInput("");
         return G;
     }
@@ -391,7 +391,7 @@ std::unique_ptr<TItem> AnyElement(std::mt19937& Rng) {
         auto N = std::make_unique<TNode>("");
         for (unsigned K = 1 + Rng() % 2; K > 0; --K)
             N->AddInput("");
-        for (unsigned K = 1 + Rng() % 3; K > 0; --K)
+        for (auto K = static_cast<unsigned>(1 + Rng() % 3); K > 0; --K)
             N->AddOutput("");
         return N;
     }
@@ -404,7 +404,7 @@ std::unique_ptr<TItem> AnyElement(std::mt19937& Rng) {
     }
     case 7: {
         auto N = std::make_unique<TNeuron>("");
-        for (unsigned K = 1 + Rng() % 3; K > 0; --K)
+        for (auto K = static_cast<unsigned>(1 + Rng() % 3); K > 0; --K)
             N->AddInput("");
         N->ActivationFunction = static_cast<TActivationFunction>(Rng() % 3);
         N->Bias = static_cast<double>(Rng() % 5) * 0.25 - 0.5;
@@ -413,7 +413,7 @@ std::unique_ptr<TItem> AnyElement(std::mt19937& Rng) {
     }
     case 8: {
         auto G = std::make_unique<TGenerator>("");
-        G->Freq = 1 + Rng() % 5;
+        G->Freq = static_cast<double>(1 + Rng() % 5);
         return G;
     }
     case 9:
@@ -454,9 +454,9 @@ void AnyKindScheme(std::mt19937& Rng, int N) {
     for (int32_t To = 0; To < N; ++To)
         for (size_t In = 0; In < Scheme[To]->Inputs.size(); ++In)
             if (Rng() % 6) FeedFromAnywhere(Rng, To, static_cast<int32_t>(In));
-    for (unsigned Rings = Rng() % 3; Rings > 0; --Rings) {
+    for (auto Rings = static_cast<unsigned>(Rng() % 3); Rings > 0; --Rings) {
         std::vector<int32_t> Ring;
-        for (unsigned K = 2 + Rng() % 5; K > 0; --K) {
+        for (auto K = static_cast<unsigned>(2 + Rng() % 5); K > 0; --K) {
             const int32_t I = static_cast<int32_t>(Rng() % N);
             if (!Scheme[I]->Inputs.empty() && !Scheme[I]->Outputs.empty()) Ring.push_back(I);
         }

@@ -298,7 +298,7 @@ TEST_F(TrainingCellsTest, ARunIsNotReachedByChangesToTheNetsData) {
             if (!Change) return;
             TTrainingDataset& D = NetAt(N).TrainingDataset;
             for (size_t R = 0; R < D.size(); ++R)
-                D.SetInput(R, 0, 100.0 + R), D.SetOutput(R, 0, 0.5);
+                D.SetInput(R, 0, 100.0 + static_cast<double>(R)), D.SetOutput(R, 0, 0.5);
         };
         EXPECT_EQ(U.StartTraining(0.5, 5, 4), "Ok");
         return U.Costs;

@@ -166,10 +166,10 @@ TEST_F(TrainingTest, NewDataSetsKeepAFifthForTesting) {
     const struct { int32_t Rows, Training; } Loaded[] = {{1, 1}, {4, 4}, {5, 4}, {9, 8}, {10, 8}, {100, 80}};
     const int32_t N = Net({2, 3, 1});
     const std::string File = (std::filesystem::temp_directory_path() / "kelvo_training_rows.csv").string();
-    for (const auto& C : Loaded) {
+    for (const auto& Case : Loaded) {
         {
             std::ofstream F(File);
-            for (int32_t R = 0; R < C.Rows; ++R)
+            for (int32_t R = 0; R < Case.Rows; ++R)
                 F << R << ",1,,,,,0\n";
         }
         TrainingRows = 0; // every row a test row, as a window opened on no data left it
@@ -178,9 +178,9 @@ TEST_F(TrainingTest, NewDataSetsKeepAFifthForTesting) {
         std::string R;
         T.LoadData(File, R);
         ASSERT_EQ(R, "Ok");
-        EXPECT_EQ(TrainingRows, C.Training) << C.Rows << " rows";
-        EXPECT_FALSE(T.IsTestRow(C.Training));
-        EXPECT_EQ(T.IsTestRow(C.Rows), C.Training < C.Rows) << C.Rows << " rows";
+        EXPECT_EQ(TrainingRows, Case.Training) << Case.Rows << " rows";
+        EXPECT_FALSE(T.IsTestRow(Case.Training));
+        EXPECT_EQ(T.IsTestRow(Case.Rows), Case.Training < Case.Rows) << Case.Rows << " rows";
     }
     std::remove(File.c_str());
 
@@ -188,11 +188,11 @@ TEST_F(TrainingTest, NewDataSetsKeepAFifthForTesting) {
     const struct {
         int32_t Before, After;
     } Opened[] = {{0, 80}, {-3, 80}, {101, 80}, {100, 100}, {37, 37}, {1, 1}};
-    for (const auto& C : Opened) {
-        TrainingRows = C.Before;
+    for (const auto& Case : Opened) {
+        TrainingRows = Case.Before;
         T.Prepare(N);
         T.FormShow();
-        EXPECT_EQ(TrainingRows, C.After) << C.Before;
+        EXPECT_EQ(TrainingRows, Case.After) << Case.Before;
     }
 }
 
@@ -311,9 +311,9 @@ TEST_F(TrainingTest, TestRowsWithTheLargestTrainingRowCount) {
         bool Test;
     } Cases[] = {
         {INT32_MAX, 5, false}, {INT32_MAX, INT32_MAX, false}, {0, 1, true}, {3, 3, false}, {3, 4, true}};
-    for (const auto& C : Cases) {
-        TrainingRows = C.TrainingRows;
-        EXPECT_EQ(T.IsTestRow(C.Row), C.Test) << C.TrainingRows << " " << C.Row;
+    for (const auto& Case : Cases) {
+        TrainingRows = Case.TrainingRows;
+        EXPECT_EQ(T.IsTestRow(Case.Row), Case.Test) << Case.TrainingRows << " " << Case.Row;
     }
 }
 
@@ -695,9 +695,9 @@ TEST_P(BatchTest, EveryTrainingRowIsUsedOncePerEpochInOrderedBatches) {
         double S = 0;
         for (int32_t J : B)
             S += Norm[J];
-        Expected += S / B.size();
+        Expected += S / static_cast<double>(B.size());
     }
-    Expected /= P.Batches.size();
+    Expected /= static_cast<double>(P.Batches.size());
     Learn_Rate = 0; // the weights stay, so every batch's cost is known
     T.Epochs = 2;
     T.MiniBatchSize = P.Batch;

@@ -152,10 +152,10 @@ class AreaIndexGuiTest : public QObject, public TWindowFixture {
         QCOMPARE(Clicked(Beyond), -1);
         QCOMPARE(Clicked(QPoint(103, 405)), T);
         OnModal([](QWidget* W) {
-            auto* F = qobject_cast<TTextForm*>(W);
-            QVERIFY(F);
-            F->Edit1->setText("a much longer line of text");
-            QTest::mouseClick(F->OkBtn, Qt::LeftButton);
+            auto* Form = qobject_cast<TTextForm*>(W);
+            QVERIFY(Form);
+            Form->Edit1->setText("a much longer line of text");
+            QTest::mouseClick(Form->OkBtn, Qt::LeftButton);
         });
         Press(QPoint(103, 405));
         SendDoubleClick(QPoint(103, 405));

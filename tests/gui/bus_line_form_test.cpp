@@ -65,42 +65,42 @@ class BusLineFormTest : public QObject, public TWindowFixture {
     void init() { ResetSuiteWindow(); }
 
     void chooserListsAllButOneAndAnswersTheIndex() {
-        TSelectInputForm F;
-        QCOMPARE(F.windowTitle(), QString("Выбор линии"));
+        TSelectInputForm Form;
+        QCOMPARE(Form.windowTitle(), QString("Выбор линии"));
         QStringList Shown;
         OnModal([&](QWidget* W) {
-            Shown = Entries(F);
-            QCOMPARE(F.InputsBox->currentRow(), 0);
+            Shown = Entries(Form);
+            QCOMPARE(Form.InputsBox->currentRow(), 0);
             Pick(W, "2", "OkBtn");
         });
-        QVERIFY(F.Execute({"1", "2"}));
+        QVERIFY(Form.Execute({"1", "2"}));
         QCOMPARE(Shown, (QStringList{"1", "2"}));
-        QCOMPARE(F.SelectedInput(), 1);
+        QCOMPARE(Form.SelectedInput(), 1);
 
         OnModal([&](QWidget* W) { Pick(W, "3", "CancelBtn"); });
-        QVERIFY(!F.Execute({"1", "2", "3"}));
-        QCOMPARE(Entries(F), (QStringList{"1", "2", "3"}));
+        QVERIFY(!Form.Execute({"1", "2", "3"}));
+        QCOMPARE(Entries(Form), (QStringList{"1", "2", "3"}));
 
         // Return takes the first entry through the default OK button; Escape cancels.
         OnModal([&](QWidget* W) { QTest::keyClick(W, Qt::Key_Return); });
-        QVERIFY(F.Execute({"2", "3"}));
-        QCOMPARE(F.SelectedInput(), 0);
+        QVERIFY(Form.Execute({"2", "3"}));
+        QCOMPARE(Form.SelectedInput(), 0);
         OnModal([&](QWidget* W) { QTest::keyClick(W, Qt::Key_Escape); });
-        QVERIFY(!F.Execute({"1", "2", "3"}));
+        QVERIFY(!Form.Execute({"1", "2", "3"}));
 
-        QCOMPARE(F.OkBtn->geometry(), QRect(256, 16, 75, 30));
-        QCOMPARE(F.CancelBtn->geometry(), QRect(256, 56, 75, 30));
-        QCOMPARE(F.OkBtn->text(),
+        QCOMPARE(Form.OkBtn->geometry(), QRect(256, 16, 75, 30));
+        QCOMPARE(Form.CancelBtn->geometry(), QRect(256, 56, 75, 30));
+        QCOMPARE(Form.OkBtn->text(),
                  QDialogButtonBox(QDialogButtonBox::Ok).button(QDialogButtonBox::Ok)->text());
-        QCOMPARE(F.CancelBtn->text(),
+        QCOMPARE(Form.CancelBtn->text(),
                  QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text());
 
         // The list grows with the window; the buttons keep to its top right corner.
-        F.show();
-        F.resize(443, 414);
-        QTRY_COMPARE(F.width(), 443);
-        QCOMPARE(F.InputsBox->geometry(), QRect(16, 16, 324, 380));
-        QCOMPARE(F.OkBtn->pos(), QPoint(356, 16));
+        Form.show();
+        Form.resize(443, 414);
+        QTRY_COMPARE(Form.width(), 443);
+        QCOMPARE(Form.InputsBox->geometry(), QRect(16, 16, 324, 380));
+        QCOMPARE(Form.OkBtn->pos(), QPoint(356, 16));
     }
 
     void drawingABusWithTheMouse() {
@@ -151,7 +151,7 @@ class BusLineFormTest : public QObject, public TWindowFixture {
         QCOMPARE(B.Inputs.size(), size_t(2));
         QStringList Offered;
         OnModal([&](QWidget* W) {
-            if (auto* F = qobject_cast<TSelectInputForm*>(W)) Offered = Entries(*F);
+            if (auto* Form = qobject_cast<TSelectInputForm*>(W)) Offered = Entries(*Form);
             Pick(W, "1", "OkBtn");
         });
         Click(QPoint(95, 125));

@@ -58,7 +58,7 @@ void AnswerQuestion(const QString& Text, QString* Caption = nullptr, QString* Me
 // A style that answers the given platform convention for the order of dialog buttons.
 class TButtonLayoutStyle : public QProxyStyle {
   public:
-    explicit TButtonLayoutStyle(QDialogButtonBox::ButtonLayout Layout) : Layout(Layout) {}
+    explicit TButtonLayoutStyle(QDialogButtonBox::ButtonLayout TheLayout) : Layout(TheLayout) {}
     int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
                   QStyleHintReturn* Return) const override {
         if (Hint == SH_DialogButtonLayout) return Layout;

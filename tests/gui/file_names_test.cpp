@@ -71,13 +71,13 @@ class FileNamesTest : public QObject, public TWindowFixture {
 
     // The real program opens a scheme whose name is not UTF-8 and exports under such a name.
     void TheProgramOpensAndExportsUnderTheGivenBytes() {
-        const std::string Dir = Path("").toStdString();
-        const std::string Scheme = Dir + "/lab\xff\xfe.kvo", Svg = Dir + "/out\xe9.svg";
+        const std::string Folder = Path("").toStdString();
+        const std::string Scheme = Folder + "/lab\xff\xfe.kvo", Svg = Folder + "/out\xe9.svg";
         std::ofstream(Scheme, std::ios::binary) << Fixture("good.kvo");
         QCOMPARE(RunKelvo({Scheme, "--export", Svg}), 0);
         QVERIFY(std::filesystem::exists(Svg));
         std::vector<std::string> Names;
-        for (const auto& E : std::filesystem::directory_iterator(Dir))
+        for (const auto& E : std::filesystem::directory_iterator(Folder))
             Names.push_back(E.path().filename().string());
         std::sort(Names.begin(), Names.end());
         QCOMPARE(Names, (std::vector<std::string>{"lab\xff\xfe.kvo", "out\xe9.svg"}));

@@ -188,8 +188,8 @@ class UnsavedWorkTest : public QObject, public TWindowFixture {
                     QTimer::singleShot(0, B, [this, B, Answer, &OldKept] {
                         OldKept = ReadText("other.kvo");
                         // Back in the dialog, the name is given again.
-                        if (auto* D = qobject_cast<QFileDialog*>(B->parentWidget()))
-                            D->setProperty("typed", false);
+                        if (auto* Dialog = qobject_cast<QFileDialog*>(B->parentWidget()))
+                            Dialog->setProperty("typed", false);
                         Answer->click();
                     });
                 else

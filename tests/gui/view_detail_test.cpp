@@ -100,9 +100,9 @@ class ViewDetailTest : public QObject, public TWindowFixture {
     void ordinaryZoomMatchesDrawingOneByOne_data() {
         QTest::addColumn<QString>("File");
         QTest::addColumn<double>("Zoom");
-        for (const char* F : {"counter.kvo", "digits.kvo", "half_adder.kvo", "xor_net.kvo"})
+        for (const char* Name : {"counter.kvo", "digits.kvo", "half_adder.kvo", "xor_net.kvo"})
             for (double Z : {1.0, 2.0, 0.5, 0.125})
-                QTest::newRow(QString("%1 at %2").arg(F).arg(Z).toUtf8()) << QString(F) << Z;
+                QTest::newRow(QString("%1 at %2").arg(Name).arg(Z).toUtf8()) << QString(Name) << Z;
     }
     void ordinaryZoomMatchesDrawingOneByOne() {
         QFETCH(QString, File);

@@ -34,6 +34,7 @@ class TConnector : public TItem {
 
     std::string ItemType() const override { return "TConnector"; }
     int32_t Layer() const override { return LTConnectors; }
+    bool RemovedWithLinkedElement() const override { return true; }
 
     void Draw(TCanvas& Canvas) override;
     int32_t MouseOnPart(TCanvas& Canvas, int32_t MX, int32_t MY) override;

@@ -18,12 +18,19 @@ void CounterStep(TCounter& E, double C, double R, double* Out, size_t NOut, TLin
 
 class TCounter : public TItem {
   public:
+    int32_t NameLabelFontSize() const override { return 8; }
     explicit TCounter(std::string TheItemName);
     // Input C as seen in the previous pass: an edge is measured between passes.
     double PreviousCState = 0;
     int32_t Value = 0;
 
     std::string ItemType() const override { return "TCounter"; }
+    TVectorRole VectorRole() const override { return vrCountOutput; }
+    double VectorOutput() const override { return Value; }
+    void AppendPassState(std::vector<double>& S) const override {
+        S.push_back(Value);
+        S.push_back(PreviousCState);
+    }
     void Draw(TCanvas& Canvas) override;
     int32_t Width(TCanvas&) override { return CounterWidth; }
     int32_t Height(TCanvas&) override { return CounterHeight; }

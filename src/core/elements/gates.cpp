@@ -43,8 +43,8 @@ std::string TNot::GetFromString(std::string& S) {
     return ReadPinLists(S, *this);
 }
 
-TTwoInputGate::TTwoInputGate(std::string TheName, const char* Keyword, const char* Sign)
-    : TItem(std::move(TheName)), Keyword(Keyword), Sign(Sign) {
+TTwoInputGate::TTwoInputGate(std::string TheName, const char* TheKeyword, const char* TheSign)
+    : TItem(std::move(TheName)), Keyword(TheKeyword), Sign(TheSign) {
     AddInput("");
     AddInput("");
     AddOutput("");

@@ -36,6 +36,7 @@ class TNot : public TItem {
     explicit TNot(std::string TheName);
     std::string ItemType() const override { return "TNot"; }
     void Draw(TCanvas& Canvas) override;
+    int32_t NameLabelFontSize() const override { return 8; }
     int32_t Width(TCanvas&) override { return NotWidth; }
     int32_t Height(TCanvas&) override { return NotHeight; }
     TProcessState Calculate() override;
@@ -49,6 +50,7 @@ class TTwoInputGate : public TItem {
   public:
     bool Inversion = false;
     void Draw(TCanvas& Canvas) override;
+    int32_t NameLabelFontSize() const override { return 8; }
     int32_t Width(TCanvas&) override { return TwoInputGateWidth; }
     int32_t Height(TCanvas&) override {
         return std::max<int32_t>(TwoInputGateHeight, 10 * (static_cast<int32_t>(Inputs.size()) + 1));

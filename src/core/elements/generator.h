@@ -24,6 +24,7 @@ class TGenerator : public TItem {
   public:
     explicit TGenerator(std::string TheName);
     std::string ItemType() const override { return "TGenerator"; }
+    void AppendPassState(std::vector<double>& S) const override { S.push_back(T); }
 
     double Freq = 5;
     double Value = 0;

@@ -21,6 +21,15 @@ class TIndicator7 : public TItem {
     int32_t Color = 0x008000;
 
     std::string ItemType() const override { return "TIndicator7"; }
+    int32_t NameLabelFontSize() const override { return 8; }
+    TVectorRole VectorRole() const override { return vrDigitOutput; }
+    // The digit shown: inputs 0..3 as its bits.
+    double VectorOutput() const override {
+        int32_t D = 0;
+        for (size_t I = 0; I < Inputs.size() && I < 4; ++I)
+            if (Inputs[I].Value >= Logical1Bottom) D |= 1 << I;
+        return D;
+    }
     void Draw(TCanvas& Canvas) override;
     int32_t Width(TCanvas&) override { return Indicator7Width; }
     int32_t Height(TCanvas&) override { return Indicator7Height; }

@@ -15,6 +15,9 @@ class TKeyb : public TItem {
   public:
     explicit TKeyb(std::string TheName);
     std::string ItemType() const override { return "TKeyb"; }
+    TVectorRole VectorRole() const override { return vrDigitInput; }
+    TVectorInput VectorInputSettings() const override { return {static_cast<double>(Value), 0}; }
+    void SetVectorInput(const TVectorInput& S) override { Value = static_cast<int32_t>(S.Value); }
 
     int32_t Value = 0;
     std::array<std::string, 16> KeyNames;

@@ -11,6 +11,11 @@ class TLamp : public TItem {
   public:
     explicit TLamp(std::string TheName);
     std::string ItemType() const override { return "TLamp"; }
+    int32_t NameLabelFontSize() const override { return 8; }
+    TVectorRole VectorRole() const override { return vrLogicOutput; }
+    double VectorOutput() const override {
+        return Inputs.empty() || Inputs[0].Value < Logical1Bottom ? 0.0 : 1.0;
+    }
 
     int32_t Color = clRed;
     std::string Text;

@@ -370,4 +370,27 @@ std::string TNeuralNet::GetFromString(std::string& S) {
     return "Ok";
 }
 
+std::shared_ptr<const TTrainingDataset> TNeuralNet::CopyDataBeside() const {
+    if (TrainingDataset.empty()) return nullptr;
+    return std::make_shared<const TTrainingDataset>(TrainingDataset);
+}
+
+void TNeuralNet::SetDataBeside(const std::shared_ptr<const TTrainingDataset>& D) {
+    if (D)
+        TrainingDataset = *D;
+    else
+        TrainingDataset.clear();
+}
+
+void TNeuralNet::MoveDataBesideTo(TItem& Other) {
+    if (auto* Net = dynamic_cast<TNeuralNet*>(&Other)) Net->TrainingDataset = std::move(TrainingDataset);
+}
+
+bool TNeuralNet::SameDataBeside(const TTrainingDataset* D) const {
+    const TTrainingDataset None;
+    const TTrainingDataset& A = D ? *D : None;
+    if (A.size() != TrainingDataset.size()) return false;
+    return A.empty() || A == TrainingDataset;
+}
+
 } // namespace kelvo

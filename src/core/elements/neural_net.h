@@ -159,6 +159,11 @@ class TNeuralNet : public TItem {
     std::string AsString() override;
     std::string GetFromString(std::string& S) override;
     void RenumberIndices(const std::function<int32_t(int32_t)>& NewIndex) override;
+    bool KeepsDataBeside() const override { return true; }
+    std::shared_ptr<const TTrainingDataset> CopyDataBeside() const override;
+    void SetDataBeside(const std::shared_ptr<const TTrainingDataset>& D) override;
+    void MoveDataBesideTo(TItem& Other) override;
+    bool SameDataBeside(const TTrainingDataset* D) const override;
 
     // Lays out sockets, neurons and wires inside the net at index NetID (already in Scheme).
     void Build(TCanvas& Canvas, int32_t NetID, const TNeuralNetConfiguration& Configuration);

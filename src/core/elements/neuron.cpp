@@ -88,7 +88,7 @@ void TNeuron::Draw(TCanvas& Canvas) {
     Canvas.Pen.Width = 1;
     const int64_t L = CX - RW / 4, R = CX + RW / 4, T = CY - RH / 4, B = CY + RH / 4;
     auto At = [](int64_t X, int64_t Y) { return TPoint{Px(X), Px(Y)}; };
-    auto Off = [](int64_t V, double D) { return static_cast<double>(V) + D; };
+    auto Off = [](int64_t V, double By) { return static_cast<double>(V) + By; };
     auto Polyline = [&](const std::vector<TPoint>& P) {
         for (size_t I = 1; I < P.size(); ++I)
             Canvas.Line(P[I - 1].X, P[I - 1].Y, P[I].X, P[I].Y);

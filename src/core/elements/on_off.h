@@ -11,6 +11,13 @@ class TOnOff : public TItem {
   public:
     explicit TOnOff(std::string TheName);
     std::string ItemType() const override { return "TOnOff"; }
+    int32_t NameLabelFontSize() const override { return 10; }
+    TVectorRole VectorRole() const override { return vrLevelInput; }
+    TVectorInput VectorInputSettings() const override { return {Value, Position}; }
+    void SetVectorInput(const TVectorInput& S) override {
+        Value = S.Value;
+        Position = S.Position;
+    }
 
     double Value = 1;
     int32_t Position = 0;

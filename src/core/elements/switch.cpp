@@ -14,11 +14,6 @@ namespace {
 constexpr double Pi = std::numbers::pi;
 }
 
-std::string HexDigit(int32_t N) {
-    if (N > 9) return std::string(1, static_cast<char>(N + 55));
-    return IntToStr(N);
-}
-
 void OutputBits(TItem& Item, int32_t Value) {
     int32_t V = Value;
     for (TOutput& Out : Item.Outputs) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "../item.h"
+#include "../record_text.h"
 
 namespace kelvo {
 
@@ -10,7 +11,6 @@ constexpr int32_t SwitchWidth = 84, SwitchHeight = 80;
 constexpr int32_t SwitchPinNameWidth = 4;
 
 // "A" .. "F" for 10 .. 15, otherwise N in decimal.
-std::string HexDigit(int32_t N);
 
 // Outputs 1, 2, 4, 8 carry bits 0..3 of Value; an unconnected output keeps its old value.
 void OutputBits(TItem& Item, int32_t Value);
@@ -19,6 +19,9 @@ class TSwitch : public TItem {
   public:
     explicit TSwitch(std::string TheName);
     std::string ItemType() const override { return "TSwitch"; }
+    TVectorRole VectorRole() const override { return vrDigitInput; }
+    TVectorInput VectorInputSettings() const override { return {static_cast<double>(Value), 0}; }
+    void SetVectorInput(const TVectorInput& S) override { Value = static_cast<int32_t>(S.Value); }
 
     int32_t Value = 0;
 

@@ -123,8 +123,9 @@ void TTouchScreen::Draw(TCanvas& Canvas) {
         for (size_t C = 0; C < Data[R].size() && C < static_cast<size_t>(Cols > 0 ? Cols : 0); ++C) {
             Canvas.Brush.Color = Data[R][C] > 0 ? clBlack : clWhite;
             Canvas.Brush.Style = TBrushStyle::Solid;
-            Canvas.Rectangle(Px(RX + Round(CellW * C)), Px(RY + Round(CellH * R)),
-                             Px(RX + Round(CellW * (C + 1)) - 1), Px(RY + Round(CellH * (R + 1)) - 1));
+            const auto Col = static_cast<double>(C), Row = static_cast<double>(R);
+            Canvas.Rectangle(Px(RX + Round(CellW * Col)), Px(RY + Round(CellH * Row)),
+                             Px(RX + Round(CellW * (Col + 1)) - 1), Px(RY + Round(CellH * (Row + 1)) - 1));
         }
     DrawOutputs(Canvas);
 }

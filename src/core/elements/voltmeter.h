@@ -13,6 +13,9 @@ class TVoltmeter : public TItem {
     // The keyword table creates every element from a name; the voltmeter takes none.
     explicit TVoltmeter(const std::string&) : TVoltmeter() {}
     std::string ItemType() const override { return "TVoltmeter"; }
+    int32_t NameLabelFontSize() const override { return 8; }
+    TVectorRole VectorRole() const override { return vrRealOutput; }
+    double VectorOutput() const override { return Inputs.empty() ? 0.0 : Inputs[0].Value; }
 
     void Draw(TCanvas& Canvas) override;
     int32_t Width(TCanvas&) override { return VoltmeterWidth; }

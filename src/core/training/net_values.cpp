@@ -49,29 +49,30 @@ double TNetValues::LargestWeight() const {
     return M;
 }
 
-TNetValues ReadNetValues(const TNeuronsLayers& Layers, const TNeuralNet* Net) {
+TNetValues ReadNetValues(const TNeuronsLayers& NetLayers, const TNeuralNet* Net) {
     TNetValues V;
-    V.Neurons = Layers;
-    const size_t NL = Layers.size();
+    V.Neurons = NetLayers;
+    const size_t NL = NetLayers.size();
     V.Biases.resize(NL), V.Activations.resize(NL), V.Weights.resize(NL), V.Wires.resize(NL);
     for (size_t L = 0; L < NL; ++L) {
-        const size_t NK = Layers[L].size();
+        const size_t NK = NetLayers[L].size();
         V.Biases[L].assign(NK, 0), V.Activations[L].assign(NK, afLine);
         V.Weights[L].resize(NK), V.Wires[L].resize(NK);
         for (size_t K = 0; K < NK; ++K) {
-            const auto* N = dynamic_cast<const TNeuron*>(ItemAt(Layers[L][K]));
+            const auto* N = dynamic_cast<const TNeuron*>(ItemAt(NetLayers[L][K]));
             if (!N) continue;
             V.Biases[L][K] = N->Bias;
             V.Activations[L][K] = N->ActivationFunction;
             // A neuron of a later layer has one input per neuron of the layer before it.
-            const size_t Pins = L == 0 ? N->Inputs.size() : std::min(N->Inputs.size(), Layers[L - 1].size());
+            const size_t Pins =
+                L == 0 ? N->Inputs.size() : std::min(N->Inputs.size(), NetLayers[L - 1].size());
             for (size_t H = 0; H < Pins; ++H) {
                 const auto* W = dynamic_cast<const TConnector*>(ItemAt(N->Inputs[H].FromItem));
                 V.Weights[L][K].push_back(W ? W->Value : 0.0);
                 V.Wires[L][K].push_back(W ? N->Inputs[H].FromItem : -1);
             }
             if (L > 0)
-                while (V.Weights[L][K].size() < Layers[L - 1].size()) {
+                while (V.Weights[L][K].size() < NetLayers[L - 1].size()) {
                     V.Weights[L][K].push_back(0);
                     V.Wires[L][K].push_back(-1);
                 }

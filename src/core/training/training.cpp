@@ -520,16 +520,16 @@ double TFlatTrainer::Accuracy(int32_t Records, int32_t From) {
     if (From >= T) return 0;
     const size_t In = N[0], NO = N[L - 1];
     int32_t Correct = 0;
-    for (int32_t S = From; S < T; S += Batch) {
-        const int32_t Len = std::min(Batch, T - S);
-        const double* Rows = X + static_cast<size_t>(S) * In;
+    for (int32_t First = From; First < T; First += Batch) {
+        const int32_t Len = std::min(Batch, T - First);
+        const double* Rows = X + static_cast<size_t>(First) * In;
         if (UseAvx2())
             ForwardAvx2(*this, Rows, Len);
         else
             ForwardPlain(*this, Rows, Len);
         for (int32_t R = 0; R < Len; ++R)
-            Correct +=
-                OutputClass(&A[L - 1][R * NO], NO) == OutputClass(Y + static_cast<size_t>(S + R) * NO, NO);
+            Correct += OutputClass(&A[L - 1][R * NO], NO) ==
+                       OutputClass(Y + static_cast<size_t>(First + R) * NO, NO);
     }
     return static_cast<double>(Correct) / (T - From) * 100;
 }
@@ -539,15 +539,15 @@ double TFlatTrainer::TestCost(int32_t Records, int32_t From) {
     if (From >= Records) return 0;
     const size_t In = N[0], NO = N[L - 1];
     double Cost = 0;
-    for (int32_t S = From; S < Records; S += Batch) {
-        const int32_t Len = std::min(Batch, Records - S);
-        const double* Rows = X + static_cast<size_t>(S) * In;
+    for (int32_t Row0 = From; Row0 < Records; Row0 += Batch) {
+        const int32_t Len = std::min(Batch, Records - Row0);
+        const double* Rows = X + static_cast<size_t>(Row0) * In;
         if (UseAvx2())
             ForwardAvx2(*this, Rows, Len);
         else
             ForwardPlain(*this, Rows, Len);
         for (int32_t R = 0; R < Len; ++R) {
-            const double* YR = Y + static_cast<size_t>(S + R) * NO;
+            const double* YR = Y + static_cast<size_t>(Row0 + R) * NO;
             const double* AR = &A[L - 1][R * NO];
             double Sq = 0;
             for (size_t I = 0; I < NO; ++I)

@@ -60,7 +60,7 @@ std::string OutputText(int32_t I) {
 // Forces the input neurons for as long as it lives, so that every way out releases them.
 class TForcedInputs {
   public:
-    explicit TForcedInputs(TTraining& T) : T(T) { T.DisconnectInputNeurons(); }
+    explicit TForcedInputs(TTraining& Training) : T(Training) { T.DisconnectInputNeurons(); }
     ~TForcedInputs() { T.ConnectInputNeurons(); }
     TForcedInputs(const TForcedInputs&) = delete;
     TForcedInputs& operator=(const TForcedInputs&) = delete;
@@ -673,7 +673,7 @@ void TTraining::FillInputsWithBinary() {
     for (int64_t V = 0; V < (int64_t{1} << N); ++V) {
         std::vector<double> Line(N);
         for (int32_t K = 0; K < N; ++K)
-            Line[K] = (V >> (N - 1 - K)) & 1;
+            Line[K] = static_cast<double>((V >> (N - 1 - K)) & 1);
         XS.PushRow(Line.data());
     }
     for (size_t Row = 0; Row < XS.size(); ++Row) {

@@ -1,0 +1,152 @@
+#include "edit.h"
+
+#include <iostream>
+#include <utility>
+
+#include "document.h"
+#include "elements/connector.h"
+#include "pass.h"
+#include "scheme.h"
+#include "scheme_edit.h"
+
+namespace kelvo {
+
+namespace {
+// What a change of each kind invalidates.
+constexpr unsigned ReachesPlan = ekLinks | ekStructure | ekProperties;
+constexpr unsigned ReachesArea = ekLinks | ekStructure | ekGeometry | ekProperties;
+} // namespace
+
+TEdit::TEdit(std::string Caption, TUndo Undo)
+    : FDocument(CurrentDocument()), FOuter(FDocument.OpenEdit), FCaption(std::move(Caption)) {
+    FDocument.OpenEdit = this;
+    // An action opened another way (an older path that begins the stack itself) keeps its step.
+    if (!FOuter && Undo == Step) FOwnsStep = FDocument.Commands.Begin();
+    SyncPinValues();
+}
+
+TEdit::~TEdit() {
+    if (FOpen) Commit();
+}
+
+void TEdit::Reported() {
+    // A routine that reports its own change says nothing of how: its position or size may change.
+    if (TEdit* E = CurrentDocument().OpenEdit) E->FHow |= ekGeometry;
+}
+
+void TEdit::Touch(int32_t Index, unsigned How) {
+    FHow |= How;
+    if (How & ekLinks)
+        TouchLinked(Index);
+    else
+        TouchItem(Index);
+}
+
+void TEdit::TouchWithChildren(int32_t Index, unsigned How) {
+    FHow |= How;
+    kelvo::TouchWithChildren(Index);
+}
+
+void TEdit::MoveBy(TCanvas& Canvas, int32_t Index, double DX, double DY) {
+    TItem* E = ItemAt(Index);
+    if (!E) return;
+    Touch(Index, ekGeometry);
+    E->MoveBy(Canvas, -1, DX, DY);
+}
+
+void TEdit::SetPosition(int32_t Index, double X, double Y) {
+    TItem* E = ItemAt(Index);
+    if (!E) return;
+    Touch(Index, ekGeometry);
+    E->TheX = X;
+    E->TheY = Y;
+}
+
+void TEdit::SetRoute(int32_t Wire, std::vector<TSegment> Segments) {
+    auto* W = dynamic_cast<TConnector*>(ItemAt(Wire));
+    if (!W) return;
+    Touch(Wire, ekGeometry);
+    W->Segments = std::move(Segments);
+}
+
+bool TEdit::Link(int32_t From, int32_t FromOutput, int32_t To, int32_t ToInput) {
+    FHow |= ekLinks;
+    return LinkPins(From, FromOutput, To, ToInput);
+}
+
+void TEdit::SetCoefficient(int32_t Wire, double K) {
+    auto* W = dynamic_cast<TConnector*>(ItemAt(Wire));
+    if (!W) return;
+    Touch(Wire, ekProperties);
+    W->Value = K;
+}
+
+std::string TEdit::ReplaceFromRecord(int32_t Index, const std::string& Record) {
+    if (!ItemAt(Index)) return "No element " + std::to_string(Index);
+    std::string Error;
+    std::unique_ptr<TItem> Item = ItemFromRecord(Record, Error);
+    if (!Item) return Error;
+    Touch(Index, ekStructure);
+    ForgetBusInHand(Scheme[static_cast<size_t>(Index)].get());
+    Scheme[static_cast<size_t>(Index)] = std::move(Item);
+    BuildLayers();
+    BuildAllNeuronsLayers();
+    return "Ok";
+}
+
+void TEdit::SetOutputValue(int32_t Index, int32_t Output, double Value) {
+    TOutput* O = OutputAt(ItemAt(Index), Output);
+    if (!O) return;
+    Touch(Index, ekValues);
+    O->Value = Value;
+}
+
+bool TEdit::Commit(const std::string& Caption) {
+    const size_t Steps = FDocument.Commands.Size(), At = FDocument.Commands.Position();
+    Finish(true, Caption);
+    return FDocument.Commands.Size() != Steps || FDocument.Commands.Position() != At;
+}
+
+void TEdit::Cancel() {
+    Finish(false, "");
+}
+
+void TEdit::Finish(bool Keep, const std::string& Caption) {
+    if (!FOpen) return;
+    FOpen = false;
+    FDocument.OpenEdit = FOuter;
+    if (FOuter) {
+        FOuter->FHow |= FHow;
+        return;
+    }
+    TUseDocument Use(FDocument);
+    if (FHow & ReachesPlan) StructureChanged();
+    if (FHow & ReachesArea) SchemeGeometryChanged();
+    if (FHow & ekValues) PinValuesChanged();
+    TCommandStack& Stack = FDocument.Commands;
+    if (!FOwnsStep) {
+        // A change outside the history (a source switched during a run) leaves the file changed.
+        if (FHow & (ReachesArea | ekValues) & ~ekGeometry) FDocument.Changed = true;
+        return;
+    }
+    const size_t Steps = Stack.Size(), At = Stack.Position();
+    if (Keep)
+        Stack.Commit(Caption);
+    else
+        Stack.Cancel();
+    if (Stack.Size() != Steps || Stack.Position() != At) FDocument.Changed = !Stack.AtSavedPoint();
+    if (Stack.VerifyTouched) {
+        TNullCanvas None;
+        FDocument.LastEditCheck = CheckDerivedState(FCanvas ? *FCanvas : None);
+        if (FDocument.LastEditCheck != "Ok")
+            std::cerr << "kelvo: after an edit: " << FDocument.LastEditCheck << "\n";
+    }
+}
+
+std::string CheckDerivedState(TCanvas& Canvas) {
+    if (std::string R = CheckPlanStructure(); R != "Ok") return "the compiled pass: " + R;
+    if (!SchemeArea().SameAsFreshBuild(Canvas)) return "the area index differs from a fresh build";
+    return "Ok";
+}
+
+} // namespace kelvo
