@@ -444,6 +444,10 @@ void TMainForm::MovePlacingOutline(int32_t X, int32_t Y) {
 bool TMainForm::PaletteDragFilter(QObject* Button, QEvent* Event, const TKindCommand& K) {
     auto* B = qobject_cast<QPushButton*>(Button);
     if (!B || K.Command || !B->isEnabled()) return false;
+    // Only a mouse event may be taken for one.
+    const QEvent::Type T = Event->type();
+    if (T != QEvent::MouseButtonPress && T != QEvent::MouseMove && T != QEvent::MouseButtonRelease)
+        return false;
     const auto* M = static_cast<QMouseEvent*>(Event);
     switch (Event->type()) {
     case QEvent::MouseButtonPress:

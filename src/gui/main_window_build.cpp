@@ -451,8 +451,12 @@ void TMainForm::CreatePalette() {
         connect(A, &QAction::changed, B, Follow);
         connect(B, &QPushButton::clicked, A, &QAction::trigger);
         // Dragged from its button, the element is dropped where the button is released.
-        B->installEventFilter(
-            new TEventHook(B, [this, &P](QObject* O, QEvent* E) { return PaletteDragFilter(O, E, P); }));
+        B->installEventFilter(new TEventHook(B, [this, &P](QObject* O, QEvent* E) {
+            const QEvent::Type T = E->type();
+            if (T != QEvent::MouseButtonPress && T != QEvent::MouseMove && T != QEvent::MouseButtonRelease)
+                return false;
+            return PaletteDragFilter(O, E, P);
+        }));
     }
 }
 
