@@ -15,6 +15,7 @@
 #include "gui/batch_mode.h"
 #include "gui/error_message.h"
 #include "gui/export_image.h"
+#include "gui/file_names.h"
 #include "gui/file_save.h"
 #include "gui/guarded_application.h"
 #include "gui/main_window.h"
@@ -88,7 +89,7 @@ int main(int argc, char* argv[]) {
     // Parsed before the application exists: --help, --version and a bad command line need no display.
     QStringList Arguments;
     for (int I = 0; I < argc; ++I)
-        Arguments << QString::fromLocal8Bit(argv[I]);
+        Arguments << kelvo::NameToQt(argv[I]);
     QCommandLineParser Parser;
     Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption Help(QStringList{"help", "h"});
@@ -160,7 +161,7 @@ int main(int argc, char* argv[]) {
             // Without a window manager the window may never be activated: run the first activation
             // (the autoload) here, it does nothing when it has already run.
             MainForm.FormActivate();
-            if (!SchemeFile.isEmpty()) MainForm.OpenSchemeFile(SchemeFile.toStdString());
+            if (!SchemeFile.isEmpty()) MainForm.OpenSchemeFile(kelvo::NameFromQt(SchemeFile));
             if (ScreenshotFile.isEmpty()) return;
             QTimer::singleShot(200, &MainForm, [&] {
                 const QString Error = kelvo::SavePngToFile(ScreenshotFile, MainForm.grab().toImage());

@@ -1,4 +1,5 @@
 #include "file_commands.h"
+#include "gui/file_names.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -74,7 +75,7 @@ void TFileCommands::NewActionExecute() {
 }
 
 QString TFileCommands::LoadFile(const QString& File) {
-    const std::string Name = File.toStdString();
+    const std::string Name = NameFromQt(File);
     if (!QFileInfo(File).isFile())
         return QString::fromStdString(LoadScheme(Name)); // "not found", nothing else
     // Stopped first, so that the commands re-enabled below are those of a stopped simulation.
@@ -141,7 +142,7 @@ bool TFileCommands::OpenFile(const QString& File) {
     SetFileName(File);
     RememberFileOnDisk();
     if (FileUsed) FileUsed(File);
-    WriteToLog(1, "File " + File.toStdString() + " loaded", 0);
+    WriteToLog(1, "File " + NameFromQt(File) + " loaded", 0);
     return true;
 }
 
@@ -153,7 +154,7 @@ void TFileCommands::OpenActionExecute() {
 }
 
 bool TFileCommands::SaveTo(const QString& File) {
-    const std::string R = WriteSchemeFile(File.toStdString());
+    const std::string R = WriteSchemeFile(NameFromQt(File));
     if (R != "Ok") {
         ShowError(R);
         return false;

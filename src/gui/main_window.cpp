@@ -1,6 +1,7 @@
 // The main window's commands: start-up and closing, the view's services, placing elements,
 // dialogs, simulation, recent files and autosave. Its construction is in main_window_build.cpp.
 #include "main_window.h"
+#include "gui/file_names.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,6 +72,7 @@
 #include "gui/items_list.h"
 #include "gui/kind_commands.h"
 #include "gui/number_text.h"
+#include "gui/recovery.h"
 #include "gui/scheme_view.h"
 #include "gui/training_form.h"
 #include "gui/views_commands.h"
@@ -94,14 +96,13 @@ constexpr int ExtraScroll = 10;
 
 void TMainForm::SetFileName(const std::string& NewFileName) {
     TheFileName = NewFileName;
-    FileCommands.TheFileName = QString::fromStdString(NewFileName);
+    FileCommands.TheFileName = NameToQt(NewFileName);
     UpdateCaption();
 }
 
 void TMainForm::UpdateCaption() {
-    const QString Name = TheFileName.empty()
-                             ? QStringLiteral("Kelvo")
-                             : QString::fromStdString(TheFileName) + QStringLiteral(" - Kelvo");
+    const QString Name =
+        TheFileName.empty() ? QStringLiteral("Kelvo") : NameToQt(TheFileName) + QStringLiteral(" - Kelvo");
     const QString Caption = SchemeChanged ? QStringLiteral("*") + Name : Name;
     if (windowTitle() != Caption) setWindowTitle(Caption);
 }
@@ -175,7 +176,7 @@ void TMainForm::FormShow() {
     FRecentFiles.clear();
     for (int I = 1; I <= MaxRecentFiles; ++I) {
         const std::string F = IniFile->ReadString("RecentFiles", "File" + std::to_string(I), "");
-        if (!F.empty()) FRecentFiles << QString::fromStdString(F);
+        if (!F.empty()) FRecentFiles << NameToQt(F);
     }
     RebuildRecentMenu();
     {
@@ -203,7 +204,7 @@ void TMainForm::FormActivate() {
     // Set first: the error window below activates this window again when it closes.
     ProgramStarted = true;
     if (!AutoloadFile.empty()) {
-        const QString R = FileCommands.LoadFile(QString::fromStdString(AutoloadFile));
+        const QString R = FileCommands.LoadFile(NameToQt(AutoloadFile));
         if (R != "Ok") ShowError(R, emModal, emNoStopTimers);
         SchemeChanged = false;
     }
@@ -218,7 +219,7 @@ bool TMainForm::FormCloseQuery() {
 }
 
 void TMainForm::OpenSchemeFile(const std::string& File) {
-    FileCommands.OpenFile(QString::fromStdString(File));
+    FileCommands.OpenFile(NameToQt(File));
 }
 
 // ---- services of the view ----------------------------------------------------------------
@@ -776,7 +777,7 @@ void TMainForm::StoreRecentFiles() {
     const std::string R = UpdateSettingsFile([this](TMemIni& Ini) {
         for (int I = 0; I < MaxRecentFiles; ++I)
             Ini.WriteString("RecentFiles", "File" + std::to_string(I + 1),
-                            I < FRecentFiles.size() ? FRecentFiles[I].toStdString() : std::string());
+                            I < FRecentFiles.size() ? NameFromQt(FRecentFiles[I]) : std::string());
     });
     if (R != "Ok") SettingsNotWritten(R);
     RebuildRecentMenu();
@@ -808,7 +809,7 @@ QString TMainForm::RecoveryFile() const {
 }
 
 void TMainForm::RemoveRecoveryFile() {
-    QFile::remove(RecoveryFile());
+    RemoveRecovery(RecoveryFile());
 }
 
 void TMainForm::AutosaveTimerTimer() {
@@ -817,47 +818,43 @@ void TMainForm::AutosaveTimerTimer() {
         return;
     }
     QDir().mkpath(StateFolder());
-    if (const std::string R = WriteSchemeFile(RecoveryFile().toStdString()); R != "Ok")
-        WriteToLog(1, "Autosave failed: " + R, 0);
+    std::string R = WriteSchemeFile(NameFromQt(RecoveryFile()));
+    // Beside it, the file the scheme belongs to, so that a restored scheme takes its name back.
+    if (R == "Ok") R = WriteRecoveryInfo(RecoveryFile(), FileCommands.TheFileName, FSchemeFileStamp);
+    if (R != "Ok") WriteToLog(1, "Autosave failed: " + R, 0);
 }
 
 bool TMainForm::OfferRecovery() {
     // Files of runs that are still going belong to them.
-    QFileInfoList Left;
-    for (const QFileInfo& I :
-         QDir(StateFolder()).entryInfoList({QStringLiteral("recovery-*.kvo")}, QDir::Files, QDir::Time)) {
-        bool Ok = false;
-        const qint64 Pid = I.completeBaseName().mid(9).toLongLong(&Ok);
-        if (!Ok || Pid <= 0) continue;
-        const bool Alive = Pid == QCoreApplication::applicationPid() ||
-                           ::kill(static_cast<pid_t>(Pid), 0) == 0 || errno == EPERM;
-        if (!Alive) Left << I;
-    }
-    if (Left.isEmpty()) return false;
-    const QString File = Left.first().absoluteFilePath();
+    std::vector<TRecoveryEntry> Left =
+        LeftoverRecoveryFiles(StateFolder(), QCoreApplication::applicationPid());
+    if (Left.empty()) return false;
     bool Restored = false;
     // Asked over this window (the first activation may come before any window is active).
-    QMessageBox Box(QMessageBox::Question, QStringLiteral("Восстановление"),
-                    QStringLiteral("Восстановить несохранённую схему?"), QMessageBox::NoButton, this);
-    Box.setObjectName("RecoveryBox");
-    QPushButton* Yes = Box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-    Box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-    Box.setDefaultButton(Yes);
-    Box.exec();
-    if (Box.clickedButton() == Yes) {
-        const QString R = FileCommands.LoadFile(File);
-        if (R == "Ok") {
-            Restored = true;
-            SetFileName("");
-            // Not saved anywhere but the recovery file: it stays a changed scheme.
-            SchemeChanged = true;
-            AutosaveTimerTimer();
-        } else {
-            ShowError("Ошибка загрузки схемы из файла " + File + ": " + R, emModal, emNoStopTimers);
+    TRecoveryDialog Box(std::move(Left), this);
+    Box.Restore = [this, &Restored](const TRecoveryEntry& E) {
+        const QString R = FileCommands.LoadFile(E.File);
+        if (R != "Ok") {
+            // Kept, under a name no start offers again, and the user is told where.
+            const QString Bad = SetAsideBadRecovery(E.File);
+            ShowError("Ошибка загрузки схемы из файла " + E.File + ": " + R +
+                          (Bad.isEmpty() ? QString() : QStringLiteral(". Файл сохранён как ") + Bad),
+                      emModal, emNoStopTimers);
+            return false;
         }
-    }
-    for (const QFileInfo& I : Left)
-        QFile::remove(I.absoluteFilePath());
+        Restored = true;
+        // The scheme belongs to its file again, and it is still not saved there.
+        SetFileName(NameFromQt(E.SchemeFile));
+        FSchemeFileStamp = E.SchemeFileChanged ? TRecoveryStamp{} : StampOf(E.SchemeFile);
+        // Save then writes there without a question, or first asks when the file changed since.
+        FileCommands.RememberFileOnDisk();
+        if (E.SchemeFileChanged) FileCommands.OpenedStamp = TFileStamp{true};
+        SchemeChanged = true;
+        RemoveRecovery(E.File);
+        AutosaveTimerTimer();
+        return true;
+    };
+    Box.exec();
     UpdateCaption();
     return Restored;
 }

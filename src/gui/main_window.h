@@ -19,6 +19,7 @@
 #include "gui/bus_line_form.h"
 #include "gui/error_message.h"
 #include "gui/file_commands.h"
+#include "gui/recovery.h"
 
 class QAction;
 class QLabel;
@@ -176,6 +177,8 @@ class TMainForm : public QMainWindow {
         *StepAction;
     QAction *UndoAction, *RedoAction, *CutAction, *CopyAction, *PasteAction, *DuplicateAction,
         *SelectAllAction;
+    // Вид → "Показывать веса": nets' wires and neurons drawn by their weights and biases.
+    QAction* ShowWeightsAction = nullptr;
     // The context menu's paste on empty space: the fragment's top left corner at the menu's point.
     QAction* PasteHereAction;
 
@@ -273,8 +276,8 @@ class TMainForm : public QMainWindow {
     // The user's state folder for Kelvo: $XDG_STATE_HOME/kelvo, else ~/.local/state/kelvo.
     static QString StateFolder();
     void RemoveRecoveryFile();
-    // At the first activation: a recovery file left by a run that did not end normally is offered
-    // for restoring ("Восстановить несохранённую схему?"); answers whether one was restored.
+    // At the first activation: the recovery files left by runs that did not end normally are offered
+    // in a list ("Восстановить несохранённую схему?"); answers whether one was restored.
     bool OfferRecovery();
     double AutosaveMinutes = DefaultAutosaveMinutes;
     void HScrollBarChange(int Position);
@@ -305,6 +308,8 @@ class TMainForm : public QMainWindow {
     // Logs Why and, the first time in this run, tells the user that settings stay in memory.
     void SettingsNotWritten(const std::string& Why);
     bool FSettingsWarned = false;
+    // The scheme's file as it was on disk when last opened or saved (kept with the recovery file).
+    TRecoveryStamp FSchemeFileStamp;
     void OpenRecentFile(const QString& File);
     void CreateEditActions();
     // Ends a wire or bus being drawn, so that the history can move.

@@ -1,5 +1,6 @@
 // Building the main window: the actions, menus, tool bar, palette and view, and the window's
 // construction and destruction. The commands are in main_window.cpp.
+#include "gui/file_names.h"
 #include "main_window.h"
 
 #include <QAction>
@@ -48,6 +49,7 @@
 #include "core/scheme.h"
 #include "core/scheme_edit.h"
 #include "core/scheme_file.h"
+#include "core/training/weights_view.h"
 #include "gui/about_form.h"
 #include "gui/error_message.h"
 #include "gui/forms/alu_form.h"
@@ -227,7 +229,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
     SelectInputForm = new TSelectInputForm(this);
     FDialogs.SetSelectInputForm(SelectInputForm);
 
-    FileCommands.OnFileNameChanged = [this](const QString& Name) { SetFileName(Name.toStdString()); };
+    FileCommands.OnFileNameChanged = [this](const QString& Name) { SetFileName(NameFromQt(Name)); };
     FileCommands.ShowStatus = [this](const QString& Text) { ShowStatusText(Text.toStdString()); };
     FileCommands.StopRunTimer = [this] {
         if (Mode == Simulate || Timer1->isActive()) StopSimulationActionExecute();
@@ -240,6 +242,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
         RepaintView();
     };
     FileCommands.FileUsed = [this](const QString& File) {
+        FSchemeFileStamp = StampOf(File);
         AddRecentFile(File);
         // The scheme is in a file of its own now.
         RemoveRecoveryFile();
@@ -336,6 +339,14 @@ void TMainForm::CreateActions() {
     StopSimulationAction->setIcon(ToolImage(tiStop));
 
     connect(ItemsListAction, &QAction::triggered, this, [this] { ItemsList->exec(); });
+    ShowWeightsAction = MakeAction("ShowWeightsAction", "Показывать веса",
+                                   "Связи нейросети: синие — положительные веса, оранжевые — отрицательные, "
+                                   "толщина — величина веса; заливка нейрона — смещение");
+    ShowWeightsAction->setCheckable(true);
+    connect(ShowWeightsAction, &QAction::toggled, this, [this](bool On) {
+        WeightsView.Show = On;
+        RepaintView();
+    });
     connect(AboutAction, &QAction::triggered, this, [this] { AboutForm->exec(); });
     connect(TrainingAction, &QAction::triggered, this, &TMainForm::TrainingActionExecute);
     // Both act only on a selected neural net.
@@ -376,6 +387,7 @@ void TMainForm::CreateMenus() {
     View->addActions({ZoomInAction, ZoomOutAction, ZoomFitAction, ItemsListAction});
     View->addSeparator();
     View->addAction(CoordinatesAction);
+    View->addAction(ShowWeightsAction);
     QMenu* Run = menuBar()->addMenu("Моделирование");
     Run->setObjectName("SimulationMenu");
     Run->addActions({SimulateAction, StopSimulationAction, StepAction, TrainingAction});

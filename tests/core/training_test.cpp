@@ -411,7 +411,8 @@ TEST_F(TrainingTest, WeightAndBiasCommandsRecomputeTheShownRows) {
     T.OnSelectCell = [&](int32_t R, int32_t Col) { MarkedRow = R, MarkedCol = Col; };
     T.Table.SetCell(1, 2, "a b");
     T.SetBiasesTo0();
-    EXPECT_EQ(Dlg.D.Errors, (std::vector<std::string>{"Неверное значение a b"}));
+    // Where it is, counted as the data file's lines and columns (the table's row 0 is the header).
+    EXPECT_EQ(Dlg.D.Errors, (std::vector<std::string>{"Неверное значение a b (строка 3, столбец 2)"}));
     EXPECT_EQ(MarkedRow, 2);
     EXPECT_EQ(MarkedCol, 1);
 }
@@ -535,6 +536,11 @@ INSTANTIATE_TEST_SUITE_P(
         TBadFileCase{"Infinity", Fixture("training_inf.csv"), "Неверное значение inf (строка 2, столбец 1)"},
         TBadFileCase{"Overflow", Fixture("training_overflow.csv"),
                      "Неверное значение 1e400 (строка 2, столбец 7)"},
+        // File text in a message is escaped: a NUL or a terminal escape shows as \xNN.
+        TBadFileCase{"NulCell", Fixture("training_nul_cell.csv"),
+                     "Неверное значение \\x00 (строка 2, столбец 2)"},
+        TBadFileCase{"ControlCell", Fixture("training_control_cell.csv"),
+                     "Неверное значение \\x1B[2J (строка 1, столбец 2)"},
         TBadFileCase{"Folder", KELVO_FIXTURES, "Не удается прочитать файл"},
         TBadFileCase{"Device", "/dev/zero", "Не удается прочитать файл /dev/zero: это не обычный файл"},
         TBadFileCase{"Missing", "/nonexistent/none.csv", "Не удается открыть файл "}),

@@ -164,7 +164,7 @@ class TrainingFormTest : public QObject {
             QStringList Menus, Edit;
             for (QAction* A : F->MainMenu->actions())
                 Menus << A->text();
-            QCOMPARE(Menus, (QStringList{"Файл", "Правка"}));
+            QCOMPARE(Menus, (QStringList{"Файл", "Правка", "Вид"}));
             for (QAction* A : F->MainMenu->actions()[1]->menu()->actions())
                 Edit << A->text();
             QCOMPARE(Edit.size(), 5);
@@ -173,7 +173,9 @@ class TrainingFormTest : public QObject {
             for (int C = 0; C < Cols(F->NeuronsGrid); ++C)
                 Titles << F->NeuronsGrid->model()->headerData(C, Qt::Horizontal).toString();
             QCOMPARE(Titles.size(), 7);
-            QCOMPARE(Titles[5], Titles[6]);
+            // The output's two columns tell what the net computed from what the data expects.
+            QCOMPARE(Titles[5], QString("3:1 сеть"));
+            QCOMPARE(Titles[6], QString("3:1 ожидается"));
             // Hidden and computed columns cannot be edited, the computed one is silver.
             QVERIFY(Rows(F->NeuronsGrid) == 0);
             // Resizing keeps the right column at the right edge and grows the grid.
