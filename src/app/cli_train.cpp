@@ -1,4 +1,6 @@
 // kelvo-cli train: the training window's algorithm without a window.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -40,6 +42,7 @@ const TCommand Command{
         {"costs", "COSTS.csv", "write each epoch's cost to COSTS.csv"},
         {"confusion", nullptr,
          "print the test rows' confusion matrix (the training rows' when there are none)"},
+        QuietOption,
     },
     Train};
 
@@ -128,11 +131,16 @@ int Train(const TCommandLine& Line) {
     TrainingRows = Records - O.TestRows;
     T.Random = SeededRandom(O.HasSeed ? O.Seed : std::random_device{}());
     T.Init = O.Init;
-    T.OnEpoch = [](int32_t E, double Cost) {
+    // The epoch lines are the progress when they reach the terminal; when they go elsewhere, the
+    // epochs are counted on standard error.
+    TProgress Progress(TProgress::Wanted(Line) && isatty(fileno(stdout)) != 1);
+    T.OnEpoch = [&](int32_t E, double Cost) {
         std::printf("epoch %d cost %s\n", E + 1, FloatToStr(Cost).c_str());
+        Progress.Show("epoch", static_cast<uint64_t>(E + 1), static_cast<uint64_t>(O.Epochs));
     };
     const auto T0 = std::chrono::steady_clock::now();
     R = T.StartTraining(O.Rate, O.Epochs, O.Batch);
+    Progress.Done();
     const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count();
     if (R != "Ok") {
         std::fprintf(stderr, "%s\n", R.c_str());

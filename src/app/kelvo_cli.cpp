@@ -39,8 +39,8 @@ const TCommand RunCommand{
         {"vcd", "OUT.vcd", "also write the value change dump of the run, a step a pass"},
         {"probe", "NAME", "dump this named element (repeatable; default: every named element)", true},
         {"stats", nullptr,
-         "print the passes, the time and the element counts as JSON on standard\n"
-         "output; the scheme is then written only with --out"},
+         "print the passes, the time and the element counts as JSON\n"
+         "on standard output; the scheme is then written only with --out"},
         QuietOption,
     },
     Run};
@@ -159,11 +159,11 @@ int Run(const TCommandLine& Line) {
     if (Stats) PrintStats(File, Passes, Seconds);
     if (Out.empty() && !Stats) WriteScheme(std::cout);
     std::cout.flush();
-    std::fflush(stdout);
-    if (!std::cout || std::ferror(stdout)) {
+    if (!std::cout) {
         std::fprintf(stderr, "kelvo-cli: cannot write to standard output\n");
         return ExitUsage;
     }
+    if (!StandardOutputWritten()) return ExitUsage;
     if (!Out.empty())
         if (const std::string R = WriteSchemeFile(Out); R != "Ok") {
             std::fprintf(stderr, "%s\n", R.c_str());
