@@ -44,7 +44,8 @@ class UnsavedWorkTest : public QObject, public TWindowFixture {
     QString Example(const QString& Name) {
         const QString Copy = Path(Name);
         QFile::remove(Copy);
-        if (!QFile::copy(QString(KELVO_EXAMPLES) + "/" + Name, Copy)) qWarning("cannot copy %s", qPrintable(Name));
+        if (!QFile::copy(QString(KELVO_EXAMPLES) + "/" + Name, Copy))
+            qWarning("cannot copy %s", qPrintable(Name));
         QFile::setPermissions(Copy, QFile::ReadOwner | QFile::WriteOwner);
         return Copy;
     }
