@@ -6,27 +6,42 @@
 #include <string>
 #include <vector>
 
+#include "cli_commands.h"
 #include "cli_output.h"
 #include "core/elements/neural_net.h"
 #include "core/file_write.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "core/scheme_file.h"
+#include "core/training/net_values.h"
 #include "core/training/training.h"
 
 namespace kelvo::cli {
 
 namespace {
 
-constexpr int ExitOk = 0;
-constexpr int ExitUsage = 1;
-constexpr int ExitLoad = 2;
-constexpr int ExitData = 5;
+int Train(const TCommandLine& Line);
 
-int Usage(const std::string& Message) {
-    std::fprintf(stderr, "kelvo-cli: %s\n(kelvo-cli --help lists the commands)\n", Message.c_str());
-    return ExitUsage;
-}
+const TCommand Command{
+    "train",
+    "FILE.kvo DATA.csv",
+    "Train the scheme's first neural net on DATA (the last T rows are test rows) as the training\n"
+    "window does; print each epoch's cost, the time and the test accuracy; write the trained\n"
+    "scheme to TRAINED and the costs to COSTS. The same seed gives the same result. Exit code 5:\n"
+    "the data cannot be used.",
+    {
+        {"epochs", "N", "train N epochs (default 1)"},
+        {"batch", "B", "rows per weight update (default 1)"},
+        {"rate", "R", "the learning rate (default 0.25)"},
+        {"test-rows", "T", "keep the last T rows of DATA for the accuracy test (default 0)"},
+        {"seed", "S", "seed of the random numbers (default: a different one each run)"},
+        {"init", "algorithm|xavier", "how the weights start (default algorithm)"},
+        {"out", "TRAINED.kvo", "write the trained scheme to TRAINED.kvo"},
+        {"costs", "COSTS.csv", "write each epoch's cost to COSTS.csv"},
+        {"confusion", nullptr,
+         "print the test rows' confusion matrix (the training rows' when there are none)"},
+    },
+    Train};
 
 struct TOptions {
     std::string Scheme, Data, Out, CostsFile;
@@ -35,69 +50,53 @@ struct TOptions {
     bool HasSeed = false;
     uint64_t Seed = 0;
     TInitKind Init = ikAlgorithm;
+    bool Confusion = false;
 };
 
 // "Ok" or what is wrong with the command line.
-std::string ParseOptions(const std::vector<std::string>& Args, TOptions& O) {
-    for (size_t I = 0; I < Args.size(); ++I) {
-        const std::string& A = Args[I];
-        if (A.size() > 2 && A.compare(0, 2, "--") == 0) {
-            if (I + 1 >= Args.size()) return A + " needs a value";
-            const std::string& V = Args[++I];
-            auto Whole = [&](int32_t& To, int32_t Min) { return TryStrToInt(V, To) && To >= Min; };
-            if (A == "--epochs") {
-                if (!Whole(O.Epochs, 0))
-                    return "--epochs needs a whole number of 0 or more, not \"" + V + "\"";
-            } else if (A == "--batch") {
-                if (!Whole(O.Batch, 1)) return "--batch needs a whole number of 1 or more, not \"" + V + "\"";
-            } else if (A == "--test-rows") {
-                if (!Whole(O.TestRows, 0))
-                    return "--test-rows needs a whole number of 0 or more, not \"" + V + "\"";
-            } else if (A == "--rate") {
-                if (!TryStrToFloat(V, O.Rate) || !(O.Rate > 0) || O.Rate > 1e6)
-                    return "--rate needs a positive number, not \"" + V + "\"";
-            } else if (A == "--seed") {
-                try {
-                    size_t Used = 0;
-                    O.Seed = std::stoull(V, &Used);
-                    if (Used != V.size() || V[0] == '-') throw std::invalid_argument(V);
-                } catch (const std::exception&) {
-                    return "--seed needs a whole number of 0 or more, not \"" + V + "\"";
-                }
-                O.HasSeed = true;
-            } else if (A == "--init") {
-                if (V == "algorithm")
-                    O.Init = ikAlgorithm;
-                else if (V == "xavier")
-                    O.Init = ikXavier;
-                else
-                    return "--init is algorithm or xavier, not \"" + V + "\"";
-            } else if (A == "--out") {
-                if (V.empty()) return "--out needs a file name";
-                O.Out = V;
-            } else if (A == "--costs") {
-                if (V.empty()) return "--costs needs a file name";
-                O.CostsFile = V;
-            } else {
-                return "unknown option " + A;
-            }
-        } else if (O.Scheme.empty()) {
-            O.Scheme = A;
-        } else if (O.Data.empty()) {
-            O.Data = A;
-        } else {
-            return "train takes one scheme file and one data file";
-        }
-    }
-    if (O.Scheme.empty() || O.Data.empty()) return "train needs a scheme file and a data file";
+std::string ParseOptions(const TCommandLine& Line, TOptions& O) {
+    std::string E;
+    if (!WholeValue(Line, "epochs", 0, O.Epochs, E) || !WholeValue(Line, "batch", 1, O.Batch, E) ||
+        !WholeValue(Line, "test-rows", 0, O.TestRows, E) || !NumberValue(Line, "rate", 0, false, O.Rate, E) ||
+        !WholeValue64(Line, "seed", O.Seed, E) || !FileValue(Line, "out", O.Out, E) ||
+        !FileValue(Line, "costs", O.CostsFile, E))
+        return E;
+    if (O.Rate > 1e6) return "--rate needs a positive number, not \"" + Line.Value("rate") + "\"";
+    O.HasSeed = Line.Has("seed");
+    O.Confusion = Line.Has("confusion");
+    const std::string Init = Line.Value("init", "algorithm");
+    if (Init == "algorithm")
+        O.Init = ikAlgorithm;
+    else if (Init == "xavier")
+        O.Init = ikXavier;
+    else
+        return "--init is algorithm or xavier, not \"" + Init + "\"";
+    if (Line.Operands.size() > 2) return "train takes one scheme file and one data file";
+    if (Line.Operands.size() < 2) return "train needs a scheme file and a data file";
+    O.Scheme = Line.Operands[0];
+    O.Data = Line.Operands[1];
     return "Ok";
 }
 
-} // namespace
+// The trained scheme's confusion matrix of the test rows (of the training rows when there are none).
+void PrintConfusion(int32_t NetID, int32_t Records, int32_t TestRows) {
+    const auto* Net = dynamic_cast<const TNeuralNet*>(ItemAt(NetID));
+    if (!Net) return;
+    TConfusion C;
+    const int32_t From = TestRows > 0 ? Records - TestRows : 0;
+    const std::string R = ComputeConfusion(ReadNetValues(Net->NeuronsLayers, Net), Net->TrainingDataset,
+                                           static_cast<size_t>(From), static_cast<size_t>(Records), C);
+    if (R != "Ok") {
+        std::printf("confusion: %s\n", R.c_str());
+        return;
+    }
+    std::printf("%s rows %d to %d\n%s", TestRows > 0 ? "test" : "training (no test rows)", From + 1, Records,
+                ConfusionText(C).c_str());
+}
 
-int Train(const std::vector<std::string>& Args) {
+int Train(const TCommandLine& Line) {
     TOptions O;
-    if (const std::string R = ParseOptions(Args, O); R != "Ok") return Usage(R);
+    if (const std::string R = ParseOptions(Line, O); R != "Ok") return UsageError(R, &Command);
 
     if (const std::string R = LoadScheme(O.Scheme); R != "Ok") {
         std::fprintf(stderr, "%s\n", R.c_str());
@@ -107,7 +106,7 @@ int Train(const std::vector<std::string>& Args) {
     for (size_t I = 0; I < Scheme.size() && NetID < 0; ++I)
         if (dynamic_cast<TNeuralNet*>(Scheme[I].get())) NetID = static_cast<int32_t>(I);
     if (NetID < 0) {
-        std::fprintf(stderr, "В схеме %s нет нейросети\n", O.Scheme.c_str());
+        std::fprintf(stderr, "kelvo-cli: the scheme %s has no neural net\n", O.Scheme.c_str());
         return ExitLoad;
     }
 
@@ -122,7 +121,8 @@ int Train(const std::vector<std::string>& Args) {
     }
     const auto Records = static_cast<int32_t>(T.NeuralNet()->TrainingDataset.size());
     if (O.TestRows > Records) {
-        std::fprintf(stderr, "Тестовых строк %d, а в файле всего %d\n", O.TestRows, Records);
+        std::fprintf(stderr, "kelvo-cli: %d test rows asked for, but the data has only %d rows\n", O.TestRows,
+                     Records);
         return ExitData;
     }
     TrainingRows = Records - O.TestRows;
@@ -147,6 +147,7 @@ int Train(const std::vector<std::string>& Args) {
             P == std::string::npos ? "" : T.FinishedMessage.substr(P + std::string("Точность: ").size());
         std::printf("accuracy %s on %d test rows\n", Acc.c_str(), O.TestRows);
     }
+    if (O.Confusion) PrintConfusion(NetID, Records, O.TestRows);
     std::fflush(stdout);
 
     std::string Written = "Ok";
@@ -163,6 +164,12 @@ int Train(const std::vector<std::string>& Args) {
     }
     // The files are written whatever became of the report; a lost report is still a failure.
     return StandardOutputWritten() ? ExitOk : ExitUsage;
+}
+
+} // namespace
+
+const TCommand& TrainCommand() {
+    return Command;
 }
 
 } // namespace kelvo::cli

@@ -1,92 +1,123 @@
 // kelvo-cli: the simulator without a screen, for batch checks, scripts and tests.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <functional>
 #include <iostream>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "cli_test.h"
+#include "cli_commands.h"
+#include "cli_options.h"
+#include "cli_output.h"
 #include "core/document.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "core/scheme_file.h"
 #include "core/vcd.h"
+#include "support/app_version.h"
 #include "support/file_write.h"
 
 using namespace kelvo;
-
-namespace kelvo::cli {
-int Train(const std::vector<std::string>& Args); // cli_train.cpp
-}
+using namespace kelvo::cli;
 
 namespace {
 
-constexpr int ExitOk = 0;
-constexpr int ExitUsage = 1;
-constexpr int ExitLoad = 2;
-constexpr int ExitSimulation = 3;
-constexpr int ExitInternal = 6;
+int Run(const TCommandLine& Line);
 
-struct TCommand {
-    const char* Name;
-    const char* Synopsis;
-    const char* Description;
-    std::function<int(const std::vector<std::string>& Args)> Run;
-};
+const TCommand RunCommand{
+    "run",
+    "FILE.kvo",
+    "Load FILE, reset every element, run N simulation passes and write the scheme with every pin\n"
+    "value to OUT, or to standard output.",
+    {
+        {"passes", "N", "run N passes (default 1; 0 only loads the file and writes it back)"},
+        {"out", "OUT.kvo", "write the scheme to OUT.kvo instead of standard output"},
+        {"vcd", "OUT.vcd", "also write the value change dump of the run, a step a pass"},
+        {"probe", "NAME", "dump this named element (repeatable; default: every named element)", true},
+        {"stats", nullptr,
+         "print the passes, the time and the element counts as JSON on standard\n"
+         "output; the scheme is then written only with --out"},
+        QuietOption,
+    },
+    Run};
 
-const std::vector<TCommand>& Commands();
+// Every command, in the order the help lists them.
+const std::vector<const TCommand*>& Commands() {
+    static const std::vector<const TCommand*> Table{&RunCommand, &TestCommand(), &TrainCommand()};
+    return Table;
+}
 
 void PrintHelp(std::FILE* Out) {
-    std::fprintf(Out, "Usage: kelvo-cli COMMAND [ARGUMENTS]\n\nCommands:\n");
-    for (const TCommand& C : Commands())
-        std::fprintf(Out, "  %s\n      %s\n", C.Synopsis, C.Description);
+    std::fprintf(Out,
+                 "Usage: kelvo-cli COMMAND ARGUMENTS [OPTIONS]\n"
+                 "       kelvo-cli COMMAND --help\n"
+                 "       kelvo-cli --help | --version\n\n"
+                 "Options take their value as --name VALUE or --name=VALUE, before or after the files.\n\n"
+                 "Commands:\n");
+    for (const TCommand* C : Commands()) {
+        std::string Help = CommandHelp(*C);
+        // The command's own help without its first line, indented under the command.
+        std::fprintf(Out, "  %s %s\n", C->Name, C->Operands);
+        Help = Help.substr(Help.find("\n\n") + 2);
+        size_t From = 0;
+        while (From < Help.size()) {
+            const size_t End = Help.find('\n', From);
+            const std::string L = Help.substr(From, End - From);
+            if (!L.empty() && L != "Options:") std::fprintf(Out, "    %s\n", L.c_str());
+            From = End == std::string::npos ? Help.size() : End + 1;
+        }
+        std::fprintf(Out, "\n");
+    }
     std::fprintf(
-        Out, "  --help\n      Show this text.\n\n"
+        Out, "  --help, -h                show this text\n"
+             "  --version                 show the version and the licence\n\n"
              "Exit codes: 0 success, 1 bad command line or the output could not be written,\n"
              "2 the scheme file did not load, 3 a simulation pass failed, 4 a test row failed (test),\n"
              "5 the training data cannot be used (train), 6 out of memory or another internal failure.\n");
 }
 
-int Usage(const std::string& Message) {
-    std::fprintf(stderr, "kelvo-cli: %s\n\n", Message.c_str());
-    PrintHelp(stderr);
-    return ExitUsage;
+void PrintVersion() {
+    std::printf("kelvo-cli (Kelvo) %s\n"
+                "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                "This is free software: you are free to change and redistribute it.\n"
+                "There is NO WARRANTY, to the extent permitted by law.\n",
+                AppVersionString().c_str());
 }
 
-int Run(const std::vector<std::string>& Args) {
-    std::string File, Out, Vcd;
-    std::vector<std::string> Probes;
-    int32_t Passes = 1;
-    for (size_t I = 0; I < Args.size(); ++I) {
-        const std::string& A = Args[I];
-        if (A == "--passes" || A == "--out" || A == "--vcd" || A == "--probe") {
-            if (I + 1 >= Args.size()) return Usage(A + " needs a value");
-            const std::string& V = Args[++I];
-            if (A == "--vcd") {
-                Vcd = V;
-            } else if (A == "--probe") {
-                Probes.push_back(V);
-            } else if (A == "--out") {
-                // An empty name is a mistake, not a request for standard output.
-                if (V.empty()) return Usage("--out needs a file name");
-                Out = V;
-            } else if (!TryStrToInt(V, Passes) || Passes < 0) {
-                return Usage("--passes needs a whole number of 0 or more, not \"" + V + "\"");
-            }
-        } else if (!A.empty() && A[0] == '-' && A != "-") {
-            return Usage("unknown option " + A);
-        } else if (File.empty()) {
-            File = A;
-        } else {
-            return Usage("more than one scheme file given");
-        }
+void PrintStats(const std::string& File, int32_t Passes, double Seconds) {
+    std::map<std::string, int64_t> Kinds;
+    int64_t Elements = 0;
+    for (const auto& Item : Scheme)
+        if (Item) ++Kinds[Item->ItemType()], ++Elements;
+    std::string S = "{\"scheme\": " + JsonString(File) + ", \"passes\": " + std::to_string(Passes) +
+                    ", \"seconds\": " + JsonNumber(Seconds) +
+                    ", \"passes_per_second\": " + JsonNumber(Seconds > 0 ? Passes / Seconds : 0) +
+                    ", \"elements\": " + std::to_string(Elements) + ", \"kinds\": {";
+    bool First = true;
+    for (const auto& [Kind, Count] : Kinds) {
+        S += (First ? "" : ", ") + JsonString(Kind) + ": " + std::to_string(Count);
+        First = false;
     }
-    if (File.empty()) return Usage("run needs a scheme file");
-    if (Vcd.empty() && !Probes.empty()) return Usage("--probe needs --vcd");
+    S += "}}\n";
+    std::fputs(S.c_str(), stdout);
+}
+
+int Run(const TCommandLine& Line) {
+    std::string Out, Vcd, E;
+    int32_t Passes = 1;
+    if (!WholeValue(Line, "passes", 0, Passes, E) || !FileValue(Line, "out", Out, E) ||
+        !FileValue(Line, "vcd", Vcd, E))
+        return UsageError(E, &RunCommand);
+    const std::vector<std::string> Probes = Line.All("probe");
+    if (Line.Operands.empty()) return UsageError("run needs a scheme file", &RunCommand);
+    if (Line.Operands.size() > 1) return UsageError("more than one scheme file given", &RunCommand);
+    if (Vcd.empty() && !Probes.empty()) return UsageError("--probe needs --vcd", &RunCommand);
+    const std::string& File = Line.Operands[0];
+    const bool Stats = Line.Has("stats");
 
     // The run works on a document of its own.
     TDocument Document;
@@ -98,64 +129,47 @@ int Run(const std::vector<std::string>& Args) {
     }
     std::vector<TSignal> Signals;
     if (!Vcd.empty()) {
-        if (R = FindSignals(Probes, Signals); R != "Ok") return Usage(R);
+        if (R = FindSignals(Probes, Signals); R != "Ok") return UsageError(R, &RunCommand);
         Document.History.SetLength(
             static_cast<uint32_t>(std::max<int32_t>(Passes, 1))); // the whole run goes into the dump
         Document.History.Clear();
     } else {
         Document.History.SetLength(0);
     }
+    TProgress Progress(TProgress::Wanted(Line));
+    const auto T0 = std::chrono::steady_clock::now();
     if (Passes > 0) StartProcess(); // 0 passes writes back exactly what was loaded
     for (int32_t Pass = 1; Pass <= Passes; ++Pass) {
+        Progress.Show("pass", static_cast<uint64_t>(Pass - 1), static_cast<uint64_t>(Passes));
         ClearProcessedFlags();
         if (ProcessItemsDeferred() == psError) {
-            std::fprintf(stderr, "Ошибка моделирования: проход %d\n", Pass);
+            Progress.Done();
+            std::fprintf(stderr, "kelvo-cli: simulation error in pass %d\n", Pass);
             return ExitSimulation;
         }
     }
+    const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count();
+    Progress.Done();
     if (const std::string R =
             Vcd.empty() ? "Ok" : WriteVcdFile(Vcd, Signals, 0, static_cast<uint32_t>(Passes));
         R != "Ok") {
         std::fprintf(stderr, "%s\n", R.c_str());
         return ExitUsage;
     }
-    if (Out.empty()) {
-        WriteScheme(std::cout);
-        std::cout.flush();
-        if (!std::cout) {
-            std::fprintf(stderr, "kelvo-cli: cannot write to standard output\n");
-            return ExitUsage;
-        }
-        return ExitOk;
-    }
-    if (const std::string R = WriteSchemeFile(Out); R != "Ok") {
-        std::fprintf(stderr, "%s\n", R.c_str());
+    if (Stats) PrintStats(File, Passes, Seconds);
+    if (Out.empty() && !Stats) WriteScheme(std::cout);
+    std::cout.flush();
+    std::fflush(stdout);
+    if (!std::cout || std::ferror(stdout)) {
+        std::fprintf(stderr, "kelvo-cli: cannot write to standard output\n");
         return ExitUsage;
     }
+    if (!Out.empty())
+        if (const std::string R = WriteSchemeFile(Out); R != "Ok") {
+            std::fprintf(stderr, "%s\n", R.c_str());
+            return ExitUsage;
+        }
     return ExitOk;
-}
-
-const std::vector<TCommand>& Commands() {
-    static const std::vector<TCommand> Table{
-        {"run", "run FILE.kvo [--passes N] [--out OUT.kvo] [--vcd OUT.vcd [--probe NAME]...]",
-         "Load FILE, reset every element, run N simulation passes (default 1; 0 just loads) and write\n"
-         "      the scheme with every pin value to OUT, or to standard output. --vcd also writes the\n"
-         "      value change dump of the probed elements (every named element by default), a step a pass.",
-         Run},
-        {"test", "test FILE.kvo VECTORS.csv [--limit N] [--tolerance T]",
-         "Check FILE against a table of test vectors; print every failing row and a summary. Exit 0\n"
-         "      when all rows pass, 4 when any fails (1 for a table that cannot be used).",
-         TestVectorsCommand},
-        {"train",
-         "train FILE.kvo DATA.csv [--epochs N] [--batch B] [--rate R] [--test-rows T] [--seed S] [--init "
-         "algorithm|xavier] [--out TRAINED.kvo] [--costs COSTS.csv]",
-         "Train the scheme's first neural net on DATA (the last T rows are test rows) as the training\n"
-         "      window does; print each epoch's cost, the time and the test accuracy; write the trained\n"
-         "      scheme to TRAINED and the costs to COSTS. The same seed gives the same result. Exit code 5:\n"
-         "      the data cannot be used.",
-         cli::Train},
-    };
-    return Table;
 }
 
 } // namespace
@@ -163,22 +177,28 @@ const std::vector<TCommand>& Commands() {
 int main(int argc, char* argv[]) {
     IgnoreFileSizeSignal(); // a write cut by the file-size limit ends with a message
     std::vector<std::string> Args(argv + 1, argv + argc);
-    if (Args.empty()) return Usage("no command given");
+    if (Args.empty()) return UsageError("no command given");
+    // The texts too must reach standard output.
     if (Args[0] == "--help" || Args[0] == "-h" || Args[0] == "help") {
         PrintHelp(stdout);
-        return ExitOk;
+        return cli::StandardOutputWritten() ? ExitOk : ExitUsage;
     }
-    for (const TCommand& C : Commands())
-        if (Args[0] == C.Name) {
-            std::vector<std::string> Rest(Args.begin() + 1, Args.end());
-            for (const std::string& A : Rest)
-                if (A == "--help") {
-                    PrintHelp(stdout);
-                    return ExitOk;
-                }
+    if (Args[0] == "--version") {
+        PrintVersion();
+        return cli::StandardOutputWritten() ? ExitOk : ExitUsage;
+    }
+    for (const TCommand* C : Commands())
+        if (Args[0] == C->Name) {
+            TCommandLine Line;
+            if (const std::string R = ParseCommandLine(*C, {Args.begin() + 1, Args.end()}, Line); R != "Ok")
+                return UsageError(R, C);
+            if (Line.Has("help")) {
+                std::fputs(CommandHelp(*C).c_str(), stdout);
+                return cli::StandardOutputWritten() ? ExitOk : ExitUsage;
+            }
             // Whatever escapes (memory exhausted...) ends with a message, never with an abort.
             try {
-                return C.Run(Rest);
+                return C->Run(Line);
             } catch (const std::bad_alloc&) {
                 std::fprintf(stderr, "kelvo-cli: out of memory\n");
             } catch (const std::exception& E) {
@@ -186,5 +206,6 @@ int main(int argc, char* argv[]) {
             }
             return ExitInternal;
         }
-    return Usage("unknown command " + Args[0]);
+    if (!Args[0].empty() && Args[0][0] == '-') return UsageError("unknown option " + Args[0]);
+    return UsageError("unknown command " + Args[0]);
 }

@@ -1,5 +1,7 @@
 // The Kelvo editor.
 #include <QApplication>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QIcon>
 #include <QLocale>
 #include <QPixmap>
@@ -7,7 +9,7 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <cstring>
+#include <utility>
 
 #include "core/scheme_file.h"
 #include "gui/batch_mode.h"
@@ -18,6 +20,7 @@
 #include "gui/guarded_application.h"
 #include "gui/main_window.h"
 #include "gui/number_text.h"
+#include "support/app_version.h"
 #include "support/file_write.h"
 
 namespace {
@@ -25,6 +28,9 @@ namespace {
 void PrintUsage(std::FILE* Out) {
     std::fprintf(Out, "Usage: kelvo [--screenshot IMAGE.png] [FILE.kvo]\n"
                       "       kelvo FILE.kvo --export OUT.svg|OUT.png|OUT.pdf\n"
+                      "       kelvo --help | --version\n"
+                      "\n"
+                      "Options take their value as --name VALUE or --name=VALUE.\n"
                       "\n"
                       "  FILE.kvo               open this scheme once the window is up\n"
                       "  --screenshot IMAGE.png save an image of the window to IMAGE.png and quit;\n"
@@ -32,7 +38,11 @@ void PrintUsage(std::FILE* Out) {
                       "                         error and the log, and the exit code is 1\n"
                       "  --export OUT           write a picture of FILE.kvo (SVG, PNG or PDF, by the\n"
                       "                         name's ending) without a window and quit\n"
-                      "  --help                 show this text\n");
+                      "  --help, -h             show this text\n"
+                      "  --version              show the version and the licence\n"
+                      "\n"
+                      "Exit codes: 0 success, 1 bad command line or a failure, 2 the scheme for --export\n"
+                      "did not load.\n");
 }
 
 // Neither an X nor a Wayland display is named, nor a Qt platform.
@@ -42,38 +52,91 @@ bool NoDisplay() {
     return true;
 }
 
+void PrintVersion() {
+    std::printf("kelvo (Kelvo) %s\n"
+                "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                "This is free software: you are free to change and redistribute it.\n"
+                "There is NO WARRANTY, to the extent permitted by law.\n",
+                kelvo::AppVersionString().c_str());
+}
+
+// 0 when what was printed reached standard output; else 1, saying so.
+int PrintedAnswer() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "kelvo: cannot write to standard output\n");
+    return 1;
+}
+
+int UsageError(const QString& Message) {
+    std::fprintf(stderr, "kelvo: %s\n(kelvo --help shows the usage)\n", Message.toLocal8Bit().constData());
+    return 1;
+}
+
+// The options of Qt's own that QApplication takes off the command line after this parse; known here
+// so that `kelvo -style fusion FILE.kvo` is not refused.
+const char* const QtValueOptions[] = {"platform",        "platformpluginpath",
+                                      "platformtheme",   "plugin",
+                                      "qwindowgeometry", "qwindowicon",
+                                      "qwindowtitle",    "display",
+                                      "geometry",        "style",
+                                      "stylesheet",      "session",
+                                      "qmljsdebugger"};
+const char* const QtSwitches[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Answered before the application exists: it needs no display.
-    for (int I = 1; I < argc; ++I) {
-        if (std::strcmp(argv[I], "--") == 0) break;
-        if (std::strcmp(argv[I], "--help") == 0 || std::strcmp(argv[I], "-h") == 0) {
-            PrintUsage(stdout);
-            return 0;
-        }
+    // Parsed before the application exists: --help, --version and a bad command line need no display.
+    QStringList Arguments;
+    for (int I = 0; I < argc; ++I)
+        Arguments << kelvo::NameToQt(argv[I]); // every byte of a file name kept
+    QCommandLineParser Parser;
+    Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption Help(QStringList{"help", "h"});
+    const QCommandLineOption Version(QStringLiteral("version"));
+    const QCommandLineOption Screenshot(QStringLiteral("screenshot"), QString(), QStringLiteral("IMAGE.png"));
+    const QCommandLineOption Export(QStringLiteral("export"), QString(), QStringLiteral("OUT"));
+    Parser.addOptions({Help, Version, Screenshot, Export});
+    for (const char* Name : QtValueOptions) {
+        QCommandLineOption O(QString::fromLatin1(Name), QString(), QStringLiteral("VALUE"));
+        O.setFlags(QCommandLineOption::HiddenFromHelp);
+        Parser.addOption(O);
     }
-
+    for (const char* Name : QtSwitches) {
+        QCommandLineOption O(QString::fromLatin1(Name));
+        O.setFlags(QCommandLineOption::HiddenFromHelp);
+        Parser.addOption(O);
+    }
+    if (!Parser.parse(Arguments)) {
+        // --help wins over a fault elsewhere on the line, as before.
+        if (Arguments.contains("--help") || Arguments.contains("-h")) {
+            PrintUsage(stdout);
+            return PrintedAnswer();
+        }
+        return UsageError(Parser.errorText());
+    }
+    if (Parser.isSet(Help)) {
+        PrintUsage(stdout);
+        return PrintedAnswer();
+    }
+    if (Parser.isSet(Version)) {
+        PrintVersion();
+        return PrintedAnswer();
+    }
+    const QStringList Files = Parser.positionalArguments();
+    if (Files.size() > 1) return UsageError(QStringLiteral("more than one scheme file given"));
     // --screenshot FILE: start up, save an image of the window to FILE and quit (for checks without a
     // screen). A scheme file named on the command line is opened once the window is up.
     // --export OUT: the picture of FILE without any window.
-    QString ScreenshotFile, SchemeFile, ExportFile;
-    bool UsageError = false;
-    for (int I = 1; I < argc && !UsageError; ++I) {
-        const QString A = kelvo::NameToQt(argv[I]);
-        if (A == QStringLiteral("--screenshot") && I + 1 < argc)
-            ScreenshotFile = kelvo::NameToQt(argv[++I]);
-        else if (A == QStringLiteral("--export") && I + 1 < argc)
-            ExportFile = kelvo::NameToQt(argv[++I]);
-        else if (!A.startsWith(QStringLiteral("-")) && SchemeFile.isEmpty())
-            SchemeFile = A;
-        else
-            UsageError = true;
-    }
-    if (UsageError || (!ScreenshotFile.isNull() && ScreenshotFile.isEmpty()) ||
-        (!ExportFile.isNull() && ExportFile.isEmpty())) {
-        PrintUsage(stderr);
-        return 2;
+    const QString SchemeFile = Files.isEmpty() ? QString() : Files[0];
+    QString ScreenshotFile, ExportFile;
+    for (const auto& [Option, To] :
+         {std::pair{&Screenshot, &ScreenshotFile}, std::pair{&Export, &ExportFile}}) {
+        if (!Parser.isSet(*Option)) continue;
+        if (Parser.values(*Option).size() > 1)
+            return UsageError("--" + Option->names()[0] + " is given more than once");
+        *To = Parser.value(*Option);
+        if (To->isEmpty()) return UsageError("--" + Option->names()[0] + " needs a file name");
     }
     // Nobody is at the screen to close a box: every message goes to standard error instead.
     kelvo::SetBatchMode(!ScreenshotFile.isEmpty() || !ExportFile.isEmpty());

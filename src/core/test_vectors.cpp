@@ -389,6 +389,8 @@ TVectorReport RunVectorTable(const TVectorTable& Table, const TVectorOptions& Op
             ClearProcessedFlags();
             if (ProcessItems() == psError) {
                 Report.Error = "Ошибка моделирования: " + LineRef(Result.Line) + ", проход " + IntToStr(P);
+                Report.ErrorLine = Result.Line;
+                Report.ErrorPass = P;
                 break;
             }
             Result.Passes = P;

@@ -67,6 +67,9 @@ struct TVectorReport {
     int32_t Failed = 0;
     // Empty, or the message of a simulation pass that failed (the run stops there).
     std::string Error;
+    // Where that pass failed: the row's line in the table and the pass within the row (0: stopped).
+    int32_t ErrorLine = 0;
+    int32_t ErrorPass = 0;
 };
 
 // Splits the text into rows of cells (lines end at LF, CR LF or a lone CR; commas, or semicolons when

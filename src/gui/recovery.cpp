@@ -40,7 +40,7 @@ QString SizeText(int64_t Bytes) {
 
 } // namespace
 
-TFileStamp StampOf(const QString& File) {
+TRecoveryStamp RecoveryStampOf(const QString& File) {
     struct stat St {};
     if (::stat(NameFromQt(File).c_str(), &St) != 0) return {};
     return {static_cast<int64_t>(St.st_size),
@@ -69,7 +69,7 @@ QString RecoveryInfoFile(const QString& RecoveryFile) {
 }
 
 std::string WriteRecoveryInfo(const QString& RecoveryFile, const QString& SchemeFile,
-                              const TFileStamp& Stamp) {
+                              const TRecoveryStamp& Stamp) {
     // The name's bytes as the file system has them, whatever their encoding.
     const std::string Name = NameFromQt(SchemeFile);
     return WriteFileAtomically(NameFromQt(RecoveryInfoFile(RecoveryFile)), "Не удалось записать файл ",
@@ -103,8 +103,8 @@ std::vector<TRecoveryEntry> LeftoverRecoveryFiles(const QString& Folder, int64_t
                     const auto [End, Ec] = std::from_chars(S.data(), S.data() + S.size(), V);
                     return Ec == std::errc() && End == S.data() + S.size() ? V : int64_t(-2);
                 };
-                const TFileStamp Then{Number("Size"), Number("MTimeNs")};
-                E.SchemeFileChanged = StampOf(E.SchemeFile) != Then;
+                const TRecoveryStamp Then{Number("Size"), Number("MTimeNs")};
+                E.SchemeFileChanged = RecoveryStampOf(E.SchemeFile) != Then;
             }
         }
         Left.push_back(std::move(E));

@@ -18,12 +18,12 @@ class QPushButton;
 namespace kelvo {
 
 // What identifies a file's content on disk: its size and modification time (0, 0 when missing).
-struct TFileStamp {
+struct TRecoveryStamp {
     int64_t Size = -1;
     int64_t MTimeNs = 0;
-    bool operator==(const TFileStamp&) const = default;
+    bool operator==(const TRecoveryStamp&) const = default;
 };
-TFileStamp StampOf(const QString& File);
+TRecoveryStamp RecoveryStampOf(const QString& File);
 
 // The process id in a recovery file's name "recovery-DIGITS.kvo"; false for any other name. A
 // number no process can have (0, or beyond the system's largest process id) gives Pid -1.
@@ -33,7 +33,7 @@ bool ParseRecoveryName(const QString& Name, int64_t& Pid);
 // stamp that file had when the scheme was last opened from it or saved to it.
 QString RecoveryInfoFile(const QString& RecoveryFile);
 std::string WriteRecoveryInfo(const QString& RecoveryFile, const QString& SchemeFile,
-                              const TFileStamp& Stamp);
+                              const TRecoveryStamp& Stamp);
 
 struct TRecoveryEntry {
     QString File;                   // the recovery file

@@ -11,4 +11,4 @@ kelvo_cli_test(indicators_all_seven_passes 0 ARGS run ${IND} --passes 7
   STDOUT "Counter \"cnt\": [^\r]*Outputs:\\(\"1\", 1, 3, 0\\), \\(\"2\", 1, 3, 1\\), \\(\"4\", 0, 3, 2\\), \\(\"8\", 0, 3, 3\\)")
 # Division by zero stops the run in its first pass.
 kelvo_cli_test(alu_division_by_zero 3 ARGS run ${KELVO_FIXTURES}/alu_div_zero.kvo --passes 3 STDOUT "^$"
-  STDERR "^Ошибка моделирования: проход 1\n$")
+  STDERR "^kelvo-cli: simulation error in pass 1\n$")

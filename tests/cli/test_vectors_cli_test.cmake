@@ -5,32 +5,32 @@ set(VEC_DIR ${CMAKE_CURRENT_BINARY_DIR}/vectors)
 
 # The shipped examples pass.
 kelvo_cli_test(vectors_half_adder_example 0 ARGS test ${EX}/half_adder.kvo ${EX}/half_adder.vectors.csv
-  STDOUT "^Строк проверено: 4, верно: 4, с ошибками: 0\n$")
+  STDOUT "^Rows checked: 4, passed: 4, failed: 0\n$")
 kelvo_cli_test(vectors_counter_example 0 ARGS test ${EX}/counter.kvo ${EX}/counter.vectors.csv
-  STDOUT "^Строк проверено: 8, верно: 8, с ошибками: 0\n$")
+  STDOUT "^Rows checked: 8, passed: 8, failed: 0\n$")
 # Every input kind (on/off level, switch and keyboard in decimal and hexadecimal) and output kind
 # (lamp, voltmeter within the tolerance), x and empty cells as don't-cares.
 kelvo_cli_test(vectors_every_kind 0 ARGS test ${F}/sources_all.kvo ${F}/vectors_sources.csv
-  STDOUT "верно: 4, с ошибками: 0")
+  STDOUT "passed: 4, failed: 0")
 # A tighter tolerance makes the voltmeter row fail.
 kelvo_cli_test(vectors_tolerance 4 ARGS test ${F}/sources_all.kvo ${F}/vectors_sources.csv --tolerance 1e-9
-  STDOUT "^Строка 4: V: ожидалось 3\\.5000004, получено 3\\.5\nСтрок проверено: 4, верно: 3, с ошибками: 1\n$")
+  STDOUT "^Row 4: V: expected 3\\.5000004, got 3\\.5\nRows checked: 4, passed: 3, failed: 1\n$")
 
 # Failing rows: each printed with every wrong output, then the summary; exit code 4.
 kelvo_cli_test(vectors_failing_rows 4 ARGS test ${EX}/half_adder.kvo ${F}/vectors_failing.csv
-  STDOUT "^Строка 3: S: ожидалось 1, получено 0; C: ожидалось 0, получено 1\nСтрока 5: S: ожидалось 0, получено 1\nСтрок проверено: 4, верно: 2, с ошибками: 2\n$")
+  STDOUT "^Row 3: S: expected 1, got 0; C: expected 0, got 1\nRow 5: S: expected 0, got 1\nRows checked: 4, passed: 2, failed: 2\n$")
 
 # A running generator never settles: a clear failure naming the limit.
 file(WRITE ${VEC_DIR}/unsettled.csv "cnt\n0\n")
 kelvo_cli_test(vectors_never_settles 4 ARGS test ${EX}/counter.kvo ${VEC_DIR}/unsettled.csv
-  STDOUT "^Строка 2: выходы не установились за 100 проходов; cnt: ожидалось 0, получено 1\n")
+  STDOUT "^Row 2: outputs did not settle in 100 passes; cnt: expected 0, got 1\n")
 kelvo_cli_test(vectors_pass_limit 4 ARGS test ${EX}/counter.kvo ${VEC_DIR}/unsettled.csv --limit 2
-  STDOUT "^Строка 2: выходы не установились за 2 проходов\n")
+  STDOUT "^Row 2: outputs did not settle in 2 passes\n")
 
 # Semicolons, quoted names, comments and blank lines.
 file(WRITE ${VEC_DIR}/semicolons.csv "# comment\n\n\"A\";B;\"S\";C\r\n1;1;0;1\r\n\n0;1;1;0\r\n")
 kelvo_cli_test(vectors_semicolons 0 ARGS test ${EX}/half_adder.kvo ${VEC_DIR}/semicolons.csv
-  STDOUT "верно: 2, с ошибками: 0")
+  STDOUT "passed: 2, failed: 0")
 
 # Tables that cannot be used: exit code 1 with the reason; a scheme that does not load: 2.
 file(WRITE ${VEC_DIR}/unknown.csv "A,Q\n1,1\n")
@@ -70,7 +70,7 @@ file(WRITE ${VEC_DIR}/fails.kvo "Kelvo\r\n2.0\r\n2\r\n"
   "Not \"\": x=1; y=2; Inputs:; Outputs:\r\n")
 file(WRITE ${VEC_DIR}/fails.csv "L\n0\n")
 kelvo_cli_test(vectors_pass_error 3 ARGS test ${VEC_DIR}/fails.kvo ${VEC_DIR}/fails.csv
-  STDERR "^Ошибка моделирования: строка 2, проход 1\n$")
+  STDERR "^kelvo-cli: simulation error in row 2, pass 1\n$")
 
 # Value change dumps of a run: every named element by default, or the probed ones.
 kelvo_cli_test(vcd_named_elements 0 ARGS run ${EX}/counter.kvo --passes 20 --vcd ${VEC_DIR}/counter.vcd --out ${VEC_DIR}/counter_out.kvo

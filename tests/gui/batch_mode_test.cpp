@@ -76,9 +76,53 @@ class BatchModeTest : public QObject {
             QVERIFY2(R.Out.startsWith("Usage: kelvo [--screenshot IMAGE.png] [FILE.kvo]"), qPrintable(R.Out));
             QVERIFY(R.Out.contains("--help"));
         }
-        const TRun Bad = Run({"--no-such-option"}, false);
-        QCOMPARE(Bad.Code, 2);
-        QVERIFY2(Bad.Err.contains("Usage: kelvo"), qPrintable(Bad.Err));
+        const TRun V = Run({"--version"}, false);
+        QCOMPARE(V.Code, 0);
+        QVERIFY2(V.Out.startsWith(QString("kelvo (Kelvo) %1\nLicense GPL-3.0-or-later").arg(KELVO_VERSION_4)),
+                 qPrintable(V.Out));
+    }
+
+    // A bad command line: one message and exit code 1, still without a display.
+    void BadCommandLineNeedsNoDisplay_data() {
+        QTest::addColumn<QStringList>("Args");
+        QTest::addColumn<QString>("Message");
+        QTest::newRow("unknown option")
+            << QStringList{"--no-such-option"} << "Unknown option 'no-such-option'.";
+        QTest::newRow("missing value")
+            << QStringList{"x.kvo", "--screenshot"} << "Missing value after '--screenshot'.";
+        QTest::newRow("empty value") << QStringList{"x.kvo", "--export="} << "--export needs a file name";
+        QTest::newRow("two files") << QStringList{"a.kvo", "b.kvo"} << "more than one scheme file given";
+        QTest::newRow("given twice") << QStringList{"--screenshot=a.png", "--screenshot", "b.png"}
+                                     << "--screenshot is given more than once";
+    }
+    void BadCommandLineNeedsNoDisplay() {
+        QFETCH(QStringList, Args);
+        QFETCH(QString, Message);
+        const TRun Bad = Run(Args, false);
+        QCOMPARE(Bad.Code, 1);
+        QCOMPARE(Bad.Out, QString());
+        QCOMPARE(Bad.Err, "kelvo: " + Message + "\n(kelvo --help shows the usage)\n");
+    }
+
+    // Both forms of a value, and Qt's own options left to Qt.
+    void ValueAfterEqualsAndQtOptions() {
+        const TRun R = Run({"-style", "fusion", "--screenshot=" + Path("shot.png")});
+        QCOMPARE(R.Code, 0);
+        QVERIFY(QImage(Path("shot.png")).width() > 0);
+    }
+
+    // The usage text and the version that cannot be written are no success.
+    void HelpThatCannotBeWrittenFails() {
+        if (!QFile::exists("/dev/full")) QSKIP("no /dev/full here");
+        for (const char* A : {"--help", "--version"}) {
+            QProcess P;
+            P.setStandardOutputFile("/dev/full");
+            P.start(Path("kelvo"), {A});
+            QVERIFY(P.waitForFinished(30000));
+            QCOMPARE(P.exitCode(), 1);
+            QVERIFY2(QString::fromUtf8(P.readAllStandardError()).contains("cannot write to standard output"),
+                     A);
+        }
     }
 
     // With no display and no platform named, the batch switches draw off screen by themselves.

@@ -42,8 +42,11 @@ int RunEditor(int argc, char** argv, const QString& DirPath) {
     TMainForm F;
     F.show();
     F.FormActivate();
+    // Each palette element is placed by a click on the view.
     QTest::mouseClick(F.findChild<QPushButton*>("NotButton"), Qt::LeftButton);
+    QTest::mouseClick(F.SchemePanel, Qt::LeftButton, Qt::NoModifier, QPoint(20, 30));
     QTest::mouseClick(F.findChild<QPushButton*>("AndButton"), Qt::LeftButton);
+    QTest::mouseClick(F.SchemePanel, Qt::LeftButton, Qt::NoModifier, QPoint(90, 30));
     std::printf("placed %zu\n", Scheme.size());
     std::fflush(stdout);
     return App.exec();
@@ -184,8 +187,9 @@ class RecoveryTest : public QObject, public TTestFolder {
             QVERIFY(F.setFileTime(QDateTime::currentDateTime().addSecs(-L.AgeSeconds),
                                   QFileDevice::FileModificationTime));
         }
-        QCOMPARE(QString::fromStdString(WriteRecoveryInfo(Folder + "/" + Made[0].Name, Lab, StampOf(Lab))),
-                 QString("Ok"));
+        QCOMPARE(
+            QString::fromStdString(WriteRecoveryInfo(Folder + "/" + Made[0].Name, Lab, RecoveryStampOf(Lab))),
+            QString("Ok"));
         for (const char* NotOurs : {"recovery-+5.kvo", "recovery-12a.kvo", "recovery-.kvo"})
             std::ofstream((Folder + "/" + NotOurs).toStdString()) << Good;
 
@@ -245,7 +249,7 @@ class RecoveryTest : public QObject, public TTestFolder {
         const QString Lab = Dir->filePath("lab.kvo"), Left = Folder + "/recovery-999999999.kvo";
         std::ofstream(Lab.toStdString()) << "old";
         std::ofstream(Left.toStdString()) << "Kelvo\r\n2.0\r\n0\r\n";
-        QCOMPARE(QString::fromStdString(WriteRecoveryInfo(Left, Lab, StampOf(Lab))), QString("Ok"));
+        QCOMPARE(QString::fromStdString(WriteRecoveryInfo(Left, Lab, RecoveryStampOf(Lab))), QString("Ok"));
         std::ofstream(Lab.toStdString()) << "changed since";
         TModalScript Script;
         QString Row;
@@ -271,7 +275,8 @@ class RecoveryTest : public QObject, public TTestFolder {
         F.show();
         F.FormActivate();
         QVERIFY(F.FileCommands.OpenFile(Lab));
-        QTest::mouseClick(F.findChild<QPushButton*>("NotButton"), Qt::LeftButton);
+        AddItem(std::make_unique<TNot>("g")); // unsaved work in the scheme of lab.kvo
+        SchemeChanged = true;
         F.AutosaveTimerTimer();
         // As the next start reads it, once this run is gone: its file renamed to a dead process's.
         const QString Dead = Dir->filePath("state/kelvo/recovery-999999999.kvo");
@@ -291,6 +296,7 @@ class RecoveryTest : public QObject, public TTestFolder {
         F.show();
         F.FormActivate();
         QTest::mouseClick(F.findChild<QPushButton*>("NotButton"), Qt::LeftButton);
+        QTest::mouseClick(F.SchemePanel, Qt::LeftButton, Qt::NoModifier, QPoint(20, 30));
         F.AutosaveTimerTimer();
         QCOMPARE(RecoveryFiles(State).size(), 1);
         QVERIFY(F.TheFileName.empty());
