@@ -6,7 +6,7 @@ BUILD=${1:?usage: fuzz/run.sh BUILD_DIR [TOTAL_SECONDS]}
 TOTAL=${2:-120}
 BUILD=$(cd "$BUILD" && pwd)
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-TARGETS=(fuzz_load_scheme fuzz_records fuzz_test_vectors fuzz_data_files fuzz_paint_scheme fuzz_paste)
+TARGETS=(fuzz_load_scheme fuzz_records fuzz_test_vectors fuzz_data_files fuzz_paint_scheme fuzz_paste fuzz_formulas)
 PER=$(( TOTAL / ${#TARGETS[@]} ))
 [ "$PER" -ge 1 ] || PER=1
 WORK="$BUILD/fuzz-work"
@@ -18,10 +18,15 @@ SEED_LOAD="$WORK/seed_load_scheme"
 SEED_REC="$WORK/seed_records"
 SEED_VEC="$WORK/seed_test_vectors"
 SEED_DATA="$WORK/seed_data_files"
-rm -rf "$SEED_LOAD" "$SEED_REC" "$SEED_VEC" "$SEED_DATA"
-mkdir -p "$SEED_LOAD" "$SEED_REC" "$SEED_VEC" "$SEED_DATA"
+SEED_FORM="$WORK/seed_formulas"
+rm -rf "$SEED_LOAD" "$SEED_REC" "$SEED_VEC" "$SEED_DATA" "$SEED_FORM"
+mkdir -p "$SEED_LOAD" "$SEED_REC" "$SEED_VEC" "$SEED_DATA" "$SEED_FORM"
+# Formulas (first byte 0 or 1) and truth tables (first byte 2).
+printf "\000S = A'B + AB'; C = AB" > "$SEED_FORM/half_adder"
+printf '\001F = \302\254(Cin + x1)\302\267A | !{long name}' > "$SEED_FORM/operators"
+{ printf '\002'; cat "$ROOT"/examples/half_adder.vectors.csv; } > "$SEED_FORM/table.csv"
 # Tables of test vectors: the shipped ones and one naming every column the fuzz scheme has.
-cp "$ROOT"/examples/*.csv "$ROOT"/tests/fixtures/*.csv "$SEED_VEC"/ 2>/dev/null || true
+cp "$ROOT"/examples/*.vectors.csv "$ROOT"/tests/fixtures/*.csv "$SEED_VEC"/ 2>/dev/null || true
 printf 'passes,a,s,k,l,v,d,c\n1,1,5,B,0,1,B,0\n,0,x,,1,0.5,0,1\n' > "$SEED_VEC/all_columns.csv"
 printf 'passes;a;l\r3;1;0\r\n;0;1\r# lone CR, CR LF, semicolons\r' > "$SEED_VEC/lone_cr.csv"
 cp "$ROOT"/tests/fixtures/*.kvo "$SEED_LOAD"/ 2>/dev/null || true
@@ -57,6 +62,7 @@ for t in "${TARGETS[@]}"; do
     fuzz_records) seed="$SEED_REC" ;;
     fuzz_test_vectors) seed="$SEED_VEC" ;;
     fuzz_data_files) seed="$SEED_DATA" ;;
+    fuzz_formulas) seed="$SEED_FORM" ;;
     *) seed="$SEED_LOAD" ;;
   esac
   echo "== $t for ${PER}s"

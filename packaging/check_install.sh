@@ -16,19 +16,21 @@ bad() { echo "FAIL: $*" >&2; fail=1; }
 DESTDIR=$D cmake --install "$BUILD" --prefix /usr >"$T/install.log" || { cat "$T/install.log" >&2; exit 1; }
 S=$D/usr/share
 
-expect=(usr/bin/kelvo-cli usr/share/man/man1/kelvo-cli.1 usr/share/kelvo/examples/half_adder.kvo
+expect=(usr/bin/kelvo-cli usr/share/man/man1/kelvo-cli.1.gz usr/share/kelvo/examples/half_adder.kvo
         usr/share/kelvo/examples/counter.kvo usr/share/kelvo/examples/half_adder.vectors.csv
-        usr/share/kelvo/examples/digits.data.csv usr/share/kelvo/examples/digits.data.csv.license)
+        usr/share/kelvo/examples/digits.data.csv usr/share/kelvo/examples/digits.data.csv.license
+        usr/share/doc/kelvo/copyright usr/share/doc/kelvo/changelog.gz)
 if [ "$GUI" = 1 ]; then
     expect+=(usr/bin/kelvo usr/share/applications/kelvo.desktop usr/share/mime/packages/kelvo.xml
-             usr/share/icons/hicolor/scalable/apps/kelvo.svg usr/share/man/man1/kelvo.1)
+             usr/share/icons/hicolor/scalable/apps/kelvo.svg usr/share/man/man1/kelvo.1.gz
+             usr/share/metainfo/org.kelvo.kelvo.metainfo.xml)
     for s in 16 22 24 32 48 64 128 256; do expect+=("usr/share/icons/hicolor/${s}x${s}/apps/kelvo.png"); done
 fi
 for f in "${expect[@]}"; do [ -f "$D/$f" ] || bad "$f is not installed"; done
 for f in usr/bin/kelvo-cli usr/bin/kelvo; do
     [ -f "$D/$f" ] && { [ -x "$D/$f" ] || bad "$f is not executable"; }
 done
-for f in "$S"/man/man1/*.1; do head -n1 "$f" | grep -q '^\.TH ' || bad "$f is not a manual page"; done
+for f in "$S"/man/man1/*.1.gz; do zcat "$f" | grep -q '^\.TH ' || bad "$f is not a manual page"; done
 
 # The installed command-line runner on an installed example: exit code 0 and the scheme written back.
 if ! "$D/usr/bin/kelvo-cli" run "$S/kelvo/examples/half_adder.kvo" --passes 3 >"$T/out.kvo" 2>"$T/err"; then
@@ -40,6 +42,18 @@ head -c 7 "$T/out.kvo" | cmp -s - <(printf 'Kelvo\r\n') || bad "kelvo-cli did no
     >"$T/test.out" 2>&1 || bad "kelvo-cli test on the installed half adder failed: $(cat "$T/test.out")"
 
 [ "$GUI" = 1 ] || exit $fail
+
+# Staged with DESTDIR, the desktop's caches are left alone; installed straight into a prefix, as
+# into the live system, they are refreshed.
+for c in mime/mime.cache applications/mimeinfo.cache icons/hicolor/icon-theme.cache; do
+    [ ! -e "$S/$c" ] || bad "a DESTDIR install made $c"
+done
+cmake --install "$BUILD" --prefix "$T/live" >"$T/live.log" 2>&1 || { cat "$T/live.log" >&2; exit 1; }
+grep -qx 'application/x-kelvo-scheme' "$T/live/share/mime/types" 2>/dev/null ||
+    bad "the MIME database of a live install lacks the .kvo type"
+grep -q '^application/x-kelvo-scheme=kelvo.desktop;' "$T/live/share/applications/mimeinfo.cache" 2>/dev/null ||
+    bad "the desktop database of a live install does not open .kvo with kelvo.desktop"
+[ -s "$T/live/share/icons/hicolor/icon-theme.cache" ] || bad "a live install made no icon cache"
 
 # The desktop entry.
 desktop-file-validate "$S/applications/kelvo.desktop" || bad "desktop-file-validate refused kelvo.desktop"

@@ -15,7 +15,7 @@ PKGS=(g++ make cmake ninja-build pkg-config git
       qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
       fonts-dejavu-core clang-format qt6-translations-l10n
-      desktop-file-utils libxml2-utils dpkg-dev file xvfb xdotool)
+      desktop-file-utils libxml2-utils dpkg-dev file xvfb xdotool lintian appstream)
 [ "${1:-}" = fuzz ] && PKGS+=(clang libclang-rt-14-dev)
 # For the probe's own tests (tools/test_setup.sh): KELVO_SETUP_OMIT takes packages off the list,
 # KELVO_SETUP_SOURCE names another project folder to probe.

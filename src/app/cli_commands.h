@@ -8,5 +8,7 @@ namespace kelvo::cli {
 
 const TCommand& TestCommand();  // cli_test.cpp
 const TCommand& TrainCommand(); // cli_train.cpp
+const TCommand& TableCommand(); // cli_logic.cpp
+const TCommand& SynthCommand(); // cli_logic.cpp
 
 } // namespace kelvo::cli

@@ -25,8 +25,8 @@ const TCommand Command{
         {"limit", "N", "the most passes a row may take to settle (default 100)"},
         {"tolerance", "T", "how far a voltmeter may be from the expected value (default 1e-6)"},
         {"format", "FORMAT",
-         "the report on standard output: text (default), junit (JUnit XML, as CI\n"
-         "systems read it), json or csv"},
+         "the report on standard output: text (default), junit\n"
+         "(JUnit XML, as CI systems read it), json or csv"},
         QuietOption,
     },
     Test};
@@ -194,13 +194,13 @@ int Test(const TCommandLine& Line) {
     const TVectorReport Result = RunVectorTable(Table, Options);
     Progress.Done();
     std::fputs(Report(Format, Result, SchemeFile, TableFile).c_str(), stdout);
-    std::fflush(stdout);
+    const bool Written = StandardOutputWritten();
     if (!Result.Error.empty()) {
         std::fprintf(stderr, "kelvo-cli: %s\n", ErrorText(Result).c_str());
         return ExitSimulation;
     }
     // The rows and the summary went nowhere: no answer may look like a verdict.
-    if (!StandardOutputWritten()) return ExitUsage;
+    if (!Written) return ExitUsage;
     return Result.Failed > 0 ? ExitFailed : ExitOk;
 }
 

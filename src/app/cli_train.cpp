@@ -1,4 +1,6 @@
 // kelvo-cli train: the training window's algorithm without a window.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -27,8 +29,8 @@ const TCommand Command{
     "FILE.kvo DATA.csv",
     "Train the scheme's first neural net on DATA (the last T rows are test rows) as the training\n"
     "window does; print each epoch's cost, the time and the test accuracy; write the trained\n"
-    "scheme to TRAINED and the costs to COSTS. The same seed gives the same result. Exit code 5:\n"
-    "the data cannot be used.",
+    "scheme to TRAINED and the costs to COSTS; --confusion prints the test rows' confusion matrix.\n"
+    "The same seed gives the same result. Exit code 5: the data cannot be used.",
     {
         {"epochs", "N", "train N epochs (default 1)"},
         {"batch", "B", "rows per weight update (default 1)"},
@@ -38,8 +40,8 @@ const TCommand Command{
         {"init", "algorithm|xavier", "how the weights start (default algorithm)"},
         {"out", "TRAINED.kvo", "write the trained scheme to TRAINED.kvo"},
         {"costs", "COSTS.csv", "write each epoch's cost to COSTS.csv"},
-        {"confusion", nullptr,
-         "print the test rows' confusion matrix (the training rows' when there are none)"},
+        {"confusion", nullptr, "print the confusion matrix of the test rows (else of the training rows)"},
+        QuietOption,
     },
     Train};
 
@@ -128,11 +130,16 @@ int Train(const TCommandLine& Line) {
     TrainingRows = Records - O.TestRows;
     T.Random = SeededRandom(O.HasSeed ? O.Seed : std::random_device{}());
     T.Init = O.Init;
-    T.OnEpoch = [](int32_t E, double Cost) {
+    // The epoch lines are the progress when they reach the terminal; when they go elsewhere, the
+    // epochs are counted on standard error.
+    TProgress Progress(TProgress::Wanted(Line) && isatty(fileno(stdout)) != 1);
+    T.OnEpoch = [&](int32_t E, double Cost) {
         std::printf("epoch %d cost %s\n", E + 1, FloatToStr(Cost).c_str());
+        Progress.Show("epoch", static_cast<uint64_t>(E + 1), static_cast<uint64_t>(O.Epochs));
     };
     const auto T0 = std::chrono::steady_clock::now();
     R = T.StartTraining(O.Rate, O.Epochs, O.Batch);
+    Progress.Done();
     const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count();
     if (R != "Ok") {
         std::fprintf(stderr, "%s\n", R.c_str());

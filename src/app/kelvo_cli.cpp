@@ -39,15 +39,16 @@ const TCommand RunCommand{
         {"vcd", "OUT.vcd", "also write the value change dump of the run, a step a pass"},
         {"probe", "NAME", "dump this named element (repeatable; default: every named element)", true},
         {"stats", nullptr,
-         "print the passes, the time and the element counts as JSON on standard\n"
-         "output; the scheme is then written only with --out"},
+         "print the passes, the time and the element counts as JSON\n"
+         "on standard output; the scheme is then written only with --out"},
         QuietOption,
     },
     Run};
 
 // Every command, in the order the help lists them.
 const std::vector<const TCommand*>& Commands() {
-    static const std::vector<const TCommand*> Table{&RunCommand, &TestCommand(), &TrainCommand()};
+    static const std::vector<const TCommand*> Table{&RunCommand, &TestCommand(), &TrainCommand(),
+                                                    &TableCommand(), &SynthCommand()};
     return Table;
 }
 
@@ -76,7 +77,8 @@ void PrintHelp(std::FILE* Out) {
         Out, "  --help, -h                show this text\n"
              "  --version                 show the version and the licence\n\n"
              "Exit codes: 0 success, 1 bad command line or the output could not be written,\n"
-             "2 the scheme file did not load, 3 a simulation pass failed, 4 a test row failed (test),\n"
+             "2 the scheme file did not load, 3 a simulation pass failed, 4 a test row failed (test) or a\n"
+             "table row did not settle or depends on the rows before (table),\n"
              "5 the training data cannot be used (train), 6 out of memory or another internal failure.\n");
 }
 
@@ -159,11 +161,11 @@ int Run(const TCommandLine& Line) {
     if (Stats) PrintStats(File, Passes, Seconds);
     if (Out.empty() && !Stats) WriteScheme(std::cout);
     std::cout.flush();
-    std::fflush(stdout);
-    if (!std::cout || std::ferror(stdout)) {
+    if (!std::cout) {
         std::fprintf(stderr, "kelvo-cli: cannot write to standard output\n");
         return ExitUsage;
     }
+    if (!StandardOutputWritten()) return ExitUsage;
     if (!Out.empty())
         if (const std::string R = WriteSchemeFile(Out); R != "Ok") {
             std::fprintf(stderr, "%s\n", R.c_str());

@@ -45,13 +45,6 @@ void PrintUsage(std::FILE* Out) {
                       "did not load.\n");
 }
 
-// Neither an X nor a Wayland display is named, nor a Qt platform.
-bool NoDisplay() {
-    for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        if (!qEnvironmentVariableIsEmpty(Name)) return false;
-    return true;
-}
-
 void PrintVersion() {
     std::printf("kelvo (Kelvo) %s\n"
                 "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
@@ -83,13 +76,20 @@ const char* const QtValueOptions[] = {"platform",        "platformpluginpath",
                                       "qmljsdebugger"};
 const char* const QtSwitches[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
+// Neither an X nor a Wayland display is named, nor a Qt platform.
+bool NoDisplay() {
+    for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(Name)) return false;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     // Parsed before the application exists: --help, --version and a bad command line need no display.
     QStringList Arguments;
     for (int I = 0; I < argc; ++I)
-        Arguments << kelvo::NameToQt(argv[I]); // every byte of a file name kept
+        Arguments << kelvo::NameToQt(argv[I]);
     QCommandLineParser Parser;
     Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption Help(QStringList{"help", "h"});

@@ -102,17 +102,18 @@ std::string LineRef(int32_t Line) {
 // Every output value of the scheme and the state a pass changes inside elements (a generator's
 // time, a counter's count and clock), to see whether a pass changed anything. With the generator's
 // time included a scheme with a running generator never settles: such rows need a passes column.
-void Snapshot(std::vector<double>& Values) {
+void Snapshot(std::vector<double>& Values, const TSettleWatch& Watch) {
     Values.clear();
     for (const auto& E : Scheme) {
         if (!E) continue;
         for (const TOutput& O : E->Outputs)
             Values.push_back(O.Value);
-        if (auto* G = dynamic_cast<const TGenerator*>(E.get())) Values.push_back(G->T);
-        if (auto* C = dynamic_cast<const TCounter*>(E.get())) {
-            Values.push_back(C->Value);
-            Values.push_back(C->PreviousCState);
-        }
+    }
+    for (const TGenerator* G : Watch.Generators)
+        Values.push_back(G->T);
+    for (const TCounter* C : Watch.Counters) {
+        Values.push_back(C->Value);
+        Values.push_back(C->PreviousCState);
     }
 }
 
@@ -362,7 +363,7 @@ TVectorReport RunVectorTable(const TVectorTable& Table, const TVectorOptions& Op
     }
 
     StartProcess();
-    std::vector<double> Before, After;
+    const TSettleWatch Watch = WatchSettling();
     for (size_t R = 0; R < Table.Rows.size() && Report.Error.empty(); ++R) {
         if (Options.Progress && !Options.Progress(R, Table.Rows.size())) {
             Report.Error = "Проверка прервана";
@@ -378,29 +379,18 @@ TVectorReport RunVectorTable(const TVectorTable& Table, const TVectorOptions& Op
             if (C.Kind == vcInput && !DontCare(Row[Col]))
                 if (TItem* E = ItemAt(C.Item)) SetInput(*E, Row[Col]);
         }
-        Snapshot(Before);
         const int32_t Limit = Fixed >= 0 ? Fixed : Options.PassLimit;
-        Result.Settled = Fixed >= 0;
-        for (int32_t P = 1; P <= Limit; ++P) {
-            if (P % 4096 == 0 && Options.Progress && !Options.Progress(R, Table.Rows.size())) {
-                Report.Error = "Проверка прервана";
-                break;
-            }
-            ClearProcessedFlags();
-            if (ProcessItems() == psError) {
-                Report.Error = "Ошибка моделирования: " + LineRef(Result.Line) + ", проход " + IntToStr(P);
-                Report.ErrorLine = Result.Line;
-                Report.ErrorPass = P;
-                break;
-            }
-            Result.Passes = P;
-            if (Fixed >= 0) continue;
-            Snapshot(After);
-            if (SameValues(Before, After)) {
-                Result.Settled = true;
-                break;
-            }
-            std::swap(Before, After);
+        const TRowPasses P = RunRowPasses(
+            Limit, Fixed < 0, [&] { return !Options.Progress || Options.Progress(R, Table.Rows.size()); },
+            Watch);
+        Result.Passes = P.Passes;
+        Result.Settled = P.Settled;
+        if (P.Stopped) Report.Error = "Проверка прервана";
+        if (P.Failed) {
+            Report.Error =
+                "Ошибка моделирования: " + LineRef(Result.Line) + ", проход " + IntToStr(P.Passes + 1);
+            Report.ErrorLine = Result.Line;
+            Report.ErrorPass = P.Passes + 1;
         }
         if (!Report.Error.empty()) break;
         for (size_t Col = 0; Col < Table.Columns.size(); ++Col) {
@@ -420,6 +410,76 @@ TVectorReport RunVectorTable(const TVectorTable& Table, const TVectorOptions& Op
         if (auto* K = dynamic_cast<TKeyb*>(E)) K->Value = static_cast<int32_t>(S.Value);
     }
     return Report;
+}
+
+TVectorElementKind VectorElementKind(const TItem* Item) {
+    switch (KindOf(Item)) {
+    case ckOnOff:
+        return vkOnOff;
+    case ckDigitInput:
+        return vkDigitInput;
+    case ckLamp:
+        return vkLamp;
+    case ckReal:
+        return vkReal;
+    case ckDigitOutput:
+        return vkDigitOutput;
+    case ckCount:
+        return vkCount;
+    case ckNone:
+        break;
+    }
+    return vkNone;
+}
+
+bool IsVectorInputKind(TVectorElementKind K) {
+    return K == vkOnOff || K == vkDigitInput;
+}
+
+void SetVectorInput(TItem& Item, const std::string& Cell) {
+    SetInput(Item, Cell);
+}
+
+int32_t VectorIndicatorDigit(const TItem& Item) {
+    return IndicatorDigit(Item);
+}
+
+TSettleWatch WatchSettling() {
+    TSettleWatch W;
+    for (const auto& E : Scheme) {
+        if (auto* G = dynamic_cast<const TGenerator*>(E.get())) W.Generators.push_back(G);
+        if (auto* C = dynamic_cast<const TCounter*>(E.get())) W.Counters.push_back(C);
+    }
+    return W;
+}
+
+TRowPasses RunRowPasses(int32_t Limit, bool WaitSettled, const std::function<bool()>& KeepGoing,
+                        const TSettleWatch& Watch) {
+    TRowPasses Result;
+    Result.Settled = !WaitSettled;
+    // Kept between calls: a table runs many rows.
+    thread_local std::vector<double> Before, After;
+    if (WaitSettled) Snapshot(Before, Watch);
+    for (int32_t P = 1; P <= Limit; ++P) {
+        if (P % 4096 == 0 && KeepGoing && !KeepGoing()) {
+            Result.Stopped = true;
+            break;
+        }
+        ClearProcessedFlags();
+        if (ProcessItems() == psError) {
+            Result.Failed = true;
+            break;
+        }
+        Result.Passes = P;
+        if (!WaitSettled) continue;
+        Snapshot(After, Watch);
+        if (SameValues(Before, After)) {
+            Result.Settled = true;
+            break;
+        }
+        std::swap(Before, After);
+    }
+    return Result;
 }
 
 std::string DescribeFailedRow(const TVectorRowResult& Row) {

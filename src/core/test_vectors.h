@@ -10,6 +10,10 @@
 
 namespace kelvo {
 
+class TItem;
+class TGenerator;
+class TCounter;
+
 // Largest table file read, most cells a table may hold, and most passes one row may ask for: a
 // table beyond them is refused with a message instead of filling memory or running for ever.
 constexpr uintmax_t MaxVectorFileBytes = 16u << 20;
@@ -89,6 +93,33 @@ std::string BindVectorTable(TVectorTable& Table);
 // number of passes, or passes until a pass changes no output pin of the scheme (at most
 // PassLimit), and compares. The input elements' own settings are restored afterwards.
 TVectorReport RunVectorTable(const TVectorTable& Table, const TVectorOptions& Options);
+
+// How an element takes part in a table: its cells are set (inputs) or read (outputs) as below.
+enum TVectorElementKind : int32_t { vkOnOff, vkDigitInput, vkLamp, vkReal, vkDigitOutput, vkCount, vkNone };
+TVectorElementKind VectorElementKind(const TItem* Item);
+bool IsVectorInputKind(TVectorElementKind K);
+// Sets an input element to a cell's value (on/off: 0 is off; switch, keyboard: 0..15).
+void SetVectorInput(TItem& Item, const std::string& Cell);
+// The digit a seven-segment indicator shows (its first four inputs as bits).
+int32_t VectorIndicatorDigit(const TItem& Item);
+
+// The passes one row runs: Limit passes, or with WaitSettled until a pass changes no output pin
+// and no generator or counter state (at most Limit). KeepGoing is asked every 4096 passes.
+struct TRowPasses {
+    int32_t Passes = 0;
+    bool Settled = false;
+    bool Failed = false;  // a pass answered psError
+    bool Stopped = false; // KeepGoing answered false
+};
+// The element state besides output pins that a pass may change (generators' times, counters),
+// gathered once for many rows; the scheme's structure must not change meanwhile.
+struct TSettleWatch {
+    std::vector<const TGenerator*> Generators;
+    std::vector<const TCounter*> Counters;
+};
+TSettleWatch WatchSettling();
+TRowPasses RunRowPasses(int32_t Limit, bool WaitSettled, const std::function<bool()>& KeepGoing,
+                        const TSettleWatch& Watch);
 
 // "Строка 3: S: ожидалось 1, получено 0" for a failing row.
 std::string DescribeFailedRow(const TVectorRowResult& Row);

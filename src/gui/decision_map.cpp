@@ -290,7 +290,11 @@ void TDecisionMapForm::Live(const TNetValues& V) {
     Net.Biases = V.Biases;
     Net.Weights = V.Weights;
     if (isVisible()) {
+        // Coarser while a run goes on: the look must not hold the training up.
+        const int Full = Res;
+        Res = std::max(16, Full / 2);
         Recompute();
+        Res = Full;
         repaint();
     }
 }

@@ -841,9 +841,10 @@ bool TMainForm::OfferRecovery() {
         Restored = true;
         // The scheme belongs to its file again, and it is still not saved there.
         SetFileName(NameFromQt(E.SchemeFile));
-        FSchemeFileStamp = E.SchemeFileChanged ? TRecoveryStamp{} : RecoveryStampOf(E.SchemeFile);
-        // Saving there asks first when the file changed on disk since (or was never recorded).
-        if (!E.SchemeFile.isEmpty() && !E.SchemeFileChanged) FileCommands.RememberFileOnDisk();
+        FSchemeFileStamp = E.SchemeFileChanged ? TRecoveryStamp{} : StampOf(E.SchemeFile);
+        // Save then writes there without a question, or first asks when the file changed since.
+        FileCommands.RememberFileOnDisk();
+        if (E.SchemeFileChanged) FileCommands.OpenedStamp = TFileStamp{true};
         SchemeChanged = true;
         RemoveRecovery(E.File);
         AutosaveTimerTimer();

@@ -242,7 +242,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
         RepaintView();
     };
     FileCommands.FileUsed = [this](const QString& File) {
-        FSchemeFileStamp = RecoveryStampOf(File);
+        FSchemeFileStamp = StampOf(File);
         AddRecentFile(File);
         // The scheme is in a file of its own now.
         RemoveRecoveryFile();

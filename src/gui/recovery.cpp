@@ -40,7 +40,7 @@ QString SizeText(int64_t Bytes) {
 
 } // namespace
 
-TRecoveryStamp RecoveryStampOf(const QString& File) {
+TRecoveryStamp StampOf(const QString& File) {
     struct stat St {};
     if (::stat(NameFromQt(File).c_str(), &St) != 0) return {};
     return {static_cast<int64_t>(St.st_size),
@@ -104,7 +104,7 @@ std::vector<TRecoveryEntry> LeftoverRecoveryFiles(const QString& Folder, int64_t
                     return Ec == std::errc() && End == S.data() + S.size() ? V : int64_t(-2);
                 };
                 const TRecoveryStamp Then{Number("Size"), Number("MTimeNs")};
-                E.SchemeFileChanged = RecoveryStampOf(E.SchemeFile) != Then;
+                E.SchemeFileChanged = StampOf(E.SchemeFile) != Then;
             }
         }
         Left.push_back(std::move(E));

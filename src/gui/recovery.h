@@ -23,7 +23,7 @@ struct TRecoveryStamp {
     int64_t MTimeNs = 0;
     bool operator==(const TRecoveryStamp&) const = default;
 };
-TRecoveryStamp RecoveryStampOf(const QString& File);
+TRecoveryStamp StampOf(const QString& File);
 
 // The process id in a recovery file's name "recovery-DIGITS.kvo"; false for any other name. A
 // number no process can have (0, or beyond the system's largest process id) gives Pid -1.

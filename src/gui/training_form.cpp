@@ -29,7 +29,6 @@
 #include <QValueAxis>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -509,6 +508,13 @@ void TTrainingForm::Execute(int32_t TheNeuralNetID) {
     ClearFilterBtn->setEnabled(HasNet);
     StartBtn->setEnabled(HasNet);
     exec();
+    // The maps close with the window; the neuron one of them pointed at is no longer marked.
+    DecisionMap->close();
+    ConfusionWindow->close();
+    if (WeightsView.Highlighted) {
+        WeightsView.Highlighted = nullptr;
+        if (OnRepaintMain) OnRepaintMain();
+    }
 }
 
 void TTrainingForm::showEvent(QShowEvent* E) {
@@ -727,7 +733,6 @@ void TTrainingForm::RefreshNetViews() {
 void TTrainingForm::ShowLiveValues() {
     const bool Scheme = WeightsView.Show, Map = DecisionMap->isVisible();
     if (!Scheme && !Map) return;
-    const auto T0 = std::chrono::steady_clock::now();
     if (LiveValues.LayerCount() != Training.RunLayers.size()) LiveValues = ReadNetValues(Training.RunLayers);
     FoldTrainingValues(LiveValues, Training.Weights, Training.Biases, Training.RunMeans, Training.RunDevs);
     if (Scheme) {
@@ -735,13 +740,8 @@ void TTrainingForm::ShowLiveValues() {
         if (OnRepaintMain) OnRepaintMain();
     }
     if (Map) DecisionMap->Live(LiveValues);
-    // The repaints happen now, so that their time is counted below.
+    // The repaints happen now, so that the training counts their time when it spaces the looks.
     QCoreApplication::processEvents();
-    // Watching takes at most about a twentieth of the run: the next look waits twenty times as
-    // long as this one took, and never less than a frame of 40 ms.
-    const auto Ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - T0).count();
-    Training.LiveIntervalMs = static_cast<int32_t>(std::max<int64_t>(40, 20 * Ms));
 }
 
 void TTrainingForm::DecisionMapActionExecute() {

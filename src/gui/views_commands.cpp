@@ -4,18 +4,23 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QToolBar>
 #include <memory>
 
+#include "core/logic/truth_table.h"
 #include "core/scheme.h"
 #include "gui/error_message.h"
 #include "gui/export_image.h"
 #include "gui/main_window.h"
 #include "gui/test_vectors_form.h"
 #include "gui/timing_diagram.h"
+#include "gui/truth_table_form.h"
 
 namespace kelvo {
 
@@ -62,6 +67,9 @@ TViewsCommands::TViewsCommands(TMainForm* Main, QMenu* FileMenu, QMenu* Simulati
     TestVectorsAction = Make("TestVectorsAction", "Проверить по таблице…",
                              "Проверить схему по таблице входов и ожидаемых выходов (CSV)",
                              &TViewsCommands::TestVectorsActionExecute);
+    TruthTableAction = Make("TruthTableAction", "Таблица истинности…",
+                            "Таблица истинности схемы, минимальные формулы, карта Карно и схема по таблице",
+                            &TViewsCommands::TruthTableActionExecute);
     // After the save commands, so that the menu still ends with its exit.
     QAction* Before = nullptr;
     const QList<QAction*> FileActions = FileMenu->actions();
@@ -75,11 +83,24 @@ TViewsCommands::TViewsCommands(TMainForm* Main, QMenu* FileMenu, QMenu* Simulati
         FileMenu->addActions({ExportImageAction, PrintAction});
     }
     SimulationMenu->addSeparator();
-    SimulationMenu->addActions({TimingDiagramAction, TestVectorsAction});
+    SimulationMenu->addActions({TimingDiagramAction, TestVectorsAction, TruthTableAction});
 
     TimingDiagram = new TTimingDiagram(Main);
     TestVectorsForm = new TTestVectorsForm(Main);
     TestVectorsForm->OnRun = [Main] { Main->RepaintView(); };
+    TruthTableForm = new TTruthTableForm(Main);
+    TruthTableForm->OnSchemeChanged = [Main] { Main->RepaintView(); };
+    TruthTableForm->Canvas = [Main]() -> TCanvas& { return Main->ViewCanvas(); };
+    TruthTableForm->NewScheme = [Main] {
+        Main->FileCommands.NewActionExecute();
+        return Scheme.empty();
+    };
+    TruthTableForm->SetMainBusy = [Main](bool Busy) {
+        Main->menuBar()->setEnabled(!Busy);
+        if (Main->centralWidget()) Main->centralWidget()->setEnabled(!Busy);
+        for (QToolBar* T : Main->findChildren<QToolBar*>())
+            T->setEnabled(!Busy);
+    };
 
     ChooseImageFile = [Main] {
         return QFileDialog::getSaveFileName(
@@ -135,6 +156,24 @@ void TViewsCommands::TestVectorsActionExecute() {
     const QString R = TestVectorsForm->RunFile(File);
     if (R != "Ok") return ShowError(R, emModal, emNoStopTimers);
     if (!TestVectorsForm->isVisible()) TestVectorsForm->exec();
+}
+
+void TViewsCommands::TruthTableActionExecute() {
+    if (Mode == Simulate) {
+        ShowAlert("Сначала нужно остановить эмуляцию");
+        return;
+    }
+    if (TruthTableForm->Running()) return TruthTableForm->raise();
+    TruthTableForm->FillPickers();
+    TruthTableForm->show();
+    TruthTableForm->raise();
+    TruthTableForm->activateWindow();
+    // A small table at once; a large one waits for the button.
+    const TTableCandidates C = FindTableCandidates();
+    if (!C.Inputs.empty() && !C.Outputs.empty() && InputBitsOf(C.Inputs) <= 10) {
+        const QString R = TruthTableForm->BuildTable();
+        if (R != "Ok") TruthTableForm->StatusLabel->setText(R);
+    }
 }
 
 } // namespace kelvo

@@ -1,5 +1,6 @@
 // The main window's commands that show, share and check what a scheme does: "Экспорт изображения…"
-// and "Печать…" in Файл, "Временная диаграмма" and "Проверить по таблице…" in Моделирование.
+// and "Печать…" in Файл, "Временная диаграмма", "Проверить по таблице…" and "Таблица истинности…" in
+// Моделирование.
 #pragma once
 
 #include <QObject>
@@ -14,6 +15,7 @@ namespace kelvo {
 class TMainForm;
 class TTimingDiagram;
 class TTestVectorsForm;
+class TTruthTableForm;
 
 class TViewsCommands : public QObject {
     Q_OBJECT
@@ -25,8 +27,10 @@ class TViewsCommands : public QObject {
     QAction* PrintAction;
     QAction* TimingDiagramAction;
     QAction* TestVectorsAction;
+    QAction* TruthTableAction;
     TTimingDiagram* TimingDiagram;
     TTestVectorsForm* TestVectorsForm;
+    TTruthTableForm* TruthTableForm;
 
     // The save dialog of the image export, and the scale question for PNG. Replaceable for tests.
     std::function<QString()> ChooseImageFile;
@@ -36,6 +40,7 @@ class TViewsCommands : public QObject {
     void PrintActionExecute();
     void TimingDiagramActionExecute();
     void TestVectorsActionExecute();
+    void TruthTableActionExecute();
 
   private:
     TMainForm* FMain;

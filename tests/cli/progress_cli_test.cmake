@@ -1,15 +1,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # kelvo-cli on a terminal (script(1) gives it one): run and test show their progress on standard error
-# and wipe it at the end; with --quiet nothing shows.
+# and wipe it at the end (train when its epoch lines go elsewhere); with --quiet nothing shows.
 string(ASCII 27 Esc)
-foreach(Case "run|pass 0 of 3000 \\(0%\\)" "test|row 0 of 8 \\(0%\\)")
+foreach(Case "run|pass 0 of 3000 \\(0%\\)" "test|row 0 of 8 \\(0%\\)" "train|epoch 1 of 3 \\(33%\\)")
   string(REPLACE "|" ";" Parts "${Case}")
   list(GET Parts 0 Command)
   list(GET Parts 1 Expected)
   if(Command STREQUAL run)
     set(Line "'${CLI}' run '${EX}/counter.kvo' --passes 3000 --out '${OUT_DIR}/tty.kvo'")
-  else()
+  elseif(Command STREQUAL test)
     set(Line "'${CLI}' test '${EX}/counter.kvo' '${EX}/counter.vectors.csv' >/dev/null")
+  else()
+    set(Line "'${CLI}' train '${EX}/xor_net.kvo' '${EX}/xor_net.data.csv' --epochs 3 --seed 1 >/dev/null")
   endif()
   foreach(Quiet "" " --quiet")
     execute_process(COMMAND ${SCRIPT} -qec "${Line}${Quiet}" /dev/null RESULT_VARIABLE RC OUTPUT_VARIABLE Out)

@@ -1,5 +1,6 @@
 // Looking at a net: its values read from the scheme and evaluated, exported and imported, the
 // confusion matrix, the weights view's drawing, and the callbacks that watch a run.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -263,6 +264,7 @@ TEST_F(NetValuesTest, WatchingARunChangesNoneOfItsNumbers) {
             if (Watch) {
                 T.OnTestCost = [&](int32_t, double C) { Tests.push_back(C); };
                 T.LiveIntervalMs = 0;
+                T.WatchShare = 1e9; // every epoch
                 T.OnLiveValues = [&] {
                     ++Looks;
                     FoldTrainingValues(Live, T.Weights, T.Biases, T.RunMeans, T.RunDevs);
@@ -299,6 +301,25 @@ TEST_F(NetValuesTest, WatchingARunChangesNoneOfItsNumbers) {
             EXPECT_NEAR(Tests.back(), Sum / static_cast<double>(D.size() - TrainingRows), 1e-9);
         }
     }
+}
+
+// Unwatched by a budget, the test cost still comes after the first and the last epoch, in order.
+TEST_F(NetValuesTest, TheTestCostKeepsToItsShareOfTheRun) {
+    Build({2, 3, 1});
+    LoadXor();
+    TTraining T;
+    T.Prepare(NetId);
+    TrainingRows = 3;
+    T.Random = SeededRandom(4);
+    int Calls = 0;
+    T.OnTestCost = [&](int32_t, double) { ++Calls; };
+    ASSERT_EQ(T.StartTraining(0.5, 300, 1), "Ok");
+    ASSERT_GE(T.TestCostEpochs.size(), 2u);
+    EXPECT_EQ(T.TestCostEpochs.front(), 0);
+    EXPECT_EQ(T.TestCostEpochs.back(), 299);
+    EXPECT_TRUE(std::is_sorted(T.TestCostEpochs.begin(), T.TestCostEpochs.end()));
+    EXPECT_EQ(static_cast<size_t>(Calls), T.TestCosts.size());
+    EXPECT_EQ(T.TestCosts.size(), T.TestCostEpochs.size());
 }
 
 TEST_F(NetValuesTest, WeightsViewDrawsSignAsColourSizeAsWidthAndBiasAsFill) {

@@ -23,6 +23,7 @@
 #include "core/training/weights_view.h"
 #include "gui/confusion_form.h"
 #include "gui/decision_map.h"
+#include "gui/export_image.h"
 #include "gui/training_form.h"
 #include "window_fixture.h"
 
@@ -108,7 +109,8 @@ class NetViewsTest : public QObject, public TWindowFixture {
         if (!WeightsView.Show) return -1;
         QCoreApplication::processEvents();
         const QImage Image = View()->grab().toImage();
-        Shot(Image, ShotName);
+        // The picture of the net only, not of the empty view around it.
+        Shot(Image.copy(SchemeDrawingBounds(Scale, false).adjusted(-8, -8, 8, 8) & Image.rect()), ShotName);
         if (CountNear(Image, Blue) < 20 || CountNear(Image, Orange) < 20) {
             qWarning("blue %d, orange %d", CountNear(Image, Blue), CountNear(Image, Orange));
             return -1;
@@ -172,7 +174,7 @@ class NetViewsTest : public QObject, public TWindowFixture {
         InTrainingWindow(Net, "xor_net.data.csv", [&] {
             QTableView* G = T()->NeuronsGrid;
             QCOMPARE(G->model()->rowCount(), 4);
-            T()->FirstTestRowNumEdit->setValue(4);
+            T()->FirstTestRowNumEdit->setValue(5);
             // Each row shows what the trained net answers: XOR.
             for (int R = 0; R < 4; ++R) {
                 const double P = G->model()->index(R, 5).data().toDouble();
@@ -232,13 +234,15 @@ class NetViewsTest : public QObject, public TWindowFixture {
                              "должно совпадать"));
             QVERIFY(Bits() == Before);
         });
+        // Closing the window unmarks the neuron its map pointed at.
+        QCOMPARE(WeightsView.Highlighted, static_cast<const TItem*>(nullptr));
     }
 
     void DigitsShowAllFourAndARunIsWatchedLive() {
         const int32_t Net = OpenExample("digits.kvo", "weights_view_digits.png");
         QVERIFY(Net >= 0);
         InTrainingWindow(Net, "digits.data.csv", [&] {
-            T()->FirstTestRowNumEdit->setValue(1500);
+            T()->FirstTestRowNumEdit->setValue(1501);
             QCOMPARE(TrainingRows, 1500);
             T()->ConfusionAction->trigger();
             TConfusionForm* C = T()->ConfusionWindow;
@@ -292,11 +296,16 @@ class NetViewsTest : public QObject, public TWindowFixture {
                 Show();
                 Looked = Looked || (!WeightsView.LiveWeights.empty() && M->MapView->Values() != Trained);
             };
+            const double Share = T()->Training.WatchShare;
+            T()->Training.LiveIntervalMs = 0;
+            T()->Training.WatchShare = 1e9; // a look after every epoch of this short run
             T()->EpochsEdit->setValue(2);
             T()->MiniBatchSizeEdit->setValue(10);
             const QString Finished = ErrorShownBy([this] { T()->StartBtn->click(); });
             QVERIFY2(Finished.startsWith("Обучение завершено"), qPrintable(Finished));
             T()->Training.OnLiveValues = Show;
+            T()->Training.LiveIntervalMs = 40;
+            T()->Training.WatchShare = Share;
             QVERIFY(Looked);
             QVERIFY(WeightsView.LiveWeights.empty());
             QCOMPARE(T()->Chart1TestSeries->count(), 2);

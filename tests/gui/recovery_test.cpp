@@ -187,9 +187,8 @@ class RecoveryTest : public QObject, public TTestFolder {
             QVERIFY(F.setFileTime(QDateTime::currentDateTime().addSecs(-L.AgeSeconds),
                                   QFileDevice::FileModificationTime));
         }
-        QCOMPARE(
-            QString::fromStdString(WriteRecoveryInfo(Folder + "/" + Made[0].Name, Lab, RecoveryStampOf(Lab))),
-            QString("Ok"));
+        QCOMPARE(QString::fromStdString(WriteRecoveryInfo(Folder + "/" + Made[0].Name, Lab, StampOf(Lab))),
+                 QString("Ok"));
         for (const char* NotOurs : {"recovery-+5.kvo", "recovery-12a.kvo", "recovery-.kvo"})
             std::ofstream((Folder + "/" + NotOurs).toStdString()) << Good;
 
@@ -239,6 +238,12 @@ class RecoveryTest : public QObject, public TTestFolder {
         Expected.sort();
         Now.sort();
         QCOMPARE(Now, Expected);
+        // Save writes it back to its own file at once: that file did not change on disk meanwhile.
+        TModalScript Save;
+        QVERIFY(F.FileCommands.DoSaveAction());
+        QCOMPARE(Save.Seen, QStringList());
+        QVERIFY(!SchemeChanged);
+        QCOMPARE(F.windowTitle(), Lab + " - Kelvo");
         SchemeChanged = false;
     }
 
@@ -249,7 +254,7 @@ class RecoveryTest : public QObject, public TTestFolder {
         const QString Lab = Dir->filePath("lab.kvo"), Left = Folder + "/recovery-999999999.kvo";
         std::ofstream(Lab.toStdString()) << "old";
         std::ofstream(Left.toStdString()) << "Kelvo\r\n2.0\r\n0\r\n";
-        QCOMPARE(QString::fromStdString(WriteRecoveryInfo(Left, Lab, RecoveryStampOf(Lab))), QString("Ok"));
+        QCOMPARE(QString::fromStdString(WriteRecoveryInfo(Left, Lab, StampOf(Lab))), QString("Ok"));
         std::ofstream(Lab.toStdString()) << "changed since";
         TModalScript Script;
         QString Row;
@@ -275,8 +280,8 @@ class RecoveryTest : public QObject, public TTestFolder {
         F.show();
         F.FormActivate();
         QVERIFY(F.FileCommands.OpenFile(Lab));
-        AddItem(std::make_unique<TNot>("g")); // unsaved work in the scheme of lab.kvo
-        SchemeChanged = true;
+        QTest::mouseClick(F.findChild<QPushButton*>("NotButton"), Qt::LeftButton);
+        QTest::mouseClick(F.SchemePanel, Qt::LeftButton, Qt::NoModifier, QPoint(20, 30));
         F.AutosaveTimerTimer();
         // As the next start reads it, once this run is gone: its file renamed to a dead process's.
         const QString Dead = Dir->filePath("state/kelvo/recovery-999999999.kvo");

@@ -432,7 +432,7 @@ TEST_F(FileWriteTest, StandardOutputByItsPathIsWrittenThrough) {
                 ::close(Ends[1]);
                 std::string Error;
                 const bool Ok = Save(Path, Error);
-                if (!Ok) ::write(STDERR_FILENO, Error.data(), Error.size());
+                if (!Ok && ::write(STDERR_FILENO, Error.data(), Error.size()) < 0) ::_exit(2);
                 ::_exit(Ok ? 0 : 1);
             }
             ::close(Ends[1]);

@@ -563,7 +563,17 @@ double TFlatTrainer::TestCost(int32_t Records, int32_t From) {
 std::string TTraining::SGD() {
     Costs.clear();
     TestCosts.clear();
-    auto LastLive = std::chrono::steady_clock::now();
+    TestCostEpochs.clear();
+    using Clock = std::chrono::steady_clock;
+    const auto RunStart = Clock::now();
+    // The first look, too, waits as long as the last one (of an earlier run) needs.
+    auto Spacing = [this](Clock::duration Look) {
+        return std::max<Clock::duration>(
+            std::chrono::milliseconds(LiveIntervalMs),
+            std::chrono::duration_cast<Clock::duration>(Look * (1 / WatchShare - 1)));
+    };
+    auto NextLive = RunStart + Spacing(LastLook);
+    Clock::duration Watched{};
     Stopped = false;
     LastAccuracy = -1;
     if (OnClearLog) OnClearLog();
@@ -611,19 +621,27 @@ std::string TTraining::SGD() {
         const double Average = Cost / C;
         Costs.push_back(Average);
         if (OnEpoch) OnEpoch(E, Average);
+        // Watching costs at most WatchShare of the run's time: the test cost is worked out after
+        // the first and the last epoch and whenever its time so far is within that share of the
+        // time trained; after a look at the current values the next waits (1 / WatchShare - 1)
+        // times as long as it took (the budget leaves room for what watching costs the caches).
         const auto Records = static_cast<int32_t>(Dataset.size());
-        if (OnTestCost && N < Records) {
+        const auto Now = Clock::now();
+        if (OnTestCost && N < Records &&
+            (E == 0 || E + 1 == Epochs || Watched <= (Now - RunStart - Watched) * WatchShare)) {
             TestCosts.push_back(Flat.TestCost(Records, N));
+            TestCostEpochs.push_back(E);
             OnTestCost(E, TestCosts.back());
+            Watched += Clock::now() - Now;
         }
-        if (OnLiveValues) {
-            // At most at the repaint rate, and always after the last epoch.
-            const auto Now = std::chrono::steady_clock::now();
-            if (E + 1 == Epochs || Now - LastLive >= std::chrono::milliseconds(LiveIntervalMs)) {
-                LastLive = Now;
-                Flat.Store(Weights, Biases);
-                OnLiveValues();
-            }
+        if (OnLiveValues && Now >= NextLive) {
+            const auto Start = Clock::now();
+            Flat.Store(Weights, Biases);
+            OnLiveValues();
+            const auto After = Clock::now();
+            Watched += After - Start;
+            LastLook = After - Start;
+            NextLive = After + Spacing(LastLook);
         }
         if (StopRequested && E + 1 < Epochs) Stopped = true;
     }

@@ -8,6 +8,7 @@
 // repaint) as callbacks.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -186,11 +187,17 @@ class TTraining {
     // Called between mini-batches at most every 100 ms: lets pending events (a stop) through.
     std::function<void()> OnPoll;
     // After an epoch, when there are test rows: the mean error norm of the test rows under the
-    // epoch's weights, worked out apart from the training (its numbers stay the same).
+    // epoch's weights, worked out apart from the training (its numbers stay the same). Called after
+    // the first and the last epoch and as often between as WatchShare allows.
     std::function<void(int32_t Epoch, double TestCost)> OnTestCost;
-    // At most every LiveIntervalMs and after the last epoch: Weights and Biases hold the run's
-    // current values (RunMeans and RunDevs its standardisation), to be looked at.
+    // After an epoch, at most every LiveIntervalMs and as often as WatchShare allows: Weights and
+    // Biases hold the run's current values (RunMeans and RunDevs its standardisation), to be
+    // looked at. The window shows the final values itself once the run has written them back.
     std::function<void()> OnLiveValues;
+    // The largest share of the run's time the two callbacks above may take (about).
+    double WatchShare = 0.025;
+    // How long the last look at the current values took (kept from run to run).
+    std::chrono::steady_clock::duration LastLook{};
     int32_t LiveIntervalMs = 40;
     // Uniform random numbers in [0, 1) for the initial weights and biases.
     std::function<double()> Random = ProgramRandom;
@@ -264,8 +271,9 @@ class TTraining {
     TInitKind Init = ikAlgorithm;
     // Average cost of every epoch of the last run.
     std::vector<double> Costs;
-    // The test rows' cost after every epoch, when OnTestCost was set.
+    // The test rows' costs worked out in the last run and the epochs they were worked out after.
     std::vector<double> TestCosts;
+    std::vector<int32_t> TestCostEpochs;
     // The standardisation of the run (set only when OnLiveValues is).
     std::vector<double> RunMeans, RunDevs;
     // The text of the message box that ends a run.

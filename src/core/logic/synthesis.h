@@ -1,0 +1,36 @@
+// Building a two-level circuit from a truth table: named on/off sources, the gates and named
+// lamps, laid out in columns, added to the current Scheme.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../canvas.h"
+#include "minimise.h"
+
+namespace kelvo {
+
+// AND-OR with NOT gates for negated inputs; NAND only and NOR only. The simulator has no NAND or
+// NOR element (a gate's inversion flag is drawn, not computed), so a NAND is an AND followed by a
+// NOT, a NOR an OR followed by a NOT, and a NAND or NOR of one input is a NOT.
+enum TGateSet : int32_t { gsAndOr = 0, gsNand = 1, gsNor = 2 };
+
+// "and-or", "nand", "nor"; false for any other text.
+bool GateSetFromText(const std::string& S, TGateSet& G);
+
+struct TSynthesisResult {
+    // Indices of the elements added (sources first, lamps last).
+    int32_t First = -1, Last = -1;
+    int32_t Gates = 0; // gates added (a NAND counts as one)
+    // The minimal forms built, one per output (sums of products, products of sums for NOR).
+    std::vector<TMinimalForm> Forms;
+};
+
+// Adds the circuit for every output of the table with its top-left corner at (X, Y) in scheme
+// units: sources in the first column, negations, then the first and second level gates, lamps
+// last. Fan-out goes through nodes. Answers "Ok" or why it cannot be built.
+std::string SynthesiseCircuit(TCanvas& Canvas, const TTruthTable& Table, TGateSet Gates, double X, double Y,
+                              TSynthesisResult& Result);
+
+} // namespace kelvo
