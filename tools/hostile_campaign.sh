@@ -34,8 +34,10 @@ for n in $(seq 1 40) random{1..30}; do
     kill -9 "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
   else
-    KELVO_TEST_KILL_AT_WRITE=$n "$CLI" run "$BIG" --passes 1 --out "$d/a.kvo" >/dev/null 2>&1
-    [ $? -eq 137 ] || continue # the save ended before its Nth write
+    # In a shell of its own, so that the kill is not announced here.
+    bash -c 'KELVO_TEST_KILL_AT_WRITE=$1 "$2" run "$3" --passes 1 --out "$4" >/dev/null 2>&1; echo $?' _ \
+      "$n" "$CLI" "$BIG" "$d/a.kvo" > "$WORK/rc" 2>/dev/null
+    [ "$(cat "$WORK/rc")" = 137 ] || continue # the save ended before its Nth write
   fi
   kills=$((kills + 1))
   whole=no
