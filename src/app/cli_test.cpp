@@ -9,6 +9,7 @@
 #include "core/record_text.h"
 #include "core/scheme_file.h"
 #include "core/test_vectors.h"
+#include "support/visible_text.h"
 
 namespace kelvo::cli {
 
@@ -182,7 +183,7 @@ int Test(const TCommandLine& Line) {
     E = ReadVectorFile(TableFile, Table);
     if (E == "Ok") E = BindVectorTable(Table);
     if (E != "Ok") {
-        std::fprintf(stderr, "%s: %s\n", TableFile.c_str(), E.c_str());
+        std::fprintf(stderr, "%s: %s\n", VisibleText(TableFile).c_str(), E.c_str());
         return ExitUsage;
     }
     CurrentDocument().History.SetLength(0); // nothing here reads the history

@@ -30,7 +30,7 @@ const QString Filter = QStringLiteral("Схемы Kelvo (*.kvo)");
 
 TFileStamp FileStampOf(const QString& File) {
     struct stat S {};
-    if (File.isEmpty() || ::stat(QFile::encodeName(File).constData(), &S) != 0) return {};
+    if (File.isEmpty() || ::stat(NameFromQt(File).c_str(), &S) != 0) return {};
     TFileStamp T;
     T.Known = true;
     T.Device = static_cast<uint64_t>(S.st_dev);
