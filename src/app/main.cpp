@@ -52,6 +52,13 @@ void PrintVersion() {
                 kelvo::AppVersionString().c_str());
 }
 
+// 0 when what was printed reached standard output; else 1, saying so.
+int PrintedAnswer() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "kelvo: cannot write to standard output\n");
+    return 1;
+}
+
 int UsageError(const QString& Message) {
     std::fprintf(stderr, "kelvo: %s\n(kelvo --help shows the usage)\n", Message.toLocal8Bit().constData());
     return 1;
@@ -103,17 +110,17 @@ int main(int argc, char* argv[]) {
         // --help wins over a fault elsewhere on the line, as before.
         if (Arguments.contains("--help") || Arguments.contains("-h")) {
             PrintUsage(stdout);
-            return 0;
+            return PrintedAnswer();
         }
         return UsageError(Parser.errorText());
     }
     if (Parser.isSet(Help)) {
         PrintUsage(stdout);
-        return 0;
+        return PrintedAnswer();
     }
     if (Parser.isSet(Version)) {
         PrintVersion();
-        return 0;
+        return PrintedAnswer();
     }
     const QStringList Files = Parser.positionalArguments();
     if (Files.size() > 1) return UsageError(QStringLiteral("more than one scheme file given"));

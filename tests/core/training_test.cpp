@@ -160,6 +160,42 @@ TEST_F(TrainingTest, RowsShowTheDataSetAndTrainingRowsFollowItsSize) {
     EXPECT_FALSE(T.IsTestRow(1));
 }
 
+// A new data set keeps its last fifth as test rows, a truth table of four rows or fewer none; a
+// count chosen for the data set the window shows stays, one that does not fit it gives way.
+TEST_F(TrainingTest, NewDataSetsKeepAFifthForTesting) {
+    const struct { int32_t Rows, Training; } Loaded[] = {{1, 1}, {4, 4}, {5, 4}, {9, 8}, {10, 8}, {100, 80}};
+    const int32_t N = Net({2, 3, 1});
+    const std::string File = (std::filesystem::temp_directory_path() / "kelvo_training_rows.csv").string();
+    for (const auto& C : Loaded) {
+        {
+            std::ofstream F(File);
+            for (int32_t R = 0; R < C.Rows; ++R)
+                F << R << ",1,,,,,0\n";
+        }
+        TrainingRows = 0; // every row a test row, as a window opened on no data left it
+        T.Prepare(N);
+        T.FormShow();
+        std::string R;
+        T.LoadData(File, R);
+        ASSERT_EQ(R, "Ok");
+        EXPECT_EQ(TrainingRows, C.Training) << C.Rows << " rows";
+        EXPECT_FALSE(T.IsTestRow(C.Training));
+        EXPECT_EQ(T.IsTestRow(C.Rows), C.Training < C.Rows) << C.Rows << " rows";
+    }
+    std::remove(File.c_str());
+
+    // Opening the window: 100 records now.
+    const struct {
+        int32_t Before, After;
+    } Opened[] = {{0, 80}, {-3, 80}, {101, 80}, {100, 100}, {37, 37}, {1, 1}};
+    for (const auto& C : Opened) {
+        TrainingRows = C.Before;
+        T.Prepare(N);
+        T.FormShow();
+        EXPECT_EQ(TrainingRows, C.After) << C.Before;
+    }
+}
+
 TEST_F(TrainingTest, FilterMapsRowsToTheMatchingRecords) {
     TDialogsScope Dlg;
     const int32_t N = Net({2, 3, 1});
@@ -821,6 +857,8 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusalCase{"NegativeEpochs", [](TrainingTest&, int32_t) {}, 1, -1, "Количество эпох"},
         TRefusalCase{"TooManyRows", [](TrainingTest&, int32_t) { TrainingRows = 3; }, 1, 1,
                      "Обучающих строк"},
+        TRefusalCase{"OnlyTestRows", [](TrainingTest&, int32_t) { TrainingRows = 0; }, 1, 1,
+                     NoTrainingRowsText},
         TRefusalCase{"ShortRecord",
                      [](TrainingTest& F, int32_t N) {
                          // Records that lack the output the net has.

@@ -35,8 +35,11 @@ int RunEditor(int argc, char** argv, const QString& DirPath) {
     TMainForm F;
     F.show();
     F.FormActivate();
+    // Each palette element is placed by a click on the view.
     QTest::mouseClick(F.findChild<QPushButton*>("NotButton"), Qt::LeftButton);
+    QTest::mouseClick(F.SchemePanel, Qt::LeftButton, Qt::NoModifier, QPoint(20, 30));
     QTest::mouseClick(F.findChild<QPushButton*>("AndButton"), Qt::LeftButton);
+    QTest::mouseClick(F.SchemePanel, Qt::LeftButton, Qt::NoModifier, QPoint(90, 30));
     std::printf("placed %zu\n", Scheme.size());
     std::fflush(stdout);
     return App.exec();
@@ -145,6 +148,7 @@ class RecoveryTest : public QObject, public TTestFolder {
         F.show();
         F.FormActivate();
         QTest::mouseClick(F.findChild<QPushButton*>("NotButton"), Qt::LeftButton);
+        QTest::mouseClick(F.SchemePanel, Qt::LeftButton, Qt::NoModifier, QPoint(20, 30));
         F.AutosaveTimerTimer();
         QCOMPARE(RecoveryFiles(State).size(), 1);
         QVERIFY(F.TheFileName.empty());

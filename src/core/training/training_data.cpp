@@ -533,8 +533,10 @@ void TTraining::FillRowsFromNeuralNet() {
         for (int32_t K = 0; K < O; ++K)
             Table.SetCell(First + 2 * K + 1, Row, FloatToStr(D.Output(J, K)));
     }
+    // A count that does not fit this data set (another net's, or none yet) gives way to the
+    // default share; a count chosen for it stays.
     const auto Records = static_cast<int32_t>(Net->TrainingDataset.size());
-    if (Records < TrainingRows) TrainingRows = Records;
+    if (TrainingRows < 1 || TrainingRows > Records) TrainingRows = TrainingRowsFor(Records);
 }
 
 void TTraining::AddRowToNeuronsGrid() {
@@ -959,7 +961,8 @@ void TTraining::LoadData(const std::string& FileName, std::string& Result) {
         RowRecords.reserve(static_cast<size_t>(N));
         for (int32_t J = 0; J < N; ++J)
             RowRecords.push_back(J);
-        if (N < TrainingRows) TrainingRows = N;
+        // A new data set: the share of test rows starts from the default.
+        TrainingRows = TrainingRowsFor(N);
         Result = "Ok";
     } catch (const std::bad_alloc&) {
         Result = "Недостаточно памяти, чтобы загрузить файл " + FileName;
