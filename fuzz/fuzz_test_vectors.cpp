@@ -48,8 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Link(1, 1, 7, 0);
 
     TVectorTable Table;
-    if (ParseVectorTable(std::string(reinterpret_cast<const char*>(Data), Size), Table) == "Ok" &&
-        Table.Rows.size() <= 64 && BindVectorTable(Table) == "Ok") {
+    const std::string Parsed =
+        ParseVectorTable(std::string(reinterpret_cast<const char*>(Data), Size), Table);
+    const std::string Bound = Parsed == "Ok" && Table.Rows.size() <= 64 ? BindVectorTable(Table) : "";
+    // An error text quotes file text bounded and escaped: no control byte, never near the input's size.
+    for (const std::string* E : {&Parsed, &Bound}) {
+        if (E->size() > 1200) __builtin_trap();
+        for (unsigned char C : *E)
+            if (C < 0x20 || C == 0x7F) __builtin_trap();
+    }
+    if (Parsed == "Ok" && Table.Rows.size() <= 64 && Bound == "Ok") {
         // Rows may ask for any number of passes; a few are enough here.
         for (size_t C = 0; C < Table.Columns.size(); ++C)
             if (Table.Columns[C].Kind == vcPasses)

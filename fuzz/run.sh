@@ -28,6 +28,7 @@ printf '\001F = \302\254(Cin + x1)\302\267A | !{long name}' > "$SEED_FORM/operat
 # Tables of test vectors: the shipped ones and one naming every column the fuzz scheme has.
 cp "$ROOT"/examples/*.csv "$ROOT"/tests/fixtures/*.csv "$SEED_VEC"/ 2>/dev/null || true
 printf 'passes,a,s,k,l,v,d,c\n1,1,5,B,0,1,B,0\n,0,x,,1,0.5,0,1\n' > "$SEED_VEC/all_columns.csv"
+printf 'passes;a;l\r3;1;0\r\n;0;1\r# lone CR, CR LF, semicolons\r' > "$SEED_VEC/lone_cr.csv"
 cp "$ROOT"/tests/fixtures/*.kvo "$SEED_LOAD"/ 2>/dev/null || true
 
 for f in "$ROOT"/tests/fixtures/*.kvo; do

@@ -13,6 +13,7 @@
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "core/scheme_file.h"
+#include "core/training/net_values.h"
 #include "core/training/training.h"
 
 namespace kelvo::cli {
@@ -37,6 +38,8 @@ const TCommand Command{
         {"init", "algorithm|xavier", "how the weights start (default algorithm)"},
         {"out", "TRAINED.kvo", "write the trained scheme to TRAINED.kvo"},
         {"costs", "COSTS.csv", "write each epoch's cost to COSTS.csv"},
+        {"confusion", nullptr,
+         "print the test rows' confusion matrix (the training rows' when there are none)"},
     },
     Train};
 
@@ -47,6 +50,7 @@ struct TOptions {
     bool HasSeed = false;
     uint64_t Seed = 0;
     TInitKind Init = ikAlgorithm;
+    bool Confusion = false;
 };
 
 // "Ok" or what is wrong with the command line.
@@ -59,6 +63,7 @@ std::string ParseOptions(const TCommandLine& Line, TOptions& O) {
         return E;
     if (O.Rate > 1e6) return "--rate needs a positive number, not \"" + Line.Value("rate") + "\"";
     O.HasSeed = Line.Has("seed");
+    O.Confusion = Line.Has("confusion");
     const std::string Init = Line.Value("init", "algorithm");
     if (Init == "algorithm")
         O.Init = ikAlgorithm;
@@ -71,6 +76,22 @@ std::string ParseOptions(const TCommandLine& Line, TOptions& O) {
     O.Scheme = Line.Operands[0];
     O.Data = Line.Operands[1];
     return "Ok";
+}
+
+// The trained scheme's confusion matrix of the test rows (of the training rows when there are none).
+void PrintConfusion(int32_t NetID, int32_t Records, int32_t TestRows) {
+    const auto* Net = dynamic_cast<const TNeuralNet*>(ItemAt(NetID));
+    if (!Net) return;
+    TConfusion C;
+    const int32_t From = TestRows > 0 ? Records - TestRows : 0;
+    const std::string R = ComputeConfusion(ReadNetValues(Net->NeuronsLayers, Net), Net->TrainingDataset,
+                                           static_cast<size_t>(From), static_cast<size_t>(Records), C);
+    if (R != "Ok") {
+        std::printf("confusion: %s\n", R.c_str());
+        return;
+    }
+    std::printf("%s rows %d to %d\n%s", TestRows > 0 ? "test" : "training (no test rows)", From + 1, Records,
+                ConfusionText(C).c_str());
 }
 
 int Train(const TCommandLine& Line) {
@@ -126,6 +147,7 @@ int Train(const TCommandLine& Line) {
             P == std::string::npos ? "" : T.FinishedMessage.substr(P + std::string("Точность: ").size());
         std::printf("accuracy %s on %d test rows\n", Acc.c_str(), O.TestRows);
     }
+    if (O.Confusion) PrintConfusion(NetID, Records, O.TestRows);
     std::fflush(stdout);
 
     std::string Written = "Ok";

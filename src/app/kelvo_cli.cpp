@@ -12,6 +12,7 @@
 
 #include "cli_commands.h"
 #include "cli_options.h"
+#include "cli_output.h"
 #include "core/document.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
@@ -179,13 +180,14 @@ int main(int argc, char* argv[]) {
     IgnoreFileSizeSignal(); // a write cut by the file-size limit ends with a message
     std::vector<std::string> Args(argv + 1, argv + argc);
     if (Args.empty()) return UsageError("no command given");
+    // The texts too must reach standard output.
     if (Args[0] == "--help" || Args[0] == "-h" || Args[0] == "help") {
         PrintHelp(stdout);
-        return ExitOk;
+        return cli::StandardOutputWritten() ? ExitOk : ExitUsage;
     }
     if (Args[0] == "--version") {
         PrintVersion();
-        return ExitOk;
+        return cli::StandardOutputWritten() ? ExitOk : ExitUsage;
     }
     for (const TCommand* C : Commands())
         if (Args[0] == C->Name) {
@@ -194,7 +196,7 @@ int main(int argc, char* argv[]) {
                 return UsageError(R, C);
             if (Line.Has("help")) {
                 std::fputs(CommandHelp(*C).c_str(), stdout);
-                return ExitOk;
+                return cli::StandardOutputWritten() ? ExitOk : ExitUsage;
             }
             // Whatever escapes (memory exhausted...) ends with a message, never with an abort.
             try {

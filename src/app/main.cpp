@@ -15,6 +15,7 @@
 #include "gui/batch_mode.h"
 #include "gui/error_message.h"
 #include "gui/export_image.h"
+#include "gui/file_names.h"
 #include "gui/file_save.h"
 #include "gui/guarded_application.h"
 #include "gui/main_window.h"
@@ -59,6 +60,13 @@ void PrintVersion() {
                 kelvo::AppVersionString().c_str());
 }
 
+// 0 when what was printed reached standard output; else 1, saying so.
+int PrintedAnswer() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "kelvo: cannot write to standard output\n");
+    return 1;
+}
+
 int UsageError(const QString& Message) {
     std::fprintf(stderr, "kelvo: %s\n(kelvo --help shows the usage)\n", Message.toLocal8Bit().constData());
     return 1;
@@ -81,7 +89,7 @@ int main(int argc, char* argv[]) {
     // Parsed before the application exists: --help, --version and a bad command line need no display.
     QStringList Arguments;
     for (int I = 0; I < argc; ++I)
-        Arguments << QString::fromLocal8Bit(argv[I]);
+        Arguments << kelvo::NameToQt(argv[I]);
     QCommandLineParser Parser;
     Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption Help(QStringList{"help", "h"});
@@ -103,17 +111,17 @@ int main(int argc, char* argv[]) {
         // --help wins over a fault elsewhere on the line, as before.
         if (Arguments.contains("--help") || Arguments.contains("-h")) {
             PrintUsage(stdout);
-            return 0;
+            return PrintedAnswer();
         }
         return UsageError(Parser.errorText());
     }
     if (Parser.isSet(Help)) {
         PrintUsage(stdout);
-        return 0;
+        return PrintedAnswer();
     }
     if (Parser.isSet(Version)) {
         PrintVersion();
-        return 0;
+        return PrintedAnswer();
     }
     const QStringList Files = Parser.positionalArguments();
     if (Files.size() > 1) return UsageError(QStringLiteral("more than one scheme file given"));
@@ -153,7 +161,7 @@ int main(int argc, char* argv[]) {
             // Without a window manager the window may never be activated: run the first activation
             // (the autoload) here, it does nothing when it has already run.
             MainForm.FormActivate();
-            if (!SchemeFile.isEmpty()) MainForm.OpenSchemeFile(SchemeFile.toStdString());
+            if (!SchemeFile.isEmpty()) MainForm.OpenSchemeFile(kelvo::NameFromQt(SchemeFile));
             if (ScreenshotFile.isEmpty()) return;
             QTimer::singleShot(200, &MainForm, [&] {
                 const QString Error = kelvo::SavePngToFile(ScreenshotFile, MainForm.grab().toImage());

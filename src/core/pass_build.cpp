@@ -24,8 +24,9 @@ uint8_t OperationKind(TItem& E, size_t NI, size_t NO, double& Param) {
     // computed through its own Calculate.
     const std::type_info* T = &typeid(E);
     if (T == &typeid(TNot)) return NI == 1 && NO == 1 ? okNot1 : NI >= 1 && NO >= 1 ? okNot : okGeneric;
-    if (T == &typeid(TAnd)) return NO >= 1 ? okAnd : okGeneric;
-    if (T == &typeid(TOr)) return NO >= 1 ? okOr : okGeneric;
+    // An inverted gate (NAND, NOR) is rare: its own Calculate does it.
+    if (T == &typeid(TAnd)) return NO >= 1 && !static_cast<TAnd&>(E).Inversion ? okAnd : okGeneric;
+    if (T == &typeid(TOr)) return NO >= 1 && !static_cast<TOr&>(E).Inversion ? okOr : okGeneric;
     if (T == &typeid(TConnector)) {
         Param = static_cast<TConnector&>(E).Value;
         if (NI == 1 && NO == 1)

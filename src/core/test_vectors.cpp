@@ -4,6 +4,9 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
+
+#include <sys/stat.h>
 
 #include "elements/counter.h"
 #include "elements/generator.h"
@@ -15,6 +18,7 @@
 #include "elements/voltmeter.h"
 #include "record_text.h"
 #include "scheme.h"
+#include "support/visible_text.h"
 
 namespace kelvo {
 
@@ -203,22 +207,36 @@ bool TVectorRowResult::Passed() const {
 
 std::string ParseVectorTable(const std::string& Text, TVectorTable& Table) {
     Table = TVectorTable();
-    std::istringstream In(Text);
-    std::string Line;
     int32_t LineNo = 0;
     char Separator = ',';
     bool HaveHeader = false;
-    while (std::getline(In, Line)) {
+    size_t Cells = 0;
+    std::unordered_set<std::string> Names;
+    size_t Pos = 0;
+    while (Pos < Text.size()) {
+        // A line ends at LF, CR LF or a lone CR, as in a scheme file.
+        size_t End = Text.find_first_of("\r\n", Pos);
+        if (End == std::string::npos) End = Text.size();
+        std::string Line = Text.substr(Pos, End - Pos);
+        Pos = End + 1;
+        if (End < Text.size() && Text[End] == '\r' && Pos < Text.size() && Text[Pos] == '\n') ++Pos;
         ++LineNo;
         if (LineNo == 1 && Line.compare(0, 3, "\xEF\xBB\xBF") == 0) Line.erase(0, 3);
         const std::string T = Trim(Line);
         if (T.empty() || T[0] == '#') continue;
+        if (!HaveHeader && T.find(',') == std::string::npos && T.find(';') != std::string::npos)
+            Separator = ';';
+        std::vector<std::string> Row = SplitLine(T, Separator);
+        Cells += Row.size();
+        if (Cells > MaxVectorCells)
+            return "Таблица слишком велика: больше " + IntToStr(static_cast<int64_t>(MaxVectorCells)) +
+                   " ячеек";
         if (!HaveHeader) {
-            if (T.find(',') == std::string::npos && T.find(';') != std::string::npos) Separator = ';';
-            for (const std::string& Name : SplitLine(T, Separator)) {
+            for (size_t Col = 0; Col < Row.size(); ++Col) {
+                const std::string& Name = Row[Col];
                 if (Name.empty()) return "Пустое имя столбца в заголовке таблицы";
-                for (const TVectorColumn& C : Table.Columns)
-                    if (C.Name == Name) return "Столбец «" + Name + "» указан в заголовке дважды";
+                if (!Names.insert(Name).second)
+                    return "Столбец «" + VisibleText(Name) + "» указан в заголовке дважды";
                 TVectorColumn C;
                 C.Name = Name;
                 C.Kind = Lower(Name) == "passes" ? vcPasses : vcInput;
@@ -227,12 +245,11 @@ std::string ParseVectorTable(const std::string& Text, TVectorTable& Table) {
             HaveHeader = true;
             continue;
         }
-        std::vector<std::string> Cells = SplitLine(T, Separator);
-        if (Cells.size() != Table.Columns.size())
-            return "В строке " + IntToStr(LineNo) + " " + IntToStr(static_cast<int64_t>(Cells.size())) +
+        if (Row.size() != Table.Columns.size())
+            return "В строке " + IntToStr(LineNo) + " " + IntToStr(static_cast<int64_t>(Row.size())) +
                    " знач., а в заголовке " + IntToStr(static_cast<int64_t>(Table.Columns.size())) +
                    " столбц.";
-        Table.Rows.push_back(std::move(Cells));
+        Table.Rows.push_back(std::move(Row));
         Table.RowLines.push_back(LineNo);
     }
     if (!HaveHeader) return "Таблица пуста: нет строки заголовка";
@@ -240,11 +257,25 @@ std::string ParseVectorTable(const std::string& Text, TVectorTable& Table) {
 }
 
 std::string ReadVectorFile(const std::string& FileName, TVectorTable& Table) {
+    Table = TVectorTable();
+    const std::string Shown = VisibleText(FileName);
+    struct stat St {};
+    if (::stat(FileName.c_str(), &St) != 0) return "Не удалось открыть файл " + Shown;
+    // A folder, /dev/zero or a FIFO is no table: reading one would never end or would wait.
+    if (S_ISDIR(St.st_mode)) return "Не удалось прочитать файл " + Shown + ": это папка";
+    if (!S_ISREG(St.st_mode)) return "Не удалось прочитать файл " + Shown + ": это не обычный файл";
+    const std::string TooLarge = "Файл " + Shown + " слишком велик для таблицы проверки (больше " +
+                                 IntToStr(static_cast<int64_t>(MaxVectorFileBytes >> 20)) + " МБ)";
+    if (static_cast<uintmax_t>(St.st_size) > MaxVectorFileBytes) return TooLarge;
     std::ifstream F(FileName, std::ios::binary);
-    if (!F) return "Не удалось открыть файл " + FileName;
-    std::ostringstream S;
-    S << F.rdbuf();
-    return ParseVectorTable(S.str(), Table);
+    if (!F) return "Не удалось открыть файл " + Shown;
+    // One byte more than allowed tells a file that grew since it was measured.
+    std::string Text(static_cast<size_t>(MaxVectorFileBytes) + 1, '\0');
+    F.read(Text.data(), static_cast<std::streamsize>(Text.size()));
+    if (F.bad()) return "Не удалось прочитать файл " + Shown;
+    Text.resize(static_cast<size_t>(F.gcount()));
+    if (Text.size() > MaxVectorFileBytes) return TooLarge;
+    return ParseVectorTable(Text, Table);
 }
 
 std::string BindVectorTable(TVectorTable& Table) {
@@ -259,14 +290,16 @@ std::string BindVectorTable(TVectorTable& Table) {
                 Other = static_cast<int32_t>(I);
                 continue;
             }
-            if (Found >= 0) return "В схеме несколько входов или выходов с именем «" + C.Name + "»";
+            if (Found >= 0)
+                return "В схеме несколько входов или выходов с именем «" + VisibleText(C.Name) + "»";
             Found = static_cast<int32_t>(I);
         }
         if (Found < 0) {
             if (Other >= 0)
-                return "Элемент «" + C.Name + "» (" + Scheme[static_cast<size_t>(Other)]->ItemType() +
+                return "Элемент «" + VisibleText(C.Name) + "» (" +
+                       Scheme[static_cast<size_t>(Other)]->ItemType() +
                        ") не может быть входом или выходом таблицы";
-            return "В схеме нет входа или выхода с именем «" + C.Name + "»";
+            return "В схеме нет входа или выхода с именем «" + VisibleText(C.Name) + "»";
         }
         C.Item = Found;
         const TCellKind K = KindOf(Scheme[static_cast<size_t>(Found)].get());
@@ -278,11 +311,16 @@ std::string BindVectorTable(TVectorTable& Table) {
         for (size_t Col = 0; Col < Table.Columns.size(); ++Col) {
             const TVectorColumn& C = Table.Columns[Col];
             const std::string& Cell = Table.Rows[R][Col];
-            const std::string Where = LineRef(Table.RowLines[R]) + ", столбец «" + C.Name + "»: ";
+            const std::string Where =
+                LineRef(Table.RowLines[R]) + ", столбец «" + VisibleText(C.Name) + "»: ";
+            const std::string Shown = VisibleText(Cell);
             if (C.Kind == vcPasses) {
                 int32_t P = 0;
                 if (!Cell.empty() && (!TryStrToInt(Cell, P) || P < 0))
-                    return Where + "число проходов должно быть целым и не меньше 0, а не «" + Cell + "»";
+                    return Where + "число проходов должно быть целым и не меньше 0, а не «" + Shown + "»";
+                if (P > MaxVectorPasses)
+                    return Where + "число проходов больше " + IntToStr(MaxVectorPasses) + " («" + Shown +
+                           "»)";
                 continue;
             }
             if (DontCare(Cell)) continue;
@@ -291,19 +329,19 @@ std::string BindVectorTable(TVectorTable& Table) {
             switch (KindOf(Scheme[static_cast<size_t>(C.Item)].get())) {
             case ckOnOff:
             case ckReal:
-                if (!TryStrToFloat(Cell, D)) return Where + "ожидается число, а не «" + Cell + "»";
+                if (!TryStrToFloat(Cell, D)) return Where + "ожидается число, а не «" + Shown + "»";
                 break;
             case ckDigitInput:
             case ckDigitOutput:
                 if (!ParseDigit(Cell, I))
-                    return Where + "ожидается число от 0 до 15 (или 0..F), а не «" + Cell + "»";
+                    return Where + "ожидается число от 0 до 15 (или 0..F), а не «" + Shown + "»";
                 break;
             case ckLamp:
-                if (Cell != "0" && Cell != "1") return Where + "ожидается 0, 1 или x, а не «" + Cell + "»";
+                if (Cell != "0" && Cell != "1") return Where + "ожидается 0, 1 или x, а не «" + Shown + "»";
                 break;
             case ckCount:
                 if (!TryStrToInt(Cell, I) || I < 0)
-                    return Where + "ожидается целое число, а не «" + Cell + "»";
+                    return Where + "ожидается целое число, а не «" + Shown + "»";
                 break;
             case ckNone:
                 break;

@@ -2,6 +2,7 @@
 // comma-separated file): each row sets the inputs, runs passes, and compares the outputs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,6 +10,11 @@
 
 namespace kelvo {
 
+// Largest table file read, most cells a table may hold, and most passes one row may ask for: a
+// table beyond them is refused with a message instead of filling memory or running for ever.
+constexpr uintmax_t MaxVectorFileBytes = 16u << 20;
+constexpr size_t MaxVectorCells = 2'000'000;
+constexpr int32_t MaxVectorPasses = 1'000'000;
 class TItem;
 class TGenerator;
 class TCounter;
@@ -69,10 +75,12 @@ struct TVectorReport {
     int32_t ErrorPass = 0;
 };
 
-// Splits the text into rows of cells (commas, or semicolons when the header has no comma; cells may
-// be quoted; blank lines and lines starting with "#" are skipped) and checks that every row has as
-// many cells as the header. Answers "Ok" or an error text.
+// Splits the text into rows of cells (lines end at LF, CR LF or a lone CR; commas, or semicolons when
+// the header has no comma; cells may be quoted; blank lines and lines starting with "#" are skipped)
+// and checks that every row has as many cells as the header. Answers "Ok" or an error text (file
+// text in it bounded and escaped).
 std::string ParseVectorTable(const std::string& Text, TVectorTable& Table);
+// Reads a regular file of at most MaxVectorFileBytes.
 std::string ReadVectorFile(const std::string& FileName, TVectorTable& Table);
 // Finds the element of every column in the current Scheme and checks every cell against its kind.
 // Inputs: on/off sources (0 is off, any other level is on at that level), switches and keyboards

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_set>
 
 #include "document.h"
 #include "file_write.h"
@@ -20,13 +21,77 @@ std::string IdCode(size_t N) {
     return S;
 }
 
-// References and scope names may not contain white space.
+// Length of the valid UTF-8 sequence at S[I] for a printable character beyond ASCII (2 to 4), or 0.
+size_t PrintableUtf8(const std::string& S, size_t I) {
+    const auto B = [&](size_t K) { return static_cast<unsigned char>(S[I + K]); };
+    const unsigned char C = B(0);
+    size_t N = 0;
+    uint32_t Cp = 0, Min = 0;
+    if (C >= 0xC2 && C <= 0xDF) {
+        N = 2, Cp = C & 0x1Fu, Min = 0x80;
+    } else if (C >= 0xE0 && C <= 0xEF) {
+        N = 3, Cp = C & 0x0Fu, Min = 0x800;
+    } else if (C >= 0xF0 && C <= 0xF4) {
+        N = 4, Cp = C & 0x07u, Min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (I + N > S.size()) return 0;
+    for (size_t K = 1; K < N; ++K) {
+        if ((B(K) & 0xC0) != 0x80) return 0;
+        Cp = (Cp << 6) | (B(K) & 0x3Fu);
+    }
+    if (Cp < Min || Cp > 0x10FFFF || (Cp >= 0xD800 && Cp <= 0xDFFF)) return 0;
+    // C1 controls, no-break and other spaces, line separators and the byte-order mark split or
+    // hide a token in some readers.
+    if (Cp < 0xA1 || Cp == 0x1680 || (Cp >= 0x2000 && Cp <= 0x200F) || Cp == 0x2028 || Cp == 0x2029 ||
+        Cp == 0x202F || Cp == 0x205F || Cp == 0x3000 || Cp == 0xFEFF)
+        return 0;
+    return N;
+}
+
+// A reference or scope name as a VCD reader takes it: one token of printable characters. White
+// space and control characters (a vertical tab or form feed too), bytes that are not UTF-8, "$"
+// (which starts a keyword such as $end), the bit-select brackets and "\" become "_" and two hex
+// digits, so that different names stay different.
 std::string Reference(const std::string& Name) {
-    std::string S = Name.empty() ? std::string("_") : Name;
-    for (char& C : S)
-        if (C == ' ' || C == '\t' || C == '\r' || C == '\n') C = '_';
+    if (Name.empty()) return "_";
+    std::string S;
+    for (size_t I = 0; I < Name.size();) {
+        const unsigned char C = static_cast<unsigned char>(Name[I]);
+        if (C > 0x20 && C < 0x7F && C != '$' && C != '[' && C != ']' && C != '\\') {
+            S += static_cast<char>(C);
+            ++I;
+            continue;
+        }
+        if (const size_t N = C >= 0x80 ? PrintableUtf8(Name, I) : 0; N > 0) {
+            S.append(Name, I, N);
+            I += N;
+            continue;
+        }
+        static const char Hex[] = "0123456789ABCDEF";
+        S += '_';
+        S += Hex[C >> 4];
+        S += Hex[C & 15];
+        ++I;
+    }
     return S;
 }
+
+// References met in one scope: a reference already taken gets "_2", "_3"... so that no two
+// signals of a scope read as one.
+class TScopeNames {
+  public:
+    std::string Take(const std::string& Name) {
+        std::string R = Reference(Name);
+        if (FTaken.insert(R).second) return R;
+        for (size_t N = 2;; ++N)
+            if (std::string T = R + "_" + std::to_string(N); FTaken.insert(T).second) return T;
+    }
+
+  private:
+    std::unordered_set<std::string> FTaken;
+};
 
 std::string RealText(double V) {
     char Buf[64];
@@ -59,17 +124,20 @@ void WriteVcd(std::ostream& Out, const std::vector<TSignal>& Signals, uint32_t F
         << "$comment one time step per simulation pass (0.1 s) $end\n"
         << "$timescale 100 ms $end\n"
         << "$scope module scheme $end\n";
-    // Pins of one element go into a scope of the element's name.
+    // Pins of one element go into a scope of the element's name. Scopes and signals of the top
+    // scope share one set of names, as a reader joins them into one path.
+    TScopeNames Top;
     for (size_t I = 0; I < Signals.size();) {
         const TSignal& S = Signals[I];
         size_t End = I + 1;
         while (End < Signals.size() && Signals[End].Owner == S.Owner && !S.Pin.empty())
             ++End;
         const bool Scoped = !S.Pin.empty();
-        if (Scoped) Out << "$scope module " << Reference(S.Element) << " $end\n";
+        if (Scoped) Out << "$scope module " << Top.Take(S.Element) << " $end\n";
+        TScopeNames Pins;
         for (size_t K = I; K < End; ++K)
             Out << "$var " << (Logic[K] ? "wire 1 " : "real 64 ") << IdCode(K) << ' '
-                << Reference(Scoped ? Signals[K].Pin : Signals[K].Name) << " $end\n";
+                << (Scoped ? Pins.Take(Signals[K].Pin) : Top.Take(Signals[K].Name)) << " $end\n";
         if (Scoped) Out << "$upscope $end\n";
         I = End;
     }

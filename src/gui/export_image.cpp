@@ -1,4 +1,5 @@
 #include "export_image.h"
+#include "gui/file_names.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include "core/pass.h"
 #include "core/scheme.h"
 #include "core/scheme_file.h"
+#include "core/training/weights_view.h"
 #include "gui/file_save.h"
 #include "gui/qt_canvas.h"
 
@@ -105,6 +107,7 @@ class TExportViewState {
 void DrawAll(const std::vector<TItem*>& Items, TCanvas& Canvas, const TExportProgress& Progress,
              bool Second) {
     SyncPinValues();
+    if (WeightsView.Show) PrepareWeightsView();
     const int64_t N = static_cast<int64_t>(Items.size());
     for (int64_t I = 0; I < N; ++I) {
         if (Progress && I % 2000 == 0) Progress(I + (Second ? N : 0), 2 * N);
@@ -126,7 +129,7 @@ int ExportFromCommandLine(const QString& SchemeFile, const QString& ExportFile) 
         std::fprintf(stderr, "kelvo: --export needs a scheme file\n");
         return 2;
     }
-    const std::string R = LoadScheme(SchemeFile.toStdString());
+    const std::string R = LoadScheme(NameFromQt(SchemeFile));
     if (R != "Ok") {
         std::fprintf(stderr, "%s\n", R.c_str());
         return 2;

@@ -1,13 +1,16 @@
 #include "file_commands.h"
+#include "gui/file_names.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 
 #include <chrono>
 #include <new>
 #include <sstream>
+#include <sys/stat.h>
 #include <vector>
 
 #include "core/command_stack.h"
@@ -25,9 +28,26 @@ namespace {
 const QString Filter = QStringLiteral("Kelvo Scheme (*.kvo)");
 }
 
+TFileStamp FileStampOf(const QString& File) {
+    struct stat S {};
+    if (File.isEmpty() || ::stat(QFile::encodeName(File).constData(), &S) != 0) return {};
+    TFileStamp T;
+    T.Known = true;
+    T.Device = static_cast<uint64_t>(S.st_dev);
+    T.Inode = static_cast<uint64_t>(S.st_ino);
+    T.Size = static_cast<int64_t>(S.st_size);
+    T.ModifiedNs = static_cast<int64_t>(S.st_mtim.tv_sec) * 1000000000 + S.st_mtim.tv_nsec;
+    return T;
+}
+
 void TFileCommands::SetFileName(const QString& NewFileName) {
     TheFileName = NewFileName;
     if (OnFileNameChanged) OnFileNameChanged(NewFileName);
+}
+
+void TFileCommands::RememberFileOnDisk() {
+    StampedFile = TheFileName;
+    OpenedStamp = FileStampOf(TheFileName);
 }
 
 bool TFileCommands::ConfirmDiscard() {
@@ -55,7 +75,7 @@ void TFileCommands::NewActionExecute() {
 }
 
 QString TFileCommands::LoadFile(const QString& File) {
-    const std::string Name = File.toStdString();
+    const std::string Name = NameFromQt(File);
     if (!QFileInfo(File).isFile())
         return QString::fromStdString(LoadScheme(Name)); // "not found", nothing else
     // Stopped first, so that the commands re-enabled below are those of a stopped simulation.
@@ -120,8 +140,9 @@ bool TFileCommands::OpenFile(const QString& File) {
     CommandStack.Clear();
     SchemeChanged = false;
     SetFileName(File);
+    RememberFileOnDisk();
     if (FileUsed) FileUsed(File);
-    WriteToLog(1, "File " + File.toStdString() + " loaded", 0);
+    WriteToLog(1, "File " + NameFromQt(File) + " loaded", 0);
     return true;
 }
 
@@ -132,29 +153,40 @@ void TFileCommands::OpenActionExecute() {
     OpenFile(File);
 }
 
+bool TFileCommands::SaveTo(const QString& File) {
+    const std::string R = WriteSchemeFile(NameFromQt(File));
+    if (R != "Ok") {
+        ShowError(R);
+        return false;
+    }
+    SchemeChanged = false;
+    CommandStack.MarkSaved();
+    SetFileName(File); // the caption loses its mark
+    RememberFileOnDisk();
+    if (FileUsed) FileUsed(File);
+    return true;
+}
+
 bool TFileCommands::DoSaveAction() {
     if (TheFileName.isEmpty()) return DoSaveAsAction();
-    bool R = SaveScheme(TheFileName.toStdString());
-    if (R) {
-        SchemeChanged = false;
-        CommandStack.MarkSaved();
-        SetFileName(TheFileName); // the caption loses its mark
-        if (FileUsed) FileUsed(TheFileName);
+    // The scheme's own file is saved without a question, as every editor does, unless what is on
+    // disk is not what this program opened or saved there.
+    const TFileStamp Now = FileStampOf(TheFileName);
+    const bool Recorded = OpenedStamp.Known && StampedFile == TheFileName;
+    if (Now.Known && (!Recorded || Now != OpenedStamp)) {
+        // A name this program never opened or saved may be anybody's file.
+        const std::string Question =
+            Recorded ? "Файл изменён другой программой. Перезаписать?"
+                     : "Файл " + TheFileName.toStdString() + " уже существует. Перезаписать его?";
+        if (Dialogs().AskYesNo("Предупреждение", Question, mtWarning, btnNo) != mrYes) return false;
     }
-    return R;
+    return SaveTo(TheFileName);
 }
 
 bool TFileCommands::DoSaveAsAction() {
     QString File = ChooseSaveFile ? ChooseSaveFile() : DefaultChooseSaveFile();
     if (File.isEmpty()) return false;
-    bool R = SaveScheme(File.toStdString());
-    if (R) {
-        SchemeChanged = false;
-        CommandStack.MarkSaved();
-        SetFileName(File);
-        if (FileUsed) FileUsed(File);
-    }
-    return R;
+    return SaveTo(File);
 }
 
 QString TFileCommands::DefaultChooseOpenFile() {
@@ -170,8 +202,8 @@ QString TFileCommands::DefaultChooseSaveFile() {
     QFileDialog D(Window, QStringLiteral("Сохранить схему"), TheFileName, Filter);
     D.setAcceptMode(QFileDialog::AcceptSave);
     D.setDefaultSuffix("kvo");
-    // SaveScheme asks its own overwrite question.
-    D.setOption(QFileDialog::DontConfirmOverwrite);
+    // The dialog asks before replacing a file (a native one may ask whatever it is told), so the
+    // command does not ask again.
     return D.exec() == QDialog::Accepted && !D.selectedFiles().isEmpty() ? D.selectedFiles().first()
                                                                          : QString();
 }

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 class QAction;
@@ -10,12 +11,28 @@ class QWidget;
 
 namespace kelvo {
 
+// What tells one version of a file on disk from another: a save by another program changes it.
+struct TFileStamp {
+    bool Known = false; // false: no such file, or nothing recorded
+    uint64_t Device = 0, Inode = 0;
+    int64_t Size = 0, ModifiedNs = 0;
+    bool operator==(const TFileStamp&) const = default;
+};
+// The file's stamp now; not Known when it cannot be read.
+TFileStamp FileStampOf(const QString& File);
+
 class TFileCommands {
   public:
     explicit TFileCommands(QWidget* Window = nullptr) : Window(Window) {}
 
     // The scheme's file; empty when it has none.
     QString TheFileName;
+    // The file this program last opened or saved, and its stamp then. Save compares the stamp with
+    // the file on disk when TheFileName is that file.
+    QString StampedFile;
+    TFileStamp OpenedStamp;
+    // Records TheFileName as it is on disk now as the version this scheme was opened from or saved to.
+    void RememberFileOnDisk();
 
     // Set by the main window; any of them may stay empty.
     std::function<void(const QString& FileName)> OnFileNameChanged; // shows the name in the caption
@@ -24,7 +41,8 @@ class TFileCommands {
     std::function<void()> StopRunTimer;
     std::function<void()> SchemeReplaced;         // recompute the scroll bars and repaint
     std::function<QList<QAction*>()> CommandList; // commands disabled while a file loads
-    // The open and save dialogs; answer an empty text when cancelled. Replaceable for tests.
+    // The open and save dialogs; answer an empty text when cancelled. Replaceable for tests. The
+    // save dialog has confirmed overwriting the file it answers (no one asks again).
     std::function<QString()> ChooseOpenFile;
     std::function<QString()> ChooseSaveFile;
     // A file was opened or saved under FileName (the recent files list).
@@ -46,7 +64,10 @@ class TFileCommands {
     // Loads File with every command disabled meanwhile and the simulation stopped; the answer
     // of LoadScheme. A failed load leaves the scheme as it was.
     QString LoadFile(const QString& File);
+    // Saves to TheFileName without a question, unless the file changed on disk since this program
+    // opened or saved it (or it has no record of that file): then it asks first. No name: Save as.
     bool DoSaveAction();
+    // Saves to the file the save dialog chose (the dialog asks before replacing one).
     bool DoSaveAsAction();
 
     QString DefaultChooseOpenFile();
@@ -54,6 +75,8 @@ class TFileCommands {
 
   private:
     QWidget* Window;
+    // Writes the scheme to File and makes it the scheme's file; shows why when it fails.
+    bool SaveTo(const QString& File);
 };
 
 } // namespace kelvo

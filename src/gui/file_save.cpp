@@ -1,4 +1,5 @@
 #include "file_save.h"
+#include "gui/file_names.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -13,7 +14,7 @@ namespace kelvo {
 QString SaveBytesToFile(const QString& File, const QByteArray& Data) {
     if (File.isEmpty()) return QStringLiteral("Не задано имя файла");
     const std::string R =
-        WriteFileAtomically(File.toStdString(), "Не удалось записать файл ", [&](std::ostream& F) {
+        WriteFileAtomically(NameFromQt(File), "Не удалось записать файл ", [&](std::ostream& F) {
             F.write(Data.constData(), static_cast<std::streamsize>(Data.size()));
         });
     return QString::fromStdString(R);

@@ -10,6 +10,7 @@
 #include "gui/forms/alu_form.h"
 #include "gui/forms/connector_form.h"
 #include "gui/forms/counter_form.h"
+#include "gui/forms/gate_form.h"
 #include "gui/forms/generator_form.h"
 #include "gui/forms/indicator7_form.h"
 #include "gui/forms/keyboard_form.h"
@@ -64,6 +65,20 @@ void EditNeuralNet(TMainForm& F, int32_t Index) {
     Net->Rebuild(F.ViewCanvas(), Index, F.NeuralNetForm->Configuration);
 }
 
+// The gates' dialogs are reached through KindDialog: the window has no field for them.
+void EditNot(TMainForm& F, int32_t Index) {
+    KindDialog<TNotForm>(F).Execute(Index);
+}
+
+void EditGate(TMainForm& F, int32_t Index) {
+    // Fewer inputs may remove wires, renumbering elements; a wire being drawn would keep old indexes.
+    if (NewConnector) {
+        NewConnector->Disconnect(F.ViewCanvas());
+        NewConnector.reset();
+    }
+    KindDialog<TGateForm>(F).Execute(Index);
+}
+
 bool BuildTouchScreen(TMainForm& F, int32_t Index) {
     return F.TouchScreenForm->ExecuteAndBuild(Index);
 }
@@ -79,11 +94,11 @@ const std::vector<TKindCommand>& KindCommands() {
         {.Keyword = "Bus", .ActionName = "BusAction", .Caption = "Шина", .Hint = "Шина",
          .X = 64, .Y = 2, .W = 56, .H = 35, .Command = DrawBus},
         {.Keyword = "Not", .ActionName = "NotAction", .Caption = "Not", .Hint = "Не",
-         .X = 5, .Y = 40, .W = 115, .H = 35},
+         .X = 5, .Y = 40, .W = 115, .H = 35, .Properties = EditNot},
         {.Keyword = "And", .ActionName = "AndAction", .Caption = "And", .Hint = "И",
-         .X = 5, .Y = 72, .W = 56, .H = 35},
+         .X = 5, .Y = 72, .W = 56, .H = 35, .Properties = EditGate},
         {.Keyword = "Or", .ActionName = "OrAction", .Caption = "Or", .Hint = "Или",
-         .X = 64, .Y = 72, .W = 56, .H = 35},
+         .X = 64, .Y = 72, .W = 56, .H = 35, .Properties = EditGate},
         {.Keyword = "OnOff", .ActionName = "OnOffAction", .Caption = "Выключатель", .Hint = "Выключатель",
          .X = 5, .Y = 110, .W = 115, .H = 35, .Properties = Edit<&TMainForm::OnOffForm>},
         {.Keyword = "Switch", .ActionName = "SwitchAction", .Caption = "Переключатель", .Hint = "Переключатель",

@@ -1,21 +1,26 @@
 // The main window's commands: start-up and closing, the view's services, placing elements,
 // dialogs, simulation, recent files and autosave. Its construction is in main_window_build.cpp.
 #include "main_window.h"
+#include "gui/file_names.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -40,6 +45,7 @@
 #include "core/command_stack.h"
 #include "core/elements/connector.h"
 #include "core/elements/neural_net.h"
+#include "core/elements/neuron.h"
 #include "core/history.h"
 #include "core/item.h"
 #include "core/item_factory.h"
@@ -65,6 +71,8 @@
 #include "gui/forms/voltmeter_form.h"
 #include "gui/items_list.h"
 #include "gui/kind_commands.h"
+#include "gui/number_text.h"
+#include "gui/recovery.h"
 #include "gui/scheme_view.h"
 #include "gui/training_form.h"
 #include "gui/views_commands.h"
@@ -88,14 +96,13 @@ constexpr int ExtraScroll = 10;
 
 void TMainForm::SetFileName(const std::string& NewFileName) {
     TheFileName = NewFileName;
-    FileCommands.TheFileName = QString::fromStdString(NewFileName);
+    FileCommands.TheFileName = NameToQt(NewFileName);
     UpdateCaption();
 }
 
 void TMainForm::UpdateCaption() {
-    const QString Name = TheFileName.empty()
-                             ? QStringLiteral("Kelvo")
-                             : QString::fromStdString(TheFileName) + QStringLiteral(" - Kelvo");
+    const QString Name =
+        TheFileName.empty() ? QStringLiteral("Kelvo") : NameToQt(TheFileName) + QStringLiteral(" - Kelvo");
     const QString Caption = SchemeChanged ? QStringLiteral("*") + Name : Name;
     if (windowTitle() != Caption) setWindowTitle(Caption);
 }
@@ -169,7 +176,7 @@ void TMainForm::FormShow() {
     FRecentFiles.clear();
     for (int I = 1; I <= MaxRecentFiles; ++I) {
         const std::string F = IniFile->ReadString("RecentFiles", "File" + std::to_string(I), "");
-        if (!F.empty()) FRecentFiles << QString::fromStdString(F);
+        if (!F.empty()) FRecentFiles << NameToQt(F);
     }
     RebuildRecentMenu();
     {
@@ -197,7 +204,7 @@ void TMainForm::FormActivate() {
     // Set first: the error window below activates this window again when it closes.
     ProgramStarted = true;
     if (!AutoloadFile.empty()) {
-        const QString R = FileCommands.LoadFile(QString::fromStdString(AutoloadFile));
+        const QString R = FileCommands.LoadFile(NameToQt(AutoloadFile));
         if (R != "Ok") ShowError(R, emModal, emNoStopTimers);
         SchemeChanged = false;
     }
@@ -212,7 +219,7 @@ bool TMainForm::FormCloseQuery() {
 }
 
 void TMainForm::OpenSchemeFile(const std::string& File) {
-    FileCommands.OpenFile(QString::fromStdString(File));
+    FileCommands.OpenFile(NameToQt(File));
 }
 
 // ---- services of the view ----------------------------------------------------------------
@@ -248,6 +255,22 @@ void TMainForm::CorrectScrollBars() {
 
 void TMainForm::ShowStatusText(const std::string& S) {
     StatusPanel->setText(QString::fromStdString(S));
+    StatusPanel->setProperty("Message", !S.empty());
+    if (S.empty())
+        StatusTimer->stop();
+    else
+        StatusTimer->start(StatusMessageMs);
+}
+
+void TMainForm::ShowHint(const std::string& S) {
+    if (StatusTimer->isActive()) return;
+    StatusPanel->setText(QString::fromStdString(S));
+}
+
+void TMainForm::ClearStatusMessage() {
+    if (!StatusTimer->isActive()) return;
+    StatusTimer->stop();
+    StatusPanel->clear();
 }
 
 void TMainForm::SetViewCursor(Qt::CursorShape Shape) {
@@ -277,16 +300,31 @@ void TMainForm::ShowWiringError(const std::string& S) {
     ShowError(QString::fromStdString(S), emModal, emNoStopTimers);
 }
 
-void TMainForm::ZoomInActionExecute() {
-    Scale = Scale * ZoomStep;
+void TMainForm::ZoomAt(bool In, int32_t PX, int32_t PY) {
+    // The scheme point under (PX, PY) stays under it.
+    const double SX = (PX + static_cast<double>(SchemeDX)) / Scale,
+                 SY = (PY + static_cast<double>(SchemeDY)) / Scale;
+    Scale = In ? Scale * ZoomStep : Scale / ZoomStep;
     CorrectScrollBars();
+    // The scroll bars start at 0: left of the scheme's origin there is nothing to scroll to.
+    const auto Place = [](QScrollBar* Bar, double V) {
+        const int P =
+            static_cast<int>(std::clamp(std::round(V), 0.0, double{std::numeric_limits<int32_t>::max()}));
+        if (P > Bar->maximum()) Bar->setMaximum(P);
+        Bar->setValue(P);
+        return Bar->value();
+    };
+    SchemeDX = Place(HScrollBar, SX * Scale - PX);
+    SchemeDY = Place(VScrollBar, SY * Scale - PY);
     RepaintView();
 }
 
+void TMainForm::ZoomInActionExecute() {
+    ZoomAt(true, (SchemePanel->width() - ScrollBarSize) / 2, (SchemePanel->height() - ScrollBarSize) / 2);
+}
+
 void TMainForm::ZoomOutActionExecute() {
-    Scale = Scale / ZoomStep;
-    CorrectScrollBars();
-    RepaintView();
+    ZoomAt(false, (SchemePanel->width() - ScrollBarSize) / 2, (SchemePanel->height() - ScrollBarSize) / 2);
 }
 
 void TMainForm::ZoomFitActionExecute() {
@@ -328,6 +366,7 @@ void TMainForm::ZoomFitActionExecute() {
 }
 
 void TMainForm::CancelDrawing() {
+    CancelPlacing();
     if (NewConnector) {
         NewConnector->Disconnect(ViewCanvas());
         NewConnector.reset();
@@ -369,19 +408,6 @@ void TMainForm::NewItemAdded() {
     CorrectScrollBars();
 }
 
-int32_t TMainForm::PlaceItem(std::unique_ptr<TItem> Item) {
-    Item->TheX = Round((NewItemX + static_cast<double>(SchemeDX)) / Scale);
-    Item->TheY = Round((NewItemY + static_cast<double>(SchemeDY)) / Scale);
-    if (NewItemX < 100 && NewItemY < 100) {
-        NewItemX += 10;
-        NewItemY += 10;
-    } else {
-        NewItemX = 20;
-        NewItemY = 30;
-    }
-    return AddItem(std::move(Item));
-}
-
 QAction* TMainForm::KindAction(std::string_view Keyword) const {
     const auto F = FKindActions.find(Keyword);
     return F == FKindActions.end() ? nullptr : F->second;
@@ -390,9 +416,113 @@ QAction* TMainForm::KindAction(std::string_view Keyword) const {
 void TMainForm::PlaceKind(const TKindCommand& K) {
     if (RefusedWhileSimulating()) return;
     if (K.Command) return K.Command(*this);
+    // The element's outline follows the pointer; the next click on the view places it.
+    CancelDrawing();
+    StartOutline(K);
+    const QPoint P = SchemePanel->mapFromGlobal(QCursor::pos());
+    FPlacingX = SchemePanel->rect().contains(P) ? P.x() : -1;
+    FPlacingY = SchemePanel->rect().contains(P) ? P.y() : -1;
+    ClearStatusMessage();
+    ShowHint("Щёлкните на схеме, чтобы поставить элемент «" + std::string(K.Caption) + "»; Esc — отмена");
+    RepaintView();
+}
+
+void TMainForm::StartOutline(const TKindCommand& K) {
+    const std::unique_ptr<TItem> Sample = CreateItem(K.Keyword);
+    FPlacing = &K;
+    FPlacingW = Sample->Width(ViewCanvas());
+    FPlacingH = Sample->Height(ViewCanvas());
+    FPlacingX = FPlacingY = -1;
+    SetViewCursor(Qt::CrossCursor);
+}
+
+void TMainForm::MovePlacingOutline(int32_t X, int32_t Y) {
+    FPlacingX = X;
+    FPlacingY = Y;
+    RepaintView();
+}
+
+bool TMainForm::PaletteDragFilter(QObject* Button, QEvent* Event, const TKindCommand& K) {
+    auto* B = qobject_cast<QPushButton*>(Button);
+    if (!B || K.Command || !B->isEnabled()) return false;
+    const auto* M = static_cast<QMouseEvent*>(Event);
+    switch (Event->type()) {
+    case QEvent::MouseButtonPress:
+        if (M->button() == Qt::LeftButton) FPaletteDragStart = M->globalPosition().toPoint();
+        FPaletteDragging = false;
+        return false;
+    case QEvent::MouseMove: {
+        if (!(M->buttons() & Qt::LeftButton)) return false;
+        const QPoint G = M->globalPosition().toPoint();
+        if (!FPaletteDragging) {
+            if ((G - FPaletteDragStart).manhattanLength() < QApplication::startDragDistance()) return false;
+            FPaletteDragging = true;
+            CancelDrawing();
+            StartOutline(K);
+            B->setCursor(Qt::DragCopyCursor);
+        }
+        const QPoint P = SchemePanel->mapFromGlobal(G);
+        if (SchemePanel->SchemeRect().contains(P))
+            MovePlacingOutline(P.x(), P.y());
+        else
+            MovePlacingOutline(-1, -1);
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!FPaletteDragging || M->button() != Qt::LeftButton) return false;
+        FPaletteDragging = false;
+        B->setDown(false);
+        B->unsetCursor();
+        const QPoint P = SchemePanel->mapFromGlobal(M->globalPosition().toPoint());
+        if (SchemePanel->SchemeRect().contains(P))
+            PlaceKindAt(K, P.x(), P.y());
+        else
+            CancelPlacing();
+        return true; // no click: the drag was the command
+    }
+    default:
+        return false;
+    }
+}
+
+QRect TMainForm::PlacingOutline() const {
+    if (!FPlacing || FPlacingX < 0) return {};
+    return {FPlacingX, FPlacingY, std::max(1, Round(FPlacingW * Scale)),
+            std::max(1, Round(FPlacingH * Scale))};
+}
+
+void TMainForm::CancelPlacing() {
+    if (!FPlacing) return;
+    FPlacing = nullptr;
+    SetViewCursor(Qt::ArrowCursor);
+    ShowStatusText("");
+    RepaintView();
+}
+
+int32_t TMainForm::PlaceKindAt(const TKindCommand& K, int32_t PX, int32_t PY) {
+    FPlacing = nullptr;
+    SetViewCursor(Qt::ArrowCursor);
+    ShowStatusText("");
+    if (RefusedWhileSimulating()) return -1;
     EditBegins();
-    const int32_t Index = PlaceItem(CreateItem(K.Keyword));
-    if (!K.AfterPlace || K.AfterPlace(*this, Index)) {
+    std::unique_ptr<TItem> Item = CreateItem(K.Keyword);
+    double X = Round((PX + static_cast<double>(SchemeDX)) / Scale);
+    double Y = Round((PY + static_cast<double>(SchemeDY)) / Scale);
+    // Never exactly over another element, where it could be neither seen nor picked.
+    const auto Taken = [](double AX, double AY) {
+        for (const auto& E : Scheme)
+            if (E && E->ParentItem == -1 && E->TheX == AX && E->TheY == AY) return true;
+        return false;
+    };
+    while (Taken(X, Y)) {
+        X += 10;
+        Y += 10;
+    }
+    Item->TheX = X;
+    Item->TheY = Y;
+    const int32_t Index = AddItem(std::move(Item));
+    const bool Kept = !K.AfterPlace || K.AfterPlace(*this, Index);
+    if (Kept) {
         NewItemAdded();
     } else {
         DeleteItem(ViewCanvas(), Index);
@@ -400,6 +530,7 @@ void TMainForm::PlaceKind(const TKindCommand& K) {
         RepaintView();
     }
     EditEnds(K.PlaceCaption);
+    return Kept ? Index : -1;
 }
 
 // ---- element dialogs, delete, context menu -----------------------------------------------
@@ -416,15 +547,17 @@ void TMainForm::ItemPropertiesActionExecute() {
 
 void TMainForm::DeleteActionExecute() {
     const int32_t N = SelectedItemsNum();
-    if (N > 1 && AskYesNo("Предупреждение", "Удалить " + QString::number(N) + " элементов?", mtWarning,
-                          btnNo) != mrYes)
+    if (N > 1 &&
+        AskYesNo("Предупреждение",
+                 QString::fromStdString("Удалить " + CountText(N, "элемент", "элемента", "элементов") + "?"),
+                 mtWarning, btnNo) != mrYes)
         return;
     if (N > 0) DeleteSelection("");
 }
 
 void TMainForm::PopupMenu1Popup() {
-    for (QAction* A :
-         {DeleteAction, ItemPropertiesAction, AddToTrainingDatasetAction, TrainSelectedNetworkAction})
+    for (QAction* A : {CutAction, CopyAction, DuplicateAction, DeleteAction, ItemPropertiesAction,
+                       AddToTrainingDatasetAction, TrainSelectedNetworkAction})
         A->setVisible(false);
     SelectedPart = -1;
     SelectedInp = -1;
@@ -436,7 +569,11 @@ void TMainForm::PopupMenu1Popup() {
         return;
     }
     PasteHereAction->setVisible(false);
+    UpdateEditActions();
     DeleteAction->setVisible(true);
+    // The fragment commands work on elements, not on a pin alone.
+    for (QAction* A : {CutAction, CopyAction, DuplicateAction})
+        A->setVisible(SelectedItem >= 0);
     if (TItem* E = ItemAt(SelectedItem))
         if (const TKindCommand* K = KindCommandOf(*E)) {
             ItemPropertiesAction->setVisible(K->Properties != nullptr);
@@ -446,15 +583,80 @@ void TMainForm::PopupMenu1Popup() {
     RepaintView();
 }
 
+namespace {
+
+// The net Index is, or lies in; -1 for none. A parent chain is followed at most once round.
+int32_t NetOf(int32_t Index) {
+    for (size_t Steps = 0; Steps <= Scheme.size(); ++Steps) {
+        TItem* E = ItemAt(Index);
+        if (!E) return -1;
+        if (dynamic_cast<TNeuralNet*>(E)) return Index;
+        Index = E->ParentItem;
+    }
+    return -1;
+}
+
+// "«name» (2-3-1)" or "Нейросеть 5 (2-3-1)", for the list the user picks from.
+QString NetLabel(int32_t Index) {
+    const auto& Net = static_cast<const TNeuralNet&>(*Scheme[static_cast<size_t>(Index)]);
+    QStringList Sizes;
+    for (const auto& L : Net.NeuronsLayers)
+        Sizes << QString::number(L.size());
+    const QString Name = Net.ItemName.empty() ? QStringLiteral("Нейросеть %1").arg(Index)
+                                              : "«" + QString::fromStdString(Net.ItemName) + "»";
+    return Sizes.isEmpty() ? Name : Name + " (" + Sizes.join('-') + ")";
+}
+
+} // namespace
+
+void TMainForm::TrainingActionExecute() {
+    std::vector<int32_t> Nets, Picked;
+    for (size_t I = 0; I < Scheme.size(); ++I) {
+        const auto Index = static_cast<int32_t>(I);
+        if (dynamic_cast<TNeuralNet*>(Scheme[I].get())) Nets.push_back(Index);
+        // A selected net, or a selected element of one (a neuron clicked inside it).
+        if (Scheme[I]->Selected)
+            if (const int32_t Net = NetOf(Index);
+                Net >= 0 && std::find(Picked.begin(), Picked.end(), Net) == Picked.end())
+                Picked.push_back(Net);
+    }
+    if (Nets.empty()) {
+        // Loose neurons can still have their weights and biases set in the window.
+        for (const auto& E : Scheme)
+            if (E->ParentItem < 0 && dynamic_cast<TNeuron*>(E.get())) return TrainingForm->Execute(-1);
+        ShowAlert(QStringLiteral("В схеме нет нейросети"));
+        return;
+    }
+    const std::vector<int32_t>& Offered = Picked.empty() ? Nets : Picked;
+    if (Offered.size() == 1) return TrainingForm->Execute(Offered.front());
+    QStringList Labels;
+    for (int32_t I : Offered) {
+        // Two nets of one name and shape are told apart by their number.
+        QString L = NetLabel(I);
+        if (Labels.contains(L)) L += QStringLiteral(" [%1]").arg(I);
+        Labels << L;
+    }
+    QInputDialog Ask(this);
+    Ask.setObjectName("ChooseNetDialog");
+    Ask.setWindowTitle(QStringLiteral("Обучение нейросети"));
+    Ask.setLabelText(QStringLiteral("Какую нейросеть обучать?"));
+    Ask.setComboBoxItems(Labels);
+    Ask.setOption(QInputDialog::UseListViewForComboBoxItems);
+    if (Ask.exec() != QDialog::Accepted) return;
+    const auto Chosen = Labels.indexOf(Ask.textValue());
+    if (Chosen >= 0) TrainingForm->Execute(Offered[static_cast<size_t>(Chosen)]);
+}
+
 void TMainForm::ShowContextMenu(const QPoint& GlobalPos) {
     for (QAction* A : PopupMenu1->actions())
-        if (A->isVisible()) {
+        if (A->isVisible() && !A->isSeparator()) {
             PopupMenu1->popup(GlobalPos);
             return;
         }
-    // Delete is also in the Правка menu and on its key: hidden only for the context menu, which
-    // shows it again as it closes; no menu, so it comes back at once.
-    DeleteAction->setVisible(true);
+    // The editing commands are also in the Правка menu and on their keys: hidden only for the
+    // context menu, which shows them again as it closes; no menu, so they come back at once.
+    for (QAction* A : {CutAction, CopyAction, DuplicateAction, DeleteAction})
+        A->setVisible(true);
 }
 
 // ---- simulation --------------------------------------------------------------------------
@@ -571,7 +773,7 @@ void TMainForm::StoreRecentFiles() {
     const std::string R = UpdateSettingsFile([this](TMemIni& Ini) {
         for (int I = 0; I < MaxRecentFiles; ++I)
             Ini.WriteString("RecentFiles", "File" + std::to_string(I + 1),
-                            I < FRecentFiles.size() ? FRecentFiles[I].toStdString() : std::string());
+                            I < FRecentFiles.size() ? NameFromQt(FRecentFiles[I]) : std::string());
     });
     if (R != "Ok") SettingsNotWritten(R);
     RebuildRecentMenu();
@@ -603,7 +805,7 @@ QString TMainForm::RecoveryFile() const {
 }
 
 void TMainForm::RemoveRecoveryFile() {
-    QFile::remove(RecoveryFile());
+    RemoveRecovery(RecoveryFile());
 }
 
 void TMainForm::AutosaveTimerTimer() {
@@ -612,47 +814,43 @@ void TMainForm::AutosaveTimerTimer() {
         return;
     }
     QDir().mkpath(StateFolder());
-    if (const std::string R = WriteSchemeFile(RecoveryFile().toStdString()); R != "Ok")
-        WriteToLog(1, "Autosave failed: " + R, 0);
+    std::string R = WriteSchemeFile(NameFromQt(RecoveryFile()));
+    // Beside it, the file the scheme belongs to, so that a restored scheme takes its name back.
+    if (R == "Ok") R = WriteRecoveryInfo(RecoveryFile(), FileCommands.TheFileName, FSchemeFileStamp);
+    if (R != "Ok") WriteToLog(1, "Autosave failed: " + R, 0);
 }
 
 bool TMainForm::OfferRecovery() {
     // Files of runs that are still going belong to them.
-    QFileInfoList Left;
-    for (const QFileInfo& I :
-         QDir(StateFolder()).entryInfoList({QStringLiteral("recovery-*.kvo")}, QDir::Files, QDir::Time)) {
-        bool Ok = false;
-        const qint64 Pid = I.completeBaseName().mid(9).toLongLong(&Ok);
-        if (!Ok || Pid <= 0) continue;
-        const bool Alive = Pid == QCoreApplication::applicationPid() ||
-                           ::kill(static_cast<pid_t>(Pid), 0) == 0 || errno == EPERM;
-        if (!Alive) Left << I;
-    }
-    if (Left.isEmpty()) return false;
-    const QString File = Left.first().absoluteFilePath();
+    std::vector<TRecoveryEntry> Left =
+        LeftoverRecoveryFiles(StateFolder(), QCoreApplication::applicationPid());
+    if (Left.empty()) return false;
     bool Restored = false;
     // Asked over this window (the first activation may come before any window is active).
-    QMessageBox Box(QMessageBox::Question, QStringLiteral("Восстановление"),
-                    QStringLiteral("Восстановить несохранённую схему?"), QMessageBox::NoButton, this);
-    Box.setObjectName("RecoveryBox");
-    QPushButton* Yes = Box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-    Box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-    Box.setDefaultButton(Yes);
-    Box.exec();
-    if (Box.clickedButton() == Yes) {
-        const QString R = FileCommands.LoadFile(File);
-        if (R == "Ok") {
-            Restored = true;
-            SetFileName("");
-            // Not saved anywhere but the recovery file: it stays a changed scheme.
-            SchemeChanged = true;
-            AutosaveTimerTimer();
-        } else {
-            ShowError("Ошибка загрузки схемы из файла " + File + ": " + R, emModal, emNoStopTimers);
+    TRecoveryDialog Box(std::move(Left), this);
+    Box.Restore = [this, &Restored](const TRecoveryEntry& E) {
+        const QString R = FileCommands.LoadFile(E.File);
+        if (R != "Ok") {
+            // Kept, under a name no start offers again, and the user is told where.
+            const QString Bad = SetAsideBadRecovery(E.File);
+            ShowError("Ошибка загрузки схемы из файла " + E.File + ": " + R +
+                          (Bad.isEmpty() ? QString() : QStringLiteral(". Файл сохранён как ") + Bad),
+                      emModal, emNoStopTimers);
+            return false;
         }
-    }
-    for (const QFileInfo& I : Left)
-        QFile::remove(I.absoluteFilePath());
+        Restored = true;
+        // The scheme belongs to its file again, and it is still not saved there.
+        SetFileName(NameFromQt(E.SchemeFile));
+        FSchemeFileStamp = E.SchemeFileChanged ? TRecoveryStamp{} : StampOf(E.SchemeFile);
+        // Save then writes there without a question, or first asks when the file changed since.
+        FileCommands.RememberFileOnDisk();
+        if (E.SchemeFileChanged) FileCommands.OpenedStamp = TFileStamp{true};
+        SchemeChanged = true;
+        RemoveRecovery(E.File);
+        AutosaveTimerTimer();
+        return true;
+    };
+    Box.exec();
     UpdateCaption();
     return Restored;
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPoint>
+#include <QRect>
 #include <QStringList>
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include "gui/bus_line_form.h"
 #include "gui/error_message.h"
 #include "gui/file_commands.h"
+#include "gui/recovery.h"
 
 class QAction;
 class QLabel;
@@ -88,7 +91,8 @@ class TMainForm : public QMainWindow {
     void SchemePanelMouseMove(Qt::KeyboardModifiers Shift, int32_t X, int32_t Y);
     void SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int32_t X, int32_t Y);
     void SchemePanelDblClick();
-    void SchemePanelMouseWheel(Qt::KeyboardModifiers Shift, int32_t WheelDelta);
+    // X, Y: the pointer, which Ctrl+wheel zooms about.
+    void SchemePanelMouseWheel(Qt::KeyboardModifiers Shift, int32_t WheelDelta, int32_t X, int32_t Y);
     // Ends the drawing of NewBus: a trailing segment of length 0 goes, neighbouring segments of
     // one direction merge; a bus left without any segment is removed again.
     void FinishNewBus();
@@ -101,8 +105,12 @@ class TMainForm : public QMainWindow {
     // Asks for a repaint of the view; repaints asked for before the next paint coalesce.
     void RepaintView();
     void CorrectScrollBars();
-    // First panel of the status bar.
+    // First panel of the status bar: a message, cleared after a few seconds or at the next
+    // press or key.
     void ShowStatusText(const std::string& S);
+    // A hint of what the pointer can do where it is; never covers a message still fresh.
+    void ShowHint(const std::string& S);
+    void ClearStatusMessage();
     int32_t SelectedItemsNum() const;
     // Scale and scroll so that the whole scheme is in view.
     void ZoomFitActionExecute();
@@ -118,6 +126,17 @@ class TMainForm : public QMainWindow {
     // The first activation: loads the autoload file once; later calls do nothing.
     void FormActivate();
 
+    // Placing from the palette: the kind whose outline follows the pointer until a click on the
+    // view places it (Escape or a right click gives up); nullptr when none.
+    const TKindCommand* Placing() const { return FPlacing; }
+    // The outline, in view pixels, at the pointer's last place.
+    QRect PlacingOutline() const;
+    // Places an element of kind K with its top left corner at view pixel (PX, PY), moved on when
+    // another element stands exactly there; answers its index, -1 when nothing was placed.
+    int32_t PlaceKindAt(const TKindCommand& K, int32_t PX, int32_t PY);
+    void CancelPlacing();
+    // The outline's top left corner goes to view pixel (X, Y); -1 hides it.
+    void MovePlacingOutline(int32_t X, int32_t Y);
     // The palette command of an element kind (gui/kind_commands.h), by the kind's keyword;
     // nullptr for a kind without one.
     QAction* KindAction(std::string_view Keyword) const;
@@ -142,6 +161,9 @@ class TMainForm : public QMainWindow {
     // False for a run nobody answers (the screenshot mode): recovery files are left for the next.
     bool OfferRecoveryAtStart = true;
     void PopupMenu1Popup();
+    // Моделирование → Обучение нейросети: the training window for the selected net, or the only
+    // one, or the one chosen from a list; says so when the scheme has none.
+    void TrainingActionExecute();
     // Shows the context menu at GlobalPos unless PopupMenu1Popup left it without entries.
     void ShowContextMenu(const QPoint& GlobalPos);
     void SchemePanelResize();
@@ -155,6 +177,8 @@ class TMainForm : public QMainWindow {
         *StepAction;
     QAction *UndoAction, *RedoAction, *CutAction, *CopyAction, *PasteAction, *DuplicateAction,
         *SelectAllAction;
+    // Вид → "Показывать веса": nets' wires and neurons drawn by their weights and biases.
+    QAction* ShowWeightsAction = nullptr;
     // The context menu's paste on empty space: the fragment's top left corner at the menu's point.
     QAction* PasteHereAction;
 
@@ -166,6 +190,12 @@ class TMainForm : public QMainWindow {
     QScrollBar* HScrollBar = nullptr;
     QScrollBar* VScrollBar = nullptr;
     QLabel* StatusPanel;
+    // Milliseconds a status message stays.
+    int StatusMessageMs = 5000;
+    // The pointer's position and what lies under it, shown when CoordinatesAction is checked.
+    QLabel* CoordPanel;
+    QAction* CoordinatesAction;
+    QTimer* StatusTimer;
     // Second panel of the status bar: passes and simulated time.
     QLabel* RunPanel;
     QMenu* PopupMenu1;
@@ -208,8 +238,13 @@ class TMainForm : public QMainWindow {
     // The caption: the file name, with "*" in front while the scheme has unsaved changes.
     void UpdateCaption();
     bool MouseMoved = false;
+    // The connected input a press went down on, whose wire end a drag takes off; -1 when none.
+    int32_t FRewireItem = -1, FRewireInput = -1;
     void SetViewCursor(Qt::CursorShape Shape);
     void ItemPropertiesActionExecute();
+    // Zooms in or out keeping the scheme point at view pixel (PX, PY) where it is.
+    void ZoomAt(bool In, int32_t PX, int32_t PY);
+    // The keys and buttons zoom about the view's centre.
     void ZoomInActionExecute();
     void ZoomOutActionExecute();
     // Throws away a wire being drawn and ends a bus being drawn (Escape, a right click).
@@ -241,8 +276,8 @@ class TMainForm : public QMainWindow {
     // The user's state folder for Kelvo: $XDG_STATE_HOME/kelvo, else ~/.local/state/kelvo.
     static QString StateFolder();
     void RemoveRecoveryFile();
-    // At the first activation: a recovery file left by a run that did not end normally is offered
-    // for restoring ("Восстановить несохранённую схему?"); answers whether one was restored.
+    // At the first activation: the recovery files left by runs that did not end normally are offered
+    // in a list ("Восстановить несохранённую схему?"); answers whether one was restored.
     bool OfferRecovery();
     double AutosaveMinutes = DefaultAutosaveMinutes;
     void HScrollBarChange(int Position);
@@ -261,8 +296,8 @@ class TMainForm : public QMainWindow {
     void CreateToolBar();
     void CreatePalette();
     void CreateView();
-    // The common steps of placing a palette element; answers its index, -1 when refused.
-    int32_t PlaceItem(std::unique_ptr<TItem> Item);
+    // The outline of kind K, not yet over the view.
+    void StartOutline(const TKindCommand& K);
     // The palette command of kind K: places an element of it (or runs the kind's own command).
     void PlaceKind(const TKindCommand& K);
     bool RefusedWhileSimulating();
@@ -273,10 +308,20 @@ class TMainForm : public QMainWindow {
     // Logs Why and, the first time in this run, tells the user that settings stay in memory.
     void SettingsNotWritten(const std::string& Why);
     bool FSettingsWarned = false;
+    // The scheme's file as it was on disk when last opened or saved (kept with the recovery file).
+    TRecoveryStamp FSchemeFileStamp;
     void OpenRecentFile(const QString& File);
     void CreateEditActions();
     // Ends a wire or bus being drawn, so that the history can move.
     void FinishDrawing();
+    // While running, a press on a source whose position the file keeps (an on/off source, a
+    // switch) is an undo step of its own; a stroke on a touchscreen lasts until the release.
+    // Passes change pin values meanwhile, so the step holds the element and its wires only.
+    void BeginRunStep();
+    void AfterRunPress();
+    bool FRunStep = false;
+    bool FRunStepVerify = false;
+    std::string FRunStepCaption;
     // The history moved: indexes name other elements now.
     void AfterHistoryMove();
     // Removes the selection with the wires on its pins as one step.
@@ -284,6 +329,15 @@ class TMainForm : public QMainWindow {
     // Pastes a fragment text moved by DX, DY as one step; false with a message when it is none.
     bool PasteText(const std::string& Text, double DX, double DY, const std::string& Caption);
 
+    const TKindCommand* FPlacing = nullptr;
+    // The placed kind's size in scheme units and the pointer's last pixel on the view.
+    int32_t FPlacingW = 0, FPlacingH = 0, FPlacingX = -1, FPlacingY = -1;
+    // The press that placed an element: its release does nothing more.
+    bool FPlacedOnPress = false;
+    // A palette button pressed and dragged: the kind dropped where the button is released.
+    bool PaletteDragFilter(QObject* Button, QEvent* Event, const TKindCommand& K);
+    QPoint FPaletteDragStart;
+    bool FPaletteDragging = false;
     // The palette commands by kind keyword.
     std::map<std::string, QAction*, std::less<>> FKindActions;
     TBusDialogs FDialogs;

@@ -1,5 +1,6 @@
 // Building the main window: the actions, menus, tool bar, palette and view, and the window's
 // construction and destruction. The commands are in main_window.cpp.
+#include "gui/file_names.h"
 #include "main_window.h"
 
 #include <QAction>
@@ -34,6 +35,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <unistd.h>
 
@@ -47,6 +49,7 @@
 #include "core/scheme.h"
 #include "core/scheme_edit.h"
 #include "core/scheme_file.h"
+#include "core/training/weights_view.h"
 #include "gui/about_form.h"
 #include "gui/error_message.h"
 #include "gui/forms/alu_form.h"
@@ -115,6 +118,21 @@ QIcon ToolImage(TToolImage Image) {
     return QIcon(P);
 }
 
+// An event filter that hands the events to a function.
+class TEventHook : public QObject {
+  public:
+    TEventHook(QObject* Parent, std::function<bool(QObject*, QEvent*)> AFn)
+        : QObject(Parent), Fn(std::move(AFn)) {}
+    bool eventFilter(QObject* O, QEvent* E) override { return Fn(O, E); }
+
+  private:
+    std::function<bool(QObject*, QEvent*)> Fn;
+};
+
+// The tool tip of a palette button while the simulation runs.
+const QString RunningPaletteTip =
+    QStringLiteral("недоступно во время моделирования — сначала нажмите «Стоп»");
+
 int64_t SteadyMilliseconds() {
     static QElapsedTimer Clock = [] {
         QElapsedTimer C;
@@ -164,6 +182,14 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
     statusBar()->setObjectName("StatusBar1");
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(StatusPanel, 1);
+    CoordPanel = new QLabel(this);
+    CoordPanel->setObjectName("CoordPanel");
+    CoordPanel->setVisible(false);
+    statusBar()->addPermanentWidget(CoordPanel);
+    StatusTimer = new QTimer(this);
+    StatusTimer->setObjectName("StatusTimer");
+    StatusTimer->setSingleShot(true);
+    connect(StatusTimer, &QTimer::timeout, StatusPanel, &QLabel::clear);
     RunPanel = new QLabel(this);
     RunPanel->setObjectName("RunPanel");
     RunPanel->setContentsMargins(0, 0, 8, 0);
@@ -203,18 +229,20 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
     SelectInputForm = new TSelectInputForm(this);
     FDialogs.SetSelectInputForm(SelectInputForm);
 
-    FileCommands.OnFileNameChanged = [this](const QString& Name) { SetFileName(Name.toStdString()); };
+    FileCommands.OnFileNameChanged = [this](const QString& Name) { SetFileName(NameFromQt(Name)); };
     FileCommands.ShowStatus = [this](const QString& Text) { ShowStatusText(Text.toStdString()); };
     FileCommands.StopRunTimer = [this] {
         if (Mode == Simulate || Timer1->isActive()) StopSimulationActionExecute();
     };
     FileCommands.SchemeReplaced = [this] {
         PassCount = 0;
+        UpdateEditActions();
         ShowRunStatus();
         CorrectScrollBars();
         RepaintView();
     };
     FileCommands.FileUsed = [this](const QString& File) {
+        FSchemeFileStamp = StampOf(File);
         AddRecentFile(File);
         // The scheme is in a file of its own now.
         RemoveRecoveryFile();
@@ -285,6 +313,12 @@ void TMainForm::CreateActions() {
        &TMainForm::ZoomFitActionExecute);
     On(StepAction = MakeAction("StepAction", "Шаг", "Один такт моделирования"),
        &TMainForm::StepActionExecute);
+    CoordinatesAction = MakeAction("CoordinatesAction", "Координаты указателя", "");
+    CoordinatesAction->setCheckable(true);
+    connect(CoordinatesAction, &QAction::toggled, this, [this](bool On) {
+        CoordPanel->setVisible(On);
+        if (!On) CoordPanel->clear();
+    });
 
     OpenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -305,8 +339,16 @@ void TMainForm::CreateActions() {
     StopSimulationAction->setIcon(ToolImage(tiStop));
 
     connect(ItemsListAction, &QAction::triggered, this, [this] { ItemsList->exec(); });
+    ShowWeightsAction = MakeAction("ShowWeightsAction", "Показывать веса",
+                                   "Связи нейросети: синие — положительные веса, оранжевые — отрицательные, "
+                                   "толщина — величина веса; заливка нейрона — смещение");
+    ShowWeightsAction->setCheckable(true);
+    connect(ShowWeightsAction, &QAction::toggled, this, [this](bool On) {
+        WeightsView.Show = On;
+        RepaintView();
+    });
     connect(AboutAction, &QAction::triggered, this, [this] { AboutForm->exec(); });
-    connect(TrainingAction, &QAction::triggered, this, [this] { TrainingForm->Execute(-1); });
+    connect(TrainingAction, &QAction::triggered, this, &TMainForm::TrainingActionExecute);
     // Both act only on a selected neural net.
     connect(TrainSelectedNetworkAction, &QAction::triggered, this, [this] {
         if (dynamic_cast<TNeuralNet*>(ItemAt(SelectedItem))) TrainingForm->Execute(SelectedItem);
@@ -334,6 +376,7 @@ void TMainForm::CreateMenus() {
     File->addAction(ExitAction);
     QMenu* Edit = menuBar()->addMenu("Правка");
     Edit->setObjectName("EditMenu");
+    connect(Edit, &QMenu::aboutToShow, this, &TMainForm::UpdateEditActions);
     Edit->addActions({UndoAction, RedoAction});
     Edit->addSeparator();
     Edit->addActions({CutAction, CopyAction, PasteAction, DuplicateAction});
@@ -342,6 +385,9 @@ void TMainForm::CreateMenus() {
     QMenu* View = menuBar()->addMenu("Вид");
     View->setObjectName("ViewMenu");
     View->addActions({ZoomInAction, ZoomOutAction, ZoomFitAction, ItemsListAction});
+    View->addSeparator();
+    View->addAction(CoordinatesAction);
+    View->addAction(ShowWeightsAction);
     QMenu* Run = menuBar()->addMenu("Моделирование");
     Run->setObjectName("SimulationMenu");
     Run->addActions({SimulateAction, StopSimulationAction, StepAction, TrainingAction});
@@ -353,9 +399,13 @@ void TMainForm::CreateMenus() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
     // The delete command serves the Delete key too, which a hidden action would not answer.
-    connect(PopupMenu1, &QMenu::aboutToHide, this, [this] { DeleteAction->setVisible(true); });
-    PopupMenu1->addActions({DeleteAction, AddToTrainingDatasetAction, TrainSelectedNetworkAction,
-                            ItemPropertiesAction, PasteHereAction});
+    connect(PopupMenu1, &QMenu::aboutToHide, this, [this] {
+        for (QAction* A : {CutAction, CopyAction, DuplicateAction, DeleteAction})
+            A->setVisible(true);
+    });
+    PopupMenu1->addActions({CutAction, CopyAction, DuplicateAction, DeleteAction, ItemPropertiesAction});
+    PopupMenu1->addSeparator();
+    PopupMenu1->addActions({AddToTrainingDatasetAction, TrainSelectedNetworkAction, PasteHereAction});
 }
 
 void TMainForm::CreateToolBar() {
@@ -401,13 +451,20 @@ void TMainForm::CreatePalette() {
         while (QFontMetrics(Small).horizontalAdvance(B->text()) > Room && Small.pointSizeF() > 6)
             Small.setPointSizeF(Small.pointSizeF() - 0.5);
         if (Small != B->font()) B->setFont(Small);
+        // Disabled during a run, the button says why.
         auto Follow = [B, A] {
             B->setEnabled(A->isEnabled());
             B->setVisible(A->isVisible());
+            const QString Hint = A->property("Hint").toString();
+            B->setToolTip(A->isEnabled() ? Hint
+                                         : (Hint.isEmpty() ? QString() : Hint + ": ") + RunningPaletteTip);
         };
         Follow();
         connect(A, &QAction::changed, B, Follow);
         connect(B, &QPushButton::clicked, A, &QAction::trigger);
+        // Dragged from its button, the element is dropped where the button is released.
+        B->installEventFilter(
+            new TEventHook(B, [this, &P](QObject* O, QEvent* E) { return PaletteDragFilter(O, E, P); }));
     }
 }
 

@@ -14,6 +14,9 @@
 #include "core/command_stack.h"
 #include "core/elements/bus.h"
 #include "core/elements/connector.h"
+#include "core/elements/on_off.h"
+#include "core/elements/switch.h"
+#include "core/elements/touchscreen.h"
 #include "core/fragment.h"
 #include "core/scheme.h"
 #include "main_window.h"
@@ -103,7 +106,20 @@ void TMainForm::UpdateEditActions() {
     RedoAction->setToolTip(RedoAction->text());
     UndoAction->setEnabled(Editing && CommandStack.CanUndo());
     RedoAction->setEnabled(Editing && CommandStack.CanRedo());
-    for (QAction* A : {CutAction, PasteAction, PasteHereAction, DuplicateAction, DeleteAction})
+    for (QAction* A : {PasteAction, PasteHereAction})
+        A->setEnabled(Editing);
+    // The commands on the selection need one.
+    bool Any = false;
+    for (const auto& E : Scheme)
+        if (E->Selected) {
+            Any = true;
+            break;
+        }
+    for (QAction* A : {CutAction, DuplicateAction, DeleteAction})
+        A->setEnabled(Editing && Any);
+    CopyAction->setEnabled(Any);
+    // Placing waits for the run to stop.
+    for (const auto& [Keyword, A] : FKindActions)
         A->setEnabled(Editing);
 }
 
@@ -112,8 +128,46 @@ void TMainForm::EditBegins() {
 }
 
 void TMainForm::EditEnds(const std::string& Caption) {
+    if (FRunStep && !CommandStack.IsOpen()) { // committed by someone else meanwhile (an undo)
+        FRunStep = false;
+        CommandStack.VerifyTouched = FRunStepVerify;
+    }
     if (!CommandStack.IsOpen() || NewConnector || NewBus || MousePressed) return;
-    CommandStack.Commit(Caption);
+    if (!FRunStep) {
+        CommandStack.Commit(Caption);
+        return;
+    }
+    FRunStep = false;
+    CommandStack.Commit(FRunStepCaption);
+    CommandStack.VerifyTouched = FRunStepVerify;
+}
+
+void TMainForm::BeginRunStep() {
+    if (Mode != Simulate || CommandStack.IsOpen()) return;
+    // The passes of the run change the values of elements nobody reports: the whole-scheme check
+    // would take them for faults.
+    FRunStepVerify = CommandStack.VerifyTouched;
+    CommandStack.VerifyTouched = false;
+    CommandStack.Begin();
+    FRunStep = true;
+    FRunStepCaption.clear();
+}
+
+void TMainForm::AfterRunPress() {
+    if (!FRunStep) return;
+    TItem* E = ItemAt(SelectedItem);
+    const std::string Name = E && !E->ItemName.empty() ? " «" + E->ItemName + "»" : "";
+    if (dynamic_cast<TTouchScreen*>(E)) {
+        // The stroke goes on until the release.
+        FRunStepCaption = "рисование на тачскрине" + Name;
+        return;
+    }
+    FRunStep = false;
+    if (dynamic_cast<TOnOff*>(E) || dynamic_cast<TSwitch*>(E))
+        CommandStack.Commit("переключение" + Name);
+    else
+        CommandStack.Cancel();
+    CommandStack.VerifyTouched = FRunStepVerify;
 }
 
 void TMainForm::FinishDrawing() {
@@ -159,6 +213,7 @@ void TMainForm::DeleteSelection(const std::string& Caption) {
     SelectedItem = -1;
     SelectedPart = -1;
     SchemeChanged = SchemeChanged || !CommandStack.AtSavedPoint();
+    UpdateEditActions();
     CorrectScrollBars();
     RepaintView();
 }
@@ -262,6 +317,7 @@ void TMainForm::DuplicateActionExecute() {
 void TMainForm::SelectAllActionExecute() {
     for (auto& E : Scheme)
         E->Selected = true;
+    UpdateEditActions();
     RepaintView();
 }
 

@@ -1,4 +1,7 @@
 // Mouse editing on the scheme view: selecting, dragging, wiring, handing presses to elements.
+#include <QAction>
+#include <QLabel>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +14,9 @@
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "core/scheme_edit.h"
+#include "core/segment.h"
 #include "core/wire_operations.h"
+#include "gui/kind_commands.h"
 #include "main_window.h"
 
 namespace kelvo {
@@ -99,6 +104,98 @@ void RouteNewConnectorToMouse(TMainForm& Form) {
                                Round((Form.MouseY + static_cast<double>(SchemeDY)) / Scale));
 }
 
+// What the pointer can do where it is, for the status bar.
+std::string PointerHint(TItem* Body, bool OnBody, bool OnInput, bool InputUsed, bool OnOutput,
+                        bool OnSegment) {
+    if (Mode == Simulate) return "";
+    if (NewConnector)
+        return ConnectFrom == FromOutput ? "Щёлкните свободный вход, чтобы закончить провод; Esc — отмена"
+                                         : "Щёлкните выход, чтобы закончить провод; Esc — отмена";
+    if (NewBus) return "Щелчок — излом шины; правый щелчок — конец шины";
+    if (OnInput)
+        return InputUsed ? "Перетащите конец провода на другой вход или щёлкните, чтобы снять его"
+                         : "Щёлкните вход, чтобы начать провод";
+    if (OnOutput) return "Щёлкните выход, чтобы начать провод (к занятому выходу добавится узел)";
+    if (OnSegment) return "Перетащите отрезок провода, чтобы изменить его путь; двойной щелчок — свойства";
+    if (OnBody && Body) {
+        const TKindCommand* K = KindCommandOf(*Body);
+        if (dynamic_cast<TNode*>(Body))
+            return "Щёлкните узел, чтобы провести от него провод; перетаскивание — перемещение";
+        return K && K->Properties
+                   ? "Двойной щелчок — свойства; перетаскивание — перемещение; правый щелчок — меню"
+                   : "Перетаскивание — перемещение; правый щелчок — меню";
+    }
+    return "";
+}
+
+// ---- rewiring ----------------------------------------------------------------------------
+
+// The wire on input Inp of element I is taken off: it goes, and a wire in hand from the same
+// source output, with the same route, follows the pointer to be put on another input. False,
+// with nothing changed, when the input is not fed by a plain wire from an element's output.
+bool TakeUpWireEnd(TMainForm& Form, int32_t I, int32_t Inp) {
+    TInput* In = InputAt(ItemAt(I), Inp);
+    if (!In || NewConnector) return false;
+    const int32_t WI = In->FromItem;
+    auto* W = dynamic_cast<TConnector*>(ItemAt(WI));
+    if (!W || W->Inputs.empty() || W->Outputs.empty()) return false;
+    const TInput Source = W->Inputs[0];
+    TItem* S = ItemAt(Source.FromItem);
+    TOutput* Out = OutputAt(S, Source.FromOutput);
+    // A wire fed by a wire or a bus follows the rules of those.
+    if (!Out || IsRouted(*S)) return false;
+    const std::vector<TSegment> Route = W->Segments;
+    TouchLinked(WI);
+    Out->ToItem = Out->ToInput = -1;
+    In->FromItem = In->FromOutput = -1;
+    In->Value = 0;
+    W->Inputs[0].FromItem = W->Inputs[0].FromOutput = -1;
+    W->Outputs[0].ToItem = W->Outputs[0].ToInput = -1;
+    StructureChanged();
+    DeleteItem(Form.ViewCanvas(), WI);
+    BuildLayers();
+    ConnectFrom = FromOutput;
+    NewConnector = std::make_unique<TConnector>("");
+    NewConnector->Inputs[0].FromItem = Source.FromItem > WI ? Source.FromItem - 1 : Source.FromItem;
+    NewConnector->Inputs[0].FromOutput = Source.FromOutput;
+    NewConnector->Segments = Route;
+    SelectedItem = SelectedPart = -1;
+    RouteNewConnectorToMouse(Form);
+    Form.RepaintView();
+    return true;
+}
+
+// Output O of element I feeds a wire already: a node put just right of the pin takes that wire
+// over and is fed by the output through a short wire, so that more wires can leave the node.
+// Answers the node, nullptr when the output feeds something else or the element is nested.
+TNode* InsertFanOutNode(TMainForm& Form, int32_t I, int32_t O) {
+    TCanvas& Canvas = Form.ViewCanvas();
+    TItem* E = ItemAt(I);
+    TOutput* Out = OutputAt(E, O);
+    if (!Out || E->ParentItem != -1) return nullptr;
+    const int32_t WI = Out->ToItem;
+    auto* W = dynamic_cast<TConnector*>(ItemAt(WI));
+    if (!W || W->Inputs.empty()) return nullptr;
+    constexpr double Gap = 10; // from the pin's end to the node's centre
+    const double OX = E->OutputX(Canvas, O), OY = E->OutputY(Canvas, O);
+    TouchLinked(I);
+    TouchLinked(WI);
+    auto Owned = std::make_unique<TNode>("");
+    TNode* N = Owned.get();
+    N->TheX = OX + Gap - NodeR;
+    N->TheY = OY - NodeR;
+    const int32_t NI = AddItem(std::move(Owned));
+    N->AddOutput("");
+    Out->ToItem = Out->ToInput = -1;
+    LinkPins(NI, 0, WI, 0);
+    W->MoveBeginBy(N->OutputX(Canvas, 0) - OX, N->OutputY(Canvas, 0) - OY);
+    N->AddInput("");
+    Connect2Items(Canvas, I, O, NI, 0);
+    StructureChanged();
+    SchemeGeometryChanged();
+    return N;
+}
+
 // ---- finishing a click on a pin -----------------------------------------------------------
 
 // A release on input SelectedInp of element I: starts a wire there or finishes the one drawn.
@@ -109,7 +206,8 @@ void FinishOnInput(TMainForm& Form, int32_t I) {
     if (!In) return;
     if (!NewConnector) {
         if (In->FromItem != -1) {
-            Form.ShowWiringError("Вход уже подключен");
+            // The wire's end comes off, to be put on another input.
+            if (!TakeUpWireEnd(Form, I, SelectedInp)) Form.ShowWiringError("Вход уже подключен");
             return;
         }
         ConnectFrom = FromInput;
@@ -163,12 +261,27 @@ void FinishOnOutput(TMainForm& Form, int32_t I) {
         const TOutput* Out = OutputAt(E, SelectedOutp);
         if (!Out) return false;
         if (Out->ToItem != -1) {
+            // Fanning out through a node (below) was not possible.
             Form.ShowWiringError("Выход уже подключен");
             return false;
         }
         return true;
     };
+    // A used output fans out through a node; the wire in hand starts or ends at that node.
+    auto FanOut = [&]() {
+        const TOutput* Out = OutputAt(E, SelectedOutp);
+        if (!Out || Out->ToItem == -1 || dynamic_cast<TNeuron*>(E)) return false;
+        if (NewConnector && ConnectFrom == FromOutput) return false;
+        TNode* N = InsertFanOutNode(Form, I, SelectedOutp);
+        if (!N) return false;
+        N->JoinWire(Canvas, EditorWire());
+        if (NewConnector) RouteNewConnectorToMouse(Form);
+        SchemeChanged = true;
+        Form.RepaintView();
+        return true;
+    };
 
+    if (FanOut()) return;
     if (!NewConnector) {
         if (!TakeOutput()) return;
         ConnectFrom = FromOutput;
@@ -264,9 +377,18 @@ void TMainForm::SchemePanelMouseDown(Qt::MouseButton Button, Qt::KeyboardModifie
     MousePressedX = X;
     MousePressedY = Y;
     if (Button == Qt::RightButton) {
+        CancelPlacing();
         DropNewConnector(Canvas);
         FinishNewBus();
         RepaintView();
+        return;
+    }
+    if (FPlacing) {
+        // The click places the element whose outline follows the pointer.
+        if (Button == Qt::LeftButton) {
+            FPlacedOnPress = true;
+            PlaceKindAt(*FPlacing, X, Y);
+        }
         return;
     }
     if (Button != Qt::LeftButton) return;
@@ -274,13 +396,27 @@ void TMainForm::SchemePanelMouseDown(Qt::MouseButton Button, Qt::KeyboardModifie
     MouseMoved = false;
 
     SelectedItem = SelectedPart = SelectedInp = SelectedOutp = -1;
+    BeginRunStep();
     CheckItemsUnderMouse();
+    AfterRunPress();
     MousePressed = true;
     TItem* Found = ItemAt(SelectedItem);
     if (!AddsToSelection(Shift) && (!Found || !Found->Selected)) DeselectAll();
+    // A press on a connected input may drag the wire's end to another input.
+    FRewireItem = FRewireInput = -1;
+    if (!Found && !NewConnector)
+        NearInSearchOrder(Canvas, X, Y, [&](TItem& E, int32_t I) {
+            const int32_t Inp = E.MouseOnInput(Canvas, X, Y);
+            if (Inp < 0) return false;
+            if (const TInput* In = InputAt(&E, Inp); In && In->FromItem != -1) {
+                FRewireItem = I;
+                FRewireInput = Inp;
+            }
+            return true;
+        });
     if (Found) {
         Found->Selected = true;
-    } else {
+    } else if (FRewireItem < 0) {
         Selection.SetStart(X, Y);
     }
     RepaintView();
@@ -288,6 +424,15 @@ void TMainForm::SchemePanelMouseDown(Qt::MouseButton Button, Qt::KeyboardModifie
 
 void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X, int32_t Y) {
     TCanvas& Canvas = ViewCanvas();
+    if (FPlacing) return MovePlacingOutline(X, Y);
+    if (MousePressed && FRewireItem >= 0) {
+        // The drag takes the wire's end off its input; the release puts it where it lands.
+        const int32_t I = FRewireItem, Inp = FRewireInput;
+        FRewireItem = FRewireInput = -1;
+        MouseX = X;
+        MouseY = Y;
+        TakeUpWireEnd(*this, I, Inp);
+    }
     if (Selection.P1X >= 0) {
         Selection.SetEnd(X, Y);
         DeselectAll();
@@ -308,6 +453,7 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
 
     // What lies under the mouse.
     bool OnBody = false, OnInput = false, OnOutput = false, OnHSegment = false, OnVSegment = false;
+    bool InputUsed = false;
     int32_t ItemNum = -1, PartNum = -1;
     auto FindItemUnderMouse = [&]() {
         NearInSearchOrder(Canvas, X, Y, [&](TItem& E, int32_t I) {
@@ -326,8 +472,13 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
                 if (!OnHSegment && !OnVSegment) OnBody = true;
                 return true;
             }
-            OnInput = E.MouseOnInput(Canvas, X, Y) >= 0;
-            if (OnInput) return true;
+            const int32_t Inp = E.MouseOnInput(Canvas, X, Y);
+            OnInput = Inp >= 0;
+            if (OnInput) {
+                const TInput* In = InputAt(&E, Inp);
+                InputUsed = In && In->FromItem != -1;
+                return true;
+            }
             OnOutput = E.MouseOnOutput(Canvas, X, Y) >= 0;
             return OnOutput;
         });
@@ -338,9 +489,12 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
         FindItemUnderMouse();
     }
 
-    ShowStatusText("mx: " + IntToStr(X) + " my: " + IntToStr(Y) + " SchemeDX: " + IntToStr(SchemeDX) +
-                   " cx: " + IntToStr(Round(ToSchemeX(X))) + " cy:" + IntToStr(Round(ToSchemeY(Y))) +
-                   " Body: " + Flag(OnBody) + " Inp: " + Flag(OnInput) + " Outp: " + Flag(OnOutput));
+    if (CoordinatesAction->isChecked())
+        CoordPanel->setText(QString::fromStdString(
+            "mx: " + IntToStr(X) + " my: " + IntToStr(Y) + " SchemeDX: " + IntToStr(SchemeDX) +
+            " cx: " + IntToStr(Round(ToSchemeX(X))) + " cy:" + IntToStr(Round(ToSchemeY(Y))) +
+            " Body: " + Flag(OnBody) + " Inp: " + Flag(OnInput) + " Outp: " + Flag(OnOutput)));
+    ShowHint(PointerHint(ItemAt(ItemNum), OnBody, OnInput, InputUsed, OnOutput, OnHSegment || OnVSegment));
 
     if (OnBody) {
         TItem* E = ItemAt(ItemNum);
@@ -388,6 +542,10 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
 void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers /*Shift*/, int32_t X,
                                    int32_t Y) {
     TCanvas& Canvas = ViewCanvas();
+    if (FPlacedOnPress) {
+        FPlacedOnPress = false;
+        return;
+    }
     MousePressed = false;
     Selection.Clear();
     if (NewBus) {
@@ -446,12 +604,9 @@ void TMainForm::SchemePanelDblClick() {
     MousePressed = false;
 }
 
-void TMainForm::SchemePanelMouseWheel(Qt::KeyboardModifiers Shift, int32_t WheelDelta) {
+void TMainForm::SchemePanelMouseWheel(Qt::KeyboardModifiers Shift, int32_t WheelDelta, int32_t X, int32_t Y) {
     if (Shift & Qt::ControlModifier) {
-        if (WheelDelta > 0)
-            ZoomInActionExecute();
-        else if (WheelDelta < 0)
-            ZoomOutActionExecute();
+        if (WheelDelta != 0) ZoomAt(WheelDelta > 0, X, Y);
         RepaintView();
         return;
     }

@@ -5,6 +5,7 @@
 #include <QDoubleSpinBox>
 #include <QString>
 
+#include <cstdint>
 #include <string>
 
 namespace kelvo {
@@ -22,6 +23,13 @@ class TRealSpinBox : public QDoubleSpinBox {
     QValidator::State validate(QString& Input, int& Pos) const override;
     double valueFromText(const QString& Text) const override;
 };
+
+// N with the Russian form of the word that goes with it: One for 1, 21, 31 …; Few for 2–4,
+// 22–24 …; Many for 0, 5–20, 25 … ("3 элемента", "5 элементов", "21 элемент").
+std::string CountText(int64_t N, const char* One, const char* Few, const char* Many);
+// V rounded to Digits significant digits (at most Decimals after the point) with the decimal
+// separator of the interface language: 0.0221 → "0,022", 84.17 → "84,2".
+QString RoundedNumber(double V, int Digits = 3, int Decimals = 3);
 
 // Installed on the application at start-up: Qt's own windows (file dialogs, standard buttons)
 // speak Russian. Answers whether the translation was found.

@@ -1,10 +1,12 @@
 #include "scheme_view.h"
 
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -16,6 +18,7 @@
 #include "core/pass.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
+#include "core/training/weights_view.h"
 #include "gui/area_guard.h"
 #include "gui/main_window.h"
 
@@ -76,6 +79,7 @@ void TSchemeView::paintEvent(QPaintEvent* Event) {
     FLastPainted.clear();
     // Nested positions and wire starts are worked out once for the whole paint.
     TGeometryScope Geometry;
+    if (WeightsView.Show) PrepareWeightsView();
 
     // The visible area in scheme units; only elements whose bounds meet it are drawn.
     const QRect Area = Event->rect();
@@ -107,10 +111,41 @@ void TSchemeView::paintEvent(QPaintEvent* Event) {
                                   Round((FMain->MouseY + DY) / Scale));
     if (!Selection.Empty()) Selection.Draw(Canvas);
     Canvas.SetBatching(false);
+    // The element being placed: its outline at the pointer.
+    if (const QRect O = FMain->PlacingOutline(); !O.isEmpty()) {
+        Painter.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+        Painter.setBrush(Qt::NoBrush);
+        Painter.drawRect(O.adjusted(0, 0, -1, -1));
+    }
     // The square between the scroll bars belongs to the frame, not to the scheme.
     const QRect Corner(FMain->VScrollBar->x(), FMain->HScrollBar->y(), FMain->VScrollBar->width(),
                        FMain->HScrollBar->height());
     if (Corner.intersects(Area)) Painter.fillRect(Corner, palette().color(QPalette::Window));
+}
+
+bool TSchemeView::event(QEvent* Event) {
+    if (Event->type() != QEvent::ToolTip) return QWidget::event(Event);
+    auto* Help = static_cast<QHelpEvent*>(Event);
+    // In the weights view a wire or neuron of a net tells its exact value.
+    std::string Hint;
+    if (WeightsView.Show) {
+        PrepareWeightsView();
+        const QPoint P = Help->pos();
+        const std::vector<int32_t> Near = SchemeArea().NearPixel(*FMeasureCanvas, P.x(), P.y());
+        for (int32_t I : Near) {
+            TItem* E = ItemAt(I);
+            if (!E || E->MouseOnPart(*FMeasureCanvas, P.x(), P.y()) < 0) continue;
+            Hint = WeightsViewHint(I);
+            if (!Hint.empty()) break;
+        }
+    }
+    if (Hint.empty()) {
+        QToolTip::hideText();
+        Event->ignore();
+    } else {
+        QToolTip::showText(Help->globalPos(), QString::fromStdString(Hint), this);
+    }
+    return true;
 }
 
 QRect TSchemeView::SchemeRect() const {
@@ -131,8 +166,10 @@ void TSchemeView::mousePressEvent(QMouseEvent* Event) {
     // Everything from a press to its release (or to the end of a wire or bus drawn meanwhile)
     // is one undo step.
     FMain->EditBegins();
+    FMain->ClearStatusMessage(); // the next action makes an old message stale
     FDragged = false;
     FMain->SchemePanelMouseDown(Event->button(), Event->modifiers(), P.x(), P.y());
+    FMain->UpdateEditActions(); // the selection may have changed
 }
 
 void TSchemeView::mouseMoveEvent(QMouseEvent* Event) {
@@ -145,6 +182,7 @@ void TSchemeView::mouseReleaseEvent(QMouseEvent* Event) {
     const QPoint P = Event->position().toPoint();
     FMain->SchemePanelMouseUp(Event->button(), Event->modifiers(), P.x(), P.y());
     FMain->EditEnds(FDragged ? "перемещение" : "");
+    FMain->UpdateEditActions();
 }
 
 void TSchemeView::mouseDoubleClickEvent(QMouseEvent* Event) {
@@ -156,7 +194,8 @@ void TSchemeView::mouseDoubleClickEvent(QMouseEvent* Event) {
 }
 
 void TSchemeView::wheelEvent(QWheelEvent* Event) {
-    FMain->SchemePanelMouseWheel(Event->modifiers(), Event->angleDelta().y());
+    const QPoint P = Event->position().toPoint();
+    FMain->SchemePanelMouseWheel(Event->modifiers(), Event->angleDelta().y(), P.x(), P.y());
 }
 
 void TSchemeView::contextMenuEvent(QContextMenuEvent* Event) {

@@ -34,6 +34,8 @@ class TSchemeView : public QWidget {
     void RepaintScheme() { repaint(SchemeRect()); }
 
   protected:
+    // Tooltips: the exact weight or bias under the pointer in the weights view.
+    bool event(QEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;

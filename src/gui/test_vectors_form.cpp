@@ -1,4 +1,5 @@
 #include "test_vectors_form.h"
+#include "gui/file_names.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -70,7 +71,7 @@ QString TTestVectorsForm::RunFile(const QString& File) {
     ResultGrid->setRowCount(0);
     ResultGrid->setColumnCount(0);
     TVectorTable Table;
-    std::string R = ReadVectorFile(File.toStdString(), Table);
+    std::string R = ReadVectorFile(NameFromQt(File), Table);
     if (R == "Ok") R = BindVectorTable(Table);
     if (R != "Ok") {
         SummaryLabel->setText(QString::fromStdString(R));

@@ -29,12 +29,20 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <new>
+#include <sstream>
 
 #include "core/command_stack.h"
 #include "core/dialogs.h"
+#include "core/file_write.h"
+#include "core/record_text.h"
+#include "core/training/weights_view.h"
+#include "gui/confusion_form.h"
+#include "gui/decision_map.h"
 #include "gui/number_text.h"
 
 namespace kelvo {
@@ -60,6 +68,17 @@ QString FileDialogName(QWidget* Parent, bool Save) {
     return D.selectedFiles().first();
 }
 
+QString WeightsDialogName(QWidget* Parent, bool Save) {
+    QFileDialog D(Parent);
+    D.setObjectName(Save ? "SaveWeightsDialog" : "OpenWeightsDialog");
+    D.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    D.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    D.setNameFilters({QStringLiteral("Веса JSON (*.json)"), QStringLiteral("Веса CSV (*.csv)")});
+    D.setDefaultSuffix("json");
+    if (D.exec() != QDialog::Accepted || D.selectedFiles().isEmpty()) return {};
+    return D.selectedFiles().first();
+}
+
 } // namespace
 
 class TTrainingForm::TGridModel : public QAbstractTableModel {
@@ -75,8 +94,16 @@ class TTrainingForm::TGridModel : public QAbstractTableModel {
     QVariant data(const QModelIndex& I, int Role) const override {
         if (!I.isValid()) return {};
         const TDataTable& T = F.Training.Table;
-        if (Role == Qt::DisplayRole || Role == Qt::EditRole)
-            return QString::fromStdString(T.Cell(I.column(), I.row() + 1));
+        if (Role == Qt::DisplayRole || Role == Qt::EditRole || Role == Qt::ToolTipRole) {
+            std::string Text = T.Cell(I.column(), I.row() + 1);
+            // An empty computed cell of a data record shows the net's output for the row's inputs.
+            double P = 0;
+            if (Text.empty() && Role != Qt::EditRole && Prediction(I, P))
+                return Role == Qt::ToolTipRole ? QString::fromStdString("Выход сети: " + ExactNumberText(P))
+                                               : QString::number(P, 'g', 4);
+            if (Role == Qt::ToolTipRole) return {};
+            return QString::fromStdString(Text);
+        }
         if (Role == Qt::BackgroundRole) {
             if (F.Training.IsTestRow(I.row() + 1)) return QBrush(ColorOf(TestRowColor));
             if (I.column() < T.ColCount() && T.Columns[I.column()].Color >= 0)
@@ -85,12 +112,19 @@ class TTrainingForm::TGridModel : public QAbstractTableModel {
         return {};
     }
     QVariant headerData(int Section, Qt::Orientation O, int Role) const override {
-        if (Role != Qt::DisplayRole) return {};
+        if (Role != Qt::DisplayRole && Role != Qt::ToolTipRole) return {};
         const TDataTable& T = F.Training.Table;
-        if (O == Qt::Horizontal)
-            return Section >= 0 && Section < T.ColCount() ? QString::fromStdString(T.Columns[Section].Title)
-                                                          : QString();
-        return Section + 1;
+        if (O != Qt::Horizontal) return Role == Qt::DisplayRole ? QVariant(Section + 1) : QVariant();
+        if (Section < 0 || Section >= T.ColCount()) return QString();
+        const QString Title = QString::fromStdString(T.Columns[Section].Title);
+        // An output neuron has two columns: what the net computed and what the data expects.
+        const int First = F.Training.FirstOutputLayerColumn();
+        if (Section < First) return Role == Qt::DisplayRole ? Title : QVariant();
+        const bool Computed = (Section - First) % 2 == 0;
+        if (Role == Qt::ToolTipRole)
+            return Computed ? QStringLiteral("Выход %1, вычисленный сетью").arg(Title)
+                            : QStringLiteral("Ожидаемый выход %1 (обучающие данные)").arg(Title);
+        return Title + (Computed ? QStringLiteral(" сеть") : QStringLiteral(" ожидается"));
     }
     Qt::ItemFlags flags(const QModelIndex& I) const override {
         if (!I.isValid()) return Qt::NoItemFlags;
@@ -123,6 +157,19 @@ class TTrainingForm::TGridModel : public QAbstractTableModel {
 
   private:
     TTrainingForm& F;
+    bool Prediction(const QModelIndex& I, double& P) const {
+        const int First = F.Training.FirstOutputLayerColumn();
+        if (I.column() < First || (I.column() - First) % 2 != 0) return false;
+        const int32_t Record = F.Training.RecordOfRow(I.row() + 1);
+        const TNeuralNet* Net = F.Training.NeuralNet();
+        if (Record < 0 || !Net) return false;
+        const size_t NO = Net->TrainingDataset.OutputsCount();
+        const auto K = static_cast<size_t>((I.column() - First) / 2);
+        const size_t At = static_cast<size_t>(Record) * NO + K;
+        if (NO == 0 || K >= NO || At >= F.Predictions.size()) return false;
+        P = F.Predictions[At];
+        return true;
+    }
 };
 
 TTrainingForm::TTrainingForm(QWidget* Parent) : QDialog(Parent) {
@@ -153,6 +200,17 @@ TTrainingForm::TTrainingForm(QWidget* Parent) : QDialog(Parent) {
         QCoreApplication::processEvents();
     };
     Training.OnPoll = [] { QCoreApplication::processEvents(); };
+    Training.OnTestCost = [this](int32_t Epoch, double Cost) {
+        AddChartPoint(Epoch, Cost, Chart1TestSeries);
+    };
+    Training.OnLiveValues = [this] { ShowLiveValues(); };
+    AskWeightsFileName = [this](bool Save) { return WeightsDialogName(this, Save); };
+    DecisionMap = new TDecisionMapForm(this);
+    DecisionMap->OnNeuronClicked = [this](int32_t Neuron) {
+        WeightsView.Highlighted = ItemAt(Neuron);
+        if (OnRepaintMain) OnRepaintMain();
+    };
+    ConfusionWindow = new TConfusionForm(this);
     Training.OnRepaint = [this] {
         if (OnRepaintMain) OnRepaintMain();
     };
@@ -184,6 +242,14 @@ void TTrainingForm::CreateActions() {
     };
     Make(OpenAction, "OpenAction", "Открыть", &TTrainingForm::OpenActionExecute);
     Make(SaveAction, "SaveAction", "Сохранить", &TTrainingForm::SaveActionExecute);
+    Make(ExportWeightsAction, "ExportWeightsAction", "Экспорт весов…",
+         &TTrainingForm::ExportWeightsActionExecute);
+    Make(ImportWeightsAction, "ImportWeightsAction", "Импорт весов…",
+         &TTrainingForm::ImportWeightsActionExecute);
+    Make(DecisionMapAction, "DecisionMapAction", "Карта решений", &TTrainingForm::DecisionMapActionExecute);
+    Make(ConfusionAction, "ConfusionAction", "Матрица ошибок", &TTrainingForm::ConfusionActionExecute);
+    ExportWeightsAction->setToolTip("Записать веса, смещения и стандартизацию сети в файл JSON или CSV");
+    ImportWeightsAction->setToolTip("Загрузить веса и смещения в сеть той же формы");
     Cmd(SetConnectorsTo0Action, "SetConnectorsTo0Action", "Установить веса связей в 0",
         [this] { Training.SetConnectorsTo(0); });
     Cmd(SetConnectorsTo1Action, "SetConnectorsTo1Action", "Установить веса связей в 1",
@@ -208,10 +274,15 @@ void TTrainingForm::CreateControls() {
     QMenu* File = MainMenu->addMenu("Файл");
     File->setObjectName("FileMenu");
     File->addActions({OpenAction, SaveAction});
+    File->addSeparator();
+    File->addActions({ExportWeightsAction, ImportWeightsAction});
     QMenu* Edit = MainMenu->addMenu("Правка");
     Edit->setObjectName("EditMenu");
     Edit->addActions({SetConnectorsTo0Action, SetConnectorsTo1Action, SetBiasesTo0Action,
                       FillInputsWithBinaryAction, ClearDataAction});
+    QMenu* View = MainMenu->addMenu("Вид");
+    View->setObjectName("ViewMenu");
+    View->addActions({DecisionMapAction, ConfusionAction});
     Layout->setMenuBar(MainMenu);
 
     Client = new QWidget(this);
@@ -224,11 +295,14 @@ void TTrainingForm::CreateControls() {
     StatusBar1->setSizeGripEnabled(false);
     StatusPanel = new QLabel(StatusBar1);
     StatusPanel->setObjectName("StatusPanel");
-    StatusPanel->setFixedWidth(250);
-    StatusBar1->addWidget(StatusPanel);
+    // The panel gives way to the progress bar in a narrow window, so that both stay inside it.
+    StatusPanel->setMinimumWidth(40);
+    StatusPanel->setMaximumWidth(250);
+    StatusBar1->addWidget(StatusPanel, 1);
     EpochsProgress = new QProgressBar(StatusBar1);
     EpochsProgress->setObjectName("EpochsProgress");
-    EpochsProgress->setFixedWidth(200);
+    EpochsProgress->setMinimumWidth(60);
+    EpochsProgress->setMaximumWidth(200);
     EpochsProgress->setFormat(QStringLiteral("Эпоха %v из %m"));
     EpochsProgress->setRange(0, 1);
     EpochsProgress->setValue(0);
@@ -244,6 +318,15 @@ void TTrainingForm::CreateControls() {
     FilterLabel = Child(new QLabel(QStringLiteral("Фильтр")), "FilterLabel");
     ClearFilterBtn = Child(new QPushButton(QStringLiteral("Сбросить")), "ClearFilterBtn");
     connect(ClearFilterBtn, &QPushButton::clicked, ResetFilterAction, &QAction::trigger);
+    LegendLabel = Child(new QLabel, "LegendLabel");
+    LegendLabel->setTextFormat(Qt::RichText);
+    LegendLabel->setText(
+        QStringLiteral("<span style=\"background-color:#ffff00\">&nbsp;&nbsp;&nbsp;&nbsp;</span> "
+                       "тестовые строки &nbsp; "
+                       "<span style=\"background-color:#c0c0c0\">&nbsp;&nbsp;&nbsp;&nbsp;</span> "
+                       "вычислено сетью"));
+    LegendLabel->setToolTip("Жёлтые строки — тестовые: сеть на них не учится. Серые столбцы — выходы, "
+                            "вычисленные сетью; рядом — ожидаемые");
 
     NeuronsGrid = Child(new QTableView, "NeuronsGrid");
     GridModel = new TGridModel(*this);
@@ -266,11 +349,15 @@ void TTrainingForm::CreateControls() {
     PopupMenu1->addActions({ZeroOutsAction, FilterAction});
 
     auto* Chart = new QChart;
-    Chart->legend()->hide();
     Chart->setMargins(QMargins(2, 2, 2, 2));
     Chart1LineSeries1 = new QLineSeries;
     Chart1LineSeries1->setObjectName("Chart1LineSeries1");
+    Chart1LineSeries1->setName(QStringLiteral("обучающие"));
     Chart->addSeries(Chart1LineSeries1);
+    Chart1TestSeries = new QLineSeries;
+    Chart1TestSeries->setObjectName("Chart1TestSeries");
+    Chart1TestSeries->setName(QStringLiteral("тестовые"));
+    Chart->addSeries(Chart1TestSeries);
     AxisX = new QValueAxis;
     AxisY = new QValueAxis;
     // The chart is small: few, short labels in a small font.
@@ -284,8 +371,12 @@ void TTrainingForm::CreateControls() {
     AxisY->setLabelFormat("%.2f");
     Chart->addAxis(AxisX, Qt::AlignBottom);
     Chart->addAxis(AxisY, Qt::AlignLeft);
-    Chart1LineSeries1->attachAxis(AxisX);
-    Chart1LineSeries1->attachAxis(AxisY);
+    for (QLineSeries* S : {Chart1LineSeries1, Chart1TestSeries}) {
+        S->attachAxis(AxisX);
+        S->attachAxis(AxisY);
+    }
+    Chart->legend()->setFont(Small);
+    Chart->legend()->setAlignment(Qt::AlignTop);
     Chart1 = Child(new QChartView(Chart), "Chart1");
     Chart1->setRenderHint(QPainter::Antialiasing);
     ClearChart();
@@ -294,9 +385,15 @@ void TTrainingForm::CreateControls() {
         Child(new QLabel(QString::fromUtf8(Text)), Name);
     };
     constexpr int Big = std::numeric_limits<int>::max();
-    Label("Label3", "Тестовые с");
+    Label("Label3", "Тестовые строки с");
+    // Two lines in the narrow column, ending just above its edit.
+    if (auto* L = Client->findChild<QLabel*>("Label3")) {
+        L->setWordWrap(true);
+        L->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    }
+    // The number of the first test row (one after the training rows), as the label says.
     FirstTestRowNumEdit = Child(new QSpinBox, "FirstTestRowNumEdit");
-    FirstTestRowNumEdit->setRange(0, Big);
+    FirstTestRowNumEdit->setRange(1, Big);
     FirstTestRowNumEdit->setToolTip("С какой строки начинаются тестовые данные");
     FirstTestRowNumEdit->setValue(1);
     Label("Label2", "Скорость");
@@ -352,15 +449,19 @@ void TTrainingForm::PlaceControls() {
     FilterLabel->adjustSize();
     FilterLabel->move(16, 0);
     ClearFilterBtn->setGeometry(FilterLabel->x() + FilterLabel->width() + 8, 0, 75, 16);
+    LegendLabel->adjustSize();
+    LegendLabel->setGeometry(ClearFilterBtn->x() + ClearFilterBtn->width() + 12, 0, LegendLabel->width(), 16);
     NeuronsGrid->setGeometry(16, 16, std::max(0, W - 16 - (DesignW - 428)),
                              std::max(0, H - 16 - (DesignH - 272)));
     Chart1->setGeometry(0, H - (DesignH - 272), std::max(0, W - (DesignW - 428)), DesignH - 272);
     const struct {
         const char* Name;
         int Y;
-    } Labels[] = {{"Label3", 16}, {"Label2", 64}, {"Label4", 112}, {"Label1", 160}, {"Label5", 272}};
+    } Labels[] = {{"Label2", 64}, {"Label4", 112}, {"Label1", 160}, {"Label5", 272}};
     for (const auto& L : Labels)
         if (auto* Lb = Client->findChild<QLabel*>(L.Name)) Lb->move(Right, L.Y);
+    if (auto* Lb = Client->findChild<QLabel*>("Label3"))
+        Lb->setGeometry(Right, 0, std::max(0, W - Right - 2), 32);
     FirstTestRowNumEdit->setGeometry(Right, 32, 75, 23);
     LearnRateEdit->setGeometry(Right, 80, 75, 23);
     MiniBatchSizeEdit->setGeometry(Right, 128, 75, 23);
@@ -398,11 +499,12 @@ bool TTrainingForm::eventFilter(QObject* O, QEvent* E) {
 void TTrainingForm::Execute(int32_t TheNeuralNetID) {
     Training.Prepare(TheNeuralNetID);
     setWindowTitle(QString::fromStdString(Training.Caption));
-    FirstTestRowNumEdit->setValue(TrainingRows);
+    FirstTestRowNumEdit->setValue(TrainingRows + 1);
     LearnRateEdit->setValue(Learn_Rate);
     // Without a net there is no data set for these to work on.
     const bool HasNet = Training.NeuralNet() != nullptr;
-    for (QAction* A : {OpenAction, ClearDataAction, ZeroOutsAction, FilterAction, ResetFilterAction})
+    for (QAction* A : {OpenAction, ClearDataAction, ZeroOutsAction, FilterAction, ResetFilterAction,
+                       ExportWeightsAction, ImportWeightsAction, DecisionMapAction, ConfusionAction})
         A->setEnabled(HasNet);
     ClearFilterBtn->setEnabled(HasNet);
     StartBtn->setEnabled(HasNet);
@@ -431,6 +533,7 @@ void TTrainingForm::reject() {
 }
 
 void TTrainingForm::ShowTable() {
+    RefreshNetViews();
     GridModel->Reset();
     // Wide enough for the longest number of each column (the first rows decide, as a sample), so
     // that no number wraps.
@@ -449,9 +552,10 @@ void TTrainingForm::ShowTable() {
     FilterLabel->setText(QString::fromStdString(Training.FilterLabelText));
     FilterLabel->adjustSize();
     ClearFilterBtn->move(FilterLabel->x() + FilterLabel->width() + 8, 0);
-    if (FirstTestRowNumEdit->value() != TrainingRows) {
+    LegendLabel->move(ClearFilterBtn->x() + ClearFilterBtn->width() + 12, 0);
+    if (FirstTestRowNumEdit->value() != TrainingRows + 1) {
         const bool Old = FirstTestRowNumEdit->blockSignals(true);
-        FirstTestRowNumEdit->setValue(TrainingRows);
+        FirstTestRowNumEdit->setValue(TrainingRows + 1);
         FirstTestRowNumEdit->blockSignals(Old);
     }
 }
@@ -467,19 +571,21 @@ void TTrainingForm::ShowStatus(const QString& S) {
 
 void TTrainingForm::ClearChart() {
     Chart1LineSeries1->clear();
+    Chart1TestSeries->clear();
     AxisX->setRange(0, 1);
     AxisY->setRange(0, 1);
 }
 
-void TTrainingForm::AddChartPoint(int32_t Epoch, double Cost) {
+void TTrainingForm::AddChartPoint(int32_t Epoch, double Cost, QLineSeries* Series) {
     // A run without rows has no cost to show.
     if (!std::isfinite(Cost)) return;
-    Chart1LineSeries1->append(Epoch, Cost);
+    (Series ? Series : Chart1LineSeries1)->append(Epoch, Cost);
     double Lo = Cost, Hi = Cost;
-    for (const QPointF& P : Chart1LineSeries1->points()) {
-        Lo = std::min(Lo, P.y());
-        Hi = std::max(Hi, P.y());
-    }
+    for (QLineSeries* S : {Chart1LineSeries1, Chart1TestSeries})
+        for (const QPointF& P : S->points()) {
+            Lo = std::min(Lo, P.y());
+            Hi = std::max(Hi, P.y());
+        }
     // A flat line gets a range of one around it, so that the labels differ.
     if (Hi - Lo < 1e-9) {
         Lo = std::floor(Lo);
@@ -522,7 +628,7 @@ void TTrainingForm::NeuronsGridMouseUp(Qt::MouseButton Button, const QPoint& Pos
 }
 
 void TTrainingForm::FirstTestRowNumEditChange() {
-    Training.SetTrainingRows(FirstTestRowNumEdit->value());
+    Training.SetTrainingRows(FirstTestRowNumEdit->value() - 1);
     ColorCells();
 }
 
@@ -544,6 +650,10 @@ void TTrainingForm::StartBtnClick() {
     if (Own) CommandStack.Commit("обучение нейросети");
     StopBtn->setEnabled(false);
     EpochsProgress->setVisible(false);
+    // The scheme holds the run's result (or, stopped, its old values) again.
+    ClearLiveWeights();
+    RefreshNetViews();
+    GridModel->Reset();
     if (!Training.FinishedMessage.empty()) {
         QMessageBox Box(QMessageBox::NoIcon, QStringLiteral("Обучение нейросети"),
                         QString::fromStdString(Training.FinishedMessage), QMessageBox::Ok, this);
@@ -582,6 +692,112 @@ void TTrainingForm::SaveActionExecute() {
     if (Result != "Ok") ShowError(Result);
     Training.SetDataFileName(Name.toStdString());
     ShowTable();
+}
+
+} // namespace kelvo
+
+namespace kelvo {
+
+TNetValues TTrainingForm::NetValues() const {
+    const TNeuralNet* Net = Training.NeuralNet();
+    return Net ? ReadNetValues(Net->NeuronsLayers, Net) : TNetValues{};
+}
+
+void TTrainingForm::RefreshNetViews() {
+    Predictions.clear();
+    const TNeuralNet* Net = Training.NeuralNet();
+    if (!Net) return;
+    const TNetValues V = NetValues();
+    const TTrainingDataset& D = Net->TrainingDataset;
+    if (D.InputsCount() == V.InputsCount() && D.OutputsCount() == V.OutputsCount() && V.LayerCount() >= 2) {
+        Predictions.reserve(D.size() * D.OutputsCount());
+        std::vector<double> In(D.InputsCount());
+        std::vector<std::vector<double>> R;
+        for (size_t Row = 0; Row < D.size(); ++Row) {
+            for (size_t I = 0; I < In.size(); ++I)
+                In[I] = D.Input(Row, I);
+            EvaluateNet(V, In.data(), R);
+            Predictions.insert(Predictions.end(), R.back().begin(), R.back().end());
+        }
+    }
+    if (DecisionMap->isVisible()) DecisionMap->ShowNet(V, D, TrainingRows);
+    if (ConfusionWindow->isVisible()) ConfusionWindow->ShowNet(V, D, TrainingRows);
+}
+
+void TTrainingForm::ShowLiveValues() {
+    const bool Scheme = WeightsView.Show, Map = DecisionMap->isVisible();
+    if (!Scheme && !Map) return;
+    const auto T0 = std::chrono::steady_clock::now();
+    if (LiveValues.LayerCount() != Training.RunLayers.size()) LiveValues = ReadNetValues(Training.RunLayers);
+    FoldTrainingValues(LiveValues, Training.Weights, Training.Biases, Training.RunMeans, Training.RunDevs);
+    if (Scheme) {
+        SetLiveWeights(LiveValues);
+        if (OnRepaintMain) OnRepaintMain();
+    }
+    if (Map) DecisionMap->Live(LiveValues);
+    // The repaints happen now, so that their time is counted below.
+    QCoreApplication::processEvents();
+    // Watching takes at most about a twentieth of the run: the next look waits twenty times as
+    // long as this one took, and never less than a frame of 40 ms.
+    const auto Ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - T0).count();
+    Training.LiveIntervalMs = static_cast<int32_t>(std::max<int64_t>(40, 20 * Ms));
+}
+
+void TTrainingForm::DecisionMapActionExecute() {
+    const TNeuralNet* Net = Training.NeuralNet();
+    if (!Net) return;
+    DecisionMap->ShowNet(NetValues(), Net->TrainingDataset, TrainingRows);
+    DecisionMap->show();
+    DecisionMap->raise();
+}
+
+void TTrainingForm::ConfusionActionExecute() {
+    const TNeuralNet* Net = Training.NeuralNet();
+    if (!Net) return;
+    ConfusionWindow->ShowNet(NetValues(), Net->TrainingDataset, TrainingRows);
+    ConfusionWindow->show();
+    ConfusionWindow->raise();
+}
+
+void TTrainingForm::ExportWeightsActionExecute() {
+    if (!Training.NeuralNet()) return;
+    const QString Name = AskWeightsFileName ? AskWeightsFileName(true) : QString();
+    if (Name.isEmpty()) return;
+    const TNetValues V = NetValues();
+    const std::string Text =
+        QFileInfo(Name).suffix().toLower() == "csv" ? NetValuesToCsv(V) : NetValuesToJson(V);
+    const std::string R = WriteFileAtomically(Name.toStdString(), "Не удалось записать файл ",
+                                              [&](std::ostream& F) { F << Text; });
+    if (R != "Ok") ShowError(R);
+}
+
+void TTrainingForm::ImportWeightsActionExecute() {
+    if (Training.Training()) {
+        ShowError(TrainingBusyText);
+        return;
+    }
+    if (!Training.NeuralNet()) return;
+    const QString Name = AskWeightsFileName ? AskWeightsFileName(false) : QString();
+    if (Name.isEmpty()) return;
+    std::ifstream F(Name.toStdString(), std::ios::binary);
+    std::ostringstream Text;
+    Text << F.rdbuf();
+    if (!F) {
+        ShowError("Не удалось прочитать файл " + Name.toStdString());
+        return;
+    }
+    TNetValues V = NetValues();
+    if (const std::string R = ParseNetValues(Text.str(), V); R != "Ok") {
+        ShowError(R);
+        return;
+    }
+    const bool Own = CommandStack.Begin();
+    Training.ReportChanges();
+    ApplyNetValues(V);
+    if (Own) CommandStack.Commit("импорт весов");
+    ShowTable();
+    if (OnRepaintMain) OnRepaintMain();
 }
 
 } // namespace kelvo

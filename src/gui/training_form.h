@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/training/net_values.h"
 #include "core/training/training.h"
 
 class QAction;
@@ -29,6 +30,9 @@ class QValueAxis;
 
 namespace kelvo {
 
+class TConfusionForm;
+class TDecisionMapForm;
+
 class TTrainingForm : public QDialog {
     Q_OBJECT
   public:
@@ -46,6 +50,8 @@ class TTrainingForm : public QDialog {
     // The file dialogs; each answers the chosen name, or an empty text when cancelled.
     std::function<QString()> AskOpenFileName;
     std::function<QString()> AskSaveFileName;
+    // The weights file dialogs (JSON or CSV); an empty text when cancelled.
+    std::function<QString(bool Save)> AskWeightsFileName;
 
     QMenuBar* MainMenu;
     QLabel* FilterLabel;
@@ -55,6 +61,10 @@ class TTrainingForm : public QDialog {
     QTableView* NeuronsGrid = nullptr;
     QChartView* Chart1;
     QLineSeries* Chart1LineSeries1;
+    // The test rows' cost after each epoch, beside the training cost.
+    QLineSeries* Chart1TestSeries;
+    // What the colours of the table mean.
+    QLabel* LegendLabel;
     QSpinBox* FirstTestRowNumEdit;
     QDoubleSpinBox* LearnRateEdit;
     QSpinBox* MiniBatchSizeEdit;
@@ -72,12 +82,25 @@ class TTrainingForm : public QDialog {
     QMenu* PopupMenu1;
     QAction *OpenAction, *SaveAction, *SetConnectorsTo0Action, *SetConnectorsTo1Action, *SetBiasesTo0Action,
         *FillInputsWithBinaryAction, *ClearDataAction, *ZeroOutsAction, *FilterAction, *ResetFilterAction;
+    QAction *ExportWeightsAction, *ImportWeightsAction, *DecisionMapAction, *ConfusionAction;
+    // Opened from the Вид menu; they follow the net and its runs.
+    TDecisionMapForm* DecisionMap;
+    TConfusionForm* ConfusionWindow;
+    // What each data record's row shows in the computed columns: the net's outputs for its inputs,
+    // as the scheme computes them (Predictions[R * outputs + K]).
+    std::vector<double> Predictions;
 
     void StartBtnClick();
     void StopBtnClick();
     void OpenActionExecute();
     void SaveActionExecute();
     void FirstTestRowNumEditChange();
+    void ExportWeightsActionExecute();
+    void ImportWeightsActionExecute();
+    void DecisionMapActionExecute();
+    void ConfusionActionExecute();
+    // Works the predictions and the open maps and matrix out again from the scheme.
+    void RefreshNetViews();
     // The cell under the pointer (viewport coordinates) becomes current; the filter command is
     // offered only over output columns.
     void NeuronsGridMouseUp(Qt::MouseButton Button, const QPoint& Pos);
@@ -103,7 +126,12 @@ class TTrainingForm : public QDialog {
     void ColorCells();
     void ShowStatus(const QString& S);
     void ClearChart();
-    void AddChartPoint(int32_t Epoch, double Cost);
+    void AddChartPoint(int32_t Epoch, double Cost, QLineSeries* Series = nullptr);
+    // The values a run is watched with (its net's, the run's current values folded in).
+    TNetValues LiveValues;
+    // A run's current values shown in the scheme and the map.
+    void ShowLiveValues();
+    TNetValues NetValues() const;
     // The grid's model (cells of Training.Table, the test rows' and columns' colours).
     class TGridModel;
     TGridModel* GridModel = nullptr;

@@ -1,5 +1,7 @@
 #include "file_write.h"
 
+#include "visible_text.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -449,6 +451,18 @@ bool WriteInPlace(const std::string& Target, const std::function<void(std::ostre
     return false;
 }
 
+bool WriteThroughFd(int Fd, const std::function<void(std::ostream&)>& Write, std::string& Why);
+
+// Whether FileName leads to this process's standard output when that is no file (a pipe, a socket,
+// a terminal).
+bool IsStandardOutput(const std::string& FileName) {
+    struct stat Named {
+    }, Out{};
+    if (::stat(FileName.c_str(), &Named) != 0 || S_ISREG(Named.st_mode) || S_ISDIR(Named.st_mode))
+        return false;
+    return ::fstat(STDOUT_FILENO, &Out) == 0 && Named.st_dev == Out.st_dev && Named.st_ino == Out.st_ino;
+}
+
 // A FIFO or a device: there is nothing to replace, the data goes through.
 bool WriteThrough(const std::string& Target, const std::function<void(std::ostream&)>& Write,
                   std::string& Why) {
@@ -460,6 +474,15 @@ bool WriteThrough(const std::string& Target, const std::function<void(std::ostre
     }
     const int Flags = ::fcntl(Fd, F_GETFL);
     if (Flags >= 0) ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK);
+    return WriteThroughFd(Fd, Write, Why);
+}
+
+// Writes to an open descriptor of a FIFO, device or socket, and closes it.
+bool WriteThroughFd(int Fd, const std::function<void(std::ostream&)>& Write, std::string& Why) {
+    if (Fd < 0) {
+        Why = "не удалось открыть (" + ErrnoText(errno) + ")";
+        return false;
+    }
     // A reader that goes away must fail the write, not end the program.
     struct sigaction Ignore {
     }, Old{};
@@ -526,7 +549,8 @@ void IgnoreFileSizeSignal() {
 namespace {
 bool WriteAtomically(const std::string& FileName, const std::string& FailurePrefix,
                      const std::function<void(std::ostream&)>& Write, std::string& ErrorText) {
-    const std::string Prefix = FailurePrefix + FileName + ": ";
+    // The name as a message may show it: bounded, control bytes and bytes that are not UTF-8 escaped.
+    const std::string Prefix = FailurePrefix + VisibleText(FileName, 1000) + ": ";
     std::string Why;
     auto Fail = [&]() {
         ErrorText = Prefix + Why;
@@ -541,6 +565,9 @@ bool WriteAtomically(const std::string& FileName, const std::string& FailurePref
             Why = "не указано имя файла";
             return Fail();
         }
+        // Standard output named by a path (/dev/stdout, /proc/self/fd/1): a pipe, socket or terminal
+        // there is written through the descriptor itself, since such a link leads to no file name.
+        if (IsStandardOutput(FileName)) return WriteThroughFd(::dup(STDOUT_FILENO), Write, Why) || Fail();
         std::string Target;
         struct stat St {};
         bool Exists = false;
@@ -574,6 +601,26 @@ std::string WriteFileAtomically(const std::string& FileName, const std::string& 
                                 const std::function<void(std::ostream&)>& Write) {
     std::string Error;
     return WriteAtomically(FileName, FailurePrefix, Write, Error) ? "Ok" : Error;
+}
+
+std::string CreateNewFile(const std::string& FileName, const std::string& Text, bool& Existed) {
+    Existed = false;
+    const int Fd =
+        ::open(FileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (Fd < 0) {
+        Existed = errno == EEXIST;
+        return "Cannot open file \"" + FileName + "\". " + ErrnoText(errno);
+    }
+    int Error = 0;
+    bool Ok = WriteAll(Fd, Text.data(), Text.size(), Error);
+    if (::close(Fd) != 0 && Ok) {
+        Ok = false;
+        Error = errno;
+    }
+    if (Ok) return "Ok";
+    // A file that could not take its first lines is not left behind empty.
+    ::unlink(FileName.c_str());
+    return "Cannot write file \"" + FileName + "\". " + ErrnoText(Error);
 }
 
 std::string AppendToRegularFile(const std::string& FileName, const std::string& Text, bool Truncate) {

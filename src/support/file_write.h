@@ -30,6 +30,10 @@ std::string WriteFileAtomically(const std::string& FileName, const std::string& 
 // folder) is refused rather than opened, so that an append never blocks. Answers "Ok" or the reason.
 std::string AppendToRegularFile(const std::string& FileName, const std::string& Text, bool Truncate = false);
 
+// Creates FileName, which must not exist (anything there, a link included, sets Existed), and
+// writes Text into it; a file whose write fails is removed again. Answers "Ok" or the reason.
+std::string CreateNewFile(const std::string& FileName, const std::string& Text, bool& Existed);
+
 // A write beyond the file-size limit then fails with EFBIG instead of killing the process.
 void IgnoreFileSizeSignal();
 

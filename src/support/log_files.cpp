@@ -108,15 +108,24 @@ void AppendLines(const std::vector<std::string>& Lines) {
     if (R != "Ok") throw std::runtime_error(R);
 }
 
-// Prefix + " YYYYMMDD hhnnss.log": the names StartFileAt gives this run's file.
+// Prefix + " YYYYMMDD hhnnss.log", or with "_NNN" before ".log" for a later run of the same second:
+// the names StartFileAt gives this run's file. "_" sorts after ".", so later runs sort later.
 bool IsOwnLogName(const std::string& N, const std::string& Prefix) {
-    static const std::string Pattern = " 00000000 000000.log";
-    if (N.size() != Prefix.size() + Pattern.size() || N.compare(0, Prefix.size(), Prefix) != 0) return false;
-    for (size_t I = 0; I < Pattern.size(); ++I) {
-        const char C = N[Prefix.size() + I];
-        if (Pattern[I] == '0' ? !std::isdigit(static_cast<unsigned char>(C)) : C != Pattern[I]) return false;
-    }
-    return true;
+    static const std::string Pattern = " 00000000 000000", Counter = "_000", Ext = ".log";
+    if (N.size() < Prefix.size() + Pattern.size() + Ext.size() || N.compare(0, Prefix.size(), Prefix) != 0)
+        return false;
+    auto Matches = [&](size_t At, const std::string& P) {
+        for (size_t I = 0; I < P.size(); ++I) {
+            const char C = N[At + I];
+            if (P[I] == '0' ? !std::isdigit(static_cast<unsigned char>(C)) : C != P[I]) return false;
+        }
+        return true;
+    };
+    size_t At = Prefix.size();
+    if (!Matches(At, Pattern)) return false;
+    At += Pattern.size();
+    if (N.size() == At + Counter.size() + Ext.size() && Matches(At, Counter)) At += Counter.size();
+    return N.size() == At + Ext.size() && N.compare(At, Ext.size(), Ext) == 0;
 }
 
 std::string WithoutExt(const std::string& Path) {
@@ -132,13 +141,19 @@ std::string StartFileAt(const std::string& ConfiguredPath) {
     std::string R = DeleteOldLogFiles();
     if (R != "Ok") return R;
     TDateTimeParts P = DecodeDateTime(Now());
-    const std::string Name = WithoutExt(ConfiguredPath) + " " + Pad(P.Year, 4) + Pad(P.Month, 2) +
-                             Pad(P.Day, 2) + " " + Pad(P.Hour, 2) + Pad(P.Minute, 2) + Pad(P.Second, 2) +
-                             ".log";
-    const std::string Created = AppendToRegularFile(Name, std::string(LogHeader) + "\n", true);
-    if (Created != "Ok") return "Cannot create file \"" + Name + "\". " + Created;
-    LogFilePath = Name;
-    return "Ok";
+    const std::string Stem = WithoutExt(ConfiguredPath) + " " + Pad(P.Year, 4) + Pad(P.Month, 2) +
+                             Pad(P.Day, 2) + " " + Pad(P.Hour, 2) + Pad(P.Minute, 2) + Pad(P.Second, 2);
+    // Never another run's file: a run started in the same second takes the next free counter.
+    for (int N = 1; N <= 999; ++N) {
+        const std::string Name = Stem + (N == 1 ? std::string() : "_" + Pad(N, 3)) + ".log";
+        bool Existed = false;
+        const std::string Created = CreateNewFile(Name, std::string(LogHeader) + "\n", Existed);
+        if (Existed) continue;
+        if (Created != "Ok") return "Cannot create file \"" + Name + "\". " + Created;
+        LogFilePath = Name;
+        return "Ok";
+    }
+    return "Cannot create file \"" + Stem + ".log\". Too many logs of this second";
 }
 
 // The per-user state folder, for an installed copy whose folder is not writable.
@@ -252,6 +267,17 @@ std::string InitLogFile() {
         return "Ok";
     }
     if (LogFilePath[0] != '/') LogFilePath = ExtractFileDir(ExecutablePath()) + "/" + LogFilePath;
+    // A folder ("logs/", "logs" that is one, or "logs/.log") holds logs named after the executable.
+    {
+        std::error_code Ec;
+        const std::string Name = fs::path(LogFilePath).filename().string();
+        if (Name.empty() || Name == ".log" || fs::is_directory(LogFilePath, Ec)) {
+            std::string Folder = Name == ".log" ? ExtractFileDir(LogFilePath) : LogFilePath;
+            while (Folder.size() > 1 && Folder.back() == '/')
+                Folder.pop_back();
+            LogFilePath = (Folder == "/" ? "" : Folder) + "/" + fs::path(DefaultPath).filename().string();
+        }
+    }
     const std::string ConfiguredPath = LogFilePath;
     std::string R = StartFileAt(ConfiguredPath);
     if (R != "Ok" && !Configured) {

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "core/elements/touchscreen.h"
@@ -37,6 +38,23 @@ TEST_F(ExamplesTest, EveryExampleLoadsAndRuns) {
             ASSERT_NE(ProcessItems(), psError) << E.path() << " pass " << P;
     }
     EXPECT_GT(Files, 0);
+}
+
+// Files written before sources kept their positions, with every source off and every grid
+// blank, are written back byte for byte.
+TEST_F(ExamplesTest, FilesWithoutRunStateWriteBackUnchanged) {
+    const std::string Files[] = {KELVO_EXAMPLES "/half_adder.kvo",     KELVO_EXAMPLES "/counter.kvo",
+                                 KELVO_EXAMPLES "/digits.kvo",         KELVO_EXAMPLES "/xor_net.kvo",
+                                 KELVO_FIXTURES "/good.kvo",           KELVO_FIXTURES "/sources_all.kvo",
+                                 KELVO_FIXTURES "/indicators_all.kvo", KELVO_FIXTURES "/feedback.kvo"};
+    for (const std::string& F : Files) {
+        std::ifstream In(F, std::ios::binary);
+        const std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(LoadScheme(F), "Ok") << F;
+        std::ostringstream Out;
+        WriteScheme(Out);
+        EXPECT_EQ(Out.str(), Text) << F;
+    }
 }
 
 TEST_F(ExamplesTest, HalfAdderAddsWhenTheSourcesAreClicked) {

@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "core/editor_state.h"
 #include "core/elements/gates.h"
+#include "core/elements/lamp.h"
 #include "core/item_factory.h"
+#include "core/scheme.h"
+#include "core/wire_operations.h"
 #include "test_helpers.h"
 
 namespace kelvo {
@@ -158,10 +162,36 @@ TEST_F(GatesTest, InversionFieldIsTrueOnlyForOneAndOnlyDrawsTheCircle) {
         TRecordingCanvas R;
         A.Draw(R);
         EXPECT_EQ(R.Matching("Ellipse").size(), Want ? 1u : 0u) << Field;
-        // The flag does not change what the gate computes.
+        // The flag inverts the output: a NAND of two ones is 0.
         A.Calculate();
-        EXPECT_EQ(A.Outputs[0].Value, 1);
+        EXPECT_EQ(A.Outputs[0].Value, Want ? 0 : 1) << Field;
     }
+}
+
+TEST_F(GatesTest, InvertedGatesComputeNandAndNorInEveryPass) {
+    // Through the compiled pass as well as the gate's own Calculate.
+    for (bool Or : {false, true})
+        for (int Bits = 0; Bits < 4; ++Bits) {
+            ResetEditorState();
+            const bool A = Bits & 1, B = Bits & 2;
+            const int32_t SA = AddItem(std::make_unique<TConst>(A ? 1 : 0));
+            const int32_t SB = AddItem(std::make_unique<TConst>(B ? 1 : 0));
+            std::unique_ptr<TItem> G = Or ? std::unique_ptr<TItem>(std::make_unique<TOr>(""))
+                                          : std::unique_ptr<TItem>(std::make_unique<TAnd>(""));
+            static_cast<TTwoInputGate&>(*G).Inversion = true;
+            const int32_t I = AddItem(std::move(G));
+            const int32_t Lamp = AddItem(std::make_unique<TLamp>(""));
+            TNullCanvas C;
+            ASSERT_GE(Connect2Items(C, SA, 0, I, 0), 0);
+            ASSERT_GE(Connect2Items(C, SB, 0, I, 1), 0);
+            ASSERT_GE(Connect2Items(C, I, 0, Lamp, 0), 0);
+            for (int Pass = 0; Pass < 2; ++Pass) {
+                ClearProcessedFlags();
+                ASSERT_EQ(ProcessItems(), psDone);
+            }
+            const bool Want = Or ? !(A || B) : !(A && B);
+            EXPECT_EQ(Scheme[static_cast<size_t>(Lamp)]->Inputs[0].Value, Want ? 1 : 0) << Or << " " << Bits;
+        }
 }
 
 TEST_F(GatesTest, NotDrawsItsBodyPinsAndCircleAtScaleTwoAndAHalf) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "core/elements/counter.h"
@@ -553,6 +554,46 @@ TEST_F(HistoryTest, ValueChangeDumpOfAWindow) {
         EXPECT_EQ(V, T % 2 == 1 ? 1.0 : 0.0) << T;
     }
     EXPECT_EQ(R.EndTime, 9u);
+}
+
+// Names a VCD reader treats specially: a keyword, white space of every kind, bytes that are not
+// UTF-8, bit-select brackets, and names that would meet once spaces are replaced. Each reads back
+// as a signal of its own with its own values.
+TEST_F(HistoryTest, ValueChangeDumpNamesReadBackOneSignalEach) {
+    const std::vector<std::pair<std::string, std::string>> Names{
+        {"$end", "_24end"},          {"a\vb", "a_0Bb"},  {"c\fd", "c_0Cd"},
+        {"\xFF\xFE", "_FF_FE"},      {"a b", "a_20b"},   {"a_b", "a_b"},
+        {"a_20b", "a_20b_2"},        {"Сумма", "Сумма"}, {"x[1]", "x_5B1_5D"},
+        {"tab\there", "tab_09here"}, {"a b", "a_20b_3"},
+    };
+    std::vector<TSignal> Signals;
+    for (const auto& [Name, Ref] : Names) {
+        const int32_t I = AddItem(std::make_unique<TNot>(Name));
+        Link(I, 0, I, 0);
+        for (const TSignal& S : ElementSignals(I))
+            Signals.push_back(S);
+    }
+    ASSERT_EQ(Signals.size(), Names.size());
+    StartProcess();
+    RunPasses(6);
+    std::ostringstream Out;
+    WriteVcd(Out, Signals, 0, 6);
+    const TVcd R = ReadVcd(Out.str());
+    std::set<std::string> Paths;
+    for (const auto& [Code, Var] : R.Vars)
+        Paths.insert(Var.Path);
+    std::set<std::string> Expected;
+    for (const auto& [Name, Ref] : Names)
+        Expected.insert("scheme/" + Ref);
+    EXPECT_EQ(Paths, Expected);
+    ASSERT_EQ(R.Vars.size(), Names.size());
+    for (const std::string& P : Expected)
+        for (uint64_t T = 1; T <= 6; ++T) {
+            double V = -1, W = -1;
+            ASSERT_TRUE(R.At(P, T, V)) << P;
+            ASSERT_TRUE(R.At(P, T - 1, W)) << P;
+            EXPECT_NE(V, W) << P << " at " << T; // an oscillator changes every pass
+        }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/elements/counter.h"
+#include "core/elements/gates.h"
 #include "core/elements/indicator7.h"
 #include "core/elements/lamp.h"
 #include "core/elements/voltmeter.h"
@@ -24,6 +26,10 @@ const TLabelCase LabelCases[] = {
     {"lamp", [] { return std::make_unique<TLamp>(""); }},
     {"voltmeter", [] { return std::make_unique<TVoltmeter>(); }},
     {"indicator", [] { return std::make_unique<TIndicator7>(""); }},
+    {"counter", [] { return std::make_unique<TCounter>(""); }},
+    {"not", [] { return std::make_unique<TNot>(""); }},
+    {"and", [] { return std::make_unique<TAnd>(""); }},
+    {"or", [] { return std::make_unique<TOr>(""); }},
 };
 } // namespace
 

@@ -89,6 +89,36 @@ TEST_F(OnOffTest, RecordRoundTripsAndBadNumberNamesTheRest) {
               "TOnOff.GetFromString: Unknown error in x=20; y=30; Value=on; Inputs:; Outputs:");
 }
 
+// A source saved on comes back on; one that is off writes the record it always had, and a record
+// without the position (every older file) reads as off.
+TEST_F(OnOffTest, PositionIsSavedWhenOnAndOldRecordsReadOff) {
+    FileVersion = "2.0";
+    const std::string Off = "\"A\": x=20; y=40; Value=1; Inputs:; Outputs:(\"\", 1, 12, 0)";
+    const std::string On = "\"A\": x=20; y=40; Value=1; Position=1; Inputs:; Outputs:(\"\", 1, 12, 0)";
+    const struct {
+        int32_t Before;         // the element's position before it parses
+        const std::string* Rec; // the record it parses
+        int32_t After;
+    } Cases[] = {{0, &Off, 0}, {1, &Off, 0}, {0, &On, 1}, {1, &On, 1}};
+    for (const auto& C : Cases) {
+        TOnOff S("");
+        S.Position = C.Before;
+        std::string R = *C.Rec;
+        ASSERT_EQ(S.GetFromString(R), "Ok") << *C.Rec;
+        EXPECT_EQ(S.Position, C.After) << *C.Rec;
+        EXPECT_EQ(S.AsString(), "OnOff " + *C.Rec);
+        ASSERT_EQ(S.Outputs.size(), 1u);
+        EXPECT_EQ(S.Outputs[0].ToItem, 12);
+    }
+    const char* Bad[] = {"Position=2", "Position=x", "Position=-1"};
+    for (const char* B : Bad) {
+        TOnOff S("");
+        std::string R = std::string("\"\": x=1; y=2; Value=1; ") + B + "; Inputs:; Outputs:";
+        EXPECT_EQ(S.GetFromString(R),
+                  std::string("TOnOff.GetFromString: Bad Position value in ") + B + "; Inputs:; Outputs:");
+    }
+}
+
 TEST_F(OnOffTest, LeverFollowsPositionAndNameIsCentredBelow) {
     TRecordingCanvas C;
     Source->ItemName = "ab";

@@ -9,6 +9,7 @@
 #include "core/record_text.h"
 #include "core/scheme_edit.h"
 #include "core/training/training.h"
+#include "core/training/weights_view.h"
 #include "support/log_files.h"
 
 namespace kelvo::test {
@@ -28,6 +29,7 @@ void ResetGlobals() {
     History.Reset();
     LogLevel = 1;
     ElementLogMaxSize = 10 << 20;
+    WeightsView = TWeightsView{};
 }
 
 namespace {

@@ -195,6 +195,39 @@ TEST_F(TouchScreenTest, RecordRoundTripsAndLoadsBlank) {
     EXPECT_EQ(L.Outputs[0].Value, 1); // until the first pass
 }
 
+// The cells drawn are saved row by row and come back; a blank grid writes no cells at all.
+TEST_F(TouchScreenTest, DrawnCellsAreSavedAndComeBack) {
+    FileVersion = "2.0";
+    TTouchScreen T;
+    T.Build(3, 2); // 3 columns, 2 rows
+    T.Data[0][1] = 1;
+    T.Data[1][2] = 1;
+    const std::string Rec = T.AsString();
+    EXPECT_EQ(Rec.substr(0, Rec.find(" Inputs:")),
+              "Touchscreen \"\": x=0; y=0; Rows=2; Cols=3; Cells=010001;");
+    TTouchScreen L;
+    std::string S = Rec.substr(12);
+    ASSERT_EQ(L.GetFromString(S), "Ok");
+    EXPECT_EQ(L.Data, T.Data);
+    EXPECT_EQ(L.AsString(), Rec);
+    // Cleared again: the record is the blank grid's.
+    L.Clear();
+    EXPECT_EQ(L.AsString().find("Cells"), std::string::npos);
+
+    const std::string Six =
+        "Outputs:(\"\", 0, -1, -1), (\"\", 0, -1, -1), (\"\", 0, -1, -1), (\"\", 0, -1, -1), "
+        "(\"\", 0, -1, -1), (\"\", 0, -1, -1)";
+    const char* Bad[] = {"Cells=01000", "Cells=0100011", "Cells=010002", "Cells=01 001"};
+    for (const char* B : Bad) {
+        TTouchScreen U;
+        std::string R = std::string("\"\": x=0; y=0; Rows=2; Cols=3; ") + B + "; Inputs:; " + Six;
+        EXPECT_EQ(U.GetFromString(R), std::string("Bad Cells value in ") + B + "; Inputs:; " + Six);
+    }
+    TTouchScreen U;
+    std::string R = "\"\": x=0; y=0; Rows=2; Cols=3; Cells=010001";
+    EXPECT_EQ(U.GetFromString(R), "Bad Cells value in Cells=010001");
+}
+
 TEST_F(TouchScreenTest, BadRecordsAreRefused) {
     struct Case {
         std::string Record, Answer;

@@ -160,6 +160,42 @@ TEST_F(TrainingTest, RowsShowTheDataSetAndTrainingRowsFollowItsSize) {
     EXPECT_FALSE(T.IsTestRow(1));
 }
 
+// A new data set keeps its last fifth as test rows, a truth table of four rows or fewer none; a
+// count chosen for the data set the window shows stays, one that does not fit it gives way.
+TEST_F(TrainingTest, NewDataSetsKeepAFifthForTesting) {
+    const struct { int32_t Rows, Training; } Loaded[] = {{1, 1}, {4, 4}, {5, 4}, {9, 8}, {10, 8}, {100, 80}};
+    const int32_t N = Net({2, 3, 1});
+    const std::string File = (std::filesystem::temp_directory_path() / "kelvo_training_rows.csv").string();
+    for (const auto& C : Loaded) {
+        {
+            std::ofstream F(File);
+            for (int32_t R = 0; R < C.Rows; ++R)
+                F << R << ",1,,,,,0\n";
+        }
+        TrainingRows = 0; // every row a test row, as a window opened on no data left it
+        T.Prepare(N);
+        T.FormShow();
+        std::string R;
+        T.LoadData(File, R);
+        ASSERT_EQ(R, "Ok");
+        EXPECT_EQ(TrainingRows, C.Training) << C.Rows << " rows";
+        EXPECT_FALSE(T.IsTestRow(C.Training));
+        EXPECT_EQ(T.IsTestRow(C.Rows), C.Training < C.Rows) << C.Rows << " rows";
+    }
+    std::remove(File.c_str());
+
+    // Opening the window: 100 records now.
+    const struct {
+        int32_t Before, After;
+    } Opened[] = {{0, 80}, {-3, 80}, {101, 80}, {100, 100}, {37, 37}, {1, 1}};
+    for (const auto& C : Opened) {
+        TrainingRows = C.Before;
+        T.Prepare(N);
+        T.FormShow();
+        EXPECT_EQ(TrainingRows, C.After) << C.Before;
+    }
+}
+
 TEST_F(TrainingTest, FilterMapsRowsToTheMatchingRecords) {
     TDialogsScope Dlg;
     const int32_t N = Net({2, 3, 1});
@@ -375,7 +411,8 @@ TEST_F(TrainingTest, WeightAndBiasCommandsRecomputeTheShownRows) {
     T.OnSelectCell = [&](int32_t R, int32_t Col) { MarkedRow = R, MarkedCol = Col; };
     T.Table.SetCell(1, 2, "a b");
     T.SetBiasesTo0();
-    EXPECT_EQ(Dlg.D.Errors, (std::vector<std::string>{"Неверное значение a b"}));
+    // Where it is, counted as the data file's lines and columns (the table's row 0 is the header).
+    EXPECT_EQ(Dlg.D.Errors, (std::vector<std::string>{"Неверное значение a b (строка 3, столбец 2)"}));
     EXPECT_EQ(MarkedRow, 2);
     EXPECT_EQ(MarkedCol, 1);
 }
@@ -499,6 +536,11 @@ INSTANTIATE_TEST_SUITE_P(
         TBadFileCase{"Infinity", Fixture("training_inf.csv"), "Неверное значение inf (строка 2, столбец 1)"},
         TBadFileCase{"Overflow", Fixture("training_overflow.csv"),
                      "Неверное значение 1e400 (строка 2, столбец 7)"},
+        // File text in a message is escaped: a NUL or a terminal escape shows as \xNN.
+        TBadFileCase{"NulCell", Fixture("training_nul_cell.csv"),
+                     "Неверное значение \\x00 (строка 2, столбец 2)"},
+        TBadFileCase{"ControlCell", Fixture("training_control_cell.csv"),
+                     "Неверное значение \\x1B[2J (строка 1, столбец 2)"},
         TBadFileCase{"Folder", KELVO_FIXTURES, "Не удается прочитать файл"},
         TBadFileCase{"Device", "/dev/zero", "Не удается прочитать файл /dev/zero: это не обычный файл"},
         TBadFileCase{"Missing", "/nonexistent/none.csv", "Не удается открыть файл "}),
@@ -821,6 +863,8 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusalCase{"NegativeEpochs", [](TrainingTest&, int32_t) {}, 1, -1, "Количество эпох"},
         TRefusalCase{"TooManyRows", [](TrainingTest&, int32_t) { TrainingRows = 3; }, 1, 1,
                      "Обучающих строк"},
+        TRefusalCase{"OnlyTestRows", [](TrainingTest&, int32_t) { TrainingRows = 0; }, 1, 1,
+                     NoTrainingRowsText},
         TRefusalCase{"ShortRecord",
                      [](TrainingTest& F, int32_t N) {
                          // Records that lack the output the net has.

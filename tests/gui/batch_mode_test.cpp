@@ -111,6 +111,20 @@ class BatchModeTest : public QObject {
         QVERIFY(QImage(Path("shot.png")).width() > 0);
     }
 
+    // The usage text and the version that cannot be written are no success.
+    void HelpThatCannotBeWrittenFails() {
+        if (!QFile::exists("/dev/full")) QSKIP("no /dev/full here");
+        for (const char* A : {"--help", "--version"}) {
+            QProcess P;
+            P.setStandardOutputFile("/dev/full");
+            P.start(Path("kelvo"), {A});
+            QVERIFY(P.waitForFinished(30000));
+            QCOMPARE(P.exitCode(), 1);
+            QVERIFY2(QString::fromUtf8(P.readAllStandardError()).contains("cannot write to standard output"),
+                     A);
+        }
+    }
+
     // With no display and no platform named, the batch switches draw off screen by themselves.
     void BatchSwitchesNeedNoDisplay() {
         const QString Good = QString(KELVO_FIXTURES) + "/good.kvo";

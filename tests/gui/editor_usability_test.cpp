@@ -279,10 +279,10 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         QCOMPARE(Scheme.size(), size_t(2));
         QCOMPARE(Scheme[1]->AsString(), Before);
         QVERIFY(!SchemeChanged);
-        // Save: the scheme's own file (after the overwrite question), the notes untouched.
-        Script.Answer("Да");
+        // Save: the scheme's own file, without a question, the notes untouched.
+        Script.Seen.clear();
         KeyClick(Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(Script.Done());
+        QCOMPARE(Script.Seen, QStringList());
         QCOMPARE(ReadText("notes.txt"), QString("my notes\n"));
         QVERIFY(ReadText("a.kvo").contains("\nLamp "));
     }
@@ -320,13 +320,15 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         QVERIFY(ReadText("mine.kvo").contains("\nAnd "));
         QCOMPARE(Scheme.size(), size_t(2));
         QCOMPARE(F->windowTitle(), Path("other.kvo") + " - Kelvo");
-        // A drag marks the scheme changed; saving takes the mark away.
+        // A drag marks the scheme changed; saving to its own file, without a question, takes the
+        // mark away.
         Drag(QPoint(120, 120), QPoint(140, 140));
         QCOMPARE(F->windowTitle(), "*" + Path("other.kvo") + " - Kelvo");
-        Script.Answer("Да"); // overwrite
+        Script.Seen.clear();
         KeyClick(Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(Script.Done());
+        QCOMPARE(Script.Seen, QStringList());
         QCOMPARE(F->windowTitle(), Path("other.kvo") + " - Kelvo");
+        QVERIFY(ReadText("other.kvo").contains("Not \"\": x=120; y=120;"));
         // Closing asks only while changed.
         Drag(QPoint(140, 140), QPoint(160, 160));
         Script.Seen.clear();
@@ -372,13 +374,12 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         QCOMPARE(Scheme.size(), size_t(Gate));
         for (int I = 0; I < 3; ++I)
             Click("AndButton");
-        for (auto& E : Scheme)
-            E->Selected = true;
+        F->SelectAllAction->trigger();
         TModalScript Script;
         Script.Answer("Да");
         KeyClick(Qt::Key_Delete);
         QVERIFY(Script.Done());
-        QCOMPARE(Script.Seen, QStringList{"Предупреждение|Удалить 4 элементов?"});
+        QCOMPARE(Script.Seen, QStringList{"Предупреждение|Удалить 4 элемента?"});
         QVERIFY(Scheme.empty());
     }
 
@@ -430,6 +431,7 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         const QRect InView(Text->mapTo(F->PaletteScroll->viewport(), QPoint(0, 0)), Text->size());
         QVERIFY(F->PaletteScroll->viewport()->rect().contains(InView));
         QTest::mouseClick(Text, Qt::LeftButton);
+        TWindowFixture::Click(QPoint(20, 30)); // placed where the view is clicked
         QCOMPARE(Scheme.size(), size_t(1));
         QVERIFY(dynamic_cast<TText*>(Scheme[0].get()));
     }
@@ -481,8 +483,8 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
                 for (int R = 0; R < M->rowCount(); ++R)
                     Wide = Wide && G->columnWidth(C) >=
                                        G->fontMetrics().horizontalAdvance(M->index(R, C).data().toString());
-            // Every row a test row: the run has no training rows.
-            T->FirstTestRowNumEdit->setValue(0);
+            // The one row trains the net.
+            T->FirstTestRowNumEdit->setValue(2);
             T->EpochsEdit->setValue(3);
             Later(T->StartBtn);
         });

@@ -199,50 +199,91 @@ class ErrorMessageTest : public QObject {
         QCOMPARE(Text, QString("Неизвестная кнопка"));
     }
 
-    // The save commands with the real question box.
-    void SaveAsAsksBeforeOverwriting() {
+    // The save commands with the real question box: the scheme's own file is saved without a
+    // question, unless another program changed it since, or the program never opened or saved
+    // the file under that name.
+    void SaveAsksOnlyBeforeOverwritingOthersWork() {
         TQtQuestionDialogs D;
         SetDialogs(&D);
         QTemporaryDir Dir;
         const QString File = Dir.filePath("s.kvo");
-        {
-            QFile F(File);
+        auto Write = [](const QString& Name, const QByteArray& Text) {
+            QFile F(Name);
             QVERIFY(F.open(QIODevice::WriteOnly));
-            F.write("old");
-        }
+            F.write(Text);
+        };
+        auto Read = [](const QString& Name) {
+            QFile F(Name);
+            return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+        };
+        Write(File, "old");
         AddItem(std::make_unique<TNot>("n"));
         SchemeChanged = true;
         TFileCommands C;
         QStringList Names;
         C.OnFileNameChanged = [&](const QString& N) { Names << N; };
+        // The save dialog has confirmed replacing the file it answers.
         C.ChooseSaveFile = [&] { return File; };
+        // Any question not expected is recorded and answered No.
+        QStringList Asked;
+        QTimer Watch;
+        QObject::connect(&Watch, &QTimer::timeout, [&] {
+            if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                Asked << Box->text();
+                ButtonWithText(Box, "Нет")->click();
+            }
+        });
+        Watch.start(5);
 
-        QString Caption, Message;
-        AnswerQuestion("Нет", &Caption, &Message);
-        QVERIFY(!C.DoSaveAsAction());
-        QCOMPARE(Caption, QString("Предупреждение"));
-        QCOMPARE(Message, "Файл " + File + " уже существует. Перезаписать его?");
-        QFile F(File);
-        QVERIFY(F.open(QIODevice::ReadOnly));
-        QCOMPARE(F.readAll(), QByteArray("old"));
-        F.close();
-        QVERIFY(SchemeChanged);
-        QVERIFY(C.TheFileName.isEmpty());
-
-        AnswerQuestion("Да");
         QVERIFY(C.DoSaveAsAction());
+        QCOMPARE(Asked, QStringList());
         QVERIFY(!SchemeChanged);
         QCOMPARE(C.TheFileName, File);
         QCOMPARE(Names, QStringList{File});
-        QVERIFY(F.open(QIODevice::ReadOnly));
-        QVERIFY(F.readAll().startsWith("Kelvo\r\n2.0\r\n1\r\nNot \"n\""));
-        F.close();
+        QVERIFY(Read(File).startsWith("Kelvo\r\n2.0\r\n1\r\nNot \"n\""));
 
-        // Saving again to its own file asks again.
+        // Its own file again: no question.
+        Scheme[0]->ItemName = "m";
         SchemeChanged = true;
-        AnswerQuestion("Нет");
+        QVERIFY(C.DoSaveAction());
+        QCOMPARE(Asked, QStringList());
+        QVERIFY(Read(File).contains("Not \"m\""));
+
+        // Another program wrote the file meanwhile: asked, and No keeps its work.
+        Write(File, "theirs");
+        SchemeChanged = true;
+        Watch.stop();
+        QString Caption, Message;
+        AnswerQuestion("Нет", &Caption, &Message);
         QVERIFY(!C.DoSaveAction());
+        QCOMPARE(Caption, QString("Предупреждение"));
+        QCOMPARE(Message, QString("Файл изменён другой программой. Перезаписать?"));
+        QCOMPARE(Read(File), QByteArray("theirs"));
         QVERIFY(SchemeChanged);
+        // Yes replaces it, and the next save asks nothing again.
+        AnswerQuestion("Да");
+        QVERIFY(C.DoSaveAction());
+        QVERIFY(!SchemeChanged);
+        QVERIFY(Read(File).contains("Not \"m\""));
+        Watch.start(5);
+        SchemeChanged = true;
+        QVERIFY(C.DoSaveAction());
+        QCOMPARE(Asked, QStringList());
+
+        // A name the program neither opened nor saved is somebody's file: asked as such.
+        const QString Other = Dir.filePath("other.kvo");
+        Write(Other, "other");
+        C.TheFileName = Other;
+        SchemeChanged = true;
+        QVERIFY(!C.DoSaveAction());
+        QCOMPARE(Asked, QStringList{"Файл " + Other + " уже существует. Перезаписать его?"});
+        QCOMPARE(Read(Other), QByteArray("other"));
+        // Gone from disk meanwhile: nothing to lose, written without a question.
+        QVERIFY(QFile::remove(File));
+        C.TheFileName = File;
+        QVERIFY(C.DoSaveAction());
+        QCOMPARE(Asked.size(), 1);
+        QVERIFY(Read(File).startsWith("Kelvo\r\n"));
         SetDialogs(nullptr);
     }
 

@@ -89,6 +89,8 @@ class EveryKindTest : public QObject, public TWindowFixture {
             else if (K.AfterPlace)
                 Script.Then(PressOk);
             QTest::mouseClick(Button, Qt::LeftButton);
+            // The element follows the pointer until a click on the view places it.
+            if (F->Placing()) Click(QPoint(20, 30));
             QVERIFY(Script.Done());
             if (K.Command) {
                 // Drawn with the mouse: two runs, ended by a right click.
@@ -136,9 +138,9 @@ class EveryKindTest : public QObject, public TWindowFixture {
             if (!C.ActionName) Unplaced << C.Keyword;
         }
         WithDialog.sort();
-        QCOMPARE(WithDialog,
-                 QStringList({"ALU", "Connector", "Counter", "Generator", "Indicator7", "Keyboard", "Lamp",
-                              "NeuralNet", "Neuron", "OnOff", "Switch", "Text", "Voltmeter"}));
+        QCOMPARE(WithDialog, QStringList({"ALU", "And", "Connector", "Counter", "Generator", "Indicator7",
+                                          "Keyboard", "Lamp", "NeuralNet", "Neuron", "Not", "OnOff", "Or",
+                                          "Switch", "Text", "Voltmeter"}));
         QCOMPARE(Unplaced, QStringList({"Connector", "Socket"}));
     }
 
@@ -154,7 +156,7 @@ class EveryKindTest : public QObject, public TWindowFixture {
                 QCOMPARE(A->text(), QString::fromUtf8(K.Caption));
             }
         QCOMPARE(F->findChildren<THelpTextForm*>(QString(), Qt::FindDirectChildrenOnly).size(),
-                 2); // counter, ALU
+                 1); // the ALU; the counter's dialog has its name too
         QWidget Other;
         TTextForm& Made = KindDialog<TTextForm>(Other);
         QCOMPARE(Made.parentWidget(), &Other);

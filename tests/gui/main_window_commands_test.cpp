@@ -42,11 +42,13 @@
 #include "core/wire_operations.h"
 #include "gui/error_message.h"
 #include "gui/forms/connector_form.h"
+#include "gui/forms/gate_form.h"
 #include "gui/forms/generator_form.h"
 #include "gui/forms/lamp_form.h"
 #include "gui/forms/neural_net_form.h"
 #include "gui/forms/text_form.h"
 #include "gui/forms/touchscreen_form.h"
+#include "gui/kind_commands.h"
 #include "gui/main_window.h"
 #include "gui/scheme_view.h"
 #include "window_fixture.h"
@@ -96,10 +98,12 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
         QVERIFY(!F->SimulateAction->icon().isNull());
     }
 
+    // Clicked at the same eight places twice over: the second round never lands exactly on an
+    // element already there, but beside the last of the row.
     void NineNotGatesCascadeAndStartAgain() {
         StartWindow();
-        const QList<QPoint> Expected = {{20, 30}, {30, 40}, {40, 50},  {50, 60}, {60, 70},
-                                        {70, 80}, {80, 90}, {90, 100}, {20, 30}};
+        const QList<QPoint> Expected = {{20, 30}, {30, 40}, {40, 50},  {50, 60},  {60, 70},
+                                        {70, 80}, {80, 90}, {90, 100}, {100, 110}};
         for (int I = 0; I < Expected.size(); ++I)
             Click("NotButton");
         QCOMPARE(Scheme.size(), size_t(9));
@@ -162,12 +166,18 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
         QCOMPARE(Mode, Simulate);
         QVERIFY(F->Timer1->isActive());
         QVERIFY(F->StopSimulationAction->isEnabled());
-        TModalScript Script;
-        Script.Acknowledge();
+        // The palette is disabled and says why; its buttons place nothing.
+        QVERIFY(!Button("LampButton")->isEnabled());
+        QCOMPARE(Button("LampButton")->toolTip(),
+                 QString("Лампа: недоступно во время моделирования — сначала нажмите «Стоп»"));
         Click("LampButton");
-        QVERIFY(Script.Done());
-        QCOMPARE(Script.Seen, QStringList{"Предупреждение|Сначала нужно остановить эмуляцию"});
+        QVERIFY(!F->Placing());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
         QVERIFY(Scheme.empty());
+        ClickTool("StopSimulationActionButton");
+        QVERIFY(Button("LampButton")->isEnabled());
+        QCOMPARE(Button("LampButton")->toolTip(), QString("Лампа"));
+        ClickTool("SimulateActionButton");
         QCOMPARE(NewItemX, 20);
         ClickTool("StopSimulationActionButton");
         QCOMPARE(Mode, Design);
@@ -213,7 +223,7 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
             QCOMPARE(W, static_cast<QWidget*>(F->NeuralNetForm));
             F->NeuralNetForm->CancelBtn->click();
         });
-        F->KindAction("NeuralNet")->trigger();
+        Click("NeuralNetButton");
         QVERIFY(Script.Done());
         QCOMPARE(Scheme.size(), size_t(1));
         QCOMPARE(Scheme[0]->AsString(), Before);
@@ -224,7 +234,7 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
                     R, 1, new QTableWidgetItem(QString::number(2 + R % 2)));
             F->NeuralNetForm->OkBtn->click();
         });
-        F->KindAction("NeuralNet")->trigger();
+        Click("NeuralNetButton");
         QVERIFY(Script.Done());
         auto* Net = dynamic_cast<TNeuralNet*>(ItemAt(1));
         QVERIFY(Net);
@@ -255,6 +265,7 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
 
         // One selected element goes without a question, with the wires on it.
         Scheme[0]->Selected = true;
+        F->UpdateEditActions(); // selected here without the mouse
         TModalScript Script;
         F->DeleteAction->trigger();
         QVERIFY(Script.Seen.isEmpty());
@@ -263,9 +274,10 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
         // Three selected: the question, No keeps everything.
         for (int I : {0, 1, 2})
             Scheme[I]->Selected = true;
+        F->UpdateEditActions();
         Script.Answer("Нет");
         F->DeleteAction->trigger();
-        QCOMPARE(Script.Seen.value(0), QString("Предупреждение|Удалить 3 элементов?"));
+        QCOMPARE(Script.Seen.value(0), QString("Предупреждение|Удалить 3 элемента?"));
         QCOMPARE(Scheme.size(), size_t(6));
         // Yes: the gates and their wires go; the node on the far end of a wire stays.
         Script.Answer("Да");
@@ -331,7 +343,7 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
         };
         const TCase Cases[] = {
             {{500, 400}, false, false, -1},
-            {{30, 45}, true, false, 0},
+            {{30, 45}, true, true, 0}, // the NOT gate's name
             {{315, 215}, true, true, 1},
         };
         for (const TCase& K : Cases) {
@@ -344,9 +356,10 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
             QVERIFY(!F->TrainSelectedNetworkAction->isVisible());
             QCOMPARE(SelectedItem, K.Selected);
             F->PopupMenu1->hide();
-            // Menu or not, the delete command is left to the Delete key.
+            // Menu or not, the delete command is left to the Delete key, enabled when there is
+            // something to delete.
             QVERIFY(F->DeleteAction->isVisible());
-            QVERIFY(F->DeleteAction->isEnabled());
+            QCOMPARE(F->DeleteAction->isEnabled(), K.Selected >= 0);
         }
     }
 
@@ -357,8 +370,11 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
         Click("GeneratorButton");
         Click("NotButton");
         Connect2Items(F->ViewCanvas(), 2, 0, 0, 0); // 4
-        const QList<QPair<int32_t, QWidget*>> Cases = {
-            {0, F->LampForm}, {1, F->TextForm}, {2, F->GeneratorForm}, {4, F->ConnectorForm}};
+        const QList<QPair<int32_t, QWidget*>> Cases = {{0, F->LampForm},
+                                                       {1, F->TextForm},
+                                                       {2, F->GeneratorForm},
+                                                       {3, &KindDialog<TNotForm>(*F)},
+                                                       {4, F->ConnectorForm}};
         for (const auto& [Index, Form] : Cases) {
             SelectedItem = Index;
             QWidget* Shown = nullptr;
@@ -371,8 +387,8 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
             QVERIFY(Script.Done());
             QCOMPARE(Shown, Form);
         }
-        // A gate has no dialog; nothing selected does nothing either.
-        for (int32_t Index : {3, -1}) {
+        // Nothing selected does nothing.
+        for (int32_t Index : {-1}) {
             SelectedItem = Index;
             F->ItemPropertiesAction->trigger();
             QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -476,11 +492,12 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
         const int32_t M = Round(BottomPoint(C)) - (F->SchemePanel->height() - 20) + 10;
         QCOMPARE(F->VScrollBar->maximum(), std::max(0, M));
         QCOMPARE(F->VScrollBar->minimum(), 0);
-        // Scrolling moves the view; zoom keeps the offsets and widens the range.
+        // Scrolling moves the view; zoom keeps the view's centre where it is and widens the range.
         F->HScrollBar->setValue(100);
         QCOMPARE(SchemeDX, 100);
         ClickTool("ZoomInActionButton");
-        QCOMPARE(SchemeDX, 100);
+        const int CX = (F->SchemePanel->width() - 20) / 2;
+        QCOMPARE(SchemeDX, static_cast<int32_t>(std::round((100 + CX) * 1.25 - CX)));
         QCOMPARE(F->HScrollBar->maximum(), Round(1000 * 1.25) - 655 + 10);
     }
 
@@ -616,7 +633,7 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
             F->NeuralNetForm->OkBtn->click();
         };
         Script.Then([&](QWidget*) { Configure(3); });
-        F->KindAction("NeuralNet")->trigger();
+        Click("NeuralNetButton");
         QVERIFY(Script.Done());
         QVERIFY(dynamic_cast<TNeuralNet*>(ItemAt(0)));
         Click("NotButton");

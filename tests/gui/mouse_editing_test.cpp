@@ -87,6 +87,8 @@ class MouseEditingTest : public QObject, public TWindowFixture {
   private slots:
     void initTestCase() {
         OpenSuiteWindow();
+        // The pointer's diagnostics are shown only when asked for in the Вид menu.
+        F->CoordinatesAction->setChecked(true);
         QVERIFY(View()->width() > 650 && View()->height() > 480);
     }
     void cleanupTestCase() { CloseSuiteWindow(); }
@@ -291,11 +293,9 @@ class MouseEditingTest : public QObject, public TWindowFixture {
         QTest::addColumn<QPoint>("Second");
         QTest::addColumn<QString>("Message");
         QTest::addColumn<bool>("StillDrawing");
-        // A's output already feeds B's input.
-        QTest::newRow("start at a connected output") << QPoint() << AOut << "Выход уже подключен" << false;
-        QTest::newRow("start at a connected input") << QPoint() << BIn << "Вход уже подключен" << false;
+        // A's output already feeds B's input. Starting at either end of that wire, or finishing a
+        // wire drawn from an input on A's output, rewires or fans out instead (student_editor_test).
         QTest::newRow("finish on a connected input") << COut << BIn << "Вход уже подключен" << true;
-        QTest::newRow("finish on a connected output") << CIn << AOut << "Выход уже подключен" << true;
         QTest::newRow("input to input") << CIn << AIn << "Нельзя соединять вход со входом" << true;
         QTest::newRow("output to output") << COut << BOut << "Нельзя подключать выход к выходу" << true;
     }
@@ -401,8 +401,8 @@ class MouseEditingTest : public QObject, public TWindowFixture {
     void TextLabelOverAGateTakesTheMouse() {
         const int32_t T = Add(std::make_unique<TText>("T"), 105, 105);
         Move(QPoint(110, 112));
-        QVERIFY2(F->StatusPanel->text().endsWith("Body: -1 Inp: 0 Outp: 0"),
-                 qPrintable(F->StatusPanel->text()));
+        QVERIFY2(F->CoordPanel->text().endsWith("Body: -1 Inp: 0 Outp: 0"),
+                 qPrintable(F->CoordPanel->text()));
         QCOMPARE(View()->cursor().shape(), Qt::PointingHandCursor);
         Click(QPoint(110, 112));
         QCOMPARE(SelectedItem, T);
@@ -441,7 +441,7 @@ class MouseEditingTest : public QObject, public TWindowFixture {
     void StatusTextAtScaleTwoOverNothing() {
         Scale = 2;
         Move(QPoint(15, 20));
-        QCOMPARE(F->StatusPanel->text(),
+        QCOMPARE(F->CoordPanel->text(),
                  QString("mx: 15 my: 20 SchemeDX: 0 cx: 8 cy:10 Body: 0 Inp: 0 Outp: 0"));
         QCOMPARE(View()->cursor().shape(), Qt::ArrowCursor);
     }
@@ -472,7 +472,7 @@ class MouseEditingTest : public QObject, public TWindowFixture {
         };
         for (const auto& K : Cases) {
             Move(K.At);
-            QVERIFY2(F->StatusPanel->text().endsWith(K.Flags), qPrintable(F->StatusPanel->text()));
+            QVERIFY2(F->CoordPanel->text().endsWith(K.Flags), qPrintable(F->CoordPanel->text()));
             QCOMPARE(View()->cursor().shape(), K.Cursor);
         }
     }

@@ -2,9 +2,11 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -18,6 +20,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 #include "core/canvas.h"
 #include "core/command_stack.h"
@@ -29,6 +32,7 @@
 #include "display_form_helpers.h"
 #include "gui/main_window.h"
 #include "gui/training_form.h"
+#include "modal_script.h"
 
 using namespace kelvo;
 using namespace kelvo::test;
@@ -154,11 +158,13 @@ class TrainingFormTest : public QObject {
             QCOMPARE(F->StartBtn->text(), QString("&Старт"));
             QVERIFY(F->StartBtn->isDefault());
             QCOMPARE(F->MiniBatchSizeEdit->toolTip(), QString("Размер минипакета"));
+            QCOMPARE(F->findChild<QLabel*>("Label3")->text(), QString("Тестовые строки с"));
+            QCOMPARE(F->FirstTestRowNumEdit->toolTip(), QString("С какой строки начинаются тестовые данные"));
             QCOMPARE(F->LearnRateEdit->value(), 0.25);
             QStringList Menus, Edit;
             for (QAction* A : F->MainMenu->actions())
                 Menus << A->text();
-            QCOMPARE(Menus, (QStringList{"Файл", "Правка"}));
+            QCOMPARE(Menus, (QStringList{"Файл", "Правка", "Вид"}));
             for (QAction* A : F->MainMenu->actions()[1]->menu()->actions())
                 Edit << A->text();
             QCOMPARE(Edit.size(), 5);
@@ -167,7 +173,9 @@ class TrainingFormTest : public QObject {
             for (int C = 0; C < Cols(F->NeuronsGrid); ++C)
                 Titles << F->NeuronsGrid->model()->headerData(C, Qt::Horizontal).toString();
             QCOMPARE(Titles.size(), 7);
-            QCOMPARE(Titles[5], Titles[6]);
+            // The output's two columns tell what the net computed from what the data expects.
+            QCOMPARE(Titles[5], QString("3:1 сеть"));
+            QCOMPARE(Titles[6], QString("3:1 ожидается"));
             // Hidden and computed columns cannot be edited, the computed one is silver.
             QVERIFY(Rows(F->NeuronsGrid) == 0);
             // Resizing keeps the right column at the right edge and grows the grid.
@@ -193,7 +201,9 @@ class TrainingFormTest : public QObject {
             QCOMPARE(Background(F->NeuronsGrid, 0, 5), QColor(192, 192, 192));
             QVERIFY(!IsYellow(F->NeuronsGrid, 9, 0));
             QVERIFY(IsYellow(F->NeuronsGrid, 10, 0) && IsYellow(F->NeuronsGrid, 11, 6));
-            F->FirstTestRowNumEdit->setValue(5);
+            // The edit names the first test row.
+            QCOMPARE(F->FirstTestRowNumEdit->value(), 11);
+            F->FirstTestRowNumEdit->setValue(6);
             QCOMPARE(TrainingRows, 5);
             QVERIFY(!IsYellow(F->NeuronsGrid, 4, 0));
             QVERIFY(IsYellow(F->NeuronsGrid, 5, 0));
@@ -206,7 +216,7 @@ class TrainingFormTest : public QObject {
             NetAt(Net).TrainingDataset.push_back({{1, 2}, {0, 0}, {1}});
         Open(Net, [&] {
             QCOMPARE(TrainingRows, 3);
-            QCOMPARE(F->FirstTestRowNumEdit->value(), 3);
+            QCOMPARE(F->FirstTestRowNumEdit->value(), 4); // no test rows
         });
     }
 
@@ -339,7 +349,7 @@ class TrainingFormTest : public QObject {
         QImage Shot;
         TErrorRecorder Errors;
         Open(Net, [&] {
-            QCOMPARE(F->FirstTestRowNumEdit->value(), 4);
+            QCOMPARE(F->FirstTestRowNumEdit->value(), 5);
             F->EpochsEdit->setValue(300);
             F->LearnRateEdit->setValue(2);
             F->MiniBatchSizeEdit->setValue(1);
@@ -500,6 +510,48 @@ class TrainingFormTest : public QObject {
         QVERIFY(Negative);
     }
 
+    // A data file's last fifth are test rows; a data set with no training rows is not trained
+    // on, and says why.
+    void LoadedDataKeepsTrainingRowsAndAllTestRowsAreRefused() {
+        const int32_t Net = BuildNet({2, 3, 1});
+        TrainingRows = 0; // as a window opened on a net without data leaves it
+        QTemporaryDir Dir;
+        const QString File = Dir.filePath("ten.csv");
+        {
+            std::ofstream Out(File.toStdString());
+            for (int R = 0; R < 10; ++R)
+                Out << R << "," << R % 2 << ",,,,," << R % 2 << "\n";
+        }
+        F->AskOpenFileName = [&] { return File; };
+        TErrorRecorder Errors;
+        bool Finished = false;
+        Open(Net, [&] {
+            F->OpenAction->trigger();
+            QCOMPARE(Rows(F->NeuronsGrid), 10);
+            QCOMPARE(TrainingRows, 8);
+            QCOMPARE(F->FirstTestRowNumEdit->value(), 9);
+            for (int R = 0; R < 10; ++R)
+                QCOMPARE(IsYellow(F->NeuronsGrid, R, 0), R >= 8);
+            // Every row a test row: refused, nothing drawn, no result reported.
+            F->FirstTestRowNumEdit->setValue(1);
+            QCOMPARE(TrainingRows, 0);
+            QVERIFY(IsYellow(F->NeuronsGrid, 0, 0));
+            QTimer Watch;
+            connect(&Watch, &QTimer::timeout, [&] {
+                if (auto* B = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    Finished = true;
+                    B->accept();
+                }
+            });
+            Watch.start(5);
+            QTest::mouseClick(F->StartBtn, Qt::LeftButton);
+            Watch.stop();
+            QCOMPARE(F->Chart1LineSeries1->count(), 0);
+        });
+        QCOMPARE(Errors.Errors, (std::vector<std::string>{NoTrainingRowsText}));
+        QVERIFY(!Finished);
+    }
+
     void StartRefusesWhatCannotBeTrained() {
         const int32_t Net = BuildNet({2, 3, 1});
         TErrorRecorder Errors;
@@ -565,9 +617,11 @@ class TrainingFormTest : public QObject {
         Capture();
         M.TrainSelectedNetworkAction->trigger();
         QCOMPARE(Rows, 1);
+        // The menu command: the only net.
+        SelectedItem = -1;
         Capture();
         M.TrainingAction->trigger();
-        QCOMPARE(Title, QString("Обучение нейросети"));
+        QCOMPARE(Title, QString("Обучение нейросети сеть"));
         // Another kind selected: nothing opens and nothing is added.
         SelectedItem = NetAt(Net).InputSocketID;
         Title.clear();
@@ -577,6 +631,69 @@ class TrainingFormTest : public QObject {
         QVERIFY(Title.isEmpty());
         QCOMPARE(NetAt(Net).TrainingDataset.size(), size_t(1));
         SelectedItem = -1;
+    }
+
+    // Моделирование → Обучение нейросети trains the selected net, or the only one, or the one
+    // picked from a list, and says so when there is none.
+    void TrainingMenuCommandFindsTheNet() {
+        TMainForm M;
+        auto Trigger = [&M] {
+            QString Title;
+            bool StartEnabled = false;
+            QStringList Offered;
+            TModalScript Script;
+            Script.Then([&](QWidget* W) {
+                if (auto* Ask = qobject_cast<QInputDialog*>(W)) {
+                    QCOMPARE(Ask->objectName(), QString("ChooseNetDialog"));
+                    Offered = Ask->comboBoxItems();
+                    auto* List = Ask->findChild<QListView*>();
+                    QVERIFY(List);
+                    // The second one, picked in the list.
+                    List->setCurrentIndex(List->model()->index(1, 0));
+                    QTimer::singleShot(0, Ask, [Ask] { Ask->accept(); });
+                    return;
+                }
+                if (auto* E = qobject_cast<TErrorMessage*>(W)) {
+                    Title = E->Memo1->toPlainText();
+                    return E->BitBtn1->click();
+                }
+                Title = W->windowTitle();
+                StartEnabled = W->findChild<QPushButton*>("StartBtn")->isEnabled();
+                static_cast<QDialog*>(W)->reject();
+            });
+            Script.Then([&](QWidget* W) {
+                Title = W->windowTitle();
+                StartEnabled = W->findChild<QPushButton*>("StartBtn")->isEnabled();
+                static_cast<QDialog*>(W)->reject();
+            });
+            M.TrainingAction->trigger();
+            QCoreApplication::processEvents();
+            return std::make_tuple(Title, StartEnabled, Offered);
+        };
+        // None.
+        auto [Title, Start, Offered] = Trigger();
+        QCOMPARE(Title, QString("В схеме нет нейросети"));
+        // The only one, selected or not.
+        const int32_t A = BuildNet({2, 3, 1}, "первая");
+        std::tie(Title, Start, Offered) = Trigger();
+        QCOMPARE(Title, QString("Обучение нейросети первая"));
+        QVERIFY(Start);
+        // Two: the selected one (or the one a selected neuron lies in), else the one picked.
+        const int32_t B = BuildNet({4, 2, 2}, "");
+        NetAt(B).Selected = true;
+        std::tie(Title, Start, Offered) = Trigger();
+        QCOMPARE(Title, QString("Обучение нейросети"));
+        QVERIFY(Start);
+        NetAt(B).Selected = false;
+        Scheme[NetAt(A).NeuronsLayers[1][0]]->Selected = true;
+        std::tie(Title, Start, Offered) = Trigger();
+        QCOMPARE(Title, QString("Обучение нейросети первая"));
+        Scheme[NetAt(A).NeuronsLayers[1][0]]->Selected = false;
+        std::tie(Title, Start, Offered) = Trigger();
+        QCOMPARE(Offered, (QStringList{"«первая» (2-3-1)", QString("Нейросеть %1 (4-2-2)").arg(B)}));
+        QCOMPARE(Title, QString("Обучение нейросети"));
+        QVERIFY(Start);
+        QCOMPARE(M.TrainingForm->Training.NeuralNetID, B);
     }
 
     // Numbers a file writes its own way ("1.50", "1e3", "-0") show and save as written, and a

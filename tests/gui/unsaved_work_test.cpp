@@ -2,7 +2,10 @@
 // step, what only shows it does not, and saving says before it overwrites what it should not.
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -13,7 +16,11 @@
 #include <string>
 
 #include "core/command_stack.h"
+#include "core/elements/gates.h"
 #include "core/elements/neural_net.h"
+#include "core/elements/on_off.h"
+#include "core/elements/switch.h"
+#include "core/elements/touchscreen.h"
 #include "core/scheme.h"
 #include "gui/main_window.h"
 #include "gui/training_form.h"
@@ -142,6 +149,220 @@ class UnsavedWorkTest : public QObject, public TWindowFixture {
         KeyClick(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(SchemeText(), Before);
         QCOMPARE(F->windowTitle(), File + " - Kelvo");
+    }
+
+    // Save as to a file that exists: the file dialog asks once whether to replace it, No goes
+    // back to the dialog for another name, and nothing asks again after Yes.
+    void SaveAsAsksOnceBeforeReplacingAFile() {
+        StartWindow();
+        WriteText("other.kvo", "old");
+        const QString Other = Path("other.kvo");
+        Click("NotButton");
+        QStringList Boxes;
+        int Dialogs = 0;
+        QString OldKept;
+        QTimer Drive;
+        QObject::connect(&Drive, &QTimer::timeout, [&] {
+            QWidget* W = QApplication::activeModalWidget();
+            if (auto* D = qobject_cast<QFileDialog*>(W)) {
+                if (D->property("typed").toBool()) return;
+                D->setProperty("typed", true);
+                ++Dialogs;
+                auto* Name = D->findChild<QLineEdit*>("fileNameEdit");
+                QVERIFY(Name);
+                Name->setText(Other);
+                auto* Buttons = D->findChild<QDialogButtonBox*>("buttonBox");
+                QVERIFY(Buttons);
+                QPushButton* Save = Buttons->button(QDialogButtonBox::Save);
+                QVERIFY(Save);
+                QTimer::singleShot(0, Save, [Save] { Save->click(); });
+            } else if (auto* B = qobject_cast<QMessageBox*>(W)) {
+                if (B->property("answered").toBool()) return;
+                B->setProperty("answered", true);
+                Boxes << B->text();
+                // Asked by the file dialog itself: No first, then Yes.
+                QVERIFY(qobject_cast<QFileDialog*>(B->parentWidget()));
+                QAbstractButton* Answer = B->button(Boxes.size() == 1 ? QMessageBox::No : QMessageBox::Yes);
+                QVERIFY(Answer);
+                if (Boxes.size() == 1)
+                    QTimer::singleShot(0, B, [this, B, Answer, &OldKept] {
+                        OldKept = ReadText("other.kvo");
+                        // Back in the dialog, the name is given again.
+                        if (auto* D = qobject_cast<QFileDialog*>(B->parentWidget()))
+                            D->setProperty("typed", false);
+                        Answer->click();
+                    });
+                else
+                    QTimer::singleShot(0, Answer, [Answer] { Answer->click(); });
+            }
+        });
+        Drive.start(5);
+        KeyClick(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        Drive.stop();
+        QCOMPARE(Dialogs, 2);
+        QCOMPARE(Boxes.size(), 2);
+        QVERIFY2(Boxes[0].contains("other.kvo"), qPrintable(Boxes[0]));
+        QCOMPARE(OldKept, QString("old"));
+        QVERIFY(ReadText("other.kvo").startsWith("Kelvo\r\n2.0\r\n1\r\nNot "));
+        QCOMPARE(F->windowTitle(), Other + " - Kelvo");
+        QVERIFY(!SchemeChanged);
+    }
+
+    // The scheme's own file is saved at once; a file another program changed meanwhile is
+    // asked about, with No as the default that keeps the other program's work.
+    void SaveToItsOwnFileAsksOnlyWhenChangedOnDisk() {
+        StartWindow();
+        const QString File = Example("half_adder.kvo");
+        F->OpenSchemeFile(File.toStdString());
+        TModalScript Script;
+        Drag(QPoint(40, 60), QPoint(60, 80)); // the source A moves
+        QCOMPARE(F->windowTitle(), "*" + File + " - Kelvo");
+        KeyClick(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Script.Seen, QStringList());
+        QCOMPARE(F->windowTitle(), File + " - Kelvo");
+        const QString Saved = ReadFile(File);
+        QVERIFY(Saved.contains("OnOff \"A\": x=40; y=60;"));
+        // Another program saves the file.
+        WriteText("half_adder.kvo", "Kelvo\r\n2.0\r\n0\r\n");
+        Drag(QPoint(60, 80), QPoint(80, 100));
+        Script.Then([](QWidget* W) {
+            auto* B = qobject_cast<QMessageBox*>(W);
+            QVERIFY(B);
+            // Enter takes the default: the file stays as the other program left it.
+            QTest::keyClick(B, Qt::Key_Return);
+        });
+        KeyClick(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(Script.Done());
+        QCOMPARE(Script.Seen, QStringList{"Предупреждение|Файл изменён другой программой. Перезаписать?"});
+        QCOMPARE(ReadFile(File), QString("Kelvo\r\n2.0\r\n0\r\n"));
+        QCOMPARE(F->windowTitle(), "*" + File + " - Kelvo");
+        Script.Answer("Да");
+        KeyClick(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(Script.Done());
+        QVERIFY(ReadFile(File).contains("OnOff \"A\": x=60; y=80;"));
+        QCOMPARE(F->windowTitle(), File + " - Kelvo");
+    }
+
+    // The half adder as a student saves it: sources clicked during the run are undo steps and mark
+    // the scheme changed, and the reopened file shows its switches where they were, consistent with
+    // its lit lamp, also in the next run.
+    void SourcesClickedDuringARunAreSavedAndUndone() {
+        StartWindow();
+        const QString File = Example("half_adder.kvo");
+        F->OpenSchemeFile(File.toStdString());
+        auto Named = [](const std::string& Name) -> TItem& {
+            for (auto& E : Scheme)
+                if (E->ItemName == Name) return *E;
+            qFatal("no element %s", Name.c_str());
+        };
+        auto Position = [&](const char* Name) { return static_cast<TOnOff&>(Named(Name)).Position; };
+        auto Lit = [&](const char* Name) { return Named(Name).Inputs.at(0).Value >= Logical1Bottom; };
+        auto Ticks = [this] {
+            for (int I = 0; I < 6; ++I)
+                F->Timer1Timer();
+        };
+        KeyClick(Qt::Key_F5);
+        F->Timer1->stop(); // ticks by hand
+        Ticks();
+        QVERIFY(!SchemeChanged);
+        const QPoint A(40, 60), B(40, 180);
+        Click(A);
+        QCOMPARE(Position("A"), 1);
+        QVERIFY(SchemeChanged);
+        QCOMPARE(F->windowTitle(), "*" + File + " - Kelvo");
+        QCOMPARE(QString::fromStdString(CommandStack.UndoCaption()), QString("переключение «A»"));
+        Click(B);
+        Click(B);
+        QCOMPARE(CommandStack.Size(), size_t(3));
+        Ticks();
+        QVERIFY(Lit("S") && !Lit("C"));
+        // Stopped: each click is undone and redone on its own.
+        KeyClick(Qt::Key_F6);
+        KeyClick(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Position("B"), 1);
+        QCOMPARE(Position("A"), 1);
+        KeyClick(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(Position("B"), 0);
+        // Saved and opened again: A on, B off, S lit, and the next run agrees.
+        KeyClick(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!SchemeChanged);
+        QVERIFY(ReadFile(File).contains("OnOff \"A\": x=20; y=40; Value=1; Position=1; Inputs:;"));
+        QVERIFY(ReadFile(File).contains("OnOff \"B\": x=20; y=160; Value=1; Inputs:;"));
+        F->OpenSchemeFile(File.toStdString());
+        QCOMPARE(Position("A"), 1);
+        QCOMPARE(Position("B"), 0);
+        QVERIFY(Lit("S") && !Lit("C"));
+        QCOMPARE(F->windowTitle(), File + " - Kelvo");
+        KeyClick(Qt::Key_F5);
+        F->Timer1->stop();
+        Ticks();
+        QVERIFY(Lit("S") && !Lit("C"));
+        KeyClick(Qt::Key_F6);
+    }
+
+    // A switch turned during a run is an undo step too; a press on an element that keeps nothing
+    // (a gate) is none.
+    void SwitchTurnedDuringARunIsOneStep() {
+        StartWindow();
+        const int32_t S = Add(std::make_unique<TSwitch>("sel"), 100, 300);
+        Add(std::make_unique<TNot>(""), 300, 300);
+        CommandStack.Clear();
+        SchemeChanged = false;
+        KeyClick(Qt::Key_F5);
+        F->Timer1->stop();
+        Click(QPoint(320, 320)); // the gate
+        QCOMPARE(CommandStack.Size(), size_t(0));
+        Click(QPoint(150, 310)); // just right of the top of the knob
+        QCOMPARE(static_cast<TSwitch&>(At(S)).Value, 1);
+        QCOMPARE(CommandStack.Size(), size_t(1));
+        QCOMPARE(QString::fromStdString(CommandStack.UndoCaption()), QString("переключение «sel»"));
+        QVERIFY(SchemeChanged);
+        KeyClick(Qt::Key_F6);
+        KeyClick(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(static_cast<TSwitch&>(At(S)).Value, 0);
+        QVERIFY(!SchemeChanged);
+    }
+
+    // A stroke on the touchscreen during a run is one undo step, and the cells drawn are saved.
+    void TouchscreenStrokeIsOneStepAndIsSaved() {
+        StartWindow();
+        const QString File = Example("digits.kvo");
+        F->OpenSchemeFile(File.toStdString());
+        auto Screen = [] {
+            for (auto& E : Scheme)
+                if (auto* T = dynamic_cast<TTouchScreen*>(E.get())) return T;
+            return static_cast<TTouchScreen*>(nullptr);
+        };
+        QVERIFY(Screen());
+        KeyClick(Qt::Key_F5);
+        F->Timer1->stop();
+        // The grid at (20, 40), 25 units a cell: along the first row, a pass in the middle.
+        Press(QPoint(30, 50));
+        F->Timer1Timer();
+        Move(QPoint(55, 50), Qt::LeftButton);
+        F->Timer1Timer();
+        Move(QPoint(80, 50), Qt::LeftButton);
+        Release(QPoint(80, 50));
+        QCOMPARE(CommandStack.Size(), size_t(1));
+        QCOMPARE(QString::fromStdString(CommandStack.UndoCaption()),
+                 QString("рисование на тачскрине «экран»"));
+        QVERIFY(SchemeChanged);
+        QCOMPARE(Screen()->Data[0], (std::vector<int32_t>{1, 1, 1, 0, 0, 0, 0, 0}));
+        KeyClick(Qt::Key_F6);
+        KeyClick(Qt::Key_S, Qt::ControlModifier);
+        F->OpenSchemeFile(File.toStdString());
+        QCOMPARE(Screen()->Data[0], (std::vector<int32_t>{1, 1, 1, 0, 0, 0, 0, 0}));
+        QCOMPARE(Screen()->Data[1], std::vector<int32_t>(8, 0));
+        // Undone after the run: the grid is blank again.
+        KeyClick(Qt::Key_F5);
+        F->Timer1->stop();
+        Press(QPoint(130, 150));
+        Release(QPoint(130, 150));
+        KeyClick(Qt::Key_F6);
+        QCOMPARE(Screen()->Data[4][4], 1);
+        KeyClick(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Screen()->Data[4][4], 0);
+        QCOMPARE(Screen()->Data[0][0], 1);
     }
 
     // Opening a file, and then only looking at it, leaves it unchanged, also when the scheme

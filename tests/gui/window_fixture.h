@@ -158,11 +158,25 @@ class TWindowFixture : public TTestFolder {
         if (!B) qWarning("no button %s", Name);
         return B;
     }
-    // A push button of the window by its name: the palette's, e.g. "NotButton".
+    // A push button of the window by its name: the palette's, e.g. "NotButton". A palette
+    // button's element is then placed by a click on the view, the way a user does, at the next
+    // of the places (20, 30), (30, 40) … (100, 110) in turn.
     void Click(const char* Name) const {
         QPushButton* B = Button(Name);
         QVERIFY2(B, Name);
         QTest::mouseClick(B, Qt::LeftButton);
+        if (F && F->Placing()) {
+            const QPoint P(NewItemX, NewItemY);
+            if (NewItemX < 100 && NewItemY < 100) {
+                NewItemX += 10;
+                NewItemY += 10;
+            } else {
+                NewItemX = 20;
+                NewItemY = 30;
+            }
+            Move(P);
+            Click(P);
+        }
     }
     // A tool bar button by its name, e.g. "SimulateActionButton".
     void ClickTool(const char* Name) const {
@@ -206,8 +220,7 @@ class TWindowFixture : public TTestFolder {
                       Qt::NoModifier);
         QApplication::sendEvent(View(), &E);
     }
-    void Wheel(int Delta, Qt::KeyboardModifiers M = Qt::NoModifier) const {
-        const QPoint P(300, 300);
+    void Wheel(int Delta, Qt::KeyboardModifiers M = Qt::NoModifier, QPoint P = QPoint(300, 300)) const {
         QWheelEvent E(P, View()->mapToGlobal(P), QPoint(), QPoint(0, Delta), Qt::NoButton, M,
                       Qt::NoScrollPhase, false);
         QApplication::sendEvent(View(), &E);

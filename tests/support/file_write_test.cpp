@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -413,6 +414,38 @@ TEST_F(FileWriteTest, AppendsGoOnlyToRegularFiles) {
     EXPECT_LE(::read(Reader, Buf, sizeof Buf), 0);
     ::close(Reader);
     EXPECT_NE(AppendToRegularFile(Dir.string(), "x\n"), "Ok");
+}
+
+// Standard output named by a path, when it is a pipe or a socket: the data goes through it.
+TEST_F(FileWriteTest, StandardOutputByItsPathIsWrittenThrough) {
+    for (const char* Kind : {"pipe", "socket"})
+        for (const char* Path : {"/dev/stdout", "/proc/self/fd/1"}) {
+            SCOPED_TRACE(std::string(Kind) + " " + Path);
+            int Ends[2];
+            ASSERT_EQ(
+                std::string(Kind) == "pipe" ? ::pipe(Ends) : ::socketpair(AF_UNIX, SOCK_STREAM, 0, Ends), 0);
+            const pid_t Child = ::fork();
+            ASSERT_GE(Child, 0);
+            if (Child == 0) {
+                ::close(Ends[0]);
+                ::dup2(Ends[1], STDOUT_FILENO);
+                ::close(Ends[1]);
+                std::string Error;
+                const bool Ok = Save(Path, Error);
+                if (!Ok) ::write(STDERR_FILENO, Error.data(), Error.size());
+                ::_exit(Ok ? 0 : 1);
+            }
+            ::close(Ends[1]);
+            std::string Got;
+            char Buf[4096];
+            for (ssize_t N; (N = ::read(Ends[0], Buf, sizeof Buf)) > 0;)
+                Got.append(Buf, static_cast<size_t>(N));
+            ::close(Ends[0]);
+            int Status = 0;
+            ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+            EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+            EXPECT_EQ(Got, NewText);
+        }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include <chrono>
 #include <thread>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -403,14 +405,17 @@ TEST_F(LogFiles, OldLogRemovalTakesOnlyTheProgramsOwnNames) {
         std::vector<std::string> Others;
     };
     const TCase Cases[] = {
+        // A folder's own logs are named after the executable.
         {"logs/.log",
-         {"logs/ 20250101 000000.log", "logs/ 20250102 235959.log"},
-         {"logs/notes.log", "logs/a.log", "logs/ 2025.log", "logs/x 20250101 000000.log",
-          "logs/ 20250101 000000.log.bak", "logs/ 2025010a 000000.log", "logs/ 20250101  00000.log"}},
+         {"logs/prog 20250101 000000.log", "logs/prog 20250102 235959.log"},
+         {"logs/notes.log", "logs/a.log", "logs/prog 2025.log", "logs/x 20250101 000000.log",
+          "logs/prog 20250101 000000.log.bak", "logs/prog 2025010a 000000.log",
+          "logs/prog 20250101  00000.log", "logs/ 20250101 000000.log"}},
         {"prog.log",
-         {"prog 20250101 000000.log"},
+         {"prog 20250101 000000.log", "prog 20250101 000000_002.log"},
          {"prog notes.log", "prog 20250101 000000 (copy).log", "prog.log", "program 20250101 000000.log",
-          "prog 20250101 000000.LOG", "prog.ini"}},
+          "prog 20250101 000000.LOG", "prog.ini", "prog 20250101 000000_2.log",
+          "prog 20250101 000000_0002.log", "prog 20250101 000000_00x.log"}},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Setting);
@@ -425,19 +430,22 @@ TEST_F(LogFiles, OldLogRemovalTakesOnlyTheProgramsOwnNames) {
         for (const auto& N : C.Others)
             if (N != "prog.ini") WriteFile(Dir / N, "not a log of this program\n");
         // A folder named like a log is not a log either.
-        fs::create_directories(Dir / fs::path(C.Own[0]).parent_path() / " 20240101 000000.log" / "inside");
+        fs::create_directories(Dir / fs::path(C.Own[0]).parent_path() / "prog 20240101 000000.log" /
+                               "inside");
         ASSERT_EQ(InitLogFile(), "Ok");
         for (const auto& N : C.Own)
             EXPECT_FALSE(fs::exists(Dir / N)) << N;
         for (const auto& N : C.Others)
             EXPECT_TRUE(fs::exists(Dir / N)) << N;
-        EXPECT_TRUE(fs::exists(Dir / fs::path(C.Own[0]).parent_path() / " 20240101 000000.log" / "inside"));
+        EXPECT_TRUE(
+            fs::exists(Dir / fs::path(C.Own[0]).parent_path() / "prog 20240101 000000.log" / "inside"));
         EXPECT_TRUE(fs::exists(LogFilePath));
     }
 }
 
-// Whatever stands at the log's path, start-up and every line go on without waiting.
-TEST_F(LogFiles, AFifoInPlaceOfTheLogIsRefusedNotWaitedOn) {
+// Whatever stands at the log's path, start-up and every line go on without waiting: a FIFO under
+// this run's name is left alone and the run takes the next name.
+TEST_F(LogFiles, AFifoInPlaceOfTheLogIsLeftAloneNotWaitedOn) {
     // A configured path: the default one would fall back to the user's state folder.
     WriteFile(Dir / "prog.ini", "[Logging]\nLogFilePath=prog.log\n");
     ASSERT_EQ(::mkfifo((Dir / "prog 20251214 132001.log").c_str(), 0644), 0);
@@ -446,11 +454,91 @@ TEST_F(LogFiles, AFifoInPlaceOfTheLogIsRefusedNotWaitedOn) {
     if (Child == 0) {
         ::alarm(10);
         const std::string R = InitLogFile();
-        ::_exit(R != "Ok" && R.find("prog 20251214 132001.log") != std::string::npos ? 0 : 1);
+        WriteToLog(1, "x", 0);
+        ::_exit(R == "Ok" && LogFilePath == (Dir / "prog 20251214 132001_002.log").string() ? 0 : 1);
     }
     int Status = 0;
     ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
     EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "a signal means it waited on the FIFO";
+    struct stat St {};
+    ASSERT_EQ(::lstat((Dir / "prog 20251214 132001.log").c_str(), &St), 0);
+    EXPECT_TRUE(S_ISFIFO(St.st_mode));
+}
+
+// Runs started within one second never share a file: the later one takes the next counter, and
+// the earlier one's lines stay.
+TEST_F(LogFiles, RunsOfTheSameSecondKeepTheirOwnFiles) {
+    std::vector<std::string> Names;
+    for (int Run = 0; Run < 3; ++Run) {
+        ResetLogFiles();
+        SetExecutablePath((Dir / "prog").string());
+        SetNowFunction([this] { return Clock; });
+        ASSERT_EQ(InitLogFile(), "Ok");
+        WriteToLog(1, "run " + std::to_string(Run), 0);
+        Names.push_back(fs::path(LogFilePath).filename().string());
+    }
+    EXPECT_EQ(Names, (std::vector<std::string>{"prog 20251214 132001.log", "prog 20251214 132001_002.log",
+                                               "prog 20251214 132001_003.log"}));
+    for (int Run = 0; Run < 3; ++Run) {
+        const auto Lines = ReadLines((Dir / Names[Run]).string());
+        ASSERT_EQ(Lines.size(), 2u) << Names[Run];
+        EXPECT_EQ(AfterThread(Lines[1]), "01: run " + std::to_string(Run));
+    }
+    // Old-log removal counts them as this program's, the later run as the newer.
+    ResetLogFiles();
+    SetExecutablePath((Dir / "prog").string());
+    SetNowFunction([this] { return Clock + 1.0; });
+    WriteFile(Dir / "prog.ini", "[Logging]\nMaxLogFiles=1\n");
+    ASSERT_EQ(InitLogFile(), "Ok");
+    EXPECT_FALSE(fs::exists(Dir / Names[0]));
+    EXPECT_FALSE(fs::exists(Dir / Names[1]));
+    EXPECT_TRUE(fs::exists(Dir / Names[2]));
+}
+
+// A configured folder takes logs named after the executable, never a name that starts with a space.
+TEST_F(LogFiles, AFolderAsTheLogPathHoldsLogsNamedAfterTheProgram) {
+    for (const char* Setting : {"logs/.log", "logs/", "logs"}) {
+        SCOPED_TRACE(Setting);
+        ResetLogFiles();
+        SetExecutablePath((Dir / "prog").string());
+        SetNowFunction([this] { return Clock; });
+        fs::remove_all(Dir / "logs");
+        fs::create_directories(Dir / "logs");
+        WriteFile(Dir / "prog.ini", std::string("[Logging]\nLogFilePath=") + Setting + "\n");
+        ASSERT_EQ(InitLogFile(), "Ok");
+        EXPECT_EQ(LogFilePath, (Dir / "logs" / "prog 20251214 132001.log").string());
+    }
+}
+
+// A full disk under the log folder: start-up answers why and leaves no empty file behind. The
+// disk is a small tmpfs in a private mount namespace of a child process.
+TEST_F(LogFiles, AFullDiskLeavesNoEmptyLogBehind) {
+    const fs::path Logs = Dir / "logs";
+    fs::create_directories(Logs);
+    WriteFile(Dir / "prog.ini", "[Logging]\nLogFilePath=" + (Logs / "run.log").string() + "\n");
+    const pid_t Child = ::fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("kelvo-test", Logs.c_str(), "tmpfs", 0, "size=8k") != 0)
+            ::_exit(77);
+        {
+            std::ofstream Fill(Logs / "filler", std::ios::binary);
+            const std::string Block(1024, 'f');
+            for (int I = 0; I < 64 && Fill; ++I)
+                Fill.write(Block.data(), static_cast<std::streamsize>(Block.size())).flush();
+        }
+        const std::string R = InitLogFile();
+        const bool Said = R != "Ok" && R.find("run 20251214 132001.log") != std::string::npos;
+        const bool Left = fs::exists(Logs / "run 20251214 132001.log");
+        ::_exit(Said && !Left ? 0 : 1);
+    }
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+    ASSERT_TRUE(WIFEXITED(Status));
+    if (WEXITSTATUS(Status) == 77) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(WEXITSTATUS(Status), 0) << "1: no message, or an empty log left behind";
 }
 
 } // namespace

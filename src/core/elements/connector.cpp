@@ -7,6 +7,7 @@
 #include "../record_text.h"
 #include "../scheme.h"
 #include "../scheme_edit.h"
+#include "../training/weights_view.h"
 
 namespace kelvo {
 
@@ -192,6 +193,11 @@ void TConnector::Draw(TCanvas& Canvas) {
     Canvas.Pen.Color = Selected ? clRed : clBlack;
     Canvas.Font.Color = Selected ? clRed : ValueTextColor;
     Canvas.Pen.Width = Inputs[0].Value < Logical1Bottom ? 1 : 3;
+    double Weight = Value, Largest = 0;
+    if (WeightsView.Show && ShownWeight(*this, Weight, Largest)) {
+        if (!Selected) Canvas.Pen.Color = WeightColor(Weight);
+        Canvas.Pen.Width = WeightPenWidth(Weight, Largest);
+    }
     int32_t LastX = PixelX(PX), LastY = PixelY(PY);
     if (ConnectorType == ctLinear) {
         double EX = PX, EY = PY;
@@ -205,7 +211,7 @@ void TConnector::Draw(TCanvas& Canvas) {
             // Summed in 64 bits: two far-out coordinates must not overflow.
             const int64_t MidX = (static_cast<int64_t>(P1.X) + P2.X) / 2,
                           MidY = (static_cast<int64_t>(P1.Y) + P2.Y) / 2;
-            const std::string Text = FloatToStr(Value);
+            const std::string Text = FloatToStr(Weight);
             const int32_t W = Canvas.TextWidth(Text), H = Canvas.TextHeight(Text);
             Canvas.TextOut(PixelX(static_cast<double>(MidX)) - W / 2,
                            PixelY(static_cast<double>(MidY)) - H / 2, Text);

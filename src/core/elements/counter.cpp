@@ -35,6 +35,8 @@ TProcessState TCounter::Calculate() {
 
 void TCounter::Draw(TCanvas& Canvas) {
     DrawBarredBody(*this, Canvas, 12, 17, "СТ");
+    DrawNameLabel(Canvas, CountRealX() + Round(CounterWidth * Scale * 0.5),
+                  CountRealY() + Round(CounterHeight * Scale) + 1);
 }
 
 std::string TCounter::AsString() {

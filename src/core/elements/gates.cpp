@@ -22,6 +22,7 @@ void TNot::Draw(TCanvas& Canvas) {
     DrawInputs(Canvas);
     DrawOutputs(Canvas);
     Canvas.Ellipse(Px(RX + Round(Scale * 40)), Px(RCY), Px(Scale * 5), Px(Scale * 5));
+    DrawNameLabel(Canvas, RX + Round(NotWidth * Scale * 0.5), RY + Round(NotHeight * Scale) + 1);
 }
 
 TProcessState TNot::Calculate() {
@@ -64,6 +65,7 @@ void TTwoInputGate::Draw(TCanvas& Canvas) {
     DrawOutputs(Canvas);
     if (Inversion)
         Canvas.Ellipse(Px(RX + Round(Width(Canvas) * Scale)), Px(RCY), Px(Scale * 5), Px(Scale * 5));
+    DrawNameLabel(Canvas, RX + Round(Width(Canvas) * Scale * 0.5), RY + Round(Height(Canvas) * Scale) + 1);
 }
 
 std::string TTwoInputGate::AsString() {
@@ -84,13 +86,15 @@ std::string TTwoInputGate::GetFromString(std::string& S) {
 
 TProcessState TAnd::Calculate() {
     if (Outputs.empty()) return psError;
-    Outputs[0].Value = AndValue(Inputs.size(), [this](size_t J) { return Inputs[J].Value; });
+    const double V = AndValue(Inputs.size(), [this](size_t J) { return Inputs[J].Value; });
+    Outputs[0].Value = Inversion ? 1 - V : V;
     return psDone;
 }
 
 TProcessState TOr::Calculate() {
     if (Outputs.empty()) return psError;
-    Outputs[0].Value = OrValue(Inputs.size(), [this](size_t J) { return Inputs[J].Value; });
+    const double V = OrValue(Inputs.size(), [this](size_t J) { return Inputs[J].Value; });
+    Outputs[0].Value = Inversion ? 1 - V : V;
     return psDone;
 }
 

@@ -1,13 +1,17 @@
 // NOT, AND and OR gates.
 #pragma once
 
+#include <algorithm>
+
 #include "../item.h"
 
 namespace kelvo {
 
 constexpr int32_t NotWidth = 40, NotHeight = 50;
-// AND and OR share one body.
+// AND and OR share one body; beyond four inputs it grows by 10 a pin, so that pins stay apart.
 constexpr int32_t TwoInputGateWidth = 40, TwoInputGateHeight = 50;
+// The input counts the gate dialog offers.
+constexpr int32_t MinGateInputs = 2, MaxGateInputs = 16;
 
 // The gates' rules on plain values, shared by their Calculate and the compiled pass: an input
 // is 1 from Logical1Bottom up, and the output is 1 or 0. In(J) gives input J of N.
@@ -40,12 +44,15 @@ class TNot : public TItem {
 };
 
 // AND and OR share their body, record and parser; they differ in keyword, sign and function.
+// Inversion negates the output (NAND, NOR) and is drawn as a circle at it.
 class TTwoInputGate : public TItem {
   public:
     bool Inversion = false;
     void Draw(TCanvas& Canvas) override;
     int32_t Width(TCanvas&) override { return TwoInputGateWidth; }
-    int32_t Height(TCanvas&) override { return TwoInputGateHeight; }
+    int32_t Height(TCanvas&) override {
+        return std::max<int32_t>(TwoInputGateHeight, 10 * (static_cast<int32_t>(Inputs.size()) + 1));
+    }
     std::string AsString() override;
     std::string GetFromString(std::string& S) override;
 

@@ -7,6 +7,7 @@
 #include "../record_text.h"
 #include "../scheme.h"
 #include "../scheme_edit.h"
+#include "../training/weights_view.h"
 #include "../wire_operations.h"
 #include "connector.h"
 
@@ -74,10 +75,17 @@ void TNeuron::Draw(TCanvas& Canvas) {
     Canvas.Brush.Color = ItemBrushColor;
     Canvas.Brush.Style = TBrushStyle::Solid;
     Canvas.Pen.Width = 1;
+    if (WeightsView.Show) {
+        double Largest = 0;
+        const double B = ShownBias(*this, Largest);
+        Canvas.Brush.Color = BiasFillColor(B, Largest);
+    }
+    if (WeightsView.Highlighted == this) Canvas.Pen.Width = 4;
     // The body is bounded by (RX, RY) and (RX + 40·Scale, RY + 40·Scale); the canvas takes a
     // centre and radii.
     const int64_t D = Round(2 * NeuronRadius * Scale);
     Canvas.Ellipse(Px(RX + D / 2), Px(RY + D / 2), Px(D / 2), Px(D / 2));
+    Canvas.Pen.Width = 1;
     const int64_t L = CX - RW / 4, R = CX + RW / 4, T = CY - RH / 4, B = CY + RH / 4;
     auto At = [](int64_t X, int64_t Y) { return TPoint{Px(X), Px(Y)}; };
     auto Off = [](int64_t V, double D) { return static_cast<double>(V) + D; };

@@ -51,8 +51,11 @@ TProcessState TOnOff::Calculate() {
 }
 
 std::string TOnOff::AsString() {
+    // The position is written only when on, so that the record of a source that is off (every
+    // source in older files) stays as it always was.
     return "OnOff" + TItem::AsString() + "x=" + FloatToStr(GetX()) + "; y=" + FloatToStr(GetY()) +
-           "; Value=" + FloatToStr(Value) + "; Inputs:" + InputsToStr() + "; Outputs:" + OutputsToStr();
+           "; Value=" + FloatToStr(Value) + (Position != 0 ? "; Position=" + IntToStr(Position) : "") +
+           "; Inputs:" + InputsToStr() + "; Outputs:" + OutputsToStr();
 }
 
 std::string TOnOff::GetFromString(std::string& S) {
@@ -63,6 +66,15 @@ std::string TOnOff::GetFromString(std::string& S) {
     if (!ReadReal(S, Value)) return Unknown;
     // Files before 2.0 kept no level: every source was on at 1.
     if (FileVersion < "2.0") Value = 1;
+    // "Position=1;" when the source was saved on; without it, off.
+    Position = 0;
+    const size_t Field = S.find_first_not_of(' ');
+    if (Field != std::string::npos && S.compare(Field, 9, "Position=") == 0) {
+        const std::string Bad = "TOnOff.GetFromString: Bad Position value in " + S.substr(Field);
+        int32_t P = 0;
+        if (!ReadInt(S, P) || (P != 0 && P != 1)) return Bad;
+        Position = P;
+    }
     return ReadPinLists(S, *this);
 }
 

@@ -130,9 +130,18 @@ void TTouchScreen::Draw(TCanvas& Canvas) {
 }
 
 std::string TTouchScreen::AsString() {
+    // The cells drawn, row by row, one "0" or "1" each; written only when some cell is set, so that
+    // a blank grid (every grid in older files) keeps its record as it always was.
+    std::string Cells;
+    bool Drawn = false;
+    for (const auto& Row : Data)
+        for (int32_t Cell : Row) {
+            Cells += Cell ? '1' : '0';
+            Drawn = Drawn || Cell;
+        }
     return "Touchscreen" + TItem::AsString() + "x=" + FloatToStr(GetX()) + "; y=" + FloatToStr(GetY()) +
-           "; Rows=" + IntToStr(Rows) + "; Cols=" + IntToStr(Cols) + "; Inputs:" + InputsToStr() +
-           "; Outputs:" + OutputsToStr();
+           "; Rows=" + IntToStr(Rows) + "; Cols=" + IntToStr(Cols) + (Drawn ? "; Cells=" + Cells : "") +
+           "; Inputs:" + InputsToStr() + "; Outputs:" + OutputsToStr();
 }
 
 std::string TTouchScreen::GetFromString(std::string& S) {
@@ -156,6 +165,18 @@ std::string TTouchScreen::GetFromString(std::string& S) {
     Rows = NRows;
     if (!ReadCount(NCols)) return "Bad Cols value in " + S;
     Cols = NCols;
+    // "Cells=<0 or 1 for each cell, row by row>;" when some cell was drawn; without it, blank.
+    std::string Cells;
+    if (const size_t Field = S.find_first_not_of(' ');
+        Field != std::string::npos && S.compare(Field, 6, "Cells=") == 0) {
+        const size_t Semi = S.find(';', Field);
+        Cells = S.substr(Field + 6, Semi == std::string::npos ? std::string::npos : Semi - Field - 6);
+        if (Semi == std::string::npos ||
+            Cells.size() != static_cast<size_t>(Rows) * static_cast<size_t>(Cols) ||
+            Cells.find_first_not_of("01") != std::string::npos)
+            return "Bad Cells value in " + S.substr(Field);
+        RemoveFront(S, Semi + 1);
+    }
     // The record's output list replaces the outputs; it must give one pin per cell, since
     // the grid is sized from Rows and Cols and each cell writes its own output.
     Data.clear();
@@ -165,6 +186,8 @@ std::string TTouchScreen::GetFromString(std::string& S) {
         return "TTouchscreen.GetFromString: " + IntToStr(static_cast<int64_t>(Outputs.size())) +
                " outputs do not match Rows=" + IntToStr(Rows) + " x Cols=" + IntToStr(Cols);
     Data.assign(static_cast<size_t>(Rows), std::vector<int32_t>(static_cast<size_t>(Cols), 0));
+    for (size_t I = 0; I < Cells.size(); ++I)
+        Data[I / static_cast<size_t>(Cols)][I % static_cast<size_t>(Cols)] = Cells[I] == '1';
     return "Ok";
 }
 

@@ -401,6 +401,10 @@ class TFlatTrainer {
     // gets right, in percent (the same forward pass, so the same outputs).
     double Accuracy(int32_t Records, int32_t From);
 
+    // The mean norm of the errors of records From to the end (the test rows), for looking only:
+    // the forward pass's buffers are refilled by the next mini-batch.
+    double TestCost(int32_t Records, int32_t From);
+
     // One mini-batch of Len rows from record Start: answers (1 / Len) · the sum of the rows' norms.
     double MiniBatch(int32_t Start, int32_t Len, double Alpha);
     // The same, compiled once for every processor and once with AVX2 (MiniBatch picks).
@@ -530,10 +534,36 @@ double TFlatTrainer::Accuracy(int32_t Records, int32_t From) {
     return static_cast<double>(Correct) / (T - From) * 100;
 }
 
+double TFlatTrainer::TestCost(int32_t Records, int32_t From) {
+    From = std::max(From, 0);
+    if (From >= Records) return 0;
+    const size_t In = N[0], NO = N[L - 1];
+    double Cost = 0;
+    for (int32_t S = From; S < Records; S += Batch) {
+        const int32_t Len = std::min(Batch, Records - S);
+        const double* Rows = X + static_cast<size_t>(S) * In;
+        if (UseAvx2())
+            ForwardAvx2(*this, Rows, Len);
+        else
+            ForwardPlain(*this, Rows, Len);
+        for (int32_t R = 0; R < Len; ++R) {
+            const double* YR = Y + static_cast<size_t>(S + R) * NO;
+            const double* AR = &A[L - 1][R * NO];
+            double Sq = 0;
+            for (size_t I = 0; I < NO; ++I)
+                Sq += (YR[I] - AR[I]) * (YR[I] - AR[I]);
+            Cost += std::sqrt(Sq);
+        }
+    }
+    return Cost / (Records - From);
+}
+
 } // namespace
 
 std::string TTraining::SGD() {
     Costs.clear();
+    TestCosts.clear();
+    auto LastLive = std::chrono::steady_clock::now();
     Stopped = false;
     LastAccuracy = -1;
     if (OnClearLog) OnClearLog();
@@ -581,6 +611,20 @@ std::string TTraining::SGD() {
         const double Average = Cost / C;
         Costs.push_back(Average);
         if (OnEpoch) OnEpoch(E, Average);
+        const auto Records = static_cast<int32_t>(Dataset.size());
+        if (OnTestCost && N < Records) {
+            TestCosts.push_back(Flat.TestCost(Records, N));
+            OnTestCost(E, TestCosts.back());
+        }
+        if (OnLiveValues) {
+            // At most at the repaint rate, and always after the last epoch.
+            const auto Now = std::chrono::steady_clock::now();
+            if (E + 1 == Epochs || Now - LastLive >= std::chrono::milliseconds(LiveIntervalMs)) {
+                LastLive = Now;
+                Flat.Store(Weights, Biases);
+                OnLiveValues();
+            }
+        }
         if (StopRequested && E + 1 < Epochs) Stopped = true;
     }
     Flat.Store(Weights, Biases);
@@ -655,7 +699,9 @@ std::string TTraining::CheckTrainingData() const {
     if (MiniBatchSize < 1) return "Размер минипакета должен быть не меньше 1";
     if (Epochs < 0) return "Количество эпох не может быть отрицательным";
     if (TrainingRows < 0 || TrainingRows > static_cast<int32_t>(Dataset.size()))
-        return "Обучающих строк должно быть от 0 до " + IntToStr(static_cast<int64_t>(Dataset.size()));
+        return "Обучающих строк должно быть от 1 до " + IntToStr(static_cast<int64_t>(Dataset.size()));
+    // It would train on nothing and report the untrained net's accuracy as a result.
+    if (TrainingRows == 0) return NoTrainingRowsText;
     if (RunLayers.size() < 2) return "В нейросети должно быть не меньше двух слоев";
     for (const auto& L : RunLayers)
         if (L.empty()) return "В каждом слое нейросети должен быть хотя бы один нейрон";
@@ -689,6 +735,7 @@ std::string TTraining::StartTraining(double LearnRate, int32_t TheEpochs, int32_
     auto T0 = std::chrono::steady_clock::now();
     try {
         Fit_Transform_X();
+        if (OnLiveValues) ColumnStatistics(RunMeans, RunDevs);
         Status("Создание смещений");
         CreateNeuronsValues(Biases, Init == ikXavier ? ftValue : ftRandom, 0);
         Status("Создание весов");

@@ -28,6 +28,13 @@ extern double Learn_Rate;
 extern bool TrainingMayUseAvx2;
 constexpr int32_t DefaultTrainingRows = 10;
 constexpr double DefaultLearnRate = 0.25;
+// How many of a new data set's Records train the net when nobody chose: all of four or fewer (a
+// truth table), else all but the last fifth, which test it.
+constexpr int32_t TrainingRowsFor(int32_t Records) {
+    return Records <= 4 ? Records : Records - Records / 5;
+}
+// A data set whose rows are all test rows.
+inline const char* const NoTrainingRowsText = "Нет строк для обучения: все строки данных тестовые";
 
 using TNeuronsValues = std::vector<std::vector<double>>;
 using TBiases = TNeuronsValues;
@@ -178,6 +185,13 @@ class TTraining {
     std::function<void()> OnRepaint;
     // Called between mini-batches at most every 100 ms: lets pending events (a stop) through.
     std::function<void()> OnPoll;
+    // After an epoch, when there are test rows: the mean error norm of the test rows under the
+    // epoch's weights, worked out apart from the training (its numbers stay the same).
+    std::function<void(int32_t Epoch, double TestCost)> OnTestCost;
+    // At most every LiveIntervalMs and after the last epoch: Weights and Biases hold the run's
+    // current values (RunMeans and RunDevs its standardisation), to be looked at.
+    std::function<void()> OnLiveValues;
+    int32_t LiveIntervalMs = 40;
     // Uniform random numbers in [0, 1) for the initial weights and biases.
     std::function<double()> Random = ProgramRandom;
 
@@ -250,6 +264,10 @@ class TTraining {
     TInitKind Init = ikAlgorithm;
     // Average cost of every epoch of the last run.
     std::vector<double> Costs;
+    // The test rows' cost after every epoch, when OnTestCost was set.
+    std::vector<double> TestCosts;
+    // The standardisation of the run (set only when OnLiveValues is).
+    std::vector<double> RunMeans, RunDevs;
     // The text of the message box that ends a run.
     std::string FinishedMessage;
 

@@ -16,6 +16,7 @@
 #include "../record_text.h"
 #include "../scheme.h"
 #include "../scheme_edit.h"
+#include "support/visible_text.h"
 #include "training.h"
 
 namespace kelvo {
@@ -25,6 +26,13 @@ int32_t TrainingRows = DefaultTrainingRows;
 namespace {
 
 const char* const BadValueText = "Неверное значение ";
+
+// A table cell that is no number, bounded and escaped, with where it is (the table's row 0 is the
+// file's first line).
+std::string BadTableCell(const std::string& Text, int32_t Row, int32_t Col) {
+    return BadValueText + VisibleText(Text) + " (строка " + IntToStr(static_cast<int64_t>(Row) + 1) +
+           ", столбец " + IntToStr(static_cast<int64_t>(Col) + 1) + ")";
+}
 const char* const CalcFailedText = "Не удается выполнить вычисления";
 const char* const StructureText = "Структура нейросети не соответствует содержимому файла";
 
@@ -533,8 +541,10 @@ void TTraining::FillRowsFromNeuralNet() {
         for (int32_t K = 0; K < O; ++K)
             Table.SetCell(First + 2 * K + 1, Row, FloatToStr(D.Output(J, K)));
     }
+    // A count that does not fit this data set (another net's, or none yet) gives way to the
+    // default share; a count chosen for it stays.
     const auto Records = static_cast<int32_t>(Net->TrainingDataset.size());
-    if (Records < TrainingRows) TrainingRows = Records;
+    if (TrainingRows < 1 || TrainingRows > Records) TrainingRows = TrainingRowsFor(Records);
 }
 
 void TTraining::AddRowToNeuronsGrid() {
@@ -570,13 +580,13 @@ std::string TTraining::StoreRowsToNeuralNet() {
         double V;
         for (int32_t K = 0; K < I; ++K) {
             if (!Table.CellNumber(K, Row, V) && !TryStrToFloat(Table.Cell(K, Row), V))
-                return BadValueText + Table.Cell(K, Row);
+                return BadTableCell(Table.Cell(K, Row), Row, K);
             if (static_cast<size_t>(K) < Data.InputsCount()) Data.SetInput(J, K, V);
         }
         for (int32_t K = 0; K < O; ++K) {
             const int32_t C = First + 2 * K + 1;
             if (!Table.CellNumber(C, Row, V) && !TryStrToFloat(Table.Cell(C, Row), V))
-                return BadValueText + Table.Cell(C, Row);
+                return BadTableCell(Table.Cell(C, Row), Row, C);
             if (static_cast<size_t>(K) < Data.OutputsCount()) Data.SetOutput(J, K, V);
         }
     }
@@ -598,7 +608,7 @@ void TTraining::Get_X(std::string& Result) {
         for (int32_t K = 0; K < I; ++K)
             if (!Table.CellNumber(K, Row, Line[K]) && !TryStrToFloat(Table.Cell(K, Row), Line[K])) {
                 SelectCell(Row, K);
-                Result = BadValueText + Table.Cell(K, Row);
+                Result = BadTableCell(Table.Cell(K, Row), Row, K);
                 XS.clear();
                 return;
             }
@@ -729,7 +739,7 @@ void TTraining::SetFilter(int32_t Col, int32_t Row) {
     const std::string Text = Table.Cell(Col, Row);
     double V;
     if (!TryStrToFloat(Text, V)) {
-        ShowError(BadValueText + Text);
+        ShowError(BadValueText + VisibleText(Text));
         return;
     }
     Filter.OutputNum = (Col - First) / 2;
@@ -786,7 +796,7 @@ void TTraining::CellEdit(int32_t Col, int32_t Row) {
     const std::string Text = Table.Cell(Col, Row);
     double V;
     if (!CellNumber(Text, V)) {
-        ShowError(BadValueText + Text);
+        ShowError(BadValueText + VisibleText(Text));
         return;
     }
     if (Target == tInput) Net->TrainingDataset.SetInput(Rec, K, V);
@@ -829,40 +839,40 @@ constexpr size_t MaxDataCells = 10'000'000;
 bool ReadDataFile(const std::string& FileName, std::string& Text, std::string& Result) {
     struct stat St {};
     if (::stat(FileName.c_str(), &St) != 0) {
-        Result = "Не удается открыть файл " + FileName;
+        Result = "Не удается открыть файл " + VisibleText(FileName);
         return false;
     }
     if (S_ISDIR(St.st_mode)) {
-        Result = "Не удается прочитать файл " + FileName + ": это папка";
+        Result = "Не удается прочитать файл " + VisibleText(FileName) + ": это папка";
         return false;
     }
     if (!S_ISREG(St.st_mode)) {
-        Result = "Не удается прочитать файл " + FileName + ": это не обычный файл";
+        Result = "Не удается прочитать файл " + VisibleText(FileName) + ": это не обычный файл";
         return false;
     }
     if (static_cast<uintmax_t>(St.st_size) > MaxDataFileBytes) {
-        Result = "Файл " + FileName + " слишком велик для данных обучения (больше " +
+        Result = "Файл " + VisibleText(FileName) + " слишком велик для данных обучения (больше " +
                  IntToStr(static_cast<int64_t>(MaxDataFileBytes >> 20)) + " МБ)";
         return false;
     }
     std::ifstream F(FileName, std::ios::binary);
     if (!F) {
-        Result = "Не удается открыть файл " + FileName;
+        Result = "Не удается открыть файл " + VisibleText(FileName);
         return false;
     }
     Text.resize(static_cast<size_t>(St.st_size));
     F.read(Text.data(), static_cast<std::streamsize>(Text.size()));
     Text.resize(static_cast<size_t>(F.gcount()));
     if (F.bad()) {
-        Result = "Не удается прочитать файл " + FileName;
+        Result = "Не удается прочитать файл " + VisibleText(FileName);
         return false;
     }
     return true;
 }
 
 std::string BadCellText(const std::string& Text, size_t Row, size_t Col) {
-    return BadValueText + Text + " (строка " + IntToStr(static_cast<int64_t>(Row + 1)) + ", столбец " +
-           IntToStr(static_cast<int64_t>(Col + 1)) + ")";
+    return BadValueText + VisibleText(Text) + " (строка " + IntToStr(static_cast<int64_t>(Row + 1)) +
+           ", столбец " + IntToStr(static_cast<int64_t>(Col + 1)) + ")";
 }
 
 } // namespace
@@ -887,7 +897,7 @@ void TTraining::LoadData(const std::string& FileName, std::string& Result) {
         for (char C : View)
             Separators += C == ',' || C == '\n' || C == '\r';
         if (Separators > MaxDataCells) {
-            Result = "Файл " + FileName + " слишком велик для данных обучения (больше " +
+            Result = "Файл " + VisibleText(FileName) + " слишком велик для данных обучения (больше " +
                      IntToStr(static_cast<int64_t>(MaxDataCells)) + " ячеек)";
             return;
         }
@@ -959,7 +969,8 @@ void TTraining::LoadData(const std::string& FileName, std::string& Result) {
         RowRecords.reserve(static_cast<size_t>(N));
         for (int32_t J = 0; J < N; ++J)
             RowRecords.push_back(J);
-        if (N < TrainingRows) TrainingRows = N;
+        // A new data set: the share of test rows starts from the default.
+        TrainingRows = TrainingRowsFor(N);
         Result = "Ok";
     } catch (const std::bad_alloc&) {
         Result = "Недостаточно памяти, чтобы загрузить файл " + FileName;

@@ -1,11 +1,11 @@
-// The counter's dialog: what its pins mean.
+// The counter's dialog: its name, and what its pins mean.
 #pragma once
 
-#include "help_text_form.h"
+#include "name_form.h"
 
 namespace kelvo {
 
-class TCounterForm : public THelpTextForm {
+class TCounterForm : public TNameForm {
     Q_OBJECT
   public:
     explicit TCounterForm(QWidget* Parent = nullptr);

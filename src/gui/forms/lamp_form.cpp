@@ -77,6 +77,7 @@ TLampForm::TLampForm(QWidget* Parent) : TElementForm("Лампочка", Parent)
     Grid->addWidget(Label3, 3, 0);
     Grid->addWidget(SpinEdit1, 3, 1);
     auto* L = new QVBoxLayout(this);
+    AddNameField(L, "NameLabel");
     L->addLayout(Grid);
     L->addLayout(Buttons);
     ColorDialog1 = [this](int32_t Current) { return RunColorDialog(this, Current); };
@@ -86,6 +87,7 @@ TLampForm::TLampForm(QWidget* Parent) : TElementForm("Лампочка", Parent)
 int TLampForm::Execute(int32_t ItemNum) {
     auto* L = Open<TLamp>(ItemNum);
     if (!L) return QDialog::Rejected;
+    NameEdit->setText(QString::fromStdString(L->ItemName));
     Shape1->SetFillColor(L->Color);
     Edit1->setText(QString::fromStdString(L->Text));
     SpinEdit1->setValue(L->FontSize);
@@ -98,8 +100,10 @@ void TLampForm::Shape1MouseDown() {
 
 void TLampForm::OkBtnClick() {
     // ";" ends the text's field in the record.
-    if (!TextAccepted(Edit1->text(), ";", "Текст лампы")) return; // stays open, nothing changed
+    if (!NameAccepted() || !TextAccepted(Edit1->text(), ";", "Текст лампы"))
+        return; // stays open, nothing changed
     if (auto* L = Element<TLamp>()) {
+        WriteName(L);
         L->Color = Shape1->FillColor();
         L->Text = Edit1->text().toStdString();
         L->FontSize = SpinEdit1->value();

@@ -1,4 +1,4 @@
-// Property dialog of the lamp: colour, text and font size.
+// Property dialog of the lamp: name, colour, text and font size.
 #pragma once
 
 #include <QFrame>

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -70,9 +71,16 @@ void TElementForm::WriteName(TItem* E) const {
     if (E) E->ItemName = NameEdit->text().toStdString();
 }
 
-TNameForm::TNameForm(const QString& Caption, TKindTest AIsMine, QWidget* Parent)
+TNameForm::TNameForm(const QString& Caption, TKindTest AIsMine, QWidget* Parent, const QString& HelpText)
     : TElementForm(Caption, Parent), IsMine(AIsMine) {
     auto* L = new QVBoxLayout(this);
+    if (!HelpText.isEmpty()) {
+        Memo1 = Child<QPlainTextEdit>("Memo1");
+        Memo1->setReadOnly(true);
+        Memo1->setPlainText(HelpText);
+        L->addWidget(Memo1);
+        resize(420, 260);
+    }
     Label2 = AddNameField(L, "Label2");
     L->addLayout(ButtonRow(OkBtn, CancelBtn));
 }

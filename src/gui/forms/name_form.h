@@ -12,6 +12,7 @@ class QHBoxLayout;
 class QVBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace kelvo {
@@ -62,18 +63,20 @@ class TElementForm : public QDialog {
     }
 };
 
-// A dialog that edits only the element's name; IsMine tells the element kind it serves.
+// A dialog that edits only the element's name; IsMine tells the element kind it serves. A help
+// text, when given, is shown read-only above the name (Memo1).
 class TNameForm : public TElementForm {
     Q_OBJECT
   public:
     using TKindTest = bool (*)(const TItem*);
     template <class T> static bool IsKind(const TItem* E) { return dynamic_cast<const T*>(E) != nullptr; }
 
-    TNameForm(const QString& Caption, TKindTest IsMine, QWidget* Parent);
+    TNameForm(const QString& Caption, TKindTest IsMine, QWidget* Parent, const QString& HelpText = QString());
     // Shows the name of element ItemNum; answers Rejected without showing anything when
     // ItemNum is not an element of this dialog's kind.
     int Execute(int32_t ItemNum);
 
+    QPlainTextEdit* Memo1 = nullptr;
     QLabel* Label2;
     QPushButton* OkBtn;
     QPushButton* CancelBtn;

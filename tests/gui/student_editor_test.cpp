@@ -1,0 +1,473 @@
+// The editor as a student meets it: names on every element a table can check, the gates'
+// properties, rewiring by dragging, placing from the palette, zoom where the pointer is, the
+// context menu, the status bar and the built-in manual. Everything goes through the real window.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+
+#include <cmath>
+
+#include "core/elements/connector.h"
+#include "core/elements/counter.h"
+#include "core/elements/gates.h"
+#include "core/elements/lamp.h"
+#include "core/elements/node.h"
+#include "core/elements/on_off.h"
+#include "core/elements/voltmeter.h"
+#include "core/scheme.h"
+#include "core/scheme_edit.h"
+#include "core/wire_operations.h"
+#include "gui/forms/counter_form.h"
+#include "gui/forms/gate_form.h"
+#include "gui/forms/lamp_form.h"
+#include "gui/qt_canvas.h"
+#include "window_fixture.h"
+
+using namespace kelvo;
+using namespace kelvo::test;
+
+namespace {
+
+// The texts painted on the view, read back through a recording of the view's own drawing.
+class TTextCanvas : public TNullCanvas {
+  public:
+    QStringList Texts;
+    void TextOut(int32_t, int32_t, const std::string& S) override { Texts << QString::fromStdString(S); }
+};
+
+QStringList DrawnTexts(TItem& E) {
+    TTextCanvas C;
+    E.Draw(C);
+    return C.Texts;
+}
+
+// Clicks B from the event loop: a click that opens a window of its own must not run inside the
+// script's step.
+void Later(QAbstractButton* B) {
+    QTimer::singleShot(0, B, [B] { B->click(); });
+}
+
+} // namespace
+
+class StudentEditorTest : public QObject, public TWindowFixture {
+    Q_OBJECT
+
+    // The centre of element I's body on the view.
+    QPoint BodyCentre(int32_t I) {
+        TItem& E = At(I);
+        return {E.CountRealX() + E.CountRealWidth(Canvas()) / 2,
+                E.CountRealY() + E.CountRealHeight(Canvas()) / 2};
+    }
+    // A double click on element I, as the user gives it: press, release, double click, release.
+    void DoubleClick(int32_t I) {
+        const QPoint P = BodyCentre(I);
+        Click(P);
+        SendDoubleClick(P);
+        Release(P);
+    }
+
+    // The middle of input N's pin, and of output N's pin, on the view.
+    QPoint InputPin(int32_t I, int32_t N) {
+        TItem& E = At(I);
+        return {static_cast<int>(std::lround((E.InputX(Canvas(), N) + PinLength / 2.0) * Scale - SchemeDX)),
+                static_cast<int>(std::lround(E.InputY(Canvas(), N) * Scale - SchemeDY))};
+    }
+    QPoint OutputPin(int32_t I, int32_t N) {
+        TItem& E = At(I);
+        return {static_cast<int>(std::lround((E.OutputX(Canvas(), N) - PinLength / 2.0) * Scale - SchemeDX)),
+                static_cast<int>(std::lround(E.OutputY(Canvas(), N) * Scale - SchemeDY))};
+    }
+    // The element whose output feeds input N of element I, through the wires and nodes between.
+    static int32_t FedFrom(int32_t I, int32_t N) {
+        const TInput* In = InputAt(ItemAt(I), N);
+        while (In && In->FromItem >= 0) {
+            TItem* S = ItemAt(In->FromItem);
+            if (!dynamic_cast<TConnector*>(S) && !dynamic_cast<TNode*>(S)) return In->FromItem;
+            In = InputAt(S, 0);
+        }
+        return -1;
+    }
+    // A gate feeding one lamp, and a second lamp with its input free.
+    struct TRewireScheme {
+        int32_t Gate, Lamp1, Lamp2;
+    };
+    TRewireScheme GateAndTwoLamps() {
+        TRewireScheme R{Add(std::make_unique<TNot>(""), 40, 40), Add(std::make_unique<TLamp>(""), 200, 45),
+                        Add(std::make_unique<TLamp>(""), 200, 160)};
+        TNullCanvas C;
+        [&] { QVERIFY(Connect2Items(C, R.Gate, 0, R.Lamp1, 0) >= 0); }();
+        return R;
+    }
+
+  private slots:
+    void initTestCase() { OpenSuiteWindow(); }
+    void init() { ResetSuiteWindow(); }
+    void cleanupTestCase() { CloseSuiteWindow(); }
+
+    // Lamps and counters get a name in their dialogs, checked for quotes, and show it under them.
+    void LampAndCounterTakeANameShownOnTheScheme() {
+        QFETCH(QString, Kind);
+        const int32_t I = Kind == "lamp" ? Add(std::make_unique<TLamp>(""), 100, 100)
+                                         : Add(std::make_unique<TCounter>(""), 100, 100);
+        QLineEdit* Name = Kind == "lamp" ? F->LampForm->NameEdit : F->CounterForm->NameEdit;
+        QPushButton* Ok = Kind == "lamp" ? F->LampForm->BitBtn1 : F->CounterForm->OkBtn;
+        QVERIFY(Name);
+        QString Refused;
+        TModalScript Script;
+        Script.Then([&](QWidget*) {
+            Name->setText("S\"1");
+            Later(Ok);
+        });
+        Script.Then([&](QWidget* W) {
+            auto* B = qobject_cast<QMessageBox*>(W);
+            QVERIFY(B);
+            Refused = B->text();
+            B->buttons().first()->click();
+        });
+        Script.Then([&](QWidget* W) {
+            // Still the element's dialog.
+            QCOMPARE(W, static_cast<QWidget*>(Name->window()));
+            Name->setText("S");
+            Later(Ok);
+        });
+        DoubleClick(I);
+        QTRY_VERIFY(Script.Done());
+        QCOMPARE(Refused, QString("Имя не должно содержать кавычек"));
+        QCOMPARE(At(I).ItemName, std::string("S"));
+        QVERIFY(DrawnTexts(At(I)).contains("S"));
+        // One undo step takes the name back.
+        F->UndoAction->trigger();
+        QCOMPARE(Scheme[0]->ItemName, std::string());
+    }
+    void LampAndCounterTakeANameShownOnTheScheme_data() {
+        QTest::addColumn<QString>("Kind");
+        QTest::newRow("lamp") << "lamp";
+        QTest::newRow("counter") << "counter";
+    }
+
+    // A double click on a NOT gate opens its name; on AND or OR the gate dialog with the name,
+    // the number of inputs and the inversion, which is drawn and computed.
+    void GateDialogsSetNameInputsAndInversion() {
+        const int32_t Not = Add(std::make_unique<TNot>(""), 40, 40);
+        const int32_t And = Add(std::make_unique<TAnd>(""), 200, 40);
+        TModalScript Script;
+        Script.Then([&](QWidget* W) {
+            auto* Name = W->findChild<QLineEdit*>("NameEdit");
+            QVERIFY(Name);
+            Name->setText("n");
+            Later(W->findChild<QPushButton*>("OkBtn"));
+        });
+        DoubleClick(Not);
+        QTRY_VERIFY(Script.Done());
+        QCOMPARE(At(Not).ItemName, std::string("n"));
+
+        auto* G = dynamic_cast<TAnd*>(&At(And));
+        QString Title;
+        int ShownInputs = 0;
+        Script.Then([&](QWidget* W) {
+            auto* D = qobject_cast<TGateForm*>(W);
+            QVERIFY(D);
+            Title = D->windowTitle();
+            ShownInputs = D->InputsEdit->value();
+            QCOMPARE(D->InputsEdit->minimum(), 2);
+            QCOMPARE(D->InputsEdit->maximum(), 16);
+            D->NameEdit->setText("nand");
+            D->InputsEdit->setValue(5);
+            D->InversionBox->setChecked(true);
+            Later(D->OkBtn);
+        });
+        DoubleClick(And);
+        QTRY_VERIFY(Script.Done());
+        QCOMPARE(Title, QString("Элемент И"));
+        QCOMPARE(ShownInputs, 2);
+        QCOMPARE(G->ItemName, std::string("nand"));
+        QCOMPARE(G->Inputs.size(), size_t{5});
+        QVERIFY(G->Inversion);
+        // The pins stay apart: the body grows with them.
+        QVERIFY(G->Height(Canvas()) >= 60);
+        // NAND of unconnected inputs (all 0) is 1, through the real run.
+        F->StepAction->trigger();
+        QCOMPARE(G->Outputs[0].Value, 1.0);
+        F->UndoAction->trigger();
+        G = dynamic_cast<TAnd*>(&At(And));
+        QCOMPARE(G->Inputs.size(), size_t{2});
+        QVERIFY(!G->Inversion);
+    }
+
+    // Fewer inputs: wires on the kept pins stay; a wire on a pin that goes is removed only after
+    // the user agrees, and refusing keeps the dialog open with nothing changed.
+    void FewerGateInputsAskBeforeRemovingWires() {
+        const int32_t S1 = Add(std::make_unique<TOnOff>(""), 20, 40);
+        const int32_t S3 = Add(std::make_unique<TOnOff>(""), 20, 160);
+        const int32_t Or = Add(std::make_unique<TOr>(""), 200, 40);
+        auto* G = dynamic_cast<TOr*>(&At(Or));
+        G->AddInput("");
+        G->AddInput("");
+        TNullCanvas C;
+        QVERIFY(Connect2Items(C, S1, 0, Or, 0) >= 0);
+        QVERIFY(Connect2Items(C, S3, 0, Or, 3) >= 0);
+        const size_t Before = Scheme.size();
+        QStringList Asked;
+        TModalScript Script;
+        auto SetTwo = [&](QWidget* W) {
+            auto* D = qobject_cast<TGateForm*>(W);
+            QVERIFY(D);
+            D->InputsEdit->setValue(2);
+            Later(D->OkBtn);
+        };
+        Script.Then(SetTwo);
+        Script.Then([&](QWidget* W) {
+            auto* B = qobject_cast<QMessageBox*>(W);
+            QVERIFY(B);
+            Asked << B->text();
+            for (QAbstractButton* K : B->buttons())
+                if (B->buttonRole(K) == QMessageBox::NoRole) return K->click();
+            B->reject();
+        });
+        Script.Then([&](QWidget* W) {
+            // Still open after No; the gate is as it was.
+            QVERIFY(qobject_cast<TGateForm*>(W));
+            QCOMPARE(G->Inputs.size(), size_t{4});
+            SetTwo(W);
+        });
+        Script.Then([&](QWidget* W) {
+            auto* B = qobject_cast<QMessageBox*>(W);
+            QVERIFY(B);
+            for (QAbstractButton* K : B->buttons())
+                if (B->buttonRole(K) == QMessageBox::YesRole) return K->click();
+            B->accept();
+        });
+        DoubleClick(Or);
+        QTRY_VERIFY(Script.Done());
+        QCOMPARE(Asked, QStringList{"К удаляемому входу подключен 1 провод. Удалить его вместе со входами?"});
+        G = dynamic_cast<TOr*>(ItemAt(Or)); // the removed wire came after it
+        QVERIFY(G);
+        QCOMPARE(G->Inputs.size(), size_t{2});
+        QCOMPARE(Scheme.size(), Before - 1);
+        // The wire on the first input is still there.
+        QVERIFY(dynamic_cast<TConnector*>(ItemAt(G->Inputs[0].FromItem)));
+        QCOMPARE(G->Inputs[1].FromItem, -1);
+        QCOMPARE(CheckLinkInvariant(), std::string("Ok"));
+    }
+
+    // A wire's end dragged off a connected input lands on another free input, as one undo step;
+    // a click on a connected input picks the end up to be put down by the next click.
+    void AWireEndIsMovedToAnotherInput() {
+        QFETCH(bool, Dragged);
+        const TRewireScheme S = GateAndTwoLamps();
+        const std::string Before = SchemeText();
+        const QPoint From = InputPin(S.Lamp1, 0), To = InputPin(S.Lamp2, 0);
+        if (Dragged) {
+            Drag(From, To);
+        } else {
+            Click(From);
+            QVERIFY(NewConnector);
+            Move(To);
+            Click(To);
+        }
+        QVERIFY(!NewConnector);
+        QCOMPARE(FedFrom(S.Lamp1, 0), -1);
+        QCOMPARE(At(S.Lamp1).Inputs[0].FromItem, -1);
+        QCOMPARE(FedFrom(S.Lamp2, 0), S.Gate);
+        QCOMPARE(CheckLinkInvariant(), std::string("Ok"));
+        // The wire ends on the new pin.
+        auto* W = dynamic_cast<TConnector*>(ItemAt(At(S.Lamp2).Inputs[0].FromItem));
+        QVERIFY(W);
+        F->UndoAction->trigger();
+        QCOMPARE(SchemeText(), Before);
+    }
+    void AWireEndIsMovedToAnotherInput_data() {
+        QTest::addColumn<bool>("Dragged");
+        QTest::newRow("dragged") << true;
+        QTest::newRow("clicked") << false;
+    }
+
+    // A drag that ends nowhere leaves the input free: the wire is gone.
+    void AWireEndDroppedOnEmptySpaceDetachesIt() {
+        const TRewireScheme S = GateAndTwoLamps();
+        const size_t Count = Scheme.size();
+        Drag(InputPin(S.Lamp1, 0), QPoint(400, 400));
+        QVERIFY(!NewConnector);
+        QCOMPARE(At(S.Lamp1).Inputs[0].FromItem, -1);
+        QCOMPARE(At(S.Gate).Outputs[0].ToItem, -1);
+        QCOMPARE(Scheme.size(), Count - 1);
+        QCOMPARE(CheckLinkInvariant(), std::string("Ok"));
+    }
+
+    // A wire started from an output that already feeds one puts a node at the output, and both
+    // targets are fed through it; the run gives both lamps the gate's value.
+    void ASecondWireFromAnOutputFansOutThroughANode() {
+        const TRewireScheme S = GateAndTwoLamps();
+        const std::string Before = SchemeText();
+        Click(OutputPin(S.Gate, 0));
+        QVERIFY(NewConnector);
+        Move(InputPin(S.Lamp2, 0));
+        Click(InputPin(S.Lamp2, 0));
+        QVERIFY(!NewConnector);
+        QCOMPARE(FedFrom(S.Lamp1, 0), S.Gate);
+        QCOMPARE(FedFrom(S.Lamp2, 0), S.Gate);
+        int Nodes = 0;
+        for (const auto& E : Scheme)
+            Nodes += dynamic_cast<TNode*>(E.get()) != nullptr;
+        QCOMPARE(Nodes, 1);
+        QCOMPARE(CheckLinkInvariant(), std::string("Ok"));
+        // One step undoes the node and both new wires.
+        F->UndoAction->trigger();
+        QCOMPARE(SchemeText(), Before);
+        F->RedoAction->trigger();
+        F->StepAction->trigger();
+        QCOMPARE(At(S.Lamp1).Inputs[0].Value, 1.0);
+        QCOMPARE(At(S.Lamp2).Inputs[0].Value, 1.0);
+    }
+
+    // Ctrl+wheel keeps the scheme point under the pointer where it is, in and out; the zoom keys
+    // keep the view's centre.
+    void ZoomKeepsThePointUnderThePointer() {
+        Add(std::make_unique<TLamp>(""), 1500, 1200);
+        F->CorrectScrollBars();
+        F->HScrollBar->setValue(400);
+        F->VScrollBar->setValue(300);
+        const auto SchemePoint = [](QPoint P) {
+            return QPointF((P.x() + SchemeDX) / Scale, (P.y() + SchemeDY) / Scale);
+        };
+        const QPoint Pointer(250, 180);
+        const QPointF Under = SchemePoint(Pointer);
+        for (int Delta : {120, 120, -120, 120, -120, -120, -120}) {
+            Wheel(Delta, Qt::ControlModifier, Pointer);
+            const QPointF Now = SchemePoint(Pointer);
+            // Within the rounding of a scroll position to a pixel.
+            QVERIFY2(std::fabs(Now.x() - Under.x()) <= 1 / Scale &&
+                         std::fabs(Now.y() - Under.y()) <= 1 / Scale,
+                     qPrintable(QString("%1,%2 at scale %3").arg(Now.x()).arg(Now.y()).arg(Scale)));
+        }
+        QCOMPARE(Scale, 1.0 / 1.25);
+        const QPoint Centre((View()->width() - 20) / 2, (View()->height() - 20) / 2);
+        const QPointF AtCentre = SchemePoint(Centre);
+        F->ZoomInAction->trigger();
+        QCOMPARE(Scale, 1.0);
+        QVERIFY(std::fabs(SchemePoint(Centre).x() - AtCentre.x()) <= 1 &&
+                std::fabs(SchemePoint(Centre).y() - AtCentre.y()) <= 1);
+        Scale = 1;
+    }
+
+    // A palette click gives an outline that follows the pointer; the next click places the
+    // element there; Escape gives up; a second element put on the same spot lands beside it.
+    void APaletteClickPlacesTheElementWhereTheViewIsClicked() {
+        QTest::mouseClick(Button("LampButton"), Qt::LeftButton);
+        QVERIFY(F->Placing());
+        QVERIFY(Scheme.empty());
+        Move(QPoint(300, 200));
+        QCOMPARE(F->PlacingOutline().topLeft(), QPoint(300, 200));
+        QCOMPARE(F->PlacingOutline().width(), TLamp("").Width(Canvas()));
+        QApplication::setActiveWindow(F); // short-cuts go to the active window only
+        Key(Qt::Key_Escape);
+        QVERIFY(!F->Placing());
+        Click(QPoint(300, 200));
+        QVERIFY(Scheme.empty());
+
+        for (int K = 0; K < 2; ++K) {
+            QTest::mouseClick(Button("LampButton"), Qt::LeftButton);
+            Move(QPoint(300, 200));
+            Click(QPoint(300, 200));
+            QVERIFY(!F->Placing());
+        }
+        QCOMPARE(Scheme.size(), size_t{2});
+        QCOMPARE(QPointF(At(0).TheX, At(0).TheY), QPointF(300, 200));
+        QCOMPARE(QPointF(At(1).TheX, At(1).TheY), QPointF(310, 210));
+        // One undo step per element.
+        F->UndoAction->trigger();
+        QCOMPARE(Scheme.size(), size_t{1});
+    }
+
+    // Dragged from its palette button, an element is dropped where the button is released.
+    void AnElementDraggedFromThePaletteIsDroppedWhereReleased() {
+        QPushButton* B = Button("AndButton");
+        const QPoint Drop(420, 260);
+        const auto Send = [&](QEvent::Type T, QPoint Global, Qt::MouseButton Btn, Qt::MouseButtons Held) {
+            QMouseEvent E(T, B->mapFromGlobal(Global), Global, Btn, Held, Qt::NoModifier);
+            QApplication::sendEvent(B, &E);
+        };
+        const QPoint Start = B->mapToGlobal(B->rect().center());
+        Send(QEvent::MouseButtonPress, Start, Qt::LeftButton, Qt::LeftButton);
+        Send(QEvent::MouseMove, Start + QPoint(30, 0), Qt::NoButton, Qt::LeftButton);
+        Send(QEvent::MouseMove, View()->mapToGlobal(Drop), Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(F->PlacingOutline().topLeft(), Drop);
+        Send(QEvent::MouseButtonRelease, View()->mapToGlobal(Drop), Qt::LeftButton, Qt::NoButton);
+        QVERIFY(!F->Placing());
+        QCOMPARE(Scheme.size(), size_t{1});
+        QVERIFY(dynamic_cast<TAnd*>(&At(0)));
+        QCOMPARE(QPointF(At(0).TheX, At(0).TheY), QPointF(Drop));
+        QVERIFY(!B->isDown());
+    }
+
+    // The context menu over an element offers the editing commands and its properties; with
+    // nothing selected the commands on the selection are disabled.
+    void TheContextMenuOffersTheEditingCommands() {
+        const int32_t Lamp = Add(std::make_unique<TLamp>(""), 200, 100);
+        F->RepaintView();
+        // Nothing selected yet: a click on empty space leaves the commands disabled.
+        Click(QPoint(600, 500));
+        for (QAction* A : {F->CutAction, F->CopyAction, F->DuplicateAction, F->DeleteAction})
+            QVERIFY2(!A->isEnabled(), qPrintable(A->text()));
+        ContextMenuAt(BodyCentre(Lamp));
+        QVERIFY(F->PopupMenu1->isVisible());
+        QStringList Shown;
+        for (QAction* A : F->PopupMenu1->actions())
+            if (A->isVisible() && !A->isSeparator()) Shown << A->text() + (A->isEnabled() ? "" : " (off)");
+        QCOMPARE(Shown, (QStringList{"Вырезать", "Копировать", "Дублировать", "Удалить", "Свойства"}));
+        F->PopupMenu1->hide();
+        // Дублировать from the menu makes a second lamp.
+        F->DuplicateAction->trigger();
+        QCOMPARE(Scheme.size(), size_t{2});
+        QVERIFY(dynamic_cast<TLamp*>(Scheme[1].get()));
+    }
+
+    // The status bar says what the pointer can do; a message stays over the hints until the next
+    // press or a few seconds; the coordinates are shown only when asked for.
+    void TheStatusBarHintsAndMessagesAgeOut() {
+        QVERIFY(!F->CoordinatesAction->isChecked());
+        QVERIFY(!F->CoordPanel->isVisible());
+        const TRewireScheme S = GateAndTwoLamps();
+        Move(BodyCentre(S.Gate));
+        QCOMPARE(F->StatusPanel->text(),
+                 QString("Двойной щелчок — свойства; перетаскивание — перемещение; правый "
+                         "щелчок — меню"));
+        Move(InputPin(S.Lamp1, 0));
+        QCOMPARE(F->StatusPanel->text(),
+                 QString("Перетащите конец провода на другой вход или щёлкните, чтобы снять его"));
+        Click(OutputPin(S.Gate, 0));
+        Move(QPoint(500, 400));
+        QCOMPARE(F->StatusPanel->text(),
+                 QString("Щёлкните свободный вход, чтобы закончить провод; Esc — отмена"));
+        Click(QPoint(500, 400)); // thrown away
+        // A message is not covered by the hints, and goes at the next press.
+        F->ShowStatusText("Скопировано элементов: 1");
+        Move(BodyCentre(S.Gate));
+        QCOMPARE(F->StatusPanel->text(), QString("Скопировано элементов: 1"));
+        Press(QPoint(600, 500));
+        Release(QPoint(600, 500));
+        QCOMPARE(F->StatusPanel->text(), QString());
+        // …or after a while.
+        F->StatusMessageMs = 30;
+        F->ShowStatusText("Сохранено");
+        QTRY_COMPARE(F->StatusPanel->text(), QString());
+        F->StatusMessageMs = 5000;
+        // The coordinates, once switched on in the Вид menu.
+        F->CoordinatesAction->trigger();
+        QVERIFY(F->CoordPanel->isVisible());
+        Move(QPoint(15, 20));
+        QVERIFY2(F->CoordPanel->text().startsWith("mx: 15 my: 20"), qPrintable(F->CoordPanel->text()));
+        F->CoordinatesAction->trigger();
+    }
+};
+
+QTEST_MAIN(StudentEditorTest)
+#include "student_editor_test.moc"
