@@ -258,6 +258,10 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
 }
 
 TMainForm::~TMainForm() {
+    // The hooks call the window; its children get events while they are destroyed after it.
+    // (The hook has no meta-object of its own, so it is told apart by its C++ type.)
+    for (QObject* O : findChildren<QObject*>())
+        if (auto* H = dynamic_cast<TEventHook*>(O)) delete H;
     CommandStack.OnChange = nullptr;
     Timer1->stop();
     SetDialogs(nullptr);

@@ -547,15 +547,20 @@ TEST_F(LogicTest, BuiltCircuitsHaveTheTableTheyWereBuiltFrom) {
             TSynthesisResult R;
             ASSERT_EQ(SynthesiseCircuit(Canvas, T, G, 20, 40, R), "Ok");
             ASSERT_EQ(CheckLinkInvariant(), "Ok");
-            // Only the gates of the chosen set (a NAND is an AND and a NOT, a NOR an OR and a NOT).
+            // Only the gates of the chosen set: NAND is an inverted AND, NOR an inverted OR.
+            int32_t Gates = 0;
             for (const auto& E : Scheme) {
-                if (G == gsNand) {
-                    EXPECT_EQ(dynamic_cast<TOr*>(E.get()), nullptr);
-                }
-                if (G == gsNor) {
-                    EXPECT_EQ(dynamic_cast<TAnd*>(E.get()), nullptr);
-                }
+                const auto* And = dynamic_cast<const TAnd*>(E.get());
+                const auto* Or = dynamic_cast<const TOr*>(E.get());
+                const bool Not = dynamic_cast<const TNot*>(E.get()) != nullptr;
+                Gates += And || Or || Not;
+                const bool Inverted = (And && And->Inversion) || (Or && Or->Inversion);
+                const bool Fits = G == gsAndOr  ? !Inverted
+                                  : G == gsNand ? !Or && !Not && (!And || Inverted)
+                                                : !And && !Not && (!Or || Inverted);
+                EXPECT_TRUE(Fits) << E->AsString();
             }
+            EXPECT_EQ(Gates, R.Gates);
             // Through a file, as the user gets it.
             std::ostringstream File;
             WriteScheme(File);

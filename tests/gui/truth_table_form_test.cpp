@@ -86,8 +86,13 @@ class TruthTableFormTest : public QObject, public TWindowFixture {
         QTest::mouseClick(T->BuildCircuitBtn, Qt::LeftButton);
         QCOMPARE(Script.Seen, QStringList());
         QVERIFY(!Scheme.empty());
-        for (const auto& E : Scheme)
-            QVERIFY(!dynamic_cast<TOr*>(E.get()));
+        int32_t Nands = 0;
+        for (const auto& E : Scheme) {
+            QVERIFY(!dynamic_cast<TOr*>(E.get()) && !dynamic_cast<TNot*>(E.get()));
+            if (auto* A = dynamic_cast<TAnd*>(E.get())) Nands += A->Inversion;
+        }
+        // Two negations, two terms and the sum for S; for C its term and a NAND of one input.
+        QCOMPARE(Nands, 7);
         TVectorTable V;
         QCOMPARE(ReadVectorFile(KELVO_EXAMPLES "/half_adder.vectors.csv", V), std::string("Ok"));
         QCOMPARE(BindVectorTable(V), std::string("Ok"));

@@ -24,7 +24,7 @@ namespace {
 constexpr double SourcePitch = 100; // between inputs: a source, and its NOT below its line
 constexpr double GatePitch = 64;    // between gates of a column
 constexpr double RailStep = 16;     // between the nodes of neighbouring rails
-constexpr double CellStep = 60;     // from the AND (OR) of a NAND (NOR) to its NOT
+constexpr double ColumnStep = 120;  // between the gate columns
 
 // A signal: an output pin and the inputs it feeds.
 struct TNet {
@@ -50,27 +50,28 @@ struct TBuilder {
     void Feed(int32_t Sig, int32_t Item, int32_t Input) {
         Signals[static_cast<size_t>(Sig)].Targets.push_back({Item, Input});
     }
-    // A gate of K inputs (K >= 2) of the kind, or with Inverted a NAND / NOR: the gate and a NOT
-    // after it; K == 1 inverted is a NOT alone. Answers the first element (its inputs) and the
-    // signal of its output.
+    // A gate of K inputs; Inverted: a NAND (NOR), the gate with its inversion. Answers the gate
+    // and the signal of its output.
     std::pair<int32_t, int32_t> Gate(bool IsAnd, bool Inverted, size_t K, double X, double Y, double NodeX) {
         ++Gates;
-        if (K == 1 && Inverted) {
-            const int32_t N = Place(std::make_unique<TNot>(""), X + CellStep, Y);
-            return {N, Signal(N, NodeX)};
-        }
-        std::unique_ptr<TItem> G;
+        std::unique_ptr<TTwoInputGate> G;
         if (IsAnd)
             G = std::make_unique<TAnd>("");
         else
             G = std::make_unique<TOr>("");
+        G->Inversion = Inverted;
         while (G->Inputs.size() < K)
             G->AddInput("");
+        while (G->Inputs.size() > K)
+            G->Inputs.pop_back();
         const int32_t Gi = Place(std::move(G), X, Y);
-        if (!Inverted) return {Gi, Signal(Gi, NodeX)};
-        const int32_t N = Place(std::make_unique<TNot>(""), X + CellStep, Y);
-        Feed(Signal(Gi, 0), N, 0);
-        return {Gi, Signal(N, NodeX)};
+        return {Gi, Signal(Gi, NodeX)};
+    }
+    // A negation: a NOT, or in a NAND (NOR) circuit a NAND (NOR) of one input.
+    int32_t Negation(TGateSet Set, double X, double Y) {
+        if (Set != gsAndOr) return Gate(Set == gsNand, true, 1, X, Y, 0).first;
+        ++Gates;
+        return Place(std::make_unique<TNot>(""), X, Y);
     }
     void Wire() {
         for (TNet& S : Signals) {
@@ -124,8 +125,8 @@ std::string SynthesiseCircuit(TCanvas& Canvas, const TTruthTable& Table, TGateSe
     const double NotX = X + 90 + RailStep * static_cast<double>(N);
     const double NegRailX = NotX + 70;
     const double Level1X = NegRailX + RailStep * static_cast<double>(N) + 60;
-    const double Level2X = Level1X + 2 * CellStep + 60;
-    const double LampX = Level2X + 2 * CellStep + 40;
+    const double Level2X = Level1X + ColumnStep;
+    const double LampX = Level2X + ColumnStep;
 
     std::vector<int32_t> PosSig(N, -1), NegSig(N, -1);
     for (size_t I = 0; I < N; ++I) {
@@ -134,8 +135,7 @@ std::string SynthesiseCircuit(TCanvas& Canvas, const TTruthTable& Table, TGateSe
         PosSig[I] = B.Signal(S, X + 60 + RailStep * static_cast<double>(I));
         if (UseNeg[I]) {
             // Below the source's line, so that the line passes over it.
-            const int32_t G = B.Place(std::make_unique<TNot>(""), NotX, SY + 30);
-            ++B.Gates;
+            const int32_t G = B.Negation(Gates, NotX, SY + 30);
             B.Feed(PosSig[I], G, 0);
             NegSig[I] = B.Signal(G, NegRailX + RailStep * static_cast<double>(I));
         }
@@ -180,11 +180,10 @@ std::string SynthesiseCircuit(TCanvas& Canvas, const TTruthTable& Table, TGateSe
         OutY = GY + GatePitch;
         TermY = std::max(TermY, OutY);
         const int32_t Lamp = B.Place(std::make_unique<TLamp>(Table.Outputs[O].Name), LampX, GY + 5);
-        // Constant 1: a NOT with its input left open; constant 0: the lamp's input left open.
+        // Constant 1: a negation with its input left open; constant 0: the lamp's input left open.
         const bool One = Pos ? (!Constant && F.Terms.empty()) : Constant;
         if (One) {
-            const int32_t G = B.Place(std::make_unique<TNot>(""), Level2X, GY);
-            ++B.Gates;
+            const int32_t G = B.Negation(Gates, Level2X, GY);
             B.Feed(B.Signal(G, 0), Lamp, 0);
             continue;
         }

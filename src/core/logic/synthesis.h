@@ -11,9 +11,8 @@
 
 namespace kelvo {
 
-// AND-OR with NOT gates for negated inputs; NAND only and NOR only. The simulator has no NAND or
-// NOR element (a gate's inversion flag is drawn, not computed), so a NAND is an AND followed by a
-// NOT, a NOR an OR followed by a NOT, and a NAND or NOR of one input is a NOT.
+// AND-OR with NOT gates for negated inputs; NAND only and NOR only (AND and OR gates with their
+// inversion; a negation is a NAND or NOR of one input).
 enum TGateSet : int32_t { gsAndOr = 0, gsNand = 1, gsNor = 2 };
 
 // "and-or", "nand", "nor"; false for any other text.
@@ -22,7 +21,7 @@ bool GateSetFromText(const std::string& S, TGateSet& G);
 struct TSynthesisResult {
     // Indices of the elements added (sources first, lamps last).
     int32_t First = -1, Last = -1;
-    int32_t Gates = 0; // gates added (a NAND counts as one)
+    int32_t Gates = 0; // gates added
     // The minimal forms built, one per output (sums of products, products of sums for NOR).
     std::vector<TMinimalForm> Forms;
 };
