@@ -256,6 +256,8 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
 }
 
 TMainForm::~TMainForm() {
+    // The buttons outlive this part of the window and still get events while they go.
+    qDeleteAll(PalettePanel->findChildren<QObject*>("PaletteDragHook"));
     CommandStack.OnChange = nullptr;
     Timer1->stop();
     SetDialogs(nullptr);
@@ -468,8 +470,10 @@ void TMainForm::CreatePalette() {
         connect(A, &QAction::changed, B, Follow);
         connect(B, &QPushButton::clicked, A, &QAction::trigger);
         // Dragged from its button, the element is dropped where the button is released.
-        B->installEventFilter(
-            new TEventHook(B, [this, &P](QObject* O, QEvent* E) { return PaletteDragFilter(O, E, P); }));
+        auto* Hook =
+            new TEventHook(B, [this, &P](QObject* O, QEvent* E) { return PaletteDragFilter(O, E, P); });
+        Hook->setObjectName("PaletteDragHook");
+        B->installEventFilter(Hook);
     }
     for (QPushButton* B : Buttons) {
         QFont Font = B->font();
