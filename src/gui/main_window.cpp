@@ -453,10 +453,7 @@ bool TMainForm::PaletteDragFilter(QObject* Button, QEvent* Event, const TKindCom
     if (!IsPaletteMouseEvent(Event)) return false;
     auto* B = qobject_cast<QPushButton*>(Button);
     if (!B || K.Command || !B->isEnabled()) return false;
-    // Buttons get other events too (moves, paints): only mouse events may be read as such.
     const QEvent::Type Type = Event->type();
-    if (Type != QEvent::MouseButtonPress && Type != QEvent::MouseMove && Type != QEvent::MouseButtonRelease)
-        return false;
     const auto* M = static_cast<QMouseEvent*>(Event);
     switch (Type) {
     case QEvent::MouseButtonPress:

@@ -34,6 +34,7 @@
 #include "gui/forms/lamp_form.h"
 #include "gui/help_form.h"
 #include "gui/kind_commands.h"
+#include "gui/number_text.h"
 #include "gui/qt_canvas.h"
 #include "gui/test_vectors_form.h"
 #include "gui/views_commands.h"
@@ -670,6 +671,21 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         QVERIFY2(Shown.height() < 200, qPrintable(QString::number(Shown.height())));
         QVERIFY(Shown.width() >= TitleWidth + 100);
         QVERIFY(F->frameGeometry().contains(Shown.center()));
+    }
+
+    // Counts in messages take the Russian form that goes with the number.
+    void CountsTakeTheRussianPluralForm() {
+        const struct {
+            int64_t N;
+            const char* Want;
+        } Cases[] = {{0, "0 элементов"},          {1, "1 элемент"},       {2, "2 элемента"},
+                     {4, "4 элемента"},           {5, "5 элементов"},     {11, "11 элементов"},
+                     {14, "14 элементов"},        {21, "21 элемент"},     {22, "22 элемента"},
+                     {101, "101 элемент"},        {111, "111 элементов"}, {112, "112 элементов"},
+                     {1000001, "1000001 элемент"}};
+        for (const auto& C : Cases)
+            QCOMPARE(QString::fromStdString(CountText(C.N, "элемент", "элемента", "элементов")),
+                     QString(C.Want));
     }
 };
 
