@@ -152,7 +152,9 @@ namespace {
 // renumbered, for the next sweep.
 void SweepDeleteList(TCanvas& Canvas) {
     StructureChanged();
-    const size_t N = Scheme.size();
+    // The current document's elements, looked up once for the sweep's loops.
+    TScheme& Items = Scheme;
+    const size_t N = Items.size();
     const size_t Listed = DeleteList.size();
     constexpr size_t Kept = std::numeric_limits<size_t>::max();
     std::vector<size_t> Order(N, Kept); // position in the removal sequence
@@ -161,16 +163,16 @@ void SweepDeleteList(TCanvas& Canvas) {
     // Children by parent, in index order, to append each parent's children as it goes.
     std::vector<int32_t> ChildStart(N + 1, 0), Children;
     for (size_t I = 0; I < N; ++I)
-        if (ItemAt(Scheme[I]->ParentItem) && Scheme[I]->ParentItem != static_cast<int32_t>(I))
-            ++ChildStart[Scheme[I]->ParentItem + 1];
+        if (ItemAt(Items[I]->ParentItem) && Items[I]->ParentItem != static_cast<int32_t>(I))
+            ++ChildStart[Items[I]->ParentItem + 1];
     for (size_t I = 0; I < N; ++I)
         ChildStart[I + 1] += ChildStart[I];
     Children.resize(ChildStart[N]);
     {
         std::vector<int32_t> Fill(ChildStart.begin(), ChildStart.end() - 1);
         for (size_t I = 0; I < N; ++I)
-            if (ItemAt(Scheme[I]->ParentItem) && Scheme[I]->ParentItem != static_cast<int32_t>(I))
-                Children[Fill[Scheme[I]->ParentItem]++] = static_cast<int32_t>(I);
+            if (ItemAt(Items[I]->ParentItem) && Items[I]->ParentItem != static_cast<int32_t>(I))
+                Children[Fill[Items[I]->ParentItem]++] = static_cast<int32_t>(I);
     }
     std::vector<int32_t> Queue(DeleteList.begin(), DeleteList.end());
     for (size_t P = 0; P < Queue.size(); ++P) {
@@ -190,7 +192,7 @@ void SweepDeleteList(TCanvas& Canvas) {
     // Every element hears of the removals that come before its own, in removal order.
     std::vector<int32_t> Linked;
     for (size_t I = 0; I < N; ++I) {
-        TItem& Item = *Scheme[I];
+        TItem& Item = *Items[I];
         Linked.clear();
         auto Consider = [&](int32_t Far) {
             if (Far >= 0 && static_cast<size_t>(Far) < N && Order[Far] < Order[I]) Linked.push_back(Far);
