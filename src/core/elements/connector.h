@@ -89,7 +89,7 @@ class TConnector : public TItem {
 
     std::string SegmentToStr(int32_t S) const;
     std::string SegmentsToStr() const;
-    std::string GetSegmentsFromString(std::string S);
+    std::string GetSegmentsFromString(std::string_view S);
 
   private:
     // The route to (MX, MY) and the point P it starts from.
