@@ -68,15 +68,32 @@ bool TryStrToFloat(std::string_view S, double& V) {
         return true;
     }
     // Only digits, one point, and one exponent with optional sign; at least one digit in the mantissa.
-    size_t I = 0, Digits = 0;
-    while (I < Body.size() && std::isdigit(static_cast<unsigned char>(Body[I])))
+    // The digits are summed on the way: a number of at most 15 digits and no exponent (what
+    // records hold) is then their sum over a power of ten, both exact in a double, and one
+    // division rounds as a full conversion would.
+    size_t I = 0, Digits = 0, Fraction = 0;
+    uint64_t Sum = 0;
+    while (I < Body.size() && std::isdigit(static_cast<unsigned char>(Body[I]))) {
+        Sum = Sum * 10 + static_cast<uint64_t>(Body[I] - '0');
         ++I, ++Digits;
+        if (Digits > 15) Sum = 0; // past the exact range: only checked, converted below
+    }
     if (I < Body.size() && Body[I] == '.') {
         ++I;
-        while (I < Body.size() && std::isdigit(static_cast<unsigned char>(Body[I])))
-            ++I, ++Digits;
+        while (I < Body.size() && std::isdigit(static_cast<unsigned char>(Body[I]))) {
+            Sum = Sum * 10 + static_cast<uint64_t>(Body[I] - '0');
+            ++I, ++Digits, ++Fraction;
+            if (Digits > 15) Sum = 0;
+        }
     }
     if (Digits == 0) return false;
+    if (I == Body.size() && Digits <= 15) {
+        static constexpr double Tens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double R = static_cast<double>(Sum) / Tens[Fraction];
+        V = Neg ? -R : R;
+        return true;
+    }
     if (I < Body.size() && (Body[I] == 'e' || Body[I] == 'E')) {
         ++I;
         if (I < Body.size() && (Body[I] == '+' || Body[I] == '-')) ++I;

@@ -1,5 +1,8 @@
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <random>
+#include <string>
 
 #include "core/record_text.h"
 #include "test_helpers.h"
@@ -46,6 +49,28 @@ TEST(RecordText, NonFiniteValuesSurviveARoundTrip) {
     EXPECT_TRUE(std::isinf(V) && V < 0);
     ASSERT_TRUE(TryStrToFloat(FloatToStr(NAN), V));
     EXPECT_TRUE(std::isnan(V));
+}
+
+// Short plain numbers take a shortcut: it must give the bits a full conversion gives, for every
+// count of digits and of fraction digits, at its edges (15 and 16 digits) and past them.
+TEST(RecordText, ShortNumbersReadAsAFullConversionReadsThem) {
+    std::mt19937_64 Rng(11);
+    for (int Digits = 1; Digits <= 17; ++Digits)
+        for (int Fraction = 0; Fraction <= Digits; ++Fraction)
+            for (int I = 0; I < 300; ++I) {
+                std::string Text;
+                for (int D = 0; D < Digits; ++D) {
+                    if (D == Digits - Fraction && Fraction > 0) Text += D == 0 ? "0." : ".";
+                    Text += static_cast<char>('0' + (I == 0 ? 9 : Rng() % 10)); // all nines first
+                }
+                if (Rng() % 2) Text = "-" + Text;
+                double Full = 0, Read = 0;
+                const char* Begin = Text.data() + (Text[0] == '-');
+                std::from_chars(Begin, Text.data() + Text.size(), Full);
+                if (Text[0] == '-') Full = -Full;
+                ASSERT_TRUE(TryStrToFloat(Text, Read)) << Text;
+                ASSERT_EQ(std::bit_cast<uint64_t>(Read), std::bit_cast<uint64_t>(Full)) << Text;
+            }
 }
 
 TEST(RecordText, TryStrToFloatWholeTextMustBeANumber) {
