@@ -23,6 +23,23 @@ std::string FloatToStr(double V) {
     // The same text as printf's "%.15g" in the C locale, several times faster: records are
     // written for every element at each edit (the undo history compares them).
     char Buf[64];
+    const double A = std::fabs(V);
+    if (A < 1e15 && A >= 1e-4) {
+        // Most values have a short exact text: the shortest text that reads back as V, when it
+        // has at most 15 digits and no exponent, is what 15 digits rounded and stripped of their
+        // trailing zeros give (V lies within half a unit in the last place of it, finer than the
+        // 15th digit), and much cheaper to find.
+        const auto R = std::to_chars(Buf, Buf + sizeof Buf, V);
+        size_t Digits = 0;
+        bool Plain = R.ec == std::errc(), Leading = true;
+        for (const char* P = Buf; Plain && P < R.ptr; ++P) {
+            if (*P == 'e') Plain = false;
+            if (*P < '0' || *P > '9') continue;
+            if (*P != '0') Leading = false;
+            if (!Leading) ++Digits;
+        }
+        if (Plain && Digits <= 15) return std::string(Buf, R.ptr);
+    }
     const auto R = std::to_chars(Buf, Buf + sizeof Buf, V, std::chars_format::general, 15);
     std::string S(Buf, R.ptr);
     size_t E = S.find('e');
