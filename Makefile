@@ -11,7 +11,7 @@ CTEST_ARGS ?=
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 
-.PHONY: setup configure build run test bench fuzz install package clean
+.PHONY: setup configure build run test bench tsan fuzz install package clean
 
 setup:
 	@KELVO_SETUP_CACHE=$(abspath $(BUILD))/setup-probe bash tools/setup.sh
@@ -32,12 +32,17 @@ test: build
 bench: BUILD = build-bench
 bench: BUILD_TYPE = Release
 bench: CMAKE_ARGS += -DKELVO_BENCH=ON
-# Each benchmark runs in a process of its own, so that none inherits the heap another left.
+# Each benchmark runs in a process of its own (bench/run.sh); one that reports an error fails.
 # The view benchmark paints on the offscreen platform.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; \
-	  for t in $$($$b --benchmark_list_tests); do \
-	    $$b --benchmark_filter="^$$t\$$" 2>/dev/null | grep -E '^BM_' || exit 1; done; done
+	@bash bench/run.sh $(BUILD)/bench
+
+# The documents test under ThreadSanitizer: the core and that one suite, without the editor.
+tsan: setup
+	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVO_TSAN=ON -DKELVO_GUI=OFF \
+	  $(CMAKE_ARGS) >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target document_tests
+	TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/core/document_tests
 
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
@@ -55,4 +60,4 @@ fuzz:
 	@bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz
+	rm -rf build build-asan build-bench build-tsan build-fuzz

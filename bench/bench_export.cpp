@@ -20,7 +20,7 @@ void ExportTo(benchmark::State& State, const QString& Suffix) {
     const QString File = QString("/tmp/kelvo_bench_export.") + Suffix;
     for (auto _ : State) {
         const QString R = ExportSchemeImage(File, false);
-        if (!R.isEmpty()) State.SkipWithError(R.toStdString().c_str());
+        if (R != "Ok") State.SkipWithError(R.toStdString().c_str());
     }
     State.counters["elements"] = static_cast<double>(Scheme.size());
     State.counters["file_MB"] = static_cast<double>(QFile(File).size()) / 1e6;

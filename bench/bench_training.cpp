@@ -79,7 +79,7 @@ int32_t DigitsNet(const TNeuralNetConfiguration& Config, int32_t Side) {
     const int32_t I = AddItem(std::make_unique<TNeuralNet>());
     auto& Net = static_cast<TNeuralNet&>(*Scheme[I]);
     Net.Build(C, I, Config);
-    std::ifstream F(KELVO_EXAMPLES "/digits.csv", std::ios::binary);
+    std::ifstream F(KELVO_EXAMPLES "/digits.data.csv", std::ios::binary);
     std::ostringstream Text;
     Text << F.rdbuf();
     for (const auto& Fields : ParseCsv(Text.str())) {

@@ -8,7 +8,7 @@ import time
 import torch
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-rows = list(csv.reader(open(os.path.join(HERE, "..", "examples", "digits.csv"))))
+rows = list(csv.reader(open(os.path.join(HERE, "..", "examples", "digits.data.csv"))))
 X = torch.tensor([[float(v) for v in r[:64]] for r in rows], dtype=torch.float64)
 Y = torch.tensor([[float(r[len(r) - 20 + 2 * j + 1]) for j in range(10)] for r in rows], dtype=torch.float64)
 dev = X.std(0, unbiased=False)

@@ -17,7 +17,8 @@ DESTDIR=$D cmake --install "$BUILD" --prefix /usr >"$T/install.log" || { cat "$T
 S=$D/usr/share
 
 expect=(usr/bin/kelvo-cli usr/share/man/man1/kelvo-cli.1 usr/share/kelvo/examples/half_adder.kvo
-        usr/share/kelvo/examples/counter.kvo)
+        usr/share/kelvo/examples/counter.kvo usr/share/kelvo/examples/half_adder.vectors.csv
+        usr/share/kelvo/examples/digits.data.csv usr/share/kelvo/examples/digits.data.csv.license)
 if [ "$GUI" = 1 ]; then
     expect+=(usr/bin/kelvo usr/share/applications/kelvo.desktop usr/share/mime/packages/kelvo.xml
              usr/share/icons/hicolor/scalable/apps/kelvo.svg usr/share/man/man1/kelvo.1)
@@ -34,6 +35,9 @@ if ! "$D/usr/bin/kelvo-cli" run "$S/kelvo/examples/half_adder.kvo" --passes 3 >"
     bad "kelvo-cli run on the installed half_adder.kvo failed: $(cat "$T/err")"
 fi
 head -c 7 "$T/out.kvo" | cmp -s - <(printf 'Kelvo\r\n') || bad "kelvo-cli did not write the scheme back"
+# The installed tables beside their schemes: the half adder passes its test vectors.
+"$D/usr/bin/kelvo-cli" test "$S/kelvo/examples/half_adder.kvo" "$S/kelvo/examples/half_adder.vectors.csv" \
+    >"$T/test.out" 2>&1 || bad "kelvo-cli test on the installed half adder failed: $(cat "$T/test.out")"
 
 [ "$GUI" = 1 ] || exit $fail
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "cli_output.h"
+#include "core/document.h"
 #include "core/history.h"
 #include "core/record_text.h"
 #include "core/scheme_file.h"
@@ -55,7 +57,7 @@ int TestVectorsCommand(const std::vector<std::string>& Args) {
         std::fprintf(stderr, "%s: %s\n", Files[1].c_str(), E.c_str());
         return ExitUsage;
     }
-    History.SetLength(0); // nothing here reads the history
+    CurrentDocument().History.SetLength(0); // nothing here reads the history
     const TVectorReport Report = RunVectorTable(Table, Options);
     for (const TVectorRowResult& Row : Report.Rows)
         if (!Row.Passed()) std::printf("%s\n", DescribeFailedRow(Row).c_str());
@@ -64,6 +66,8 @@ int TestVectorsCommand(const std::vector<std::string>& Args) {
         return ExitSimulation;
     }
     std::printf("%s\n", VectorSummary(Report).c_str());
+    // The rows and the summary went nowhere: no answer may look like a verdict.
+    if (!cli::StandardOutputWritten()) return ExitUsage;
     return Report.Failed > 0 ? ExitFailed : 0;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_output.h"
 #include "core/elements/neural_net.h"
 #include "core/file_write.h"
 #include "core/record_text.h"
@@ -160,7 +161,8 @@ int Train(const std::vector<std::string>& Args) {
         std::fprintf(stderr, "%s\n", Written.c_str());
         return ExitUsage;
     }
-    return ExitOk;
+    // The files are written whatever became of the report; a lost report is still a failure.
+    return StandardOutputWritten() ? ExitOk : ExitUsage;
 }
 
 } // namespace kelvo::cli

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli_test.h"
+#include "core/document.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "core/scheme_file.h"
@@ -87,6 +88,9 @@ int Run(const std::vector<std::string>& Args) {
     if (File.empty()) return Usage("run needs a scheme file");
     if (Vcd.empty() && !Probes.empty()) return Usage("--probe needs --vcd");
 
+    // The run works on a document of its own.
+    TDocument Document;
+    TUseDocument Use(Document);
     std::string R = LoadScheme(File);
     if (R != "Ok") {
         std::fprintf(stderr, "%s\n", R.c_str());
@@ -95,11 +99,11 @@ int Run(const std::vector<std::string>& Args) {
     std::vector<TSignal> Signals;
     if (!Vcd.empty()) {
         if (R = FindSignals(Probes, Signals); R != "Ok") return Usage(R);
-        History.SetLength(
+        Document.History.SetLength(
             static_cast<uint32_t>(std::max<int32_t>(Passes, 1))); // the whole run goes into the dump
-        History.Clear();
+        Document.History.Clear();
     } else {
-        History.SetLength(0);
+        Document.History.SetLength(0);
     }
     if (Passes > 0) StartProcess(); // 0 passes writes back exactly what was loaded
     for (int32_t Pass = 1; Pass <= Passes; ++Pass) {

@@ -14,6 +14,7 @@
 #include "gui/error_message.h"
 #include "gui/export_image.h"
 #include "gui/file_save.h"
+#include "gui/guarded_application.h"
 #include "gui/main_window.h"
 #include "gui/number_text.h"
 #include "support/file_write.h"
@@ -31,6 +32,13 @@ void PrintUsage(std::FILE* Out) {
                       "  --export OUT           write a picture of FILE.kvo (SVG, PNG or PDF, by the\n"
                       "                         name's ending) without a window and quit\n"
                       "  --help                 show this text\n");
+}
+
+// Neither an X nor a Wayland display is named, nor a Qt platform.
+bool NoDisplay() {
+    for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(Name)) return false;
+    return true;
 }
 
 } // namespace
@@ -69,8 +77,12 @@ int main(int argc, char* argv[]) {
     // Nobody is at the screen to close a box: every message goes to standard error instead.
     kelvo::SetBatchMode(!ScreenshotFile.isEmpty() || !ExportFile.isEmpty());
 
+    // A batch run draws off screen when there is no screen to draw on: Qt would abort at once
+    // for want of a display. A platform named by the user is left alone.
+    if (kelvo::BatchMode() && NoDisplay()) qputenv("QT_QPA_PLATFORM", "offscreen");
+
     kelvo::IgnoreFileSizeSignal(); // a save cut by the file-size limit fails with a message
-    QApplication App(argc, argv);
+    kelvo::TGuardedApplication App(argc, argv);
     QLocale::setDefault(QLocale::c());
     App.setWindowIcon(QIcon(QStringLiteral(":/icons/kelvo-256.png")));
     if (!ExportFile.isEmpty()) return kelvo::ExportFromCommandLine(SchemeFile, ExportFile);

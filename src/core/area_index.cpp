@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "document.h"
 #include "elements/bus.h"
 #include "elements/connector.h"
 #include "geometry_cache.h"
@@ -13,7 +14,6 @@
 namespace kelvo {
 
 namespace {
-uint64_t GeometryVersion = 0;
 
 // Wires and buses answer within 3 units of their route, the pointer is rounded to whole units,
 // and so are pin positions: a margin well past all of these.
@@ -78,21 +78,20 @@ TAccum HitPoints(TItem& E, TCanvas& Canvas, const TAreaBox& P) {
 } // namespace
 
 void SchemeGeometryChanged() {
-    ++GeometryVersion;
+    ++CurrentDocument().GeometryVersion;
 }
 
 uint64_t SchemeGeometryVersion() {
-    return GeometryVersion;
+    return CurrentDocument().GeometryVersion;
 }
 
 TAreaIndex& SchemeArea() {
-    static TAreaIndex Index;
-    return Index;
+    return CurrentDocument().Area;
 }
 
 TAreaIndex::TKey TAreaIndex::CurrentKey() {
     TKey K;
-    K.Version = GeometryVersion;
+    K.Version = SchemeGeometryVersion();
     K.Items = Scheme.data();
     K.Count = Scheme.size();
     for (size_t L = 0; L < 4; ++L) {

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <unordered_map>
 
+#include "document.h"
 #include "elements/neural_net.h"
 #include "item.h"
 #include "parallel.h"
@@ -14,7 +15,7 @@
 
 namespace kelvo {
 
-TCommandStack CommandStack;
+TCommandStack& CommandStack = detail::MainDocumentObject.Commands;
 
 namespace {
 // Counted whole although copies share their arrays until one changes: a step may outlive the rest.
@@ -161,7 +162,7 @@ std::string TCommandStack::RecordAsBefore(TItem& Item) {
 }
 
 void TCommandStack::Touch(int32_t Index) {
-    if (!FOpen || TTouchPause::Active()) return;
+    if (!FOpen) return;
     TItem* Item = ItemAt(Index);
     if (!Item || Item->SerialId >= FFirstNew) return;
     auto [It, Fresh] = FTouched.try_emplace(Item->SerialId);
@@ -178,14 +179,12 @@ bool TCommandStack::Touched(const TItem* Item) const {
 }
 
 void TCommandStack::Touch(const TItem* Item) {
-    if (!FOpen || TTouchPause::Active() || !Item || Item->SerialId >= FFirstNew ||
-        FTouched.count(Item->SerialId))
-        return;
+    if (!FOpen || !Item || Item->SerialId >= FFirstNew || FTouched.count(Item->SerialId)) return;
     Touch(ItemIndex(Item));
 }
 
 void TCommandStack::BeforeRemoveAndInsert(const std::vector<int32_t>& Map, size_t NewSize) {
-    if (!FOpen || TTouchPause::Active()) return;
+    if (!FOpen) return;
     const size_t M = Map.size();
     bool Drops = false, Identity = NewSize >= M;
     for (size_t I = 0; I < M; ++I) {
@@ -659,40 +658,43 @@ void TCommandStack::Clear() {
 
 void TouchItem(int32_t Index) {
     SyncPinValues();
-    CommandStack.Touch(Index);
+    CurrentDocument().Commands.Touch(Index);
 }
 
 void TouchItem(const TItem* Item) {
     SyncPinValues();
-    CommandStack.Touch(Item);
+    CurrentDocument().Commands.Touch(Item);
 }
 
 void TouchLinked(int32_t Index) {
     SyncPinValues();
-    if (!CommandStack.IsOpen() || TTouchPause::Active()) return;
+    TCommandStack& Stack = CurrentDocument().Commands;
+    if (!Stack.IsOpen()) return;
     TItem* Item = ItemAt(Index);
     if (!Item) return;
-    CommandStack.Touch(Index);
+    Stack.Touch(Index);
     for (const TInput& In : Item->Inputs)
-        CommandStack.Touch(In.FromItem);
+        Stack.Touch(In.FromItem);
     for (const TOutput& Out : Item->Outputs)
-        CommandStack.Touch(Out.ToItem);
+        Stack.Touch(Out.ToItem);
 }
 
 void TouchLinked(const TItem* Item) {
     SyncPinValues();
-    if (!CommandStack.IsOpen() || TTouchPause::Active() || !Item) return;
-    CommandStack.Touch(Item);
+    TCommandStack& Stack = CurrentDocument().Commands;
+    if (!Stack.IsOpen() || !Item) return;
+    Stack.Touch(Item);
     for (const TInput& In : Item->Inputs)
-        CommandStack.Touch(In.FromItem);
+        Stack.Touch(In.FromItem);
     for (const TOutput& Out : Item->Outputs)
-        CommandStack.Touch(Out.ToItem);
+        Stack.Touch(Out.ToItem);
 }
 
 void TouchWithChildren(int32_t Index) {
     SyncPinValues();
-    if (!CommandStack.IsOpen() || TTouchPause::Active() || !ItemAt(Index)) return;
-    CommandStack.Touch(Index);
+    TCommandStack& Stack = CurrentDocument().Commands;
+    if (!Stack.IsOpen() || !ItemAt(Index)) return;
+    Stack.Touch(Index);
     for (size_t I = 0; I < Scheme.size(); ++I) {
         // Parent chains are short and loop-free after a load; the bound stops a broken one.
         int32_t P = Scheme[I]->ParentItem;
@@ -700,7 +702,7 @@ void TouchWithChildren(int32_t Index) {
             const TItem* Up = ItemAt(P);
             P = Up ? Up->ParentItem : -1;
         }
-        if (P == Index) CommandStack.Touch(static_cast<int32_t>(I));
+        if (P == Index) Stack.Touch(static_cast<int32_t>(I));
     }
 }
 

@@ -184,7 +184,7 @@ class TCommandStack {
     std::string FLastCheck = "Ok";
 };
 
-// The editor's history.
-extern TCommandStack CommandStack;
+// The main document's undo stack (document.h), the editor's.
+extern TCommandStack& CommandStack;
 
 } // namespace kelvo

@@ -13,11 +13,7 @@ namespace kelvo {
 // is a complete type, so that the scheme itself needs no element's header.
 TEditorState EditorState;
 TMode& Mode = EditorState.Mode;
-TConnectFrom& ConnectFrom = EditorState.ConnectFrom;
-std::unique_ptr<TConnector>& NewConnector = EditorState.NewConnector;
-TBus*& NewBus = EditorState.NewBus;
 TConnectorType& DefaultConnectorType = EditorState.DefaultConnectorType;
-TItemsIndexes& DeleteList = EditorState.DeleteList;
 TSelection& Selection = EditorState.Selection;
 
 void ForgetBusInHand(const TItem* Item) {
@@ -29,15 +25,20 @@ void ResetEditorState() {
     EditorState = TEditorState{};
     ViewState = TViewState{};
     PickState = TPickState{};
-    DocumentState = TDocumentState{};
+    TDocument& D = CurrentDocument();
+    D.NewConnector.reset();
+    D.ConnectFrom = FromOutput;
+    D.DeleteList.clear();
+    D.Changed = false;
+    D.FileVersion.clear();
     {
         // The editor's hook stays; everything else starts afresh.
-        auto Hook = std::move(CommandStack.OnChange);
-        CommandStack = TCommandStack{};
-        CommandStack.OnChange = std::move(Hook);
-        CommandStack.Clear();
+        auto Hook = std::move(D.Commands.OnChange);
+        D.Commands = TCommandStack{};
+        D.Commands.OnChange = std::move(Hook);
+        D.Commands.Clear();
         // Every suite that starts here checks that each edit reports what it changes.
-        CommandStack.VerifyTouched = true;
+        D.Commands.VerifyTouched = true;
     }
     TrainingRows = DefaultTrainingRows;
     Learn_Rate = DefaultLearnRate;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 
+#include "document.h"
 #include "elements/connector.h"
 #include "record_text.h"
 #include "scheme.h"
@@ -15,36 +16,19 @@ namespace kelvo {
 
 namespace {
 
-// Puts an empty scheme in place of the global one for the lifetime of the object, so that the
-// element code (which works on the global scheme) can work on a fragment.
-class TSchemeSwap {
+// A document of its own for the fragment, current for the lifetime of the object, so that the
+// element code (which works on the current document) works on the fragment.
+class TFragmentDocument {
   public:
-    TSchemeSwap() { Swap(); }
-    ~TSchemeSwap() { Swap(); }
-    TSchemeSwap(const TSchemeSwap&) = delete;
-    TSchemeSwap& operator=(const TSchemeSwap&) = delete;
-    // The fragment's elements, taken out; the swap back then restores the scheme.
-    TScheme Take() {
-        TScheme R = std::move(Scheme);
-        Scheme.clear();
-        return R;
-    }
+    TFragmentDocument() : FUse(FDocument) {}
+    TFragmentDocument(const TFragmentDocument&) = delete;
+    TFragmentDocument& operator=(const TFragmentDocument&) = delete;
+    // The fragment's elements, taken out.
+    TScheme Take() { return std::move(FDocument.Elements); }
 
   private:
-    // Made first: reports of changes to the swapped-in elements go nowhere.
-    TTouchPause FPause;
-    void Swap() {
-        std::swap(FScheme, Scheme);
-        std::swap(FLayers, Layers);
-        std::swap(FNewBus, NewBus);
-        std::swap(FDeleteList, DeleteList);
-        std::swap(FFileVersion, FileVersion);
-    }
-    TScheme FScheme;
-    std::array<TItemsIndexes, 4> FLayers;
-    TBus* FNewBus = nullptr;
-    TItemsIndexes FDeleteList;
-    std::string FFileVersion;
+    TDocument FDocument;
+    TUseDocument FUse;
 };
 
 bool IsFragmentText(const std::string& Text) {
@@ -105,7 +89,7 @@ std::string CopyFragment(TCanvas& Canvas, const std::vector<int32_t>& Indices) {
     }
     if (Records.empty()) return "";
 
-    TSchemeSwap Swap;
+    TFragmentDocument Fragment;
     std::string Error;
     for (const std::string& R : Records) {
         auto Item = ItemFromRecord(R, Error);
@@ -161,14 +145,14 @@ const char* NotFragmentText = "В буфере обмена нет фрагме�
 // Loads a fragment text into a scheme of its own; answers "Ok" or the message.
 std::string LoadFragment(const std::string& Text, TScheme& Items) {
     if (!IsFragmentText(Text)) return NotFragmentText;
-    TSchemeSwap Swap;
+    TFragmentDocument Fragment;
     std::istringstream F(Text);
     std::string R = LoadSchemeFromStream(F, nullptr);
     // The loader lets links that do not answer each other through; a pasted fragment must not
     // bring such links into the scheme.
     if (R == "Ok") R = CheckLinkInvariant();
     if (R != "Ok") return std::string(NotFragmentText) + ": " + R;
-    Items = Swap.Take();
+    Items = Fragment.Take();
     return "Ok";
 }
 } // namespace

@@ -20,7 +20,8 @@ struct TCache {
     std::vector<int32_t> AncestorWalk, EndWalk;
 };
 
-TCache Cache;
+// One per thread: a thread works out the geometry of its own current document.
+thread_local TCache Cache;
 
 bool Cached(int32_t Index) {
     return Cache.Depth > 0 && Index >= 0 && static_cast<size_t>(Index) < Cache.Ancestor.size() &&

@@ -9,12 +9,13 @@
 #include <unordered_map>
 #include <utility>
 
+#include "document.h"
 #include "pass.h"
 #include "scheme.h"
 
 namespace kelvo {
 
-THistory History;
+THistory& History = detail::MainDocumentObject.History;
 
 namespace {
 bool Same(double A, double B) {
@@ -896,15 +897,15 @@ size_t THistory::MemoryBytes() const {
 }
 
 void StartHistory() {
-    History.Clear();
+    CurrentDocument().History.Clear();
 }
 
 void RecordPassInHistory() {
     TCompiledOutputs Outputs;
     if (CompiledPassOutputs(Outputs))
-        History.Record(Outputs);
+        CurrentDocument().History.Record(Outputs);
     else
-        History.Record();
+        CurrentDocument().History.Record();
 }
 
 // ---- signals ----------------------------------------------------------------------------
@@ -977,16 +978,16 @@ std::string FindSignals(const std::vector<std::string>& Names, std::vector<TSign
 bool SignalValueAt(const TSignal& S, uint32_t Pass, double& V) {
     if (S.Item < 0) {
         V = 0;
-        return Pass >= History.FirstPass() && Pass <= History.LastPass();
+        return Pass >= CurrentDocument().History.FirstPass() && Pass <= CurrentDocument().History.LastPass();
     }
-    return History.ValueAt(S.Item, S.Output, Pass, V);
+    return CurrentDocument().History.ValueAt(S.Item, S.Output, Pass, V);
 }
 
 void ForEachSignalChange(const TSignal& S, uint32_t From, uint32_t To,
                          const std::function<void(uint32_t, double)>& F) {
-    if (S.Item >= 0) return History.ForEachChange(S.Item, S.Output, From, To, F);
-    From = std::max(From, History.FirstPass());
-    if (From <= std::min(To, History.LastPass())) F(From, 0.0);
+    if (S.Item >= 0) return CurrentDocument().History.ForEachChange(S.Item, S.Output, From, To, F);
+    From = std::max(From, CurrentDocument().History.FirstPass());
+    if (From <= std::min(To, CurrentDocument().History.LastPass())) F(From, 0.0);
 }
 
 } // namespace kelvo

@@ -169,9 +169,11 @@ class THistory {
     std::vector<TRun> FRuns;
 };
 
-extern THistory History;
+// The main document's history (document.h), the one the editor shows.
+extern THistory& History;
 
-// The calls the simulation makes: StartProcess starts a new history, ProcessItems records its pass.
+// The calls the simulation makes, on the current document's history: StartProcess starts a new
+// history, ProcessItems records its pass.
 void StartHistory();
 void RecordPassInHistory();
 

@@ -18,7 +18,6 @@ namespace kelvo {
 
 TViewState ViewState;
 TPickState PickState;
-TDocumentState DocumentState;
 double& Scale = ViewState.Scale;
 int32_t& SchemeDX = ViewState.SchemeDX;
 int32_t& SchemeDY = ViewState.SchemeDY;
@@ -26,8 +25,6 @@ int32_t& SelectedItem = PickState.SelectedItem;
 int32_t& SelectedPart = PickState.SelectedPart;
 int32_t& SelectedInp = PickState.SelectedInp;
 int32_t& SelectedOutp = PickState.SelectedOutp;
-bool& SchemeChanged = DocumentState.SchemeChanged;
-std::string& FileVersion = DocumentState.FileVersion;
 
 TItem* ItemAt(int32_t Index) {
     if (Index < 0 || static_cast<size_t>(Index) >= Scheme.size()) return nullptr;
@@ -44,7 +41,7 @@ TOutput* OutputAt(TItem* Item, int32_t N) {
     return &Item->Outputs[N];
 }
 
-uint64_t NextSerialId = 1;
+std::atomic<uint64_t> NextSerialId{1};
 
 TItem::TItem(std::string TheName) : ItemName(std::move(TheName)), SerialId(NextSerialId++) {}
 

@@ -1,6 +1,7 @@
 // The element base class, its pins, and the view and editor state shared by all elements.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,20 +33,29 @@ using TItemsIndexes = std::vector<int32_t>;
 
 enum TProcessState : int32_t { psNone = 0, psProcessing = 1, psDone = 2, psError = 3 };
 
-// The state every element reads as until it is given one of its own in the current epoch, and
-// that epoch. Clearing all states, or marking all done after a compiled pass, is one step.
-inline uint32_t ProcessStateEpoch = 1;
-inline TProcessState ProcessStateOfEpoch = psNone;
+// The state every element of a document reads as until it is given one of its own in the current
+// epoch, and that epoch. Clearing all states, or marking all done after a compiled pass, is one
+// step. Each document has its own (document.h); this points to the current document's.
+struct TProcessEpoch {
+    uint32_t Epoch = 1;
+    TProcessState StateOfEpoch = psNone;
+};
+namespace detail {
+extern constinit thread_local TProcessEpoch* CurrentProcessEpoch;
+}
 // Gives every element of the scheme the state S at once.
 void SetAllProcessStates(TProcessState S);
 
 // An element's state in a pass: reads and assigns like a TProcessState.
 class TProcessStateField {
   public:
-    operator TProcessState() const { return Epoch == ProcessStateEpoch ? State : ProcessStateOfEpoch; }
+    operator TProcessState() const {
+        const TProcessEpoch& E = *detail::CurrentProcessEpoch;
+        return Epoch == E.Epoch ? State : E.StateOfEpoch;
+    }
     TProcessStateField& operator=(TProcessState S) {
         State = S;
-        Epoch = ProcessStateEpoch;
+        Epoch = detail::CurrentProcessEpoch->Epoch;
         return *this;
     }
     TProcessStateField& operator=(const TProcessStateField& F) {
@@ -89,19 +99,12 @@ struct TViewState {
 struct TPickState {
     int32_t SelectedItem = 0, SelectedPart = 0, SelectedInp = 0, SelectedOutp = 0;
 };
-struct TDocumentState {
-    bool SchemeChanged = false;
-    std::string FileVersion;
-};
 extern TViewState ViewState;
 extern TPickState PickState;
-extern TDocumentState DocumentState;
 
 extern double& Scale;
 extern int32_t &SchemeDX, &SchemeDY;
 extern int32_t &SelectedItem, &SelectedPart, &SelectedInp, &SelectedOutp;
-extern bool& SchemeChanged;
-extern std::string& FileVersion;
 
 class TItem {
   public:
@@ -225,7 +228,7 @@ class TItem {
 };
 
 // The serial number the next element made gets (they only grow).
-extern uint64_t NextSerialId;
+extern std::atomic<uint64_t> NextSerialId;
 
 void AddIndexes(TItemsIndexes& A1, TItemsIndexes& A2);
 int32_t Power(int32_t A, int32_t N);

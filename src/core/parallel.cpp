@@ -5,6 +5,8 @@
 #include <system_error>
 #include <thread>
 
+#include "document.h"
+
 namespace kelvo {
 
 namespace {
@@ -26,6 +28,8 @@ struct TPool {
     std::atomic<unsigned> Left{0};
     void (*Fn)(void*, unsigned) = nullptr;
     void* Ctx = nullptr;
+    // The document of the thread that started the loop: its parts work on it too.
+    TDocument* Doc = nullptr;
     std::atomic<bool> Stop{false};
 
     ~TPool() {
@@ -57,6 +61,7 @@ struct TPool {
             Seen = AwaitChange(Generation, Seen);
             if (Stop) return;
             if (Part >= (Seen & 255)) continue;
+            SetCurrentDocument(Doc);
             Fn(Ctx, Part);
             if (Left.fetch_sub(1, std::memory_order_acq_rel) == 1) Left.notify_one();
         }
@@ -93,6 +98,7 @@ void RunParts(unsigned Parts, void (*Fn)(void*, unsigned), void* Ctx) {
         if (Shared > 1) {
             P.Fn = Fn;
             P.Ctx = Ctx;
+            P.Doc = &CurrentDocument();
             P.Left.store(Shared - 1, std::memory_order_relaxed);
             const uint64_t Loop = (P.Generation.load(std::memory_order_relaxed) >> 8) + 1;
             P.Generation.store(Loop << 8 | Shared, std::memory_order_release);

@@ -3,47 +3,59 @@
 // files of their own (pass_recursion.cpp, pass_build.cpp, pass_run.cpp).
 #include "pass.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
+#include "document.h"
 #include "pass_plan.h"
 #include "scheme.h"
 
 namespace kelvo {
 
-using compiled::ThePass;
+using compiled::CurrentPlan;
 
-compiled::TPassState compiled::ThePass;
+compiled::TPlan& compiled::CurrentPlan() {
+    std::shared_ptr<void>& Slot = CurrentDocument().PassPlan;
+    if (!Slot) Slot = std::make_shared<TPlan>();
+    return *static_cast<TPlan*>(Slot.get());
+}
 
 void StructureChanged() {
-    ++ThePass.StructureVersion;
+    ++CurrentDocument().StructureVersion;
 }
 
 uint64_t StructureVersion() {
-    return ThePass.StructureVersion;
+    return CurrentDocument().StructureVersion;
 }
 
 void PinValuesChanged() {
-    ThePass.ValuesWrittenOutside = true;
+    CurrentDocument().ValuesWrittenOutside = true;
 }
 
 void SetAllProcessStates(TProcessState S) {
-    ProcessStateOfEpoch = S;
-    if (++ProcessStateEpoch != 0) return;
+    // Epochs are drawn from one counter for all documents, so that an element moved from one
+    // document to another never reads a state stamped in the other as current.
+    static std::atomic<uint32_t> LastEpoch{1};
+    TProcessEpoch& E = CurrentDocument().Epoch;
+    E.StateOfEpoch = S;
+    E.Epoch = LastEpoch.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (E.Epoch != 0) return;
     // The counter wrapped: a stamp from long ago could read as current, so every state is set.
-    ProcessStateEpoch = 1;
+    E.Epoch = LastEpoch.fetch_add(1, std::memory_order_relaxed) + 1;
     for (auto& Item : Scheme)
         if (Item) Item->ProcessState = S;
 }
 
 bool compiled::PlanFits(const TPlan& P) {
-    return P.Built && P.Version == ThePass.StructureVersion && P.Size == Scheme.size() &&
+    return P.Built && P.Version == CurrentDocument().StructureVersion && P.Size == Scheme.size() &&
            P.Data == Scheme.data();
 }
 
 bool CompiledPassOutputs(TCompiledOutputs& Outputs) {
-    const compiled::TPlan& Plan = ThePass.Plan;
-    if (!Plan.Complete || ThePass.ValuesWrittenOutside || !PlanFits(Plan) || Plan.Recursive) return false;
+    const compiled::TPlan& Plan = CurrentPlan();
+    if (!Plan.Complete || CurrentDocument().ValuesWrittenOutside || !PlanFits(Plan) || Plan.Recursive)
+        return false;
     Outputs.Values = Plan.Out.data();
     Outputs.Slots = Plan.OutSlots.data();
     Outputs.Count = Plan.OutSlots.size();
@@ -60,15 +72,15 @@ bool CompiledPassOutputs(TCompiledOutputs& Outputs) {
 }
 
 void SyncPinValues() {
-    compiled::WriteBack(ThePass.Plan);
+    compiled::WriteBack(CurrentPlan());
 }
 
 size_t PendingPinEntries() {
-    return ThePass.Plan.Pending.size();
+    return CurrentPlan().Pending.size();
 }
 
 void SyncItemPinValues(int32_t Index) {
-    compiled::TPlan& Plan = ThePass.Plan;
+    compiled::TPlan& Plan = CurrentPlan();
     if (Plan.Pending.empty()) return;
     if (!PlanFits(Plan) || Plan.Recursive) return WriteBack(Plan);
     if (Index < 0 || static_cast<size_t>(Index) >= Plan.PosOf.size()) return;
@@ -79,7 +91,7 @@ void SyncItemPinValues(int32_t Index) {
 }
 
 TProcessState PassOverScheme(TPinWrite Write) {
-    compiled::TPlan& Plan = ThePass.Plan;
+    compiled::TPlan& Plan = CurrentPlan();
     Plan.Complete = false;
     SetAllProcessStates(psNone);
     if (!PlanFits(Plan)) BuildPlan(Plan);

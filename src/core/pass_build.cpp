@@ -4,6 +4,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "document.h"
 #include "elements/alu.h"
 #include "elements/connector.h"
 #include "elements/counter.h"
@@ -502,7 +503,7 @@ void StartPlan(TPlan& P) {
     P.Built = true;
     P.Fresh = false;
     P.Rebuilt = true;
-    P.Version = ThePass.StructureVersion;
+    P.Version = CurrentDocument().StructureVersion;
     P.Size = Scheme.size();
     P.Data = Scheme.data();
 #ifndef NDEBUG
@@ -543,7 +544,7 @@ void BuildPlan(TPlan& P) {
     PlaceValues(B);
     NumberOutputs(B);
     P.Pending.reserve(N); // the first pass lists most operations: no copies as it grows
-    ThePass.ValuesWrittenOutside = false;
+    CurrentDocument().ValuesWrittenOutside = false;
 }
 
 } // namespace kelvo::compiled

@@ -155,14 +155,9 @@ struct TPlan {
 #endif
 };
 
-// Everything the pass keeps between passes, in one place.
-struct TPassState {
-    uint64_t StructureVersion = 1;
-    // Pin values were written outside a pass (or by the recursion) since the plan last read them.
-    bool ValuesWrittenOutside = true;
-    TPlan Plan;
-};
-extern TPassState ThePass;
+// The current document's plan, made at its first pass; the structure version it was built for and
+// whether pin values were written outside a pass live in the document beside it.
+TPlan& CurrentPlan();
 
 inline TOpInfo InfoOf(const TPlan& P, uint32_t K) {
     const uint32_t I = P.ItemOf[K];

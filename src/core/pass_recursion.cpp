@@ -2,6 +2,7 @@
 // the plan cannot be compiled, and by Process() and GetInputValues() on their own.
 #include <vector>
 
+#include "document.h"
 #include "pass_plan.h"
 #include "scheme.h"
 
@@ -37,7 +38,7 @@ thread_local std::vector<TFrame> WorkStack;
 // Runs the work stack until it is back to Base entries.
 TProcessState RunWork(size_t Base) {
     std::vector<TFrame>& Stack = WorkStack;
-    compiled::ThePass.ValuesWrittenOutside = true; // the compiled plan rereads what the recursion wrote
+    CurrentDocument().ValuesWrittenOutside = true; // the compiled plan rereads what the recursion wrote
     auto Fail = [&] {
         Stack.resize(Base);
         return psError;
@@ -99,7 +100,7 @@ TProcessState ProcessFrom(TItem& Root) {
 
 TProcessState PullInputValues(TItem& Item) {
     SyncPinValues();
-    compiled::ThePass.ValuesWrittenOutside = true;
+    CurrentDocument().ValuesWrittenOutside = true;
     for (TInput& In : Item.Inputs) {
         TItem* Source = nullptr;
         TPull P = PullInput(In, Source);

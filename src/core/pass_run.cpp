@@ -3,6 +3,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "document.h"
 #include "elements/alu.h"
 #include "elements/connector.h"
 #include "elements/counter.h"
@@ -170,7 +171,7 @@ TProcessState FailAt(TPlan& P, uint32_t K, TProcessState State) {
         for (uint32_t J = 0; J < A.NIn && J < E.Inputs.size() && E.Inputs[J].FromItem != Child; ++J)
             E.Inputs[J].Value = P.Out[P.Src[A.In + J]];
     }
-    ThePass.ValuesWrittenOutside = true;
+    CurrentDocument().ValuesWrittenOutside = true;
     return psError;
 }
 
@@ -225,7 +226,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
             BuildPlan(P); // what it pulls decides the order
             return P.Recursive ? RecursivePass() : RunPlan(P, Write);
         }
-    if (ThePass.ValuesWrittenOutside) {
+    if (CurrentDocument().ValuesWrittenOutside) {
         WriteBack(P);
         P.Fresh = true;
     }
@@ -240,7 +241,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
             for (uint32_t J = 0; J < I.NOut && J < E.Outputs.size(); ++J)
                 P.Out[I.Out + J] = E.Outputs[J].Value;
         }
-        ThePass.ValuesWrittenOutside = false;
+        CurrentDocument().ValuesWrittenOutside = false;
     }
     for (const TPlan::TGeneric& G : P.Generic) {
         if (!G.ReadEarly) continue;

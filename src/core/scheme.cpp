@@ -13,9 +13,6 @@
 
 namespace kelvo {
 
-TScheme Scheme;
-std::array<TItemsIndexes, 4> Layers;
-
 int32_t ItemIndex(const TItem* Item) {
     for (size_t I = 0; I < Scheme.size(); ++I)
         if (Scheme[I].get() == Item) return static_cast<int32_t>(I);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "document.h"
 #include "geometry_cache.h"
 #include "item.h"
 #include "segment.h"
@@ -16,25 +17,13 @@ namespace kelvo {
 class TConnector;
 class TBus;
 
-using TScheme = std::vector<std::unique_ptr<TItem>>;
-
 enum TMode : int32_t { Design = 0, Simulate = 1 };
-enum TConnectFrom : int32_t { FromInput = 0, FromOutput = 1 };
 
-extern TScheme Scheme;
-extern std::array<TItemsIndexes, 4> Layers;
-
-// The editing state; the names below refer to its fields.
+// The editing state; the names below refer to its fields. What belongs to the scheme being edited
+// (the wire and bus in hand, the delete list) is in its document (document.h).
 struct TEditorState {
     TMode Mode = Design;
-    TConnectFrom ConnectFrom = FromOutput;
-    // The wire being drawn with the mouse; not in Scheme.
-    std::unique_ptr<TConnector> NewConnector;
-    // The bus being drawn with the mouse, an element of Scheme (not owned here); nullptr when
-    // none. Removing the bus from the scheme clears it.
-    TBus* NewBus = nullptr;
     TConnectorType DefaultConnectorType = ctSegmented;
-    TItemsIndexes DeleteList;
     TSelection Selection;
 };
 extern TEditorState EditorState;
@@ -46,17 +35,14 @@ struct TWireInHand {
     std::unique_ptr<TConnector>& Wire;
     TConnectFrom& From;
 };
-// The editor's wire: NewConnector and ConnectFrom.
+// The editor's wire: NewConnector and ConnectFrom of the current document.
 inline TWireInHand EditorWire() {
-    return {EditorState.NewConnector, EditorState.ConnectFrom};
+    TDocument& D = CurrentDocument();
+    return {D.NewConnector, D.ConnectFrom};
 }
 
 extern TMode& Mode;
-extern TConnectFrom& ConnectFrom;
-extern std::unique_ptr<TConnector>& NewConnector;
-extern TBus*& NewBus;
 extern TConnectorType& DefaultConnectorType;
-extern TItemsIndexes& DeleteList;
 extern TSelection& Selection;
 // Clears NewBus when it is Item (an element leaving the scheme).
 void ForgetBusInHand(const TItem* Item);

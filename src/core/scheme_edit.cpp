@@ -27,13 +27,13 @@ std::unique_ptr<TItem> ItemFromRecord(const std::string& Record, std::string& Er
     std::string S = Record.substr(P + 1);
     // Parsers read the version of the file being loaded; records written now are current ones.
     std::string Version = SchemeFileVersion;
-    std::swap(Version, FileVersion);
+    std::swap(Version, FileVersion.Get());
     try {
         Error = Item->GetFromString(S);
     } catch (const std::exception& E) {
         Error = Item->ItemType() + ".GetFromString: " + E.what();
     }
-    std::swap(Version, FileVersion);
+    std::swap(Version, FileVersion.Get());
     if (Error != "Ok") return nullptr;
     return Item;
 }
@@ -86,7 +86,7 @@ bool RemoveAndInsertItems(const std::vector<int32_t>& Drop, TPlacedItems Put) {
             Identity = Identity && Map[I] == static_cast<int32_t>(I);
         }
     }
-    CommandStack.BeforeRemoveAndInsert(Map, F);
+    CurrentDocument().Commands.BeforeRemoveAndInsert(Map, F);
     if (!Identity) {
         const auto NewIndex = [&Map, M](int32_t V) {
             return V >= 0 && static_cast<size_t>(V) < M ? Map[static_cast<size_t>(V)] : -1;

@@ -47,20 +47,6 @@ void TouchLinked(int32_t Index);
 void TouchLinked(const TItem* Item);
 // Every element whose parent chain leads to Index (a net's inner elements), and Index itself.
 void TouchWithChildren(int32_t Index);
-// While one is alive, reports are ignored: element code works on a scheme of its own (a
-// fragment) swapped in for the edited one.
-class TTouchPause {
-  public:
-    TTouchPause() { ++Depth; }
-    ~TTouchPause() { --Depth; }
-    TTouchPause(const TTouchPause&) = delete;
-    TTouchPause& operator=(const TTouchPause&) = delete;
-    static bool Active() { return Depth > 0; }
-
-  private:
-    static inline int Depth = 0;
-};
-
 // Rebuilds the layer lists of every neural net in the scheme.
 void BuildAllNeuronsLayers();
 

@@ -369,35 +369,51 @@ std::string LoadSchemeFromStream(std::istream& F, const TLoadProgress& Progress)
     FileVersion = Version;
     if (FileVersion == "2.0") return LoadScheme_V2(F, Progress);
     if (FileVersion == "1.0" || FileVersion == "1.1") return LoadScheme_V1(F, Progress);
-    return "Неподдерживаемая версия файла " + VisibleText(FileVersion);
+    return "Неподдерживаемая версия файла " + VisibleText(FileVersion.Get());
+}
+
+namespace {
+std::string LoadSchemeFile(const std::string& FileName, const TLoadProgress& Progress);
 }
 
 std::string LoadScheme(const std::string& FileName, const TLoadProgress& Progress) {
+    std::string R = LoadSchemeFile(FileName, Progress);
+    // A save killed while it rewrote a hard-linked file in place leaves the old content beside it.
+    if (R != "Ok")
+        if (const auto Backups = BackupsOf(FileName); !Backups.empty())
+            R += ". Прежнее содержимое файла сохранено в " + VisibleText(Backups.front());
+    return R;
+}
+
+namespace {
+std::string LoadSchemeFile(const std::string& FileName, const TLoadProgress& Progress) {
+    const std::string Shown = VisibleText(FileName);
     std::error_code EC;
     const fs::file_status Status = fs::status(fs::path(FileName), EC);
-    if (!fs::exists(Status)) return "File " + FileName + " not found";
+    if (!fs::exists(Status)) return "File " + Shown + " not found";
     // A folder, a device such as /dev/zero or a FIFO is no scheme file: reading one would never
     // end or would wait for a writer.
-    if (fs::is_directory(Status)) return "File " + FileName + " is a folder, not a scheme file";
-    if (!fs::is_regular_file(Status)) return "File " + FileName + " is not a regular file";
+    if (fs::is_directory(Status)) return "File " + Shown + " is a folder, not a scheme file";
+    if (!fs::is_regular_file(Status)) return "File " + Shown + " is not a regular file";
     try {
         std::vector<char> Buffer(1 << 20); // outlives F
         std::ifstream F;
         F.rdbuf()->pubsetbuf(Buffer.data(), static_cast<std::streamsize>(Buffer.size()));
         errno = 0;
         F.open(FileName, std::ios::binary);
-        if (!F) return "File " + FileName + " cannot be opened: " + ErrnoText(errno);
+        if (!F) return "File " + Shown + " cannot be opened: " + ErrnoText(errno);
         std::string R = LoadSchemeFromStream(F, Progress);
         BuildLayers();
         return R;
     } catch (const std::bad_alloc&) {
         DeleteScheme();
-        return "Scheme load failed: not enough memory for " + FileName;
+        return "Scheme load failed: not enough memory for " + Shown;
     } catch (const std::exception& E) {
         DeleteScheme();
         return std::string("Scheme load failed: ") + E.what();
     }
 }
+} // namespace
 
 void WriteScheme(std::ostream& F) {
     F << SchemeFileProduct << "\r\n" << SchemeFileVersion << "\r\n" << Scheme.size() << "\r\n";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "document.h"
 #include "file_write.h"
 
 namespace kelvo {
@@ -42,8 +43,8 @@ struct TChange {
 } // namespace
 
 void WriteVcd(std::ostream& Out, const std::vector<TSignal>& Signals, uint32_t From, uint32_t To) {
-    From = std::max(From, History.FirstPass());
-    To = std::min(To, History.LastPass());
+    From = std::max(From, CurrentDocument().History.FirstPass());
+    To = std::min(To, CurrentDocument().History.LastPass());
     std::vector<TChange> Changes;
     std::vector<bool> Logic(Signals.size(), true);
     for (size_t I = 0; I < Signals.size(); ++I)

@@ -106,6 +106,12 @@ TAboutForm::TAboutForm(QWidget* Parent) : QDialog(Parent) {
     Label2->setWordWrap(true);
     DatesLabel = new QLabel(QStringLiteral("Годы разработки: 2026"), this);
     DatesLabel->setObjectName("DatesLabel");
+    LicenseLabel =
+        new QLabel(QStringLiteral("Лицензия: GNU GPL версии 3 или более поздней (GPL-3.0-or-later). "
+                                  "Программа распространяется без каких-либо гарантий."),
+                   this);
+    LicenseLabel->setObjectName("LicenseLabel");
+    LicenseLabel->setWordWrap(true);
     Label3 = Link(this, "Label3", QStringLiteral("https://ru.wikipedia.org/wiki/Логический_вентиль"));
     Label5 = Link(this, "Label5", QStringLiteral("https://ru.wikipedia.org/wiki/Нейронная_сеть"));
     Label4 = new QLabel(QStringLiteral("Мудрые мысли"), this);
@@ -132,14 +138,15 @@ TAboutForm::TAboutForm(QWidget* Parent) : QDialog(Parent) {
     G->addWidget(Label1, 0, 0, 1, 3);
     G->addWidget(Label2, 1, 0, 1, 3);
     G->addWidget(DatesLabel, 2, 0, 1, 3);
-    G->addWidget(Label3, 3, 0, 1, 3);
-    G->addWidget(Label5, 4, 0, 1, 3);
-    G->addWidget(Label4, 5, 0, 1, 3);
-    G->addWidget(Memo1, 6, 0, 1, 3);
-    G->setRowStretch(6, 1);
-    G->addWidget(Image1, 7, 0, Qt::AlignLeft);
-    G->addWidget(BitBtn1, 7, 1, Qt::AlignHCenter);
-    G->addWidget(Image2, 7, 2, Qt::AlignRight);
+    G->addWidget(LicenseLabel, 3, 0, 1, 3);
+    G->addWidget(Label3, 4, 0, 1, 3);
+    G->addWidget(Label5, 5, 0, 1, 3);
+    G->addWidget(Label4, 6, 0, 1, 3);
+    G->addWidget(Memo1, 7, 0, 1, 3);
+    G->setRowStretch(7, 1);
+    G->addWidget(Image1, 8, 0, Qt::AlignLeft);
+    G->addWidget(BitBtn1, 8, 1, Qt::AlignHCenter);
+    G->addWidget(Image2, 8, 2, Qt::AlignRight);
 
     ShowCounters.assign(WordsCount, 0);
     auto Engine = std::make_shared<std::mt19937>(

@@ -35,6 +35,7 @@ class TAboutForm : public QDialog {
     QLabel* Label1;
     QLabel* Label2;
     QLabel* DatesLabel;
+    QLabel* LicenseLabel;
     TClickLabel* Label3;
     TClickLabel* Label5;
     QLabel* Label4;

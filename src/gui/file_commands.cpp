@@ -116,9 +116,10 @@ bool TFileCommands::OpenFile(const QString& File) {
         ShowError("Ошибка загрузки схемы из файла " + File + ": " + R, emModal, emNoStopTimers);
         return false;
     }
-    SetFileName(File);
+    // Unchanged before the caption is shown: a scheme discarded unsaved must not lend its mark.
     CommandStack.Clear();
     SchemeChanged = false;
+    SetFileName(File);
     if (FileUsed) FileUsed(File);
     WriteToLog(1, "File " + File.toStdString() + " loaded", 0);
     return true;

@@ -70,6 +70,7 @@
 #include "gui/views_commands.h"
 #include "support/ini.h"
 #include "support/log_files.h"
+#include "support/visible_text.h"
 
 namespace kelvo {
 
@@ -565,13 +566,28 @@ void TMainForm::OpenRecentFile(const QString& File) {
 }
 
 void TMainForm::StoreRecentFiles() {
-    // A file of its own, so that the open settings file of a start-up is never in the way.
-    TMemIni Ini(GetIniFilePath());
-    for (int I = 0; I < MaxRecentFiles; ++I)
-        Ini.WriteString("RecentFiles", "File" + std::to_string(I + 1),
-                        I < FRecentFiles.size() ? FRecentFiles[I].toStdString() : std::string());
-    Ini.UpdateFile();
+    // A file of its own, so that the open settings file of a start-up is never in the way. Settings
+    // that cannot be written stay in memory (the list here) for the rest of the session.
+    const std::string R = UpdateSettingsFile([this](TMemIni& Ini) {
+        for (int I = 0; I < MaxRecentFiles; ++I)
+            Ini.WriteString("RecentFiles", "File" + std::to_string(I + 1),
+                            I < FRecentFiles.size() ? FRecentFiles[I].toStdString() : std::string());
+    });
+    if (R != "Ok") SettingsNotWritten(R);
     RebuildRecentMenu();
+}
+
+void TMainForm::SettingsNotWritten(const std::string& Why) {
+    if (FSettingsWarned) return;
+    FSettingsWarned = true;
+    try {
+        WriteToLog(1, "Settings not written: " + Why, 0);
+    } catch (const std::exception&) {
+        // The log may be on the same full disk: the warning below still says it.
+    }
+    ShowAlert(QStringLiteral("Не удалось сохранить настройки: %1. До конца работы программы они хранятся "
+                             "только в памяти.")
+                  .arg(QString::fromStdString(VisibleText(Why, 400))));
 }
 
 // ---- autosave and recovery ---------------------------------------------------------------

@@ -270,6 +270,9 @@ class TMainForm : public QMainWindow {
     void RebuildRecentMenu();
     // Writes the list to the settings file and rebuilds its menu.
     void StoreRecentFiles();
+    // Logs Why and, the first time in this run, tells the user that settings stay in memory.
+    void SettingsNotWritten(const std::string& Why);
+    bool FSettingsWarned = false;
     void OpenRecentFile(const QString& File);
     void CreateEditActions();
     // Ends a wire or bus being drawn, so that the history can move.

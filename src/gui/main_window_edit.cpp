@@ -86,7 +86,11 @@ void TMainForm::CreateEditActions() {
     DeleteAction->setShortcut(QKeySequence(Qt::Key_Delete));
     UndoAction->setIcon(HistoryImage(false));
     RedoAction->setIcon(HistoryImage(true));
-    CommandStack.OnChange = [this] { UpdateEditActions(); };
+    // A step made, undone or saved: also by windows that do not repaint this one (training).
+    CommandStack.OnChange = [this] {
+        UpdateEditActions();
+        UpdateCaption();
+    };
 }
 
 void TMainForm::UpdateEditActions() {

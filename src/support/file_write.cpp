@@ -1,12 +1,16 @@
 #include "file_write.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <random>
 #include <streambuf>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include <dirent.h>
@@ -21,6 +25,22 @@ namespace {
 
 bool UnnamedAllowed = true;
 constexpr int MaxLinkHops = 40;
+int LockTimeoutMs = 5000;
+
+// For fault tests: the process kills itself at its Nth write into a file being saved (counted from
+// 1; 0 is off). Taken from KELVO_TEST_KILL_AT_WRITE when no test set it.
+long KillAtWrite = -1;
+long WritesDone = 0;
+bool CountingWrites = false;
+
+void CountWrite() {
+    if (!CountingWrites) return;
+    if (KillAtWrite < 0) {
+        const char* E = std::getenv("KELVO_TEST_KILL_AT_WRITE");
+        KillAtWrite = E ? std::strtol(E, nullptr, 10) : 0;
+    }
+    if (KillAtWrite > 0 && ++WritesDone >= KillAtWrite) ::raise(SIGKILL);
+}
 
 std::string Join(const std::string& Dir, const std::string& Name) {
     return Dir == "/" ? "/" + Name : Dir + "/" + Name;
@@ -65,6 +85,7 @@ std::string WriteErrorText(int E) {
 
 bool WriteAll(int Fd, const char* P, size_t N, int& Error) {
     while (N > 0) {
+        CountWrite();
         const ssize_t W = ::write(Fd, P, N);
         if (W < 0) {
             if (errno == EINTR) continue;
@@ -138,6 +159,7 @@ int CopyFd(int Src, int Dst) {
         }
         if (R == 0) break;
         for (ssize_t Done = 0; Done < R;) {
+            CountWrite();
             const ssize_t W = ::pwrite(Dst, Buf.data() + Done, static_cast<size_t>(R - Done), Off + Done);
             if (W < 0) {
                 if (errno == EINTR) continue;
@@ -221,11 +243,19 @@ bool NameTemp(const std::string& Dir, const std::string& Base, TTemp& T, std::st
     return true;
 }
 
-// Removes the temporaries of Base in Dir that no living save holds: what killed saves left.
-void RemoveStaleTemporaries(const std::string& Dir, const std::string& Base) {
+// Backups of Base (the old content of an in-place save) are "." + Base + ".bak" + digits.
+std::string BackupPrefix(const std::string& Base) {
+    return "." + Base.substr(0, 200) + ".bak";
+}
+
+// Removes the temporaries (or the backups) of Base in Dir that no living save holds: what killed
+// saves left. A temporary is never the only copy of anything and goes before a save; a backup goes
+// only once a complete write of the target is on disk, so that a backup made after the target's
+// last complete write is never lost.
+void RemoveStaleTemporaries(const std::string& Dir, const std::string& Base, bool Backups) {
     DIR* D = ::opendir(Dir.c_str());
     if (!D) return;
-    const std::string Prefix = TempPrefix(Base);
+    const std::string Prefix = Backups ? BackupPrefix(Base) : TempPrefix(Base);
     while (dirent* E = ::readdir(D)) {
         const std::string Name = E->d_name;
         if (!IsTempOf(Name, Prefix)) continue;
@@ -279,10 +309,66 @@ bool FinalTarget(std::string P, std::string& Final, struct stat& St, bool& Exist
     }
 }
 
+// An exclusive lock on an existing target for the whole of a save, so that two saves of one file
+// take turns. A save that replaced the file while this one waited leaves the lock on the old inode:
+// the new one is then locked in turn.
+class TTargetLock {
+  public:
+    TTargetLock() = default;
+    TTargetLock(const TTargetLock&) = delete;
+    TTargetLock& operator=(const TTargetLock&) = delete;
+    ~TTargetLock() {
+        if (FFd >= 0) ::close(FFd);
+    }
+    int Fd() const { return FFd; }
+    // False with Why set when the lock was not had in time; true (without a lock) for a target
+    // that does not exist or cannot be opened to be locked.
+    bool Take(const std::string& Target, bool ReadWrite, std::string& Why) {
+        const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(LockTimeoutMs);
+        for (;;) {
+            if (FFd < 0) {
+                FFd = ::open(Target.c_str(), (ReadWrite ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK |
+                                                 O_NOCTTY | O_CLOEXEC);
+                if (FFd < 0) {
+                    if (errno == ENOENT) return true;
+                    if (ReadWrite) {
+                        Why = "не удалось открыть файл (" + ErrnoText(errno) + ")";
+                        return false;
+                    }
+                    return true;
+                }
+            }
+            if (::flock(FFd, LOCK_EX | LOCK_NB) == 0) {
+                struct stat Held {
+                }, Now{};
+                if (::fstat(FFd, &Held) == 0 && ::lstat(Target.c_str(), &Now) == 0 &&
+                    Held.st_dev == Now.st_dev && Held.st_ino == Now.st_ino)
+                    return true;
+                ::close(FFd); // replaced meanwhile: lock the file that is there now
+                FFd = -1;
+                continue;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR) return true; // a file system without locks
+            if (std::chrono::steady_clock::now() >= Until) {
+                Why = "файл занят: его сохраняет другая программа";
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+  private:
+    int FFd = -1;
+};
+
 bool Replace(const std::string& Target, const struct stat* Old,
              const std::function<void(std::ostream&)>& Write, std::string& Why) {
     const std::string Dir = DirName(Target), Base = BaseName(Target);
-    RemoveStaleTemporaries(Dir, Base);
+    TTargetLock Lock;
+    if (Old && !Lock.Take(Target, false, Why)) return false;
+    struct stat Now {};
+    if (Old && ::stat(Target.c_str(), &Now) == 0) Old = &Now; // as it is after any save it waited for
+    RemoveStaleTemporaries(Dir, Base, false);
     TTemp T;
     if (!CreateTemp(Dir, Base, T, Why) || !RunWriter(T.Fd, Write, Why)) return false;
     if (Old) {
@@ -302,40 +388,58 @@ bool Replace(const std::string& Target, const struct stat* Old,
     }
     T.Name.clear();
     SyncDir(Dir);
+    RemoveStaleTemporaries(Dir, Base, true);
     return true;
 }
 
-// A file with several names: replacing it would split them, so its content is rewritten in place,
-// with the old content kept in a temporary beside it until the write is complete and put back when
-// it fails. The copy has a name, so that a write killed half-way leaves the old content beside the
-// file (the next save of the file removes it).
+// A file with several names: replacing it would split them, so its content is rewritten in place.
+// The new content is written whole to a temporary first, so that a failing writer never touches the
+// file; the old content is then copied to a named backup beside it, and only then is the new
+// content copied over the file. A save killed during that copy leaves the backup, which is kept
+// until a later save of the file is complete.
 bool WriteInPlace(const std::string& Target, const std::function<void(std::ostream&)>& Write,
                   std::string& Why) {
     const std::string Dir = DirName(Target), Base = BaseName(Target);
-    RemoveStaleTemporaries(Dir, Base);
-    const int Fd = ::open(Target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (Fd < 0) {
-        Why = "не удалось открыть файл (" + ErrnoText(errno) + ")";
+    TTargetLock Lock;
+    if (!Lock.Take(Target, true, Why)) return false;
+    if (Lock.Fd() < 0) {
+        Why = "не удалось открыть файл (" + ErrnoText(ENOENT) + ")";
         return false;
     }
-    struct TClose {
-        int Fd;
-        ~TClose() { ::close(Fd); }
-    } Closer{Fd};
+    const int Fd = Lock.Fd();
+    RemoveStaleTemporaries(Dir, Base, false);
+    TTemp New;
+    if (!CreateTemp(Dir, Base, New, Why) || !RunWriter(New.Fd, Write, Why)) return false;
     TTemp Backup;
-    if (!CreateNamedTemp(Dir, Base, Backup, Why)) return false;
+    {
+        std::random_device Rd;
+        for (int Try = 0; Try < 100 && Backup.Fd < 0; ++Try) {
+            const std::string Name = Join(Dir, BackupPrefix(Base) + std::to_string(Rd()));
+            Backup.Fd = ::open(Name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (Backup.Fd >= 0) {
+                Backup.Name = Name;
+                ::flock(Backup.Fd, LOCK_EX);
+            } else if (errno != EEXIST) {
+                break;
+            }
+        }
+        if (Backup.Fd < 0) {
+            Why = "не удалось сохранить прежнее содержимое (" + ErrnoText(errno) + ")";
+            return false;
+        }
+    }
     if (int E = CopyFd(Fd, Backup.Fd); E != 0 || ::fsync(Backup.Fd) != 0) {
         Why = "не удалось сохранить прежнее содержимое (" + ErrnoText(E != 0 ? E : errno) + ")";
         return false;
     }
-    bool Ok = ::ftruncate(Fd, 0) == 0 && ::lseek(Fd, 0, SEEK_SET) == 0;
-    if (!Ok) Why = WriteErrorText(errno);
-    Ok = Ok && RunWriter(Fd, Write, Why);
-    if (Ok && ::fsync(Fd) != 0) {
-        Ok = false;
-        Why = WriteErrorText(errno);
+    SyncDir(Dir);
+    int E = CopyFd(New.Fd, Fd);
+    if (E == 0 && ::fsync(Fd) != 0) E = errno;
+    if (E == 0) {
+        RemoveStaleTemporaries(Dir, Base, true);
+        return true;
     }
-    if (Ok) return true;
+    Why = WriteErrorText(E);
     if (CopyFd(Backup.Fd, Fd) == 0 && ::fsync(Fd) == 0) {
         Why += "; прежнее содержимое восстановлено";
     } else {
@@ -380,6 +484,41 @@ void SetUnnamedTemporariesAllowed(bool Allowed) {
     UnnamedAllowed = Allowed;
 }
 
+void SetKillAtWrite(long N) {
+    KillAtWrite = N;
+    WritesDone = 0;
+}
+
+void SetSaveLockTimeout(int Milliseconds) {
+    LockTimeoutMs = Milliseconds;
+}
+
+std::vector<std::string> BackupsOf(const std::string& FileName) {
+    std::string Target = FileName, Why;
+    struct stat St {};
+    bool Exists = false;
+    if (!FinalTarget(FileName, Target, St, Exists, Why)) Target = FileName;
+    const std::string Dir = DirName(Target), Prefix = BackupPrefix(BaseName(Target));
+    std::vector<std::pair<long long, std::string>> Found;
+    if (DIR* D = ::opendir(Dir.c_str())) {
+        while (dirent* E = ::readdir(D)) {
+            const std::string Name = E->d_name;
+            if (!IsTempOf(Name, Prefix)) continue;
+            struct stat B {};
+            const std::string Path = Join(Dir, Name);
+            if (::lstat(Path.c_str(), &B) == 0 && S_ISREG(B.st_mode))
+                Found.emplace_back(
+                    static_cast<long long>(B.st_mtim.tv_sec) * 1000000000LL + B.st_mtim.tv_nsec, Path);
+        }
+        ::closedir(D);
+    }
+    std::sort(Found.begin(), Found.end(), [](const auto& A, const auto& B) { return A.first > B.first; });
+    std::vector<std::string> Names;
+    for (auto& F : Found)
+        Names.push_back(std::move(F.second));
+    return Names;
+}
+
 void IgnoreFileSizeSignal() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
@@ -393,6 +532,10 @@ bool WriteAtomically(const std::string& FileName, const std::string& FailurePref
         ErrorText = Prefix + Why;
         return false;
     };
+    struct TCounting {
+        TCounting() { CountingWrites = true; }
+        ~TCounting() { CountingWrites = false; }
+    } Counting;
     try {
         if (FileName.empty()) {
             Why = "не указано имя файла";

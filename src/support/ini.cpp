@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "critical_section.h"
 #include "file_write.h"
@@ -207,6 +208,56 @@ bool TMemIni::ValueExists(const std::string& Section, const std::string& Ident) 
     return Find(Section, Ident) != nullptr;
 }
 
+namespace {
+
+// Lines a settings file can hold: blank lines, comments, section headers and key=value lines.
+bool ParsesAsSettings(const std::string& Text) {
+    size_t Pos = 0;
+    while (Pos < Text.size()) {
+        size_t End = Text.find_first_of("\r\n", Pos);
+        if (End == std::string::npos) End = Text.size();
+        std::string Line = Trim(Text.substr(Pos, End - Pos));
+        Pos = End + 1;
+        if (Pos == 1 && Line.compare(0, 3, "\xEF\xBB\xBF") == 0) Line = Trim(Line.substr(3));
+        if (Line.empty() || Line[0] == ';' || Line[0] == '#') continue;
+        if (Line.size() >= 2 && Line.front() == '[' && Line.back() == ']') continue;
+        const size_t Eq = Line.find('=');
+        if (Eq == std::string::npos || Trim(Line.substr(0, Eq)).empty()) return false;
+    }
+    return true;
+}
+
+// A settings file that is a symbolic link is rewritten only when it leads to the user's own
+// regular file that reads as settings: never to another user's file, a device or a text that is no
+// settings file (a link to /etc/passwd must not become a settings file). "Ok" or why not.
+std::string CheckLinkedTarget(const std::string& FileName) {
+    std::error_code Ec;
+    if (!std::filesystem::is_symlink(FileName, Ec)) return "Ok";
+    std::filesystem::path Target = FileName;
+    for (int Hop = 0; std::filesystem::is_symlink(Target, Ec); ++Hop) {
+        const std::filesystem::path Next = std::filesystem::read_symlink(Target, Ec);
+        if (Ec || Hop >= 40) return "Settings file \"" + FileName + "\" is a link that cannot be followed";
+        Target = Next.is_absolute() ? Next : Target.parent_path() / Next;
+    }
+    const std::string Shown = "Settings file \"" + FileName + "\" links to \"" + Target.string() + "\", ";
+    struct stat St {};
+    if (::stat(Target.c_str(), &St) != 0) {
+        // A link to a file yet to be made: only into the user's own folder.
+        struct stat Dir {};
+        if (::stat(Target.parent_path().c_str(), &Dir) != 0 || Dir.st_uid != ::geteuid())
+            return Shown + "in a folder of another user";
+        return "Ok";
+    }
+    if (!S_ISREG(St.st_mode)) return Shown + "which is not a regular file";
+    if (St.st_uid != ::geteuid()) return Shown + "which belongs to another user";
+    std::string Text;
+    if (ReadSettingsText(Target.string(), Text) != "Ok" || !ParsesAsSettings(Text))
+        return Shown + "which is not a settings file";
+    return "Ok";
+}
+
+} // namespace
+
 void TMemIni::UpdateFile() {
     TTrace T(4, "TMemIni.UpdateFile", FFileName);
     std::ostringstream Out;
@@ -221,6 +272,7 @@ void TMemIni::UpdateFile() {
     }
     const std::string Text = Out.str();
     TFileLockGuard Lock;
+    if (const std::string Why = CheckLinkedTarget(FFileName); Why != "Ok") throw std::runtime_error(Why);
     // The user's configuration folder may not exist yet.
     if (const std::string Dir = ExtractFileDir(FFileName); !Dir.empty()) {
         std::error_code Ec;
@@ -231,6 +283,30 @@ void TMemIni::UpdateFile() {
         WriteFileAtomically(FFileName, "Cannot write file ", [&](std::ostream& F) { F << Text; });
     if (R != "Ok") throw std::runtime_error(R);
     NeedUpdate = false;
+}
+
+std::string TMemIni::TryUpdateFile() noexcept {
+    try {
+        UpdateFile();
+        return "Ok";
+    } catch (const std::exception& E) {
+        return E.what();
+    } catch (...) {
+        return "Cannot write file " + FFileName;
+    }
+}
+
+std::string UpdateSettingsFile(const std::function<void(TMemIni&)>& Change) noexcept {
+    try {
+        TMemIni Ini(GetIniFilePath());
+        if (Ini.LoadError() != "Ok") return Ini.LoadError();
+        Change(Ini);
+        return Ini.TryUpdateFile();
+    } catch (const std::exception& E) {
+        return E.what();
+    } catch (...) {
+        return "Settings file cannot be written";
+    }
 }
 
 std::string UserIniFilePath() {
@@ -269,9 +345,10 @@ std::string OpenIniFile() {
 
 std::string CloseIniFile() {
     if (!IniFile) return "Ini-file is not opened";
-    if (IniFile->NeedUpdate) IniFile->UpdateFile();
+    // Settings that cannot be written stay as they were in memory: the failure is answered.
+    const std::string R = IniFile->NeedUpdate ? IniFile->TryUpdateFile() : std::string("Ok");
     IniFile.reset();
-    return "Ok";
+    return R;
 }
 
 } // namespace kelvo

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +36,11 @@ class TMemIni {
     bool SectionExists(const std::string& Section) const;
     bool ValueExists(const std::string& Section, const std::string& Ident) const;
     // Writes the in-memory contents to the file under the log's file lock; throws on a write failure.
+    // A settings file that is a symbolic link is written only through to the user's own regular
+    // file that reads as settings; anything else is refused (thrown) and left as it is.
     void UpdateFile();
+    // UpdateFile that answers "Ok" or why the file was not written, and never throws.
+    std::string TryUpdateFile() noexcept;
 
   private:
     struct TLine {
@@ -63,7 +68,11 @@ std::string GetIniFilePath();
 std::string UserIniFilePath();
 // "Ok", "Ini-file already opened", or why the file cannot serve as settings (then none is open).
 std::string OpenIniFile();
-// "Ok", or "Ini-file is not opened"; writes the file back first when a value was written.
+// "Ok", or "Ini-file is not opened"; writes the file back first when a value was written, and
+// answers why when that fails (the settings are released all the same).
 std::string CloseIniFile();
+// Reads the settings file afresh, lets Change set values and writes it back: "Ok" or why it was
+// not written (the file is then unchanged). Never throws.
+std::string UpdateSettingsFile(const std::function<void(TMemIni&)>& Change) noexcept;
 
 } // namespace kelvo

@@ -4,9 +4,9 @@ set(EX ${CMAKE_SOURCE_DIR}/examples)
 set(VEC_DIR ${CMAKE_CURRENT_BINARY_DIR}/vectors)
 
 # The shipped examples pass.
-kelvo_cli_test(vectors_half_adder_example 0 ARGS test ${EX}/half_adder.kvo ${EX}/half_adder.csv
+kelvo_cli_test(vectors_half_adder_example 0 ARGS test ${EX}/half_adder.kvo ${EX}/half_adder.vectors.csv
   STDOUT "^Строк проверено: 4, верно: 4, с ошибками: 0\n$")
-kelvo_cli_test(vectors_counter_example 0 ARGS test ${EX}/counter.kvo ${EX}/counter.csv
+kelvo_cli_test(vectors_counter_example 0 ARGS test ${EX}/counter.kvo ${EX}/counter.vectors.csv
   STDOUT "^Строк проверено: 8, верно: 8, с ошибками: 0\n$")
 # Every input kind (on/off level, switch and keyboard in decimal and hexadecimal) and output kind
 # (lamp, voltmeter within the tolerance), x and empty cells as don't-cares.
@@ -59,10 +59,10 @@ kelvo_cli_test(vectors_column_twice 1 ARGS test ${EX}/half_adder.kvo ${VEC_DIR}/
   STDERR "Столбец «A» указан в заголовке дважды")
 kelvo_cli_test(vectors_missing_table 1 ARGS test ${EX}/half_adder.kvo ${VEC_DIR}/none.csv
   STDERR "Не удалось открыть файл")
-kelvo_cli_test(vectors_scheme_not_loaded 2 ARGS test ${F}/version3.kvo ${EX}/half_adder.csv
+kelvo_cli_test(vectors_scheme_not_loaded 2 ARGS test ${F}/version3.kvo ${EX}/half_adder.vectors.csv
   STDERR "^Неподдерживаемая версия файла 3\\.0\n$")
 kelvo_cli_test(vectors_needs_two_files 1 ARGS test ${EX}/half_adder.kvo STDERR "test needs a scheme file and a table file")
-kelvo_cli_test(vectors_bad_limit 1 ARGS test ${EX}/half_adder.kvo ${EX}/half_adder.csv --limit 0
+kelvo_cli_test(vectors_bad_limit 1 ARGS test ${EX}/half_adder.kvo ${EX}/half_adder.vectors.csv --limit 0
   STDERR "--limit needs a whole number")
 # A pass that fails while a row runs: exit code 3.
 file(WRITE ${VEC_DIR}/fails.kvo "Kelvo\r\n2.0\r\n2\r\n"

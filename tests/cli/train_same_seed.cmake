@@ -4,7 +4,7 @@ foreach(Run a b c)
   if(Run STREQUAL c)
     set(Seed 8)
   endif()
-  execute_process(COMMAND "${CLI}" train ${EX}/xor_net.kvo ${EX}/xor_net.csv --epochs 20 --seed ${Seed}
+  execute_process(COMMAND "${CLI}" train ${EX}/xor_net.kvo ${EX}/xor_net.data.csv --epochs 20 --seed ${Seed}
     --out ${OUT_DIR}/seed_${Run}.kvo RESULT_VARIABLE RC OUTPUT_QUIET)
   if(NOT RC EQUAL 0)
     message(FATAL_ERROR "run ${Run}: exit code ${RC}")

@@ -83,7 +83,7 @@ TEST_F(ExamplesTest, ADigitDrawnOnTheTouchscreenLightsItsLamp) {
     Mode = Simulate;
     StartProcess();
     auto& Screen = static_cast<TTouchScreen&>(*Scheme[Named("экран")]);
-    const auto Rows = DataRows(std::string(KELVO_EXAMPLES) + "/digits.csv");
+    const auto Rows = DataRows(std::string(KELVO_EXAMPLES) + "/digits.data.csv");
     ASSERT_EQ(Rows.size(), 1797u);
     // The test rows (the last 297, not trained on): a pixel of 8 or more is drawn; only the
     // digit's lamp must light.

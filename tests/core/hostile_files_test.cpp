@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "core/scheme_file.h"
+#include "support/file_write.h"
 #include "support/log_files.h"
 #include "test_helpers.h"
 
@@ -201,6 +202,39 @@ TEST_F(HostileFilesTest, TheElementLogIsOffByDefaultAndBounded) {
     EXPECT_LE(fs::file_size(Dir / "kelvo.log.1"), 400u);
     EXPECT_NE(Last.find(": line 199"), std::string::npos) << Last;
     EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "a signal means it waited on the FIFO";
+}
+
+// A save of a hard-linked scheme killed while it copies the new content over the file leaves the
+// file damaged: loading it then says where the old content is.
+TEST_F(HostileFilesTest, ADamagedHardLinkedSchemeNamesItsBackupAtLoad) {
+    std::ifstream In(Fixture("good.kvo"), std::ios::binary);
+    const std::string Old((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    const fs::path A = Dir / "lab.kvo";
+    bool Damaged = false;
+    for (long N = 1; N < 40 && !Damaged; ++N) {
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+        std::ofstream(A, std::ios::binary) << Old;
+        fs::create_hard_link(A, Dir / "copy.kvo");
+        const pid_t Child = ::fork();
+        ASSERT_GE(Child, 0);
+        if (Child == 0) {
+            SetKillAtWrite(N);
+            WriteFileAtomically(A.string(), "x ", [](std::ostream& F) { F << std::string(300000, '#'); });
+            ::_exit(0);
+        }
+        int Status = 0;
+        ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+        const std::string R = LoadScheme(A.string());
+        if (R == "Ok" || !BackupsOf(A.string()).size()) continue;
+        Damaged = true;
+        EXPECT_NE(R.find("Прежнее содержимое файла сохранено в " + (Dir / ".lab.kvo.bak").string()),
+                  std::string::npos)
+            << R;
+        std::ifstream B(BackupsOf(A.string()).front(), std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(B)), std::istreambuf_iterator<char>()), Old);
+    }
+    EXPECT_TRUE(Damaged) << "no kill fell inside the copy over the file";
 }
 
 } // namespace

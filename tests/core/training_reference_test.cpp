@@ -67,10 +67,10 @@ struct TCase {
 };
 
 const TCase Cases[] = {
-    {"xor_2-3-1", {2, 3, 1}, "xor_net.csv", 0, 4, 200, 1, 0.5, 1},
-    {"digits_64-32-10", {64, 32, 10}, "digits.csv", 0, 1500, 30, 10, 0.25, 1},
-    {"digits_64-16-10", {64, 16, 10}, "digits.csv", 0, 1500, 5, 7, 0.5, 2},
-    {"digits_784-100-10", {784, 100, 10}, "digits.csv", 28, 1500, 2, 10, 0.25, 3},
+    {"xor_2-3-1", {2, 3, 1}, "xor_net.data.csv", 0, 4, 200, 1, 0.5, 1},
+    {"digits_64-32-10", {64, 32, 10}, "digits.data.csv", 0, 1500, 30, 10, 0.25, 1},
+    {"digits_64-16-10", {64, 16, 10}, "digits.data.csv", 0, 1500, 5, 7, 0.5, 2},
+    {"digits_784-100-10", {784, 100, 10}, "digits.data.csv", 28, 1500, 2, 10, 0.25, 3},
 };
 
 class TrainingReferenceTest : public CoreTest {

@@ -28,6 +28,7 @@ class AboutItemsTest : public QObject {
         QCOMPARE(F.windowTitle(), QString("О программе"));
         QCOMPARE(F.Label1->text(), QString::fromStdString("Kelvo " + AppVersionString()));
         QCOMPARE(F.Label4->text(), QString("Мудрые мысли"));
+        QVERIFY(F.LicenseLabel->text().contains("GPL-3.0-or-later"));
         QVERIFY(F.minimumWidth() == 373 && F.minimumHeight() == 327);
     }
 

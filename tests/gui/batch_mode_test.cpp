@@ -44,6 +44,10 @@ class BatchModeTest : public QObject {
         R.Err = QString::fromUtf8(P.readAllStandardError());
         return R;
     }
+    static QByteArray ReadAll(const QString& File) {
+        QFile F(File);
+        return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+    }
     QString LogText() const {
         QString All;
         for (const QString& F : QDir(Dir->path()).entryList({"kelvo*.log"}, QDir::Files)) {
@@ -75,6 +79,19 @@ class BatchModeTest : public QObject {
         const TRun Bad = Run({"--no-such-option"}, false);
         QCOMPARE(Bad.Code, 2);
         QVERIFY2(Bad.Err.contains("Usage: kelvo"), qPrintable(Bad.Err));
+    }
+
+    // With no display and no platform named, the batch switches draw off screen by themselves.
+    void BatchSwitchesNeedNoDisplay() {
+        const QString Good = QString(KELVO_FIXTURES) + "/good.kvo";
+        const TRun Export = Run({Good, "--export", Path("out.svg")}, false);
+        QVERIFY2(Export.Finished, "the program waited");
+        QCOMPARE(Export.Code, 0);
+        QVERIFY2(ReadAll(Path("out.svg")).contains("<svg"), qPrintable(Export.Err));
+        const TRun Shot = Run({Good, "--screenshot", Path("shot.png")}, false);
+        QVERIFY2(Shot.Finished, "the program waited");
+        QCOMPARE(Shot.Code, 0);
+        QVERIFY2(!QImage(Path("shot.png")).isNull(), qPrintable(Shot.Err));
     }
 
     // Each failure that used to open a modal box (and leave the screenshot run waiting for ever)

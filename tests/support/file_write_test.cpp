@@ -163,7 +163,9 @@ TEST_F(FileWriteTest, AHardLinkedFileKeepsItsLinks) {
         throw std::runtime_error("broken");
     });
     EXPECT_NE(Error, "Ok");
-    EXPECT_NE(Error.find("broken; прежнее содержимое восстановлено"), std::string::npos) << Error;
+    // The new content is written whole before the file is touched: nothing had to be put back.
+    EXPECT_NE(Error.find("broken"), std::string::npos) << Error;
+    EXPECT_EQ(Error.find("прежнее"), std::string::npos) << Error;
     EXPECT_EQ(ReadAll(B), NewText);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"a.kvo", "b.kvo"}));
 }
@@ -250,30 +252,100 @@ TEST_F(FileWriteTest, AKilledSaveLeavesNothingBehind) {
     }
 }
 
-// Written in place, a hard-linked file killed half-way cannot be whole: its old content is then
-// found beside it, until the next save of the file removes that copy.
-TEST_F(FileWriteTest, AKilledInPlaceSaveLeavesTheOldContentBesideTheFile) {
-    const fs::path A = Dir / "h.kvo";
-    WriteAll(A, OldText);
-    fs::create_hard_link(A, Dir / "h2.kvo");
-    const int R = InChild([&] {
-        WriteFileAtomically(A.string(), "x ", [](std::ostream& F) {
-            F << "half";
-            F.flush();
-            ::raise(SIGKILL);
+// A hard-linked file killed at each write of its save: both names hold the old content or the new
+// one whole, or the old content is in a backup beside them; a later save killed before it is
+// complete never removes that backup, and the first complete save removes it.
+TEST_F(FileWriteTest, AHardLinkedSaveKilledAtAnyWriteLosesNothing) {
+    const fs::path A = Dir / "h.kvo", B = Dir / "h2.kvo";
+    // Several buffers' worth, so that the kills fall inside every copy.
+    const std::string Old = std::string(150000, 'o') + "\n", New = std::string(200000, 'n') + "\n";
+    int Killed = 0, Damaged = 0;
+    for (long N = 1;; ++N) {
+        SCOPED_TRACE("killed at write " + std::to_string(N));
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+        WriteAll(A, Old);
+        fs::create_hard_link(A, B);
+        const int R = InChild([&] {
+            SetKillAtWrite(N);
+            std::string Error;
+            return Save(A, Error, New) ? 0 : 1;
         });
-        return 0;
-    });
-    ASSERT_EQ(R, 128 + SIGKILL);
-    std::vector<std::string> Copies;
-    for (const auto& N : Entries())
-        if (N.rfind(".h.kvo.tmp", 0) == 0) Copies.push_back(N);
-    ASSERT_EQ(Copies.size(), 1u);
-    EXPECT_EQ(ReadAll(Dir / Copies[0]), OldText);
-    std::string Error;
-    ASSERT_TRUE(Save(A, Error)) << Error;
-    EXPECT_EQ(ReadAll(Dir / "h2.kvo"), NewText);
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"h.kvo", "h2.kvo"}));
+        if (R == 0) break; // the save ended before its Nth write
+        ASSERT_EQ(R, 128 + SIGKILL);
+        ++Killed;
+        ASSERT_EQ(ReadAll(A), ReadAll(B));
+        const std::string Now = ReadAll(A);
+        if (Now != Old && Now != New) {
+            ++Damaged;
+            const auto Backups = BackupsOf(A.string());
+            ASSERT_EQ(Backups.size(), 1u);
+            EXPECT_EQ(ReadAll(Backups[0]), Old);
+            // A second save killed at its first write keeps the backup.
+            ASSERT_EQ(InChild([&] {
+                          SetKillAtWrite(1);
+                          std::string Error;
+                          return Save(A, Error, New) ? 0 : 1;
+                      }),
+                      128 + SIGKILL);
+            ASSERT_EQ(BackupsOf(A.string()), Backups);
+            EXPECT_EQ(ReadAll(Backups[0]), Old);
+        }
+        std::string Error;
+        ASSERT_TRUE(Save(A, Error, New)) << Error;
+        EXPECT_EQ(ReadAll(B), New);
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"h.kvo", "h2.kvo"}));
+    }
+    EXPECT_GT(Killed, 10);
+    EXPECT_GT(Damaged, 0) << "no kill fell inside the copy over the file";
+}
+
+// Two programs saving one hard-linked file at once take turns: the file is always one save whole.
+TEST_F(FileWriteTest, ConcurrentSavesOfAHardLinkedFileTakeTurns) {
+    const fs::path A = Dir / "c.kvo";
+    WriteAll(A, OldText);
+    fs::create_hard_link(A, Dir / "c2.kvo");
+    const std::string One = std::string(300000, '1'), Two = std::string(200000, '2');
+    for (int Round = 0; Round < 20; ++Round) {
+        SCOPED_TRACE("round " + std::to_string(Round));
+        pid_t Children[2];
+        for (int C = 0; C < 2; ++C) {
+            Children[C] = ::fork();
+            if (Children[C] == 0) {
+                std::string Error;
+                ::_exit(Save(A, Error, C == 0 ? One : Two) ? 0 : 1);
+            }
+        }
+        for (pid_t C : Children) {
+            int Status = 0;
+            ASSERT_EQ(::waitpid(C, &Status, 0), C);
+            EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+        }
+        const std::string Now = ReadAll(A);
+        ASSERT_TRUE(Now == One || Now == Two) << "interleaved: " << Now.size() << " bytes";
+    }
+}
+
+// A save that cannot have the file's lock in time fails with a message and changes nothing.
+TEST_F(FileWriteTest, ASaveWaitsForTheLockOnlyAWhile) {
+    for (bool Linked : {false, true}) {
+        SCOPED_TRACE(Linked ? "hard-linked" : "one name");
+        const fs::path A = Dir / (Linked ? "l.kvo" : "s.kvo");
+        WriteAll(A, OldText);
+        if (Linked) fs::create_hard_link(A, Dir / "l2.kvo");
+        const int Held = ::open(A.c_str(), O_RDONLY);
+        ASSERT_GE(Held, 0);
+        ASSERT_EQ(::flock(Held, LOCK_EX), 0);
+        SetSaveLockTimeout(200);
+        std::string Error;
+        EXPECT_FALSE(Save(A, Error));
+        EXPECT_NE(Error.find("файл занят"), std::string::npos) << Error;
+        EXPECT_EQ(ReadAll(A), OldText);
+        ::close(Held);
+        EXPECT_TRUE(Save(A, Error)) << Error;
+        EXPECT_EQ(ReadAll(A), NewText);
+        SetSaveLockTimeout(5000);
+    }
 }
 
 TEST_F(FileWriteTest, OnlyStaleTemporariesOfTheSameTargetAreRemoved) {
@@ -314,10 +386,9 @@ TEST_F(FileWriteTest, TheFileSizeLimitEndsTheSaveWithAMessage) {
             if (::setrlimit(RLIMIT_FSIZE, &Small) != 0) return 3;
             std::string Error;
             if (Save(P, Error, std::string(100000, 'x'))) return 1;
-            // The hard-linked file was written in place as far as the limit let it, then put back.
-            const bool Restored = Error.find("прежнее содержимое восстановлено") != std::string::npos;
-            return Error.find("превысил допустимый размер") != std::string::npos && Restored == (P == B) ? 0
-                                                                                                         : 2;
+            // The new content is cut in its temporary: neither kind of file is touched.
+            const bool Restored = Error.find("прежнее содержимое") != std::string::npos;
+            return Error.find("превысил допустимый размер") != std::string::npos && !Restored ? 0 : 2;
         });
         EXPECT_EQ(R, 0) << "1: saved, 2: wrong message, 3: no limit, above 128: killed by a signal";
         EXPECT_EQ(ReadAll(P), OldText);

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace kelvo::test {
 namespace {
@@ -301,6 +302,109 @@ TEST_F(Ini, WriteBackNeverDamagesTheOldFile) {
     EXPECT_NE(ReadFile(Dir / "real.ini").find("AutoloadFile=b.kvo"), std::string::npos);
     std::vector<std::string> Expected{"prog.ini", "real.ini"};
     EXPECT_EQ(Files(), Expected);
+}
+
+// A settings file that is a link is written through only to the user's own regular settings file;
+// any other target is refused with a reason and left exactly as it was.
+TEST_F(Ini, ALinkedSettingsFileIsWrittenOnlyThroughToTheUsersOwnSettings) {
+    struct TCase {
+        const char* What;
+        std::string Target;                        // the link's text; relative to Dir unless absolute
+        std::function<bool(const fs::path&)> Make; // false: cannot be made here (not root)
+        const char* Why;                           // nullptr: written through
+    };
+    const std::string Passwd = "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/usr/sbin:/bin/sh\n";
+    const TCase Cases[] = {
+        {"the user's own dotfile", "dots/kelvo.ini",
+         [](const fs::path& P) {
+             WriteFile(P, "; mine\n[Interface]\nAutoloadFile=a.kvo\n");
+             return true;
+         },
+         nullptr},
+        {"a dotfile yet to be made", "dots/new.ini", [](const fs::path&) { return true; }, nullptr},
+        {"a text that is no settings file", "etc/passwd",
+         [&](const fs::path& P) {
+             WriteFile(P, Passwd);
+             return true;
+         },
+         "which is not a settings file"},
+        {"another user's settings", "other/kelvo.ini",
+         [](const fs::path& P) {
+             WriteFile(P, "[Interface]\nAutoloadFile=a.kvo\n");
+             return ::chown(P.c_str(), 65534, 65534) == 0;
+         },
+         "which belongs to another user"},
+        {"a folder of another user", "otherdir/x.ini",
+         [](const fs::path& P) {
+             fs::create_directories(P.parent_path());
+             return ::chown(P.parent_path().c_str(), 65534, 65534) == 0;
+         },
+         "in a folder of another user"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.What);
+        const fs::path Link = Dir / "config" / "kelvo" / "kelvo.ini", Target = Dir / C.Target;
+        fs::remove_all(Dir / "config");
+        fs::create_directories(Link.parent_path());
+        fs::create_directories(Target.parent_path());
+        if (!C.Make(Target)) {
+            std::printf("skipped (only root can give a file away): %s\n", C.What);
+            continue;
+        }
+        fs::create_symlink(Target, Link);
+        const bool Existed = fs::exists(Target);
+        const std::string Before = Existed ? ReadFile(Target) : "";
+        const std::string R =
+            UpdateSettingsFile([](TMemIni& I) { I.WriteString("RecentFiles", "File1", "/tmp/x.kvo"); });
+        EXPECT_TRUE(fs::is_symlink(Link));
+        if (!C.Why) {
+            EXPECT_EQ(R, "Ok");
+            EXPECT_NE(ReadFile(Target).find("File1=/tmp/x.kvo"), std::string::npos);
+            if (Existed) {
+                EXPECT_NE(ReadFile(Target).find("; mine"), std::string::npos);
+            }
+            continue;
+        }
+        EXPECT_NE(R.find(C.Why), std::string::npos) << R;
+        EXPECT_NE(R.find(Link.string()), std::string::npos) << R;
+        EXPECT_EQ(fs::exists(Target), Existed);
+        if (Existed) {
+            EXPECT_EQ(ReadFile(Target), Before);
+        }
+    }
+}
+
+// A link to a device or a FIFO is refused before anything is read or written.
+TEST_F(Ini, ALinkToADeviceIsNeitherReadNorWritten) {
+    const fs::path Link = Dir / "config" / "kelvo" / "kelvo.ini";
+    fs::create_directories(Link.parent_path());
+    fs::create_symlink("/dev/null", Link);
+    const std::string R = UpdateSettingsFile([](TMemIni& I) { I.WriteString("RecentFiles", "File1", "x"); });
+    EXPECT_NE(R.find("is not a regular file"), std::string::npos) << R;
+    struct stat St {};
+    ASSERT_EQ(::stat("/dev/null", &St), 0);
+    EXPECT_TRUE(S_ISCHR(St.st_mode));
+}
+
+// A settings file that cannot be written answers why, never throws, and keeps the values written in
+// memory; the file that was there stays as it was.
+TEST_F(Ini, SettingsThatCannotBeWrittenAnswerWhyAndStayInMemory) {
+    WriteFile(Dir / "blocker", "x");
+    TMemIni I((Dir / "blocker" / "kelvo.ini").string());
+    I.WriteString("Interface", "AutoloadFile", "a.kvo");
+    const std::string R = I.TryUpdateFile();
+    EXPECT_NE(R.find("blocker/kelvo.ini"), std::string::npos) << R;
+    EXPECT_EQ(I.ReadString("Interface", "AutoloadFile", ""), "a.kvo");
+    EXPECT_TRUE(I.NeedUpdate);
+    EXPECT_EQ(ReadFile(Dir / "blocker"), "x");
+    // Closing the open settings file answers the failure instead of throwing it.
+    ASSERT_EQ(OpenIniFile(), "Ok");
+    IniFile->WriteString("Interface", "AutoloadFile", "b.kvo");
+    fs::remove_all(Dir / "config");
+    WriteFile(Dir / "config", "not a folder");
+    const std::string Closed = CloseIniFile();
+    EXPECT_NE(Closed.find("Cannot write file"), std::string::npos) << Closed;
+    EXPECT_EQ(IniFile, nullptr);
 }
 
 } // namespace

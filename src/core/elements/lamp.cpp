@@ -1,6 +1,7 @@
 #include "lamp.h"
 
 #include "../colour_text.h"
+#include "../document.h"
 #include "../record_fields.h"
 #include "../record_text.h"
 

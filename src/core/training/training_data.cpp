@@ -372,10 +372,10 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view Text) {
 TTraining::TTraining() = default;
 
 void TTraining::ReportChanges() const {
-    if (!CommandStack.IsOpen()) return;
+    if (!CurrentDocument().Commands.IsOpen()) return;
     if (TNeuralNet* Net = NeuralNet()) {
         // The net and its inner elements go together: once is enough.
-        if (!CommandStack.Touched(Net)) TouchWithChildren(NeuralNetID);
+        if (!CurrentDocument().Commands.Touched(Net)) TouchWithChildren(NeuralNetID);
         return;
     }
     for (size_t I = 0; I < Scheme.size(); ++I)
