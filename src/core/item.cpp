@@ -1,5 +1,6 @@
 #include "item.h"
 
+#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -400,18 +401,36 @@ std::string TItem::GetFromString(std::string& S) {
     return "Ok";
 }
 
+namespace {
+// "(name, value, item, pin)", built in one string: a record is written for every element at
+// each save, copy and undo step.
+template <class TPin> std::string PinText(const TPin& P, int32_t Item, int32_t Pin) {
+    std::string S;
+    S.reserve(P.Name.size() + 48);
+    S += "(\"";
+    S += P.Name;
+    S += "\", ";
+    S += FloatToStr(P.Value);
+    char Buf[16];
+    S += ", ";
+    S.append(Buf, std::to_chars(Buf, Buf + sizeof Buf, Item).ptr);
+    S += ", ";
+    S.append(Buf, std::to_chars(Buf, Buf + sizeof Buf, Pin).ptr);
+    S += ')';
+    return S;
+}
+} // namespace
+
 std::string TItem::InputToStr(int32_t I) {
     SyncPinValues(); // a record carries the values
     const TInput& In = Inputs.at(I);
-    return "(\"" + In.Name + "\", " + FloatToStr(In.Value) + ", " + IntToStr(In.FromItem) + ", " +
-           IntToStr(In.FromOutput) + ")";
+    return PinText(In, In.FromItem, In.FromOutput);
 }
 
 std::string TItem::OutputToStr(int32_t I) {
     SyncPinValues();
     const TOutput& Out = Outputs.at(I);
-    return "(\"" + Out.Name + "\", " + FloatToStr(Out.Value) + ", " + IntToStr(Out.ToItem) + ", " +
-           IntToStr(Out.ToInput) + ")";
+    return PinText(Out, Out.ToItem, Out.ToInput);
 }
 
 std::string TItem::InputsToStr() {

@@ -460,9 +460,23 @@ TProcessState TConnector::Calculate() {
 // ---- record text ------------------------------------------------------------------------
 
 std::string TConnector::AsString() {
-    return "Connector" + TItem::AsString() + "Inputs:" + InputsToStr() + "; Outputs:" + OutputsToStr() +
-           "; Type:" + IntToStr(ConnectorType) + "; Value:" + FloatToStr(Value) +
-           "; ShowValue:" + (ShowValue ? "1" : "0") + "; Segments:" + SegmentsToStr();
+    // Built in one string: most elements of a large scheme are wires.
+    std::string S = "Connector";
+    S.reserve(160 + ItemName.size());
+    S += TItem::AsString();
+    S += "Inputs:";
+    S += InputsToStr();
+    S += "; Outputs:";
+    S += OutputsToStr();
+    S += "; Type:";
+    S += IntToStr(ConnectorType);
+    S += "; Value:";
+    S += FloatToStr(Value);
+    S += "; ShowValue:";
+    S += ShowValue ? "1" : "0";
+    S += "; Segments:";
+    S += SegmentsToStr();
+    return S;
 }
 
 namespace {
@@ -543,12 +557,17 @@ std::string TConnector::GetFromString(std::string& Record) {
 
 std::string TConnector::SegmentToStr(int32_t S) const {
     const TSegment& Seg = Segments.at(S);
-    return std::string("(") + (Seg.SegType == stVertical ? "v, " : "h, ") + FloatToStr(Seg.DX) + ", " +
-           FloatToStr(Seg.DY) + ")";
+    std::string T = Seg.SegType == stVertical ? "(v, " : "(h, ";
+    T += FloatToStr(Seg.DX);
+    T += ", ";
+    T += FloatToStr(Seg.DY);
+    T += ')';
+    return T;
 }
 
 std::string TConnector::SegmentsToStr() const {
     std::string S;
+    S.reserve(16 * Segments.size());
     for (size_t I = 0; I < Segments.size(); ++I) {
         if (I) S += ", ";
         S += SegmentToStr(static_cast<int32_t>(I));
