@@ -405,9 +405,7 @@ namespace {
 // "(name, value, item, pin)", built in one string: a record is written for every element at
 // each save, copy and undo step.
 template <class TPin> std::string PinText(const TPin& P, int32_t Item, int32_t Pin) {
-    std::string S;
-    S.reserve(P.Name.size() + 48);
-    S += "(\"";
+    std::string S = "(\""; // most pin texts fit in the string itself, with no block of their own
     S += P.Name;
     S += "\", ";
     S += FloatToStr(P.Value);
