@@ -23,6 +23,7 @@
 #include "core/elements/counter.h"
 #include "core/elements/gates.h"
 #include "core/elements/generator.h"
+#include "core/history.h"
 #include "core/scheme.h"
 
 using namespace kelvo;
@@ -149,6 +150,13 @@ void BuildWide(int32_t N) {
         AddItem(std::make_unique<TNot>(""));
 }
 
+// NOT gates each fed by its own output: every value changes in every pass.
+void BuildToggles(int32_t N) {
+    BuildWide(N);
+    for (int32_t I = 0; I < N; ++I)
+        Link(I, 0, I, 0);
+}
+
 // Builds the scheme unless this process already has it.
 void Prepare(void (*Build)(int32_t), int32_t N) {
     static void (*Built)(int32_t) = nullptr;
@@ -231,6 +239,20 @@ void BM_PassMixedWindowFull(benchmark::State& State) {
     PassOver(State, BuildMixed, false, 1200);
 }
 BENCHMARK(BM_PassMixedWindowFull)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the history costs where it costs most: every output changes in every pass. The same
+// passes with the history off, for the ratio.
+void BM_PassToggles(benchmark::State& State) {
+    PassOver(State, BuildToggles);
+}
+BENCHMARK(BM_PassToggles)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PassTogglesWithoutHistory(benchmark::State& State) {
+    History.SetLength(0);
+    PassOver(State, BuildToggles);
+    History.Reset();
+}
+BENCHMARK(BM_PassTogglesWithoutHistory)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PassMixedAtOnce(benchmark::State& State) {
     PassOver(State, BuildMixed, true);

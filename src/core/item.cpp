@@ -1,5 +1,6 @@
 #include "item.h"
 
+#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -423,18 +424,34 @@ std::string TItem::GetFromString(std::string& S) {
     return "Ok";
 }
 
+namespace {
+// "(name, value, item, pin)", built in one string: a record is written for every element at
+// each save, copy and undo step.
+template <class TPin> std::string PinText(const TPin& P, int32_t Item, int32_t Pin) {
+    std::string S = "(\""; // most pin texts fit in the string itself, with no block of their own
+    S += P.Name;
+    S += "\", ";
+    S += FloatToStr(P.Value);
+    char Buf[16];
+    S += ", ";
+    S.append(Buf, std::to_chars(Buf, Buf + sizeof Buf, Item).ptr);
+    S += ", ";
+    S.append(Buf, std::to_chars(Buf, Buf + sizeof Buf, Pin).ptr);
+    S += ')';
+    return S;
+}
+} // namespace
+
 std::string TItem::InputToStr(int32_t I) {
     SyncPinValues(); // a record carries the values
     const TInput& In = Inputs.at(I);
-    return "(\"" + In.Name + "\", " + FloatToStr(In.Value) + ", " + IntToStr(In.FromItem) + ", " +
-           IntToStr(In.FromOutput) + ")";
+    return PinText(In, In.FromItem, In.FromOutput);
 }
 
 std::string TItem::OutputToStr(int32_t I) {
     SyncPinValues();
     const TOutput& Out = Outputs.at(I);
-    return "(\"" + Out.Name + "\", " + FloatToStr(Out.Value) + ", " + IntToStr(Out.ToItem) + ", " +
-           IntToStr(Out.ToInput) + ")";
+    return PinText(Out, Out.ToItem, Out.ToInput);
 }
 
 std::string TItem::InputsToStr() {
@@ -491,7 +508,38 @@ std::string PinsFromString(std::string_view S, std::vector<TPin>& Pins, const TP
             Read.clear();
         }
     } Keep{Read, Pins};
+    // The form every record writes, ("name", value, item, pin), read in one scan; a pin in any
+    // other form (or a bad number) takes the steps below, which read it the same way as far as it
+    // goes and give the error texts.
+    auto Canonical = [&S, &Set]() {
+        if (S.size() < 2 || S[0] != '(' || S[1] != '"') return false;
+        const size_t Quote = S.find('"', 2);
+        if (Quote == std::string_view::npos || S.substr(Quote + 1, 2) != ", ") return false;
+        // The text up to the next ", ", which must be the next ",".
+        size_t At = Quote + 3;
+        auto Field = [&S, &At](char End, std::string_view& F) {
+            const size_t E = S.find(End, At);
+            if (E == std::string_view::npos || (End == ',' && S.substr(E, 2) != ", ")) return false;
+            F = S.substr(At, E - At);
+            At = E + (End == ',' ? 2 : 1);
+            return true;
+        };
+        std::string_view ValueText, ItemText, PinText;
+        double Value = 0;
+        int32_t Item = 0, Pin = 0;
+        if (!Field(',', ValueText) || !Field(',', ItemText) || !Field(')', PinText) ||
+            !TryStrToFloat(ValueText, Value) || !TryStrToInt(ItemText, Item) || !TryStrToInt(PinText, Pin))
+            return false;
+        TPin& P = Read.emplace_back();
+        P.Name = S.substr(2, Quote - 2);
+        P.Value = Value;
+        Set(P, Item, Pin);
+        S.remove_prefix(At);
+        if (!S.empty() && S[0] == ',') S.remove_prefix(S.size() < 2 ? S.size() : 2);
+        return true;
+    };
     while (!S.empty()) {
+        if (Canonical()) continue;
         size_t P = S.find('(');
         if (P == std::string_view::npos) return "\"(\" not found in " + Rest();
         Drop(P + 1);

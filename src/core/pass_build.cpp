@@ -320,18 +320,19 @@ bool Walk(TBuild& B) {
     auto& Stack = W.Stack;
     Stack.clear();
     uint32_t Ops = 0, Entries = 0, ParamsUsed = 0;
+    uint32_t Slots = B.Slots; // kept in a register through the walk
     bool Bad = false;
     auto Emit = [&](uint32_t I, int32_t Parent) {
         TEl& X = El[I];
         X.State = sDone;
-        X.Slot = B.Slots;
+        X.Slot = Slots;
         X.InEntry = Entries;
         const uint32_t K = Ops++;
         const uint32_t NI = X.NIn, NO = X.NOut;
         const bool Inline = X.Kind != okGeneric;
         P.Ops[K] = {X.Kind, static_cast<uint8_t>(Inline ? NI : 0), static_cast<uint16_t>(Inline ? NO : 0)};
         P.ItemOf[K] = I;
-        B.Slots += NO;
+        Slots += NO;
         for (uint32_t L = 0; L < NI; ++L) {
             const TLink Lk = L == 0 ? TLink{X.First, X.FirstOut} : Links[X.InStart + L - 1];
             uint32_t Entry = 0;
@@ -406,6 +407,7 @@ bool Walk(TBuild& B) {
             }
         }
     }
+    B.Slots = Slots;
     return !Bad;
 }
 

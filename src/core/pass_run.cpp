@@ -207,12 +207,7 @@ TProcessState FailAt(TPlan& P, uint32_t K, TProcessState State) {
         if (Kind != okNot1 && Kind != okWire1 && Kind != okUnit1) break;
         const double X = V[*S];
         // A unit wire still multiplies, so that its value has the bits its Calculate gives.
-        double Y;
-        if (Kind == okNot1)
-            Y = NotValue(X);
-        else
-            WireValue(
-                1, [X](size_t) { return X; }, Kind == okUnit1 ? One : *Par++, Y);
+        const double Y = Kind == okNot1 ? NotValue(X) : WireOutput(X, Kind == okUnit1 ? One : *Par++);
         if (Fresh || Differ(X, *In) || Differ(Y, *O)) [[unlikely]]
             OneInOneOut(P, K, X, Y, *In, *O, Fresh);
     }

@@ -23,6 +23,23 @@ std::string FloatToStr(double V) {
     // The same text as printf's "%.15g" in the C locale, several times faster: records are
     // written for every element at each edit (the undo history compares them).
     char Buf[64];
+    const double A = std::fabs(V);
+    if (A < 1e15 && A >= 1e-4) {
+        // Most values have a short exact text: the shortest text that reads back as V, when it
+        // has at most 15 digits and no exponent, is what 15 digits rounded and stripped of their
+        // trailing zeros give (V lies within half a unit in the last place of it, finer than the
+        // 15th digit), and much cheaper to find.
+        const auto R = std::to_chars(Buf, Buf + sizeof Buf, V);
+        size_t Digits = 0;
+        bool Plain = R.ec == std::errc(), Leading = true;
+        for (const char* P = Buf; Plain && P < R.ptr; ++P) {
+            if (*P == 'e') Plain = false;
+            if (*P < '0' || *P > '9') continue;
+            if (*P != '0') Leading = false;
+            if (!Leading) ++Digits;
+        }
+        if (Plain && Digits <= 15) return std::string(Buf, R.ptr);
+    }
     const auto R = std::to_chars(Buf, Buf + sizeof Buf, V, std::chars_format::general, 15);
     std::string S(Buf, R.ptr);
     size_t E = S.find('e');
@@ -68,15 +85,32 @@ bool TryStrToFloat(std::string_view S, double& V) {
         return true;
     }
     // Only digits, one point, and one exponent with optional sign; at least one digit in the mantissa.
-    size_t I = 0, Digits = 0;
-    while (I < Body.size() && std::isdigit(static_cast<unsigned char>(Body[I])))
+    // The digits are summed on the way: a number of at most 15 digits and no exponent (what
+    // records hold) is then their sum over a power of ten, both exact in a double, and one
+    // division rounds as a full conversion would.
+    size_t I = 0, Digits = 0, Fraction = 0;
+    uint64_t Sum = 0;
+    while (I < Body.size() && std::isdigit(static_cast<unsigned char>(Body[I]))) {
+        Sum = Sum * 10 + static_cast<uint64_t>(Body[I] - '0');
         ++I, ++Digits;
+        if (Digits > 15) Sum = 0; // past the exact range: only checked, converted below
+    }
     if (I < Body.size() && Body[I] == '.') {
         ++I;
-        while (I < Body.size() && std::isdigit(static_cast<unsigned char>(Body[I])))
-            ++I, ++Digits;
+        while (I < Body.size() && std::isdigit(static_cast<unsigned char>(Body[I]))) {
+            Sum = Sum * 10 + static_cast<uint64_t>(Body[I] - '0');
+            ++I, ++Digits, ++Fraction;
+            if (Digits > 15) Sum = 0;
+        }
     }
     if (Digits == 0) return false;
+    if (I == Body.size() && Digits <= 15) {
+        static constexpr double Tens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double R = static_cast<double>(Sum) / Tens[Fraction];
+        V = Neg ? -R : R;
+        return true;
+    }
     if (I < Body.size() && (Body[I] == 'e' || Body[I] == 'E')) {
         ++I;
         if (I < Body.size() && (Body[I] == '+' || Body[I] == '-')) ++I;

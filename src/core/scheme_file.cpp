@@ -296,6 +296,7 @@ std::string LoadScheme_V2(std::istream& F, const TLoadProgress& Progress) {
         int32_t Count = 0;
         if (TryStrToInt(S, Count) && Count > 0) Scheme.reserve(std::min<int32_t>(Count, 1 << 20));
         size_t LineNo = 3;
+        std::string Keyword;
         while (Lines.Next(S, TooLong)) {
             ++LineNo;
             if (TooLong) {
@@ -307,7 +308,7 @@ std::string LoadScheme_V2(std::istream& F, const TLoadProgress& Progress) {
                 CutDanglingLinks();
                 return "\" \" not found in " + VisibleText(S);
             }
-            std::string Keyword = S.substr(0, P);
+            Keyword.assign(S, 0, P);
             RemoveFront(S, P + 1);
             std::string R = AddRecord(Keyword, S, Nets, Progress);
             if (R != "Ok") return R;

@@ -81,6 +81,12 @@ TEST_F(ItemTest, PinListsParseAndReportTheirErrors) {
         {"(\"a\" 0, 1, 1)", "\", \" absent in  0, 1, 1)"},
         {"(\"a\", 0)", "\", \" not found in 0)"},
         {"(\"a\", 0, 1, 1), junk", "\"(\" not found in junk"},
+        // Pins in the written form are read in one scan; one in another form after them, or a
+        // bad one, is read step by step from where they end.
+        {"(\"a\", 1, 2, 3), x(\"b\", 4, 5, 6)", "Ok"},
+        {"(\"a\", 1, 2, 3),(\"b\", 4, 5, 6)", "\"(\" not found in \"b\", 4, 5, 6)"},
+        {"(\"a\", 1, 2, 3), (\"b\", 0,5, 3, 1)", "Value param is invalid in 0,5, 3, 1)"},
+        {"(\"a\", 1, 2, 3), (\"b\", 1, 2, 3", "\")\" not found in 3"},
     };
     for (const Case& K : Cases) {
         TTestInverter A(0, 0);
@@ -96,6 +102,11 @@ TEST_F(ItemTest, PinListsParseAndReportTheirErrors) {
     EXPECT_EQ(A.Inputs[1].Value, 0.00001);
     EXPECT_EQ(A.Inputs[1].FromItem, -1);
     EXPECT_EQ(A.InputsToStr(), "(\"a\", 0.5, 3, 1), (\"b\", 1E-5, -1, -1)");
+
+    ASSERT_EQ(A.GetInputsFromString("(\"a\", 1, 2, 3), x(\"b, c\", 4, 5, 6), (\"d\", 7, 8, 9)"), "Ok");
+    ASSERT_EQ(A.Inputs.size(), 3u);
+    EXPECT_EQ(A.Inputs[1].Name, "b, c");
+    EXPECT_EQ(A.InputsToStr(), "(\"a\", 1, 2, 3), (\"b, c\", 4, 5, 6), (\"d\", 7, 8, 9)");
 
     ASSERT_EQ(A.GetOutputsFromString("(\"\", 1, 7, 0)"), "Ok");
     EXPECT_EQ(A.Outputs.at(0).ToItem, 7);

@@ -1,5 +1,10 @@
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "core/record_text.h"
 #include "test_helpers.h"
@@ -46,6 +51,28 @@ TEST(RecordText, NonFiniteValuesSurviveARoundTrip) {
     EXPECT_TRUE(std::isinf(V) && V < 0);
     ASSERT_TRUE(TryStrToFloat(FloatToStr(NAN), V));
     EXPECT_TRUE(std::isnan(V));
+}
+
+// Short plain numbers take a shortcut: it must give the bits a full conversion gives, for every
+// count of digits and of fraction digits, at its edges (15 and 16 digits) and past them.
+TEST(RecordText, ShortNumbersReadAsAFullConversionReadsThem) {
+    std::mt19937_64 Rng(11);
+    for (int Digits = 1; Digits <= 17; ++Digits)
+        for (int Fraction = 0; Fraction <= Digits; ++Fraction)
+            for (int I = 0; I < 300; ++I) {
+                std::string Text;
+                for (int D = 0; D < Digits; ++D) {
+                    if (D == Digits - Fraction && Fraction > 0) Text += D == 0 ? "0." : ".";
+                    Text += static_cast<char>('0' + (I == 0 ? 9 : Rng() % 10)); // all nines first
+                }
+                if (Rng() % 2) Text = "-" + Text;
+                double Full = 0, Read = 0;
+                const char* Begin = Text.data() + (Text[0] == '-');
+                std::from_chars(Begin, Text.data() + Text.size(), Full);
+                if (Text[0] == '-') Full = -Full;
+                ASSERT_TRUE(TryStrToFloat(Text, Read)) << Text;
+                ASSERT_EQ(std::bit_cast<uint64_t>(Read), std::bit_cast<uint64_t>(Full)) << Text;
+            }
 }
 
 TEST(RecordText, TryStrToFloatWholeTextMustBeANumber) {
@@ -99,14 +126,35 @@ TEST(RecordText, RoundHalvesToEvenAndSaturates) {
 }
 
 // The fast writer gives exactly the text of printf's 15-digit general form, exponents rewritten.
+// Random values of full precision and of every scale, and short decimals, integers around the
+// 15-digit edge and values around the edges of the plain form, which take a shortcut through the
+// shortest text.
 TEST(RecordText, FloatToStrMatchesPrintfGeneralForm) {
     std::mt19937_64 R(7);
     std::uniform_real_distribution<double> Mantissa(-10, 10);
     std::uniform_int_distribution<int> Exponent(-300, 300);
+    std::vector<double> Values = {1e-4,
+                                  9.9999e-5,
+                                  1e15,
+                                  999999999999999,
+                                  1e15 - 0.5,
+                                  0.1 + 0.2,
+                                  1.0 / 3,
+                                  123456.789,
+                                  0.000123456789012345,
+                                  5e-324,
+                                  1.7976931348623157e308};
     for (int K = 0; K < 20000; ++K) {
-        const double V = K % 3 == 0   ? std::ldexp(Mantissa(R), Exponent(R))
+        Values.push_back(K % 3 == 0   ? std::ldexp(Mantissa(R), Exponent(R))
                          : K % 3 == 1 ? Mantissa(R) * std::pow(10.0, Exponent(R) % 20)
-                                      : std::round(Mantissa(R) * 1e6) / 64;
+                                      : std::round(Mantissa(R) * 1e6) / 64);
+        const int Digits = 1 + static_cast<int>(R() % 17);
+        const double Short =
+            std::fmod(static_cast<double>(R() % 100000000000000000ull), std::pow(10.0, Digits));
+        Values.push_back((R() % 2 ? -1 : 1) * Short * std::pow(10.0, static_cast<int>(R() % 40) - 22));
+        Values.push_back(static_cast<double>(R() % 10000000000000000ull));
+    }
+    for (const double V : Values) {
         if (V == 0) continue;
         char Buf[64];
         std::snprintf(Buf, sizeof Buf, "%.15g", V);

@@ -466,41 +466,63 @@ TProcessState TConnector::Calculate() {
 // ---- record text ------------------------------------------------------------------------
 
 std::string TConnector::AsString() {
-    return "Connector" + TItem::AsString() + "Inputs:" + InputsToStr() + "; Outputs:" + OutputsToStr() +
-           "; Type:" + IntToStr(ConnectorType) + "; Value:" + FloatToStr(Value) +
-           "; ShowValue:" + (ShowValue ? "1" : "0") + "; Segments:" + SegmentsToStr();
+    // Built in one string: most elements of a large scheme are wires.
+    std::string S = "Connector";
+    S.reserve(160 + ItemName.size());
+    S += TItem::AsString();
+    S += "Inputs:";
+    S += InputsToStr();
+    S += "; Outputs:";
+    S += OutputsToStr();
+    S += "; Type:";
+    S += IntToStr(ConnectorType);
+    S += "; Value:";
+    S += FloatToStr(Value);
+    S += "; ShowValue:";
+    S += ShowValue ? "1" : "0";
+    S += "; Segments:";
+    S += SegmentsToStr();
+    return S;
 }
 
 namespace {
-void SkipSpaces(std::string& S) {
+// The record is read through a view that only moves forward; the text read is removed from the
+// record once, when the parser answers.
+void SkipSpaces(std::string_view& S) {
     size_t P = S.find_first_not_of(' ');
-    RemoveFront(S, P == std::string::npos ? S.size() : P);
+    RemoveFront(S, P == std::string_view::npos ? S.size() : P);
 }
 
 // Skips spaces, then reads and removes "<Name>:".
-bool TakeName(std::string& S, std::string& Name) {
+bool TakeName(std::string_view& S, std::string_view& Name) {
     SkipSpaces(S);
     const size_t P = S.find(':');
-    if (P == std::string::npos) return false;
+    if (P == std::string_view::npos) return false;
     Name = S.substr(0, P);
     RemoveFront(S, P + 1);
     return true;
 }
 
 // The text before the next ";" (not removed); false when there is no ";".
-bool FieldText(const std::string& S, std::string& V) {
+bool FieldText(std::string_view S, std::string_view& V) {
     const size_t P = S.find(';');
-    if (P == std::string::npos) return false;
+    if (P == std::string_view::npos) return false;
     V = S.substr(0, P);
     return true;
 }
 } // namespace
 
-std::string TConnector::GetFromString(std::string& S) {
-    std::string R = TItem::GetFromString(S);
+std::string TConnector::GetFromString(std::string& Record) {
+    std::string R = TItem::GetFromString(Record);
     if (R != "Ok") return R;
-    const std::string Unknown = "TConnector.GetFromString: Unknown Error";
-    std::string Name, V;
+    std::string_view S(Record);
+    struct TCut { // what was read leaves the record, on every answer
+        std::string& Record;
+        std::string_view& S;
+        ~TCut() { RemoveFront(Record, Record.size() - S.size()); }
+    } Cut{Record, S};
+    const char* const Unknown = "TConnector.GetFromString: Unknown Error";
+    std::string_view Name, V;
 
     if (!TakeName(S, Name) || !FieldText(S, V)) return Unknown;
     R = GetInputsFromString(V);
@@ -517,7 +539,7 @@ std::string TConnector::GetFromString(std::string& S) {
     if (Name != "Type") return GetSegmentsFromString(S);
     int32_t Type = 0;
     if (!FieldText(S, V) || !TryStrToInt(V, Type) || (Type != ctSegmented && Type != ctLinear))
-        return "TConnector.GetFromString: Bad connector type " + S;
+        return "TConnector.GetFromString: Bad connector type " + std::string(S);
     ConnectorType = static_cast<TConnectorType>(Type);
     RemoveFront(S, V.size() + 1);
 
@@ -525,13 +547,13 @@ std::string TConnector::GetFromString(std::string& S) {
     if (!TakeName(S, Name)) return Unknown;
     double Coefficient = 1;
     if (!FieldText(S, V) || !TryStrToFloat(V, Coefficient))
-        return "TConnector.GetFromString: Bad connector value " + S;
+        return "TConnector.GetFromString: Bad connector value " + std::string(S);
     Value = Coefficient;
     RemoveFront(S, V.size() + 1);
 
     if (!TakeName(S, Name)) return Unknown;
     if (!FieldText(S, V) || (V != "0" && V != "1"))
-        return "TConnector.GetFromString: Bad ShowValue value " + S;
+        return "TConnector.GetFromString: Bad ShowValue value " + std::string(S);
     ShowValue = V == "1";
     RemoveFront(S, V.size() + 1);
 
@@ -541,12 +563,17 @@ std::string TConnector::GetFromString(std::string& S) {
 
 std::string TConnector::SegmentToStr(int32_t S) const {
     const TSegment& Seg = Segments.at(S);
-    return std::string("(") + (Seg.SegType == stVertical ? "v, " : "h, ") + FloatToStr(Seg.DX) + ", " +
-           FloatToStr(Seg.DY) + ")";
+    std::string T = Seg.SegType == stVertical ? "(v, " : "(h, ";
+    T += FloatToStr(Seg.DX);
+    T += ", ";
+    T += FloatToStr(Seg.DY);
+    T += ')';
+    return T;
 }
 
 std::string TConnector::SegmentsToStr() const {
     std::string S;
+    S.reserve(16 * Segments.size());
     for (size_t I = 0; I < Segments.size(); ++I) {
         if (I) S += ", ";
         S += SegmentToStr(static_cast<int32_t>(I));
@@ -554,10 +581,9 @@ std::string TConnector::SegmentsToStr() const {
     return S;
 }
 
-std::string TConnector::GetSegmentsFromString(std::string Text) {
-    SkipSpaces(Text);
+std::string TConnector::GetSegmentsFromString(std::string_view S) {
     // A view that only moves forward: long lists parse in linear time.
-    std::string_view S(Text);
+    SkipSpaces(S);
     auto Drop = [&S](size_t N) { S.remove_prefix(N < S.size() ? N : S.size()); };
     auto Rest = [&S] { return std::string(S); };
     // Sized by the "(" count. A segment text without its "(" would be one more than that: it is

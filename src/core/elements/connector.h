@@ -14,12 +14,15 @@ double PointToSegmentDistance(TPoint P, TPoint P1, TPoint P2);
 
 // A wire's rule on plain values, shared by its Calculate and the compiled pass: its N >= 1
 // inputs In(J) must not lie more than MinKZ below the first (a short: false), and each output
-// carries the first times the wire's coefficient.
+// carries the first times the wire's coefficient (WireOutput, all of the rule for one input).
+inline double WireOutput(double X, double Coefficient) {
+    return X * Coefficient;
+}
 template <class TIn> inline bool WireValue(size_t N, TIn In, double Coefficient, double& Y) {
     const double V = In(0);
     for (size_t J = 1; J < N; ++J)
         if (V - In(J) > MinKZ) return false;
-    Y = V * Coefficient;
+    Y = WireOutput(V, Coefficient);
     return true;
 }
 
@@ -90,7 +93,7 @@ class TConnector : public TItem {
 
     std::string SegmentToStr(int32_t S) const;
     std::string SegmentsToStr() const;
-    std::string GetSegmentsFromString(std::string S);
+    std::string GetSegmentsFromString(std::string_view S);
 
   private:
     // The route to (MX, MY) and the point P it starts from.
