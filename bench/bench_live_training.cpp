@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What watching a training run costs: digits 64-32-10 (examples/digits.kvo with its data, 1500
 // training and 297 test rows, mini-batches of 10, rate 0.25) trained for 10 or 60 epochs (60 as
 // tools/make_net_examples.sh trains it) or 600, plain; with the test

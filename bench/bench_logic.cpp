@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Truth tables: tabulating a scheme (every row, with the memory check), minimising its outputs,
 // and building a circuit from a table.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds formulas to the parser (the first byte picks known names or none) or a table file to the
 // truth table reader; a small table that reads is minimised and each form checked against it.
 #include <cstddef>

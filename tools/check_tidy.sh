@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs clang-tidy with the project's .clang-tidy over the program's sources (src/, the tests and
 # benchmarks are left out) and fails on any finding except the functions listed in
 # tools/complexity_exceptions.txt, each allowed the cognitive complexity it had when listed.

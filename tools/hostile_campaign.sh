@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A hostile campaign against the file handling of a build: saves killed at every write and at
 # random moments, concurrent saves of one hard-linked file, full and read-only disks (tmpfs in a
 # private mount namespace), and readers fed files made to hurt. Prints a figures table; exits 1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kelvo-cli table and synth: a scheme's truth table with its minimal formulas, and a circuit built
 // from a table or a formula.
 #include <cstdio>

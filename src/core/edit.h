@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way to change elements: a scoped edit of the current document. It is told what it
 // touches and how; its commit makes the undo step, invalidates what depends on the change (the
 // compiled pass, the area index, the pass's reading of pin values) and sets the changed flag from

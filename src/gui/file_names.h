@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names between the file system (bytes) and Qt (text). Qt's own conversion replaces bytes
 // that are not UTF-8, so that such a name would lead to another file; these keep every byte: a
 // byte that is not part of valid UTF-8 travels as the lone surrogate U+DC80 + byte and comes back

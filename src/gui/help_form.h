@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in manual: Russian pages compiled into the program (gui/help/*.html, resource
 // prefix /help), shown in a browsable window. An image "kind:Keyword" in a page is the element
 // of that kind drawn by the program itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recovery files: what autosave leaves in the user's state folder, what a later start finds of
 // runs that did not end normally, and the window that offers them.
 #pragma once

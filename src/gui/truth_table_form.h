@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Таблица истинности…": the truth table of the scheme (or one typed, loaded or given by a
 // formula), each output's minimal formulas, its Karnaugh map with the chosen groups, the steps
 // of the minimisation, and "Построить схему" from the table.

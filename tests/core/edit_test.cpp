@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit object: what its commit does for the changes it is told of.
 #include <algorithm>
 #include <sstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every kind of the kind table, by construction: a new kind gets these checks without a line here.
 #include <algorithm>
 #include <climits>

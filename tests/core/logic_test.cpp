@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Truth tables, minimal forms, formulas, Karnaugh maps and synthesis.
 #include <algorithm>
 #include <random>

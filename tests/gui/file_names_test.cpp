@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names that are not UTF-8 keep their bytes through Qt: opened from the command line, exported
 // under the name given, saved back to the file they came from.
 #include <QApplication>

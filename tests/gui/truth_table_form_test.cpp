@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The truth table window: the table of a scheme, its formulas and maps, editing by hand, formulas
 // typed in, and a circuit built back from the table.
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Boolean formulas: printing sums of products and products of sums, and reading typed formulas
 // ("S = A'B + AB'") into truth tables.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout of a Karnaugh map: rows and columns in Gray-code order, one map for up to four
 // inputs, two or four maps side by side for five or six (the first inputs choose the map).
 #pragma once

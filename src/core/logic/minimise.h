@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Minimal two-level forms of a Boolean function: prime implicants (Quine–McCluskey), essential
 // ones, and a minimum cover found by reduction and branch and bound; beyond ExactInputs inputs a
 // heuristic (expand each uncovered row into a prime, then drop redundant terms).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building a two-level circuit from a truth table: named on/off sources, the gates and named
 // lamps, laid out in columns, added to the current Scheme.
 #pragma once

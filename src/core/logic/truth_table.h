@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Truth tables: Boolean functions of named inputs, the table of a scheme worked out by setting
 // every combination of its inputs, and the table as text and as a test-vector file.
 #pragma once
