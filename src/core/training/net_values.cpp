@@ -208,18 +208,26 @@ std::string NetValuesToJson(const TNetValues& V) {
 namespace {
 
 // A small JSON reader: just what the export writes (objects, arrays, numbers, strings).
+struct TJsonMember;
 struct TJson {
     enum TKind { jNull, jNumber, jString, jArray, jObject } Kind = jNull;
     double Number = 0;
     std::string Text;
     std::vector<TJson> Items;
-    std::vector<std::pair<std::string, TJson>> Members;
-    const TJson* Member(std::string_view Name) const {
-        for (const auto& M : Members)
-            if (M.first == Name) return &M.second;
-        return nullptr;
-    }
+    // A vector of a type still incomplete here is allowed; a pair of one is not.
+    std::vector<TJsonMember> Members;
+    const TJson* Member(std::string_view Name) const;
 };
+struct TJsonMember {
+    std::string Name;
+    TJson Value;
+};
+
+const TJson* TJson::Member(std::string_view Name) const {
+    for (const TJsonMember& M : Members)
+        if (M.Name == Name) return &M.Value;
+    return nullptr;
+}
 
 class TJsonReader {
   public:
@@ -244,7 +252,7 @@ class TJsonReader {
                 ++P;
                 TJson Value;
                 if (!Read(Value, Depth + 1)) return false;
-                J.Members.emplace_back(Key.Text, std::move(Value));
+                J.Members.push_back({Key.Text, std::move(Value)});
                 Skip();
                 if (P < S.size() && S[P] == ',') {
                     ++P;
