@@ -30,11 +30,6 @@ TEdit::~TEdit() {
     if (FOpen) Commit();
 }
 
-void TEdit::Reported() {
-    // A routine that reports its own change says nothing of how: its position or size may change.
-    if (TEdit* E = CurrentDocument().OpenEdit) E->FHow |= ekGeometry;
-}
-
 void TEdit::Touch(int32_t Index, unsigned How) {
     FHow |= How;
     if (How & ekLinks)

@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "canvas.h"
+#include "document.h"
 #include "segment.h"
 
 namespace kelvo {
-
-class TDocument;
 
 // How an edit changes an element; a commit invalidates only what depends on these.
 enum TEditKind : uint8_t {
@@ -82,7 +81,9 @@ class TEdit {
 
     // Called by the edit reports (TouchItem and the like) when a routine reports its own change:
     // an element of the current document is about to change, nothing said how.
-    static void Reported();
+    static void Reported() {
+        if (TEdit* E = CurrentDocument().OpenEdit) E->FHow |= ekGeometry;
+    }
 
   private:
     void Finish(bool Keep, const std::string& Caption);

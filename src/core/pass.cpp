@@ -74,7 +74,11 @@ bool CompiledPassOutputs(TCompiledOutputs& Outputs) {
 }
 
 void SyncPinValues() {
-    compiled::WriteBack(CurrentPlan());
+    // Called before every edit report: nothing to do unless a plan holds pending values.
+    const std::shared_ptr<void>& Slot = CurrentDocument().PassPlan;
+    if (!Slot) return;
+    auto& Plan = *static_cast<compiled::TPlan*>(Slot.get());
+    if (!Plan.Pending.empty()) compiled::WriteBack(Plan);
 }
 
 size_t PendingPinEntries() {
