@@ -445,8 +445,12 @@ void TMainForm::MovePlacingOutline(int32_t X, int32_t Y) {
 bool TMainForm::PaletteDragFilter(QObject* Button, QEvent* Event, const TKindCommand& K) {
     auto* B = qobject_cast<QPushButton*>(Button);
     if (!B || K.Command || !B->isEnabled()) return false;
+    // Only mouse events are mouse events: the cast of any other would be undefined.
+    const QEvent::Type Type = Event->type();
+    if (Type != QEvent::MouseButtonPress && Type != QEvent::MouseMove && Type != QEvent::MouseButtonRelease)
+        return false;
     const auto* M = static_cast<QMouseEvent*>(Event);
-    switch (Event->type()) {
+    switch (Type) {
     case QEvent::MouseButtonPress:
         if (M->button() == Qt::LeftButton) FPaletteDragStart = M->globalPosition().toPoint();
         FPaletteDragging = false;

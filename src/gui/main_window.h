@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QStringList>
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/canvas.h"
 
@@ -308,6 +310,8 @@ class TMainForm : public QMainWindow {
     // Logs Why and, the first time in this run, tells the user that settings stay in memory.
     void SettingsNotWritten(const std::string& Why);
     bool FSettingsWarned = false;
+    // The palette buttons' event hooks, removed first when the window goes.
+    std::vector<QPointer<QObject>> FPaletteHooks;
     // The scheme's file as it was on disk when last opened or saved (kept with the recovery file).
     TRecoveryStamp FSchemeFileStamp;
     void OpenRecentFile(const QString& File);

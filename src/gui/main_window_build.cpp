@@ -259,6 +259,10 @@ TMainForm::~TMainForm() {
     CommandStack.OnChange = nullptr;
     Timer1->stop();
     SetDialogs(nullptr);
+    // The palette's hooks call this window: gone before the base class destroys the buttons, whose
+    // last events would otherwise reach a window that is no longer one.
+    for (const QPointer<QObject>& H : FPaletteHooks)
+        delete H.data(); // none when its button went first
 }
 
 // ---- construction ------------------------------------------------------------------------
@@ -463,8 +467,9 @@ void TMainForm::CreatePalette() {
         connect(A, &QAction::changed, B, Follow);
         connect(B, &QPushButton::clicked, A, &QAction::trigger);
         // Dragged from its button, the element is dropped where the button is released.
-        B->installEventFilter(
+        FPaletteHooks.push_back(
             new TEventHook(B, [this, &P](QObject* O, QEvent* E) { return PaletteDragFilter(O, E, P); }));
+        B->installEventFilter(FPaletteHooks.back());
     }
 }
 
