@@ -35,8 +35,9 @@ TProcessState TCounter::Calculate() {
 
 void TCounter::Draw(TCanvas& Canvas) {
     DrawBarredBody(*this, Canvas, 12, 17, "СТ");
-    DrawNameLabel(Canvas, CountRealX() + Round(CounterWidth * Scale * 0.5),
-                  CountRealY() + Round(CounterHeight * Scale) + 1);
+    // In 64 bits: a far-out counter's pixel position is near the limit of 32.
+    DrawNameLabel(Canvas, int64_t{CountRealX()} + Round(CounterWidth * Scale * 0.5),
+                  int64_t{CountRealY()} + Round(CounterHeight * Scale) + 1);
 }
 
 std::string TCounter::AsString() {
