@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export of a 100 000-element scheme of counters to SVG (and PDF) through the editor's drawing.
 #include <benchmark/benchmark.h>
 

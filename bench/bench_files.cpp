@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load and save of generated scheme files: gates, nodes and wires with three segments.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pass history on a 100 000-element scheme of counters: memory per element after 1000 passes,
 // the time a pass takes with and without recording, and the queries a timing diagram makes.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting schemes that are legal but deep: a long parent chain (each element nested in the one
 // before it), a parent cycle that slipped past the loader, and a long chain of wires each fed by
 // the wire before it. A paint must stay linear in the number of elements.

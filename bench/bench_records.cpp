@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parsing one record of about 1 MiB of every kind: every parser must read its text forward once.
 #include <benchmark/benchmark.h>
 

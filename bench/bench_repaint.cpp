@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting the scheme view: a 100 000-element scheme (gates joined by wires) zoomed out so that
 // all of it is in view, repainted in full; and a burst of mouse moves, which must cost one paint.
 #include <benchmark/benchmark.h>

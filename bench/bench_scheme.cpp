@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulation pass, list removal and memory on generated schemes.
 //
 // Google Benchmark calls a benchmark function more than once; a scheme rebuilt on the heap the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Training epochs on plain arrays and the data table's file round trip.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a large training data file costs: the time to load, save and train an epoch on it, and the
 // memory the table and the data set take (every allocation of the program is counted).
 #include <benchmark/benchmark.h>

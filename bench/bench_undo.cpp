@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo, the memory of a step, and copying and pasting fragments, on generated schemes.
 #include <benchmark/benchmark.h>
 

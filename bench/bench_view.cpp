@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hit tests and painting of the editor's scheme view on a large generated scheme, on the
 // offscreen platform: a grid of NOT gates, each feeding the next through a wire.
 #include <benchmark/benchmark.h>

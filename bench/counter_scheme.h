@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A generated scheme of counter blocks for benchmarks: each block is the examples' counter (a
 // generator, a counter, a seven-segment indicator and five wires), blocks laid out in a grid.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every benchmark program in FOLDER, each benchmark in a process of its own (so that none
 # inherits the heap another left), and prints their result lines. Fails when a program fails,
 # reports an error for a benchmark (Google Benchmark's "ERROR OCCURRED"), or prints no result.

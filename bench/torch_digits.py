@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The PyTorch figure for bench_training's BM_Digits: the same net, data, start distribution,
 # mini-batches, rate and epochs, float64 on one thread. Needs python3-torch (Debian); not part of
 # the build or CI. Run: python3 bench/torch_digits.py

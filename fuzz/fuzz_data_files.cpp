@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readers of the data files beside the schemes: the training data (comma-separated) and the
 // settings file. The first byte picks the reader. Each reader's output is read again and must
 // come out the same, so that a misreading shows up as well as a crash.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds whole files to the loader, then runs a pass and writes the scheme back, so that
 // whatever a file manages to load is also exercised.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads a fuzzed scheme and paints every element through a canvas that checks what it gets, at
 // a few zoom levels and scroll offsets, with the hit tests and bounds the editor asks for after a
 // load. Painting must change nothing: the scheme is written before and after and compared.

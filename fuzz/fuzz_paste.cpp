@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pastes any text as a fragment into a small scheme as one undo step: a refused text must change
 // nothing, an accepted one must keep the link invariant, and undoing it must give back the file.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds one record to the parser of a kind chosen by the first byte, through the keyword
 // table, so that every kind added to the table is covered without touching this file.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds a table of test vectors to the parser and, when it binds, runs it on a small scheme with
 // every input and output kind the tables know.
 #include <cstddef>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target for a bounded time on a seed corpus made from tests/fixtures/*.kvo.
 # Usage: fuzz/run.sh BUILD_DIR [TOTAL_SECONDS]   (default 120 seconds in all)
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build into a temporary DESTDIR and checks the tree: every file in its place, the desktop
 # entry and the MIME type valid and naming each other, the icons of the sizes their folders say, the
 # installed kelvo-cli running an installed example, and the installed editor opening a scheme named on

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CI: builds the Debian package and checks it: lintian finds no error and no warning in it, its AppStream
 # metainfo validates, the programs, the desktop files and the examples are in it, its dependencies were
 # read from the binaries, its fields name the project's own homepage and maintainer, and the packed

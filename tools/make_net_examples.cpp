@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the untrained neural-net examples: `make_net_examples digits OUT.kvo` (an 8×8
 // touchscreen into a 64-32-10 net whose outputs drive ten lamps) or `make_net_examples xor
 // OUT.kvo` (two on/off sources into a 2-3-1 net and a lamp). tools/make_net_examples.sh trains

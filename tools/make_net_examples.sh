@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Rebuilds examples/digits.kvo and examples/xor_net.kvo: untrained schemes from
 # make_net_examples, trained with kelvo-cli train on the examples' data files.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build and the tests need, only those that are missing, then proves
 # that they are enough (tools/probe): every find_package of the build must succeed, and every file
 # the build takes from the system must come from these packages (or the packages they depend on),

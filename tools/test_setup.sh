@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks tools/setup.sh's probe (`setup.sh check`: nothing is installed) on this tree and on scratch trees.
 # Usage: test_setup.sh WORK_DIR
 set -uo pipefail

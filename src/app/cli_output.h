@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What kelvo-cli prints on standard output must reach it: a command whose output was lost (a full
 // disk, a closed pipe, /dev/full) must not end as if it had succeeded.
 #pragma once

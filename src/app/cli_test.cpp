@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kelvo-cli test: checks a scheme against a table of test vectors.
 #include <cstdio>
 #include <string>

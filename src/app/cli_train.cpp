@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kelvo-cli train: the training window's algorithm without a window.
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kelvo-cli: the simulator without a screen, for batch checks, scripts and tests.
 #include <algorithm>
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An index of the elements' bounds over a uniform grid, so that hit tests and painting cost what
 // lies near the pointer or in view rather than the whole scheme.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface that elements paint on. The GUI supplies a Qt implementation;
 // headless callers use TNullCanvas, tests use a recording canvas.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours in records: a name of the toolkit's colour table (clRed) or "$" and 8 hex digits.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo: every user action is one step that holds only what the action changed.
 //
 // An action is bracketed by Begin and Commit. The edit operations report each element they are

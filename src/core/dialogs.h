@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The questions and messages that core code puts to the user. The GUI installs a Qt
 // implementation at start-up; tests install one that answers from a script.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A document: everything that makes one scheme (its elements, layers, the wire and bus in hand,
 // the delete list, the file version, the pass plan, the area index, the pass history and the undo
 // stack). Each thread works on its current document, the main one unless a TUseDocument says

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scheme fragments for the clipboard: a selection with its children and the wires between its
 // elements, renumbered into a self-contained scheme text (the file format, so a fragment is also
 // a scheme file), and pasting such a text as new elements.

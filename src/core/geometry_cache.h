@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positions that painting and the scheme's bounds read many times over: the offset an element
 // gets from its parents, and where a wire fed by another wire starts. While a TGeometryScope
 // is alive each is worked out once per element, so that a sweep over the scheme stays linear

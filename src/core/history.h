@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history of the simulation: every output pin's value over the last passes, kept as changes
 // only, and the signals (named element pins) that the timing diagram and value change dumps show.
 #pragma once

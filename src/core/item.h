@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The element base class, its pins, and the view and editor state shared by all elements.
 #pragma once
 

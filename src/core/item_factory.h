@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The element kinds: one row per kind with its record keyword and its factory. The editor's own
 // table (gui/kind_commands.h) adds the palette command, the dialog and the context menu by keyword.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loops over every element of a large scheme, split among threads. What they cost is mostly
 // memory: objects scattered over the heap, and arrays of a few bytes per element touched for the
 // first time (each fresh page a fault to the kernel). Both scale with threads; the parts write

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pass's interface: the structure and value notices, one pass over the scheme, and the
 // values a deferred pass leaves in the plan. The recursion, the plan's build and its run have
 // files of their own (pass_recursion.cpp, pass_build.cpp, pass_run.cpp).

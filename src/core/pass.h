@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulation pass: the demand-driven recursion on an explicit work stack, and the compiled
 // plan that runs the same pass over dense arrays of pin values while the structure is unchanged.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the compiled plan, in stages: gather the elements into records, join their further
 // links, double the first links down each chain, walk the recursion's order on the records and
 // emit the operations, fix up the feedback reads, place the pin values, number the outputs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compiled plan of a pass, shared by its three parts: the recursion it falls back on
 // (pass_recursion.cpp), the build (pass_build.cpp) and the run (pass_run.cpp). Not for use
 // outside the pass: pass.h is its interface.

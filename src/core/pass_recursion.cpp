@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demand-driven recursion on an explicit work stack: the pass's contract, run as it is when
 // the plan cannot be compiled, and by Process() and GetInputValues() on their own.
 #include <vector>

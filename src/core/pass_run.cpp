@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running the compiled plan: one pass over the operations, the write-back of the pins it left
 // pending, and the failure that puts every state and pin where the recursion would have left it.
 #include <typeinfo>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number texts and small string operations shared by every record parser.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The global scheme: every element in index order, the drawing layers, the editor mode,
 // removal with renumbering, selection, and the simulation pass.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The low-level edits every higher operation (undo, redo, paste) is built from: an element made
 // from its record, renumbering of references, removing and inserting elements at any index, and
 // the check of the link invariant.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing scheme files: "Kelvo", the version, the element count, one record per line.
 #pragma once
 

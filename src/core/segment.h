@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Route segments, shared by wires and buses.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rubber-band rectangle, in scheme units.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checking a scheme against a table of input values and expected outputs (test vectors, a
 // comma-separated file): each row sets the inputs, runs passes, and compares the outputs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Value change dumps (the IEEE 1364 VCD format) of signals from the simulation's history: one time
 // step per pass, $timescale 100 ms; a signal whose values are all 0 or 1 is a 1-bit wire, any other
 // a real.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operations that join two pins by a new wire element of the scheme.
 #pragma once
 

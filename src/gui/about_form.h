@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about box: title and version, the makers, and one wise thought at a time.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the area index honest in the editor: any input that may edit the scheme counts as a
 // change of its geometry before it is handled.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Batch mode: the editor runs with nobody at the screen (--screenshot, --export). Then no modal
 // box opens anywhere: errors and alerts go to standard error and the log, questions take their
 // default answer without asking, and every error is counted, so that the program can end with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line chooser: a small modal dialog that lists labelled lines (a bus's, by name).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The confusion matrix of a classifying net: expected classes against those the net gives, the
 // accuracy of every class, and the misclassified rows, each openable to show its inputs (a square
 // number of inputs as a picture, such as the 8×8 digits).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decision map of a neural net: its output over the plane of two inputs (the others held at a
 // value the user sets) as a heat map with the 0.5 boundary and the data rows as dots, and a small
 // map of every hidden neuron beside it. Opened from the training window; it follows a run live.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's error window and the yes/no(/cancel) questions with Russian buttons.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the scheme as the editor draws it (with the values of the last pass), cropped to
 // what is drawn plus a small margin: SVG, PNG at a chosen scale, PDF, and printing fitted to the page.
 #pragma once

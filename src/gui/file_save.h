@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files the editor writes from Qt data (pictures, tables) go through the same safe writer as schemes.
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's application object: a failure thrown out of an event handler is reported and the
 // program goes on, instead of ending it with the unsaved work in its windows.
 #pragma once

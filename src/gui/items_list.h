@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The items list: every element's record with its drawing layer.
 #pragma once
 

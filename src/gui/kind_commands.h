@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's side of each element kind, keyed by the core kind's keyword (core/item_factory.h):
 // its palette command (caption, hint, button), how placing it goes on, its property dialog and
 // what the context menu offers for it. The palette, the actions, the Свойства command and the

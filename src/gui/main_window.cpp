@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands: start-up and closing, the view's services, placing elements,
 // dialogs, simulation, recent files and autosave. Its construction is in main_window_build.cpp.
 #include "main_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's main window: palette, tool bar, menus, the scheme view with its scroll bars, the
 // status bar, the run timer and the user's commands.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the main window: the actions, menus, tool bar, palette and view, and the window's
 // construction and destruction. The commands are in main_window.cpp.
 #include "main_window.h"

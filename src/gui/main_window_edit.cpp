@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Правка menu: undo and redo through the history, the clipboard, select all, delete.
 #include <QAction>
 #include <QApplication>

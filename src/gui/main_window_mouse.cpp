@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse editing on the scheme view: selecting, dragging, wiring, handing presses to elements.
 #include <QAction>
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain error box and yes/no question, installed as the core's dialogs.
 #pragma once
 

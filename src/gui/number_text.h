@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers typed in dialogs: a decimal comma is taken as the point ("0,6" is what a Russian user
 // types). Files keep "." whatever was typed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scheme view: paints the scheme layer by layer, the wire being drawn and the rubber band,
 // and hands its mouse events to the main window's editing routines.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Проверить по таблице…": runs a table of test vectors on the scheme and shows every row's result.
 #pragma once
 

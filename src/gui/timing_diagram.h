@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Временная диаграмма": the signals the user picks over the passes the history keeps, one track a
 // signal (square waves for 0/1 values, steps for others), a time axis in passes and seconds, zoom,
 // scrolling, a cursor with the values at its pass, exports (CSV, image, VCD), and the look back

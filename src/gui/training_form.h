@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The training window: the net's data table with its commands, the training parameters, the
 // Start button and the cost chart. The data and the algorithm live in TTraining; this window
 // mirrors its table and supplies the user-interface steps.

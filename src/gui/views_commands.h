@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands that show, share and check what a scheme does: "Экспорт изображения…"
 // and "Печать…" in Файл, "Временная диаграмма" and "Проверить по таблице…" in Моделирование.
 #pragma once

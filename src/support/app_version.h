@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The executable's four-part version, recorded by the build.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The re-entrant lock that serialises writes to the log file and the settings file.
 #pragma once
 

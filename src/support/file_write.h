@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing files so that a failed, cut or killed write never damages or replaces what is there.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: an INI text held in memory, with case-insensitive section and key names
 // and values kept exactly as written.
 #pragma once

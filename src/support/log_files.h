@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's log: one dated file per run, levels, a message cache dumped on errors,
 // traced routines with indentation per thread, and removal of old files at start-up.
 #pragma once

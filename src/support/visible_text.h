@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Quoting untrusted text (a line of a file) inside a message for the user.
 #include <cstddef>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bench/run.sh on stand-in benchmark programs: results pass, an error reported by a benchmark,
 # a program that fails or one that prints no result fail the run.
 #   $1: bench/run.sh, $2: a folder for this test

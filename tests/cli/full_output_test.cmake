@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kelvo-cli with standard output on a full device: every command that reports there exits 1 and
 # says so, and train still writes its files.
 #   CLI, F (the fixtures), EX (the examples), WORK (a folder for this test).

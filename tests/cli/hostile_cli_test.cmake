@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kelvo-cli on odd output targets: an empty file name, and a write cut by the file-size limit.
 #   CLI, FIXTURE (a scheme whose output is larger than 512 bytes), WORK (a folder for this test).
 file(REMOVE_RECURSE "${WORK}")

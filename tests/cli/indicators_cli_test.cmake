@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kelvo-cli on a scheme with the counter, seven-segment indicators, touchscreen, ALU and a
 # text label. Included from this folder's CMakeLists.txt.
 set(IND ${KELVO_FIXTURES}/indicators_all.kvo)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs kelvo-cli with ARGS (a ;-list) and checks its exit code and output.
 #   CLI, ARGS (separated by "|"), EXPECT_RC: required; STDOUT_MATCH, STDERR_MATCH: regular expressions;
 #   SAME_AS: a file standard output must equal byte for byte;

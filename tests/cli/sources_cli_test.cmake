@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kelvo-cli on a scheme with every source and display kind: generator, on/off source, switch,
 # keyboard, lamp and voltmeter. Included from this folder's CMakeLists.txt.
 set(SRC ${KELVO_FIXTURES}/sources_all.kvo)

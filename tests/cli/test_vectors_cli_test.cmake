@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kelvo-cli test: checking schemes against tables of test vectors. Included from this folder's
 # CMakeLists.txt.
 set(EX ${CMAKE_SOURCE_DIR}/examples)

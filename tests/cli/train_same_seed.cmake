@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two trainings with the same seed write the same scheme; another seed writes another one.
 foreach(Run a b c)
   set(Seed 7)

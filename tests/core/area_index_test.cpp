@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The area index against the full walk over the layers: random schemes of every element kind,
 // random edits and moves, random points and rectangles.
 #include <cmath>

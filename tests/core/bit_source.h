@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test elements that drive and take logic values, for the indicator, counter and ALU tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A canvas that draws nothing and notes the largest coordinate or length any primitive
 // receives: the painting tests and the painting fuzzer check it against the canvas limit.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bus: route drawing, pins, records, simulation, removal, dragging and connections.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Documents: two schemes held at once, each with its own plan, history and undo stack, and passed
 // on two threads at once (this suite also runs under ThreadSanitizer, see KELVO_TSAN).
 #include <sstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pass history (changes only, bounded), the signals of elements, and value change dumps read
 // back with a reader written here independently of the writer.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files made to hurt: odd line ends, parent loops, megabyte or binary error texts, untrusted
 // sizes, things that are no files at all, and the element log growing without end.
 #include <gtest/gtest.h>

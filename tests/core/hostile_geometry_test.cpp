@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Geometry and painting of schemes a hand-edited or hostile file can hold: wires joined to
 // wires or to themselves, deep and cyclic parent chains, huge sizes.
 #include <gmock/gmock.h>

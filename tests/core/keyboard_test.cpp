@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/elements/keyboard.h"
 #include "core/elements/lamp.h"
 #include "core/item_factory.h"

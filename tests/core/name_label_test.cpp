@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outputs show their names under them, so that several lamps or meters can be told apart.
 #include <cstdio>
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looking at a net: its values read from the scheme and evaluated, exported and imported, the
 // confusion matrix, the weights view's drawing, and the callbacks that watch a run.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast sigmoid must give exactly the double of the extended-precision formula.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test vectors in the core: what a run does to the scheme, how passes are counted, and the texts.
 #include "core/elements/on_off.h"
 #include "core/elements/switch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compact layout of the training data: table cells kept as doubles when their text is the
 // number's own and as text otherwise, data set records in flat arrays shared by copies.
 #include <cmath>

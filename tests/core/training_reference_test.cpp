@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The training's results on the example data sets, compared bit for bit with a record made by
 // the straightforward implementation (one row at a time, the extended-precision sigmoid).
 // KELVO_WRITE_TRAINING_REFERENCE=1 writes the record afresh instead of comparing.

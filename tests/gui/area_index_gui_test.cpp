@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's hit tests and painting go through the area index: after drags, dialog edits,
 // zoom and scrolling a click still finds the element under it, and a paint draws what the
 // full walk over the layers would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real editor started for a screenshot or for its usage text: it never waits for anyone,
 // reports every error on standard error and in the log, and answers with its exit code.
 #include <QDir>

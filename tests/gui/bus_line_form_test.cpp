@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line chooser with real clicks, and drawing and wiring a bus with real mouse events.
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Copy in one running editor, paste in another: the fragment goes through the X clipboard from one
 # process to the other. Two editors on a virtual X display; keys go in as real X events.
 # Usage: cross_process_paste.sh KELVO SOURCE.kvo WORK_FOLDER. Exit 77 (skipped) without an X server.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for driving the modal element dialogs in Qt Test.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor as a new user meets it: context commands after a load, texts that must survive a
 // save, a refused file, unsaved changes, drags and Escape, a load during a run, drawing details,
 // Russian windows, and the short-cuts, recent files, decimal commas, run status and steps.

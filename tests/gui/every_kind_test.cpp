@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every element kind the editor registers goes the whole way with the real window: made from its
 // palette command (or by wiring), saved and loaded, its dialog opened from the context menu and
 // closed with OK, then deleted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window on files a hand-edited or hostile source can produce, and painting that
 // changes nothing.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Acts on modal windows as they come up: the next one (OnModal), or each in order, recording what
 // each one said (TModalScript).
 #pragma once

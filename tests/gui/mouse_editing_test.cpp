@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse editing on the scheme view, driven by real mouse and wheel events on a shown main window.
 #include <QApplication>
 #include <QLabel>

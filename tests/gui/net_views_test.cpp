@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looking at the example nets in the editor: the weights view on the scheme, the decision map,
 // the confusion matrix and weights export and import from the training window, and a training
 // run watched live. KELVO_SHOT_DIR, when set, receives the grabbed pictures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Autosave and recovery: an editor with unsaved work is killed; the next start offers the work back.
 // The killed editor is this test program run again as a child ("--editor DIR"): it opens the real
 // main window, places a gate with a real click on the palette and waits to be killed.

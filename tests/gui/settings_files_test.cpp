@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings that cannot be written, through the real window: a settings folder under a file, on a
 // read-only mount and on a full disk (the mounts in a private mount namespace of this test). The
 // editor keeps the settings in memory, warns once and goes on; a failure thrown out of any event

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the dialog tests of the sources, switches and lamps.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor as a student meets it: names on every element a table can check, the gates'
 // properties, rewiring by dragging, placing from the palette, zoom where the pointer is, the
 // context menu, the status bar and the built-in manual. Everything goes through the real window.

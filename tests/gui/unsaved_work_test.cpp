@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Work is never lost without a question: what changes the scheme marks it changed and is one undo
 // step, what only shows it does not, and saving says before it overwrites what it should not.
 #include <QAction>

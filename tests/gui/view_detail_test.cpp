@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's painting: at ordinary zoom its batched drawing gives exactly the pixels of drawing
 // every element one by one; zoomed far out, elements a few pixels across become blocks that
 // still show each element's place, in its outline colour.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's views of what a scheme does: checking against a table of test vectors, the timing
 // diagram with its exports and the look back, image export and printing, and `kelvo --export`.
 #include <QAction>

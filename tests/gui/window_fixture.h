@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the suites that drive the main window share: a temporary folder that stands for the
 // program's own, the window's start and end with the editor reset around it, and real clicks,
 // keys and mouse events on the window and its scheme view.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving onto every kind of target: nothing but a complete write changes it, nothing else is
 // replaced, nothing is left behind.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Temporary folder, a settable clock and a clean log state for the support tests.
 #pragma once
 

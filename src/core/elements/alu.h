@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Four-bit arithmetic-logic unit: F = A op B with overflow flag P and sign flag M.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "barred_body.h"
 
 #include "../record_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bus: construction, pins, drawing and simulation. Its geometry, records and wiring
 // flows are in bus_geometry.cpp, bus_records.cpp and bus_wiring.cpp.
 #include "bus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bus: any number of independent lines carried along one route of horizontal and vertical
 // segments. Each input is a line entering at a point of a segment; each output is a tap that
 // carries one line out to one wire. Pins exist only while connected.

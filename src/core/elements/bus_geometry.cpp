@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bus's geometry: corners, pin positions, bounds, the route as it is drawn, moving and
 // the hit test.
 #include "bus.h"

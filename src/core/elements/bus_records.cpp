@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bus's record text: pins with their positions and taps, segments, AsString and
 // GetFromString.
 #include "bus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bus's connections made with the mouse: a wire ending on the bus, the bus feeding an
 // input, all pins of an element at once.
 #include "bus.h"

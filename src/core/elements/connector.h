@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A wire: one input fed by the source output pin, one output feeding the target input pin,
 // routed along axis-parallel segments relative to its start point.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Four-bit counter of rising edges on "C", cleared while "R" is 1.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock generator: a square wave of 0 and 1 counted in passes of 0.1 s.
 #pragma once
 

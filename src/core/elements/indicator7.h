@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Seven-segment indicator showing the hexadecimal digit on its inputs "1", "2", "4", "8".
 #pragma once
 

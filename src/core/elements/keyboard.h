@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 4 x 4 keyboard: the number of the key held is output on 1, 2, 4, 8; 0 once released.
 #pragma once
 

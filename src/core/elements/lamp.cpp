@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "lamp.h"
 
 #include "../colour_text.h"

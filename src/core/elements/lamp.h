@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lamp: a circle lit in its colour at logical 1, or showing its text in that colour.
 #pragma once
 

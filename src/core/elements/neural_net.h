@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A three-layer neural net built from ordinary scheme elements (two sockets, neurons, wires)
 // nested in it; the net itself only lays them out, keeps its layer lists and its training data.
 #pragma once

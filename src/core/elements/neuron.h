@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A neuron: the sum of its inputs plus its bias through an activation function, on every output.
 // Weights live in the wires that feed it. Pins come and go with their wires.
 #pragma once

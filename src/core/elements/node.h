@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A junction: a small disc that copies the value on its inputs to all of its outputs. Its pins
 // appear as wires are attached to it and vanish with them.
 #pragma once

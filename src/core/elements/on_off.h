@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The on/off source: 0 when off, a chosen level when on; a press while simulating flips it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sigmoid 1 / (e^-X + 1) as the neuron and the training compute it: the double nearest to the
 // value the formula gives in extended precision. Evaluating that formula with expl costs about
 // 50 ns; here the value is evaluated in double-double arithmetic (about 2^-62 relative error) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast sigmoid's arithmetic, included by sigmoid.cpp and by sigmoid_fma.cpp (compiled for
 // AVX2 with fused multiply-adds). Everything here has internal linkage, so the two compilations
 // never mix.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A narrow bar of pass-through pins: input n feeds output n. The input and output side of a
 // composite element such as the neural net.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rotary switch (16 positions, 0 to F) and its 4-bit number on outputs 1, 2, 4, 8.
 #pragma once
 

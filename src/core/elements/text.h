@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A free text label on the scheme, drawn over everything else; no pins.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A grid of cells drawn on with the mouse while the simulation runs; one output per cell.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The voltmeter: a box that prints the number on its input.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading, evaluating, exporting and importing the values of a neural net, and its confusion matrix.
 #include "net_values.h"
 

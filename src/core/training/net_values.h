@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The values a neural net computes with, as its neurons and wires hold them: every neuron's bias
 // and activation and the weight of every wire into it. Used to look at a net (the weights view,
 // the decision map, the confusion matrix) without running the scheme, and to export and import

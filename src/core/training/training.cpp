@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mini-batch gradient descent with back-propagation on plain arrays, and writing the result
 // back into the scheme's neurons and wires.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The training of a neural net: the data table shown by the training window (columns derived
 // from the scheme, rows from the net's data set or computed by the scheme), its data file, and
 // mini-batch gradient descent with back-propagation on plain arrays, written back into the

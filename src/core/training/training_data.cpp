@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data table of the training window, its commands and its comma-separated data file.
 #include <sys/stat.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The weights view: a neural net's wires drawn in a colour for the sign of their weight and a
 // width for its size, its neurons filled with a shade for their bias. While a training runs it
 // shows the run's current values without writing them into the scheme.

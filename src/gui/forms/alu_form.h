@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ALU's dialog: what its pins and operation codes mean.
 #pragma once
 

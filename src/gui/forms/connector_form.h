@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property dialog of a wire: the two ends, the transfer coefficient, whether to show it, and
 // how the wire is drawn.
 #pragma once

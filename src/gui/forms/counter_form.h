@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The counter's dialog: its name, and what its pins mean.
 #pragma once
 

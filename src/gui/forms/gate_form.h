@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property dialogs of the gates: the NOT gate's name; the AND and OR gates' name, number of
 // inputs and output inversion.
 #pragma once

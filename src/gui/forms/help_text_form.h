@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A modal window that shows a read-only help text; the counter and the ALU use it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "indicator7_form.h"
 
 #include "core/elements/indicator7.h"

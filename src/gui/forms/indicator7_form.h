@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property dialog of the seven-segment indicator: its name.
 #pragma once
 

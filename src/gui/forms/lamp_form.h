@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property dialog of the lamp: name, colour, text and font size.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the element property dialogs share: the OK/Cancel row, the element being edited, the
 // "Имя" field with its quote check; and the dialog that edits nothing but the name.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The neural net's configuration dialog: its name and the neurons per layer.
 #pragma once
 

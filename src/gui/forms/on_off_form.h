@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property dialog of the on/off source: its name and the level it outputs when on.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property dialog of the text label: its text and font size.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The touchscreen's dialog shown when one is placed: its name and grid size.
 #pragma once
 
