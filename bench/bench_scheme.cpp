@@ -187,7 +187,7 @@ void BM_MemoryPerElement(benchmark::State& State) {
     for (auto _ : State)
         BuildChain(N);
     long After = PeakRssKb();
-    State.counters["bytes_per_element"] = (After - Before) * 1024.0 / N;
+    State.counters["bytes_per_element"] = static_cast<double>(After - Before) * 1024.0 / N;
     DeleteScheme();
 }
 BENCHMARK(BM_MemoryPerElement)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -117,8 +117,8 @@ void BM_Digits(benchmark::State& State, TNeuralNetConfiguration Config, int32_t 
         if (R != "Ok") State.SkipWithError(R.c_str());
         benchmark::DoNotOptimize(T.Costs.data());
     }
-    State.counters["epochs/s"] =
-        benchmark::Counter(static_cast<double>(Epochs) * State.iterations(), benchmark::Counter::kIsRate);
+    State.counters["epochs/s"] = benchmark::Counter(
+        static_cast<double>(Epochs) * static_cast<double>(State.iterations()), benchmark::Counter::kIsRate);
     State.counters["last_cost"] = T.Costs.empty() ? 0 : T.Costs.back();
     TrainingMayUseAvx2 = true;
     DeleteScheme();

@@ -131,7 +131,7 @@ void BM_LoadLargeCsv(benchmark::State& State) {
     State.counters["kept_per_row"] = static_cast<double>(Kept) / static_cast<double>(Rows);
     State.counters["kept_per_file_byte"] = static_cast<double>(Kept) / Bytes;
     State.counters["peak_per_file_byte"] = static_cast<double>(Peak) / Bytes;
-    State.SetBytesProcessed(static_cast<int64_t>(State.iterations() * Bytes));
+    State.SetBytesProcessed(static_cast<int64_t>(static_cast<double>(State.iterations()) * Bytes));
     std::remove(File.c_str());
 }
 BENCHMARK(BM_LoadLargeCsv)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
