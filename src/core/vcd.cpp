@@ -7,6 +7,7 @@
 
 #include "document.h"
 #include "file_write.h"
+#include "support/visible_text.h"
 
 namespace kelvo {
 
@@ -24,25 +25,9 @@ std::string IdCode(size_t N) {
 
 // Length of the valid UTF-8 sequence at S[I] for a printable character beyond ASCII (2 to 4), or 0.
 size_t PrintableUtf8(const std::string& S, size_t I) {
-    const auto B = [&](size_t K) { return static_cast<unsigned char>(S[I + K]); };
-    const unsigned char C = B(0);
-    size_t N = 0;
-    uint32_t Cp = 0, Min = 0;
-    if (C >= 0xC2 && C <= 0xDF) {
-        N = 2, Cp = C & 0x1Fu, Min = 0x80;
-    } else if (C >= 0xE0 && C <= 0xEF) {
-        N = 3, Cp = C & 0x0Fu, Min = 0x800;
-    } else if (C >= 0xF0 && C <= 0xF4) {
-        N = 4, Cp = C & 0x07u, Min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (I + N > S.size()) return 0;
-    for (size_t K = 1; K < N; ++K) {
-        if ((B(K) & 0xC0) != 0x80) return 0;
-        Cp = (Cp << 6) | (B(K) & 0x3Fu);
-    }
-    if (Cp < Min || Cp > 0x10FFFF || (Cp >= 0xD800 && Cp <= 0xDFFF)) return 0;
+    uint32_t Cp = 0;
+    const size_t N = Utf8Length(S, I, Cp);
+    if (N == 0) return 0;
     // C1 controls, no-break and other spaces, line separators and the byte-order mark split or
     // hide a token in some readers.
     if (Cp < 0xA1 || Cp == 0x1680 || (Cp >= 0x2000 && Cp <= 0x200F) || Cp == 0x2028 || Cp == 0x2029 ||

@@ -3,33 +3,17 @@
 
 #include <cstdint>
 
+#include "support/visible_text.h"
+
 namespace kelvo {
 
 namespace {
 
 // Length of the valid UTF-8 sequence at S[I] (1 to 4), or 0 when the byte starts none.
 size_t Utf8Length(const std::string& S, size_t I) {
-    const auto B = [&](size_t K) { return static_cast<unsigned char>(S[I + K]); };
-    const unsigned char C = B(0);
-    if (C < 0x80) return 1;
-    size_t N = 0;
-    uint32_t Cp = 0, Min = 0;
-    if (C >= 0xC2 && C <= 0xDF) {
-        N = 2, Cp = C & 0x1Fu, Min = 0x80;
-    } else if (C >= 0xE0 && C <= 0xEF) {
-        N = 3, Cp = C & 0x0Fu, Min = 0x800;
-    } else if (C >= 0xF0 && C <= 0xF4) {
-        N = 4, Cp = C & 0x07u, Min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (I + N > S.size()) return 0;
-    for (size_t K = 1; K < N; ++K) {
-        if ((B(K) & 0xC0) != 0x80) return 0;
-        Cp = (Cp << 6) | (B(K) & 0x3Fu);
-    }
-    if (Cp < Min || Cp > 0x10FFFF || (Cp >= 0xD800 && Cp <= 0xDFFF)) return 0;
-    return N;
+    if (static_cast<unsigned char>(S[I]) < 0x80) return 1;
+    uint32_t CodePoint = 0;
+    return kelvo::Utf8Length(S, I, CodePoint);
 }
 
 } // namespace

@@ -6,9 +6,6 @@
 
 namespace kelvo {
 
-namespace {
-
-// Length of the valid UTF-8 sequence at S[I] (2 to 4), or 0 when it is not one.
 size_t Utf8Length(std::string_view S, size_t I, uint32_t& CodePoint) {
     const auto B = [&](size_t K) { return static_cast<unsigned char>(S[I + K]); };
     const unsigned char C = B(0);
@@ -37,6 +34,8 @@ size_t Utf8Length(std::string_view S, size_t I, uint32_t& CodePoint) {
     if (CodePoint < Min || CodePoint > 0x10FFFF || (CodePoint >= 0xD800 && CodePoint <= 0xDFFF)) return 0;
     return N;
 }
+
+namespace {
 
 void AppendHex(std::string& Out, unsigned char C) {
     char Buf[8];
