@@ -331,12 +331,31 @@ class ViewsTest : public QObject, public TWindowFixture {
         QVERIFY(Dump.contains("$var wire 1 ! clk $end"));
         QVERIFY(Dump.endsWith("#10\n"));
 
+        // The image covers the whole history too, at the zoom in view, though only a fraction of
+        // the passes fits the window.
+        F->SimulateAction->trigger();
+        Ticks(40);
+        F->StopSimulationAction->trigger();
+        D->Refresh();
+        for (int I = 0; I < 3; ++I)
+            QTest::mouseClick(D->ZoomInBtn, Qt::LeftButton);
+        QCOMPARE(D->PixelsPerPass, 64.0);
+        const uint32_t Passes = History.LastPass() - History.FirstPass() + 1;
+        QCOMPARE(D->Signals.size(), size_t(9));
+        QVERIFY2(D->VisiblePasses() < Passes / 2, qPrintable(QString::number(D->VisiblePasses())));
         const QString Png = Path("tracks.png");
         D->ChooseSaveFile = [&](const QString&, const QString&) { return Png; };
         QTest::mouseClick(D->ImageBtn, Qt::LeftButton);
         QImage Image(Png);
-        QCOMPARE(Image.size(), D->Tracks->size());
+        QCOMPARE(Image.size(), QSize(TTimingTracks::NameWidth + static_cast<int>(Passes) * 64,
+                                     TTimingTracks::AxisHeight + 9 * TTimingTracks::TrackHeight));
+        QVERIFY(Image.width() > D->Tracks->width());
         QVERIFY(CountColour(Image, qRgb(0, 110, 0)) > 50); // square waves drawn
+        // Drawn to the last pass: the waves reach past what the window shows.
+        const int Shown = D->Tracks->width();
+        QVERIFY(CountColour(Image.copy(Shown, 0, Image.width() - Shown, Image.height()), qRgb(0, 110, 0)) >
+                50);
+        QVERIFY(CountColour(Image.copy(Image.width() - 64, 0, 64, Image.height()), qRgb(0, 110, 0)) > 10);
 
         const QString Svg = Path("tracks.svg");
         D->ChooseSaveFile = [&](const QString&, const QString&) { return Svg; };
