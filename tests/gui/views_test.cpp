@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "core/elements/connector.h"
@@ -409,6 +411,45 @@ class ViewsTest : public QObject, public TWindowFixture {
         Printer.setOutputFileName(Path("printed.pdf"));
         QCOMPARE(PrintScheme(Printer, false), QString("Ok"));
         QVERIFY(ReadFile(Path("printed.pdf")).startsWith("%PDF"));
+    }
+
+    // On a printer's page a one-pixel outline is as wide as a pixel of a 96 dpi screen, however
+    // finely the printer prints, and never thinner than the fitted drawing's own lines: the page
+    // drawn as printing draws it has outlines that many times as wide as the drawing merely scaled.
+    void PrintedOutlinesAreAsWideAsOnScreen() {
+        StartWindow(QString(KELVO_EXAMPLES) + "/half_adder.kvo");
+        const QRect Bounds = SchemeDrawingBounds(1.0, false);
+        const double W = Bounds.width() + 2.0 * ExportMargin, H = Bounds.height() + 2.0 * ExportMargin;
+        struct TCase {
+            int Resolution;
+            QSize Page;
+        };
+        for (const TCase& C : {TCase{300, {600, 800}}, TCase{1200, {1200, 1600}}}) {
+            const double Fit = std::min(C.Page.width() / W, C.Page.height() / H);
+            const double Pen = PagePenScale(C.Resolution, Fit);
+            QCOMPARE(Pen * Fit, C.Resolution / 96.0);
+            auto Dark = [&](bool AsPrinted) {
+                QImage Image(C.Page, QImage::Format_RGB32);
+                Image.fill(Qt::white);
+                QPainter P(&Image);
+                if (AsPrinted) {
+                    PaintSchemeOnPage(P, QRectF(QPointF(0, 0), QSizeF(C.Page)), C.Resolution, false, Bounds);
+                } else {
+                    P.scale(Fit, Fit);
+                    PaintScheme(P, 1.0, false, Bounds, ExportMargin);
+                }
+                P.end();
+                return CountColour(Image, qRgb(0, 0, 0));
+            };
+            const int Printed = Dark(true), Scaled = Dark(false);
+            QVERIFY2(Scaled > 100 && Printed > 2 * Scaled,
+                     qPrintable(QString("%1 dpi: %2 dark pixels, %3 merely scaled")
+                                    .arg(C.Resolution)
+                                    .arg(Printed)
+                                    .arg(Scaled)));
+        }
+        QCOMPARE(PagePenScale(72, 1.0), 1.0); // PDF: a pixel is a point, already wider than a screen's
+        QCOMPARE(PagePenScale(1200, 5.0), 2.5);
     }
 
     // Long drawings tell their progress: measuring, then painting, every 2000 elements.
