@@ -162,6 +162,9 @@ void PaintScheme(QPainter& Painter, double ViewScale, bool SelectionOnly, const 
     TExportViewState State(ViewScale, Bounds.left() - Margin, Bounds.top() - Margin);
     TQtCanvas Canvas(Painter);
     Canvas.PenScale = PenScale;
+    // The canvas's first pen may equal the painter's default, which the PDF writer then never
+    // takes up (it strokes a hairline): start from no pen so that first one is a change.
+    Painter.setPen(Qt::NoPen);
     DrawAll(State.Items(SelectionOnly), Canvas, Progress, true);
 }
 

@@ -405,6 +405,25 @@ class ViewsTest : public QObject, public TWindowFixture {
             QVERIFY2(Head.contains(Name.endsWith("svg") ? "<svg" : "%PDF"), qPrintable(Name));
         }
         QVERIFY(ReadFile(Path("scheme.svg")).contains("Полусумматор"));
+        // Every outline of the PDF is stroked with the canvas's pen, the first one too: a pen the
+        // writer was never given comes out as a hairline filled as a 0.1 pt wide path.
+        {
+            QFile Pdf(Path("scheme.pdf"));
+            QVERIFY(Pdf.open(QIODevice::ReadOnly));
+            const QByteArray Bytes = Pdf.readAll();
+            QByteArray Content;
+            for (qsizetype At = Bytes.indexOf("stream\n"); At >= 0; At = Bytes.indexOf("stream\n", At + 1)) {
+                const qsizetype Start = At + 7, End = Bytes.indexOf("endstream", Start);
+                if (End < 0) break;
+                // qUncompress wants the size first; a generous guess is enough.
+                const QByteArray Packed = QByteArray("\x00\x10\x00\x00", 4) + Bytes.mid(Start, End - Start);
+                const QByteArray Text = qUncompress(Packed);
+                if (Text.contains(" w ")) Content = Text;
+            }
+            QVERIFY(!Content.isEmpty());
+            QVERIFY(Content.count("B\n") >= 9); // the outlined rectangles
+            QCOMPARE(Content.count(".9500000"), 0);
+        }
         // Printing fitted to the page, here into a PDF file.
         QPrinter Printer(QPrinter::HighResolution);
         Printer.setOutputFormat(QPrinter::PdfFormat);
