@@ -78,13 +78,13 @@ std::string Tidied(std::string S, char Separator) {
 std::string DecimalsText(double V, int32_t Decimals, char Separator) {
     if (!std::isfinite(V)) return FloatToStr(V);
     char Buf[400];
-    std::snprintf(Buf, sizeof Buf, "%.*f", Decimals, V);
+    std::snprintf(Buf, sizeof Buf, "%.*f", std::clamp(Decimals, 0, 20), V);
     return Tidied(Buf, Separator);
 }
 
 std::string SignificantText(double V, int32_t Digits, char Separator) {
     if (!std::isfinite(V) || V == 0) return FloatToStr(V);
-    if (Digits < 1) Digits = 1;
+    Digits = std::clamp(Digits, 1, 17); // a double has no more; the buffer stays ample
     // printf rounds to the digits once; the fixed form then prints that rounded value.
     char Buf[400];
     std::snprintf(Buf, sizeof Buf, "%.*e", Digits - 1, V);

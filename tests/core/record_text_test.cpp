@@ -62,6 +62,10 @@ TEST(RecordText, RoundedTextsForTheUser) {
     EXPECT_EQ(DecimalsText(84.17, 1, '.'), "84.2");
     EXPECT_EQ(SignificantText(INFINITY, 3), "INF");
     EXPECT_EQ(DecimalsText(NAN, 1), "NAN");
+    // Absurd precisions stay within a double's digits.
+    EXPECT_EQ(SignificantText(1.0 / 3, 1000), "0,33333333333333331");
+    EXPECT_EQ(DecimalsText(-1e308, 1000).size(), 310u);
+    EXPECT_EQ(SignificantText(2.6, -3), "3");
 }
 
 TEST(RecordText, FloatRoundTripKeepsFifteenDigits) {
