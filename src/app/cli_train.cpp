@@ -150,10 +150,7 @@ int Train(const TCommandLine& Line) {
     if (O.TestRows == 0) {
         std::printf("accuracy: no test rows\n");
     } else {
-        const size_t P = T.FinishedMessage.rfind("Точность: ");
-        const std::string Acc =
-            P == std::string::npos ? "" : T.FinishedMessage.substr(P + std::string("Точность: ").size());
-        std::printf("accuracy %s on %d test rows\n", Acc.c_str(), O.TestRows);
+        std::printf("accuracy %s %% on %d test rows\n", FloatToStr(T.FinishedAccuracy).c_str(), O.TestRows);
     }
     if (O.Confusion) PrintConfusion(NetID, Records, O.TestRows);
     std::fflush(stdout);

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "record_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace kelvo {
@@ -56,6 +59,41 @@ std::string FloatToStr(double V) {
 
 std::string IntToStr(int64_t V) {
     return std::to_string(V);
+}
+
+namespace {
+// Drops the fraction's trailing zeros (and a bare point), a sign left on zero, and puts
+// Separator for the point.
+std::string Tidied(std::string S, char Separator) {
+    if (const size_t Point = S.find('.'); Point != std::string::npos) {
+        const size_t Last = S.find_last_not_of('0');
+        S.erase(Last == Point ? Point : Last + 1);
+        if (Point < S.size()) S[Point] = Separator;
+    }
+    if (S == "-0") S = "0";
+    return S;
+}
+} // namespace
+
+std::string DecimalsText(double V, int32_t Decimals, char Separator) {
+    if (!std::isfinite(V)) return FloatToStr(V);
+    char Buf[400];
+    std::snprintf(Buf, sizeof Buf, "%.*f", std::clamp(Decimals, 0, 20), V);
+    return Tidied(Buf, Separator);
+}
+
+std::string SignificantText(double V, int32_t Digits, char Separator) {
+    if (!std::isfinite(V) || V == 0) return FloatToStr(V);
+    Digits = std::clamp(Digits, 1, 17); // a double has no more; the buffer stays ample
+    // printf rounds to the digits once; the fixed form then prints that rounded value.
+    char Buf[400];
+    std::snprintf(Buf, sizeof Buf, "%.*e", Digits - 1, V);
+    const char* E = std::strchr(Buf, 'e');
+    const int32_t Exponent = static_cast<int32_t>(std::strtol(E + 1, nullptr, 10));
+    if (Exponent < -4)
+        return Tidied(std::string(Buf, static_cast<size_t>(E - Buf)), Separator) + "E" + IntToStr(Exponent);
+    std::snprintf(Buf, sizeof Buf, "%.*f", std::max(0, Digits - 1 - Exponent), std::strtod(Buf, nullptr));
+    return Tidied(Buf, Separator);
 }
 
 namespace {

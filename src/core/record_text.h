@@ -17,6 +17,15 @@ int32_t Round(double V);
 std::string FloatToStr(double V);
 std::string IntToStr(int64_t V);
 
+// The decimal separator of the texts shown to the user (the interface is Russian).
+inline constexpr char ShownDecimalSeparator = ',';
+// Numbers for the user to read, never to read back: rounded to Digits significant digits, or to
+// Decimals digits after the separator, with the fraction's trailing zeros dropped
+// (0.022049 -> "0,022", 84.17 -> "84,2", 100 -> "100"). Below 1E-4 a significant text takes an
+// exponent ("1,23E-5"); non-finite values are written as FloatToStr writes them.
+std::string SignificantText(double V, int32_t Digits, char Separator = ShownDecimalSeparator);
+std::string DecimalsText(double V, int32_t Decimals, char Separator = ShownDecimalSeparator);
+
 // The whole text must be the number: optional sign, digits, fraction, exponent.
 // "NAN", "INF" and "-INF" (any case) are read back too.
 bool TryStrToFloat(std::string_view S, double& V);

@@ -158,9 +158,13 @@ QRect SchemeDrawingBounds(double ViewScale, bool SelectionOnly, const TExportPro
 }
 
 void PaintScheme(QPainter& Painter, double ViewScale, bool SelectionOnly, const QRect& Bounds, int Margin,
-                 const TExportProgress& Progress) {
+                 const TExportProgress& Progress, double PenScale) {
     TExportViewState State(ViewScale, Bounds.left() - Margin, Bounds.top() - Margin);
     TQtCanvas Canvas(Painter);
+    Canvas.PenScale = PenScale;
+    // The canvas's first pen may equal the painter's default, which the PDF writer then never
+    // takes up (it strokes a hairline): start from no pen so that first one is a change.
+    Painter.setPen(Qt::NoPen);
     DrawAll(State.Items(SelectionOnly), Canvas, Progress, true);
 }
 
@@ -205,7 +209,7 @@ QString ExportSchemeImage(const QString& File, bool SelectionOnly, double ViewSc
     Pdf.setTitle("Kelvo");
     QPainter P;
     if (!P.begin(&Pdf)) return Failed;
-    PaintScheme(P, 1.0, SelectionOnly, Bounds, ExportMargin, Progress);
+    PaintScheme(P, 1.0, SelectionOnly, Bounds, ExportMargin, Progress, PagePenScale(Pdf.resolution(), 1.0));
     if (!P.end()) return Failed;
     Out.close();
     return SaveBytesToFile(File, Data);
@@ -216,13 +220,22 @@ QString PrintScheme(QPrinter& Printer, bool SelectionOnly, const TExportProgress
     if (Bounds.isEmpty()) return SelectionOnly ? "Нет выделенных элементов" : "Схема пуста: нечего печатать";
     QPainter P;
     if (!P.begin(&Printer)) return "Не удалось начать печать";
-    const QRectF Page = Printer.pageLayout().paintRectPixels(Printer.resolution());
-    const double W = Bounds.width() + 2.0 * ExportMargin, H = Bounds.height() + 2.0 * ExportMargin;
-    const double Fit = std::min(Page.width() / W, Page.height() / H);
-    P.scale(Fit, Fit);
-    PaintScheme(P, 1.0, SelectionOnly, Bounds, ExportMargin, Progress);
+    PaintSchemeOnPage(P, Printer.pageLayout().paintRectPixels(Printer.resolution()), Printer.resolution(),
+                      SelectionOnly, Bounds, Progress);
     P.end();
     return "Ok";
+}
+
+double PagePenScale(int Resolution, double DotsAPixel) {
+    return DotsAPixel > 0 ? std::max(1.0, Resolution / 96.0 / DotsAPixel) : 1.0;
+}
+
+void PaintSchemeOnPage(QPainter& Painter, const QRectF& Page, int Resolution, bool SelectionOnly,
+                       const QRect& Bounds, const TExportProgress& Progress) {
+    const double W = Bounds.width() + 2.0 * ExportMargin, H = Bounds.height() + 2.0 * ExportMargin;
+    const double Fit = std::min(Page.width() / W, Page.height() / H);
+    Painter.scale(Fit, Fit);
+    PaintScheme(Painter, 1.0, SelectionOnly, Bounds, ExportMargin, Progress, PagePenScale(Resolution, Fit));
 }
 
 } // namespace kelvo

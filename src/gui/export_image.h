@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -25,8 +26,17 @@ QRect SchemeDrawingBounds(double ViewScale, bool SelectionOnly, const TExportPro
 // Draws the elements at ViewScale with the drawing's top-left corner (Bounds' top-left, from
 // SchemeDrawingBounds) at (Margin, Margin) of the painter. Selected elements are drawn as
 // unselected; the view's scale and scrolling are restored afterwards.
+// Pen widths are multiplied by PenScale.
 void PaintScheme(QPainter& Painter, double ViewScale, bool SelectionOnly, const QRect& Bounds, int Margin,
-                 const TExportProgress& Progress = {});
+                 const TExportProgress& Progress = {}, double PenScale = 1);
+// The pen scale for a device of Resolution dots an inch showing a pixel of the drawing as DotsAPixel dots:
+// a pen of one pixel is at least as wide as a pixel of a 96 dpi screen, never thinner than the
+// drawing scaled.
+double PagePenScale(int Resolution, double DotsAPixel);
+// Paints the elements fitted into Page (in device dots) of a device of Resolution dots an inch,
+// as printing does.
+void PaintSchemeOnPage(QPainter& Painter, const QRectF& Page, int Resolution, bool SelectionOnly,
+                       const QRect& Bounds, const TExportProgress& Progress = {});
 // Writes File in the format its extension names (svg, png, pdf); PNG at ViewScale, the others at
 // scale 1. Answers "Ok", or the reason in Russian.
 QString ExportSchemeImage(const QString& File, bool SelectionOnly, double ViewScale = 1.0,

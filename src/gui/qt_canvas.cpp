@@ -53,15 +53,22 @@ void TQtCanvas::Block(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Co
     if (!Batching || PendingBlocks.size() >= BatchSize) Flush();
 }
 
+QPen TQtCanvas::MadePen(int32_t Color, int32_t Width, TPenStyle Style) const {
+    QPen P(ToQColor(Color));
+    if (PenScale == 1)
+        P.setWidth(Width);
+    else
+        P.setWidthF(Width * PenScale);
+    P.setStyle(Style == TPenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+    return P;
+}
+
 void TQtCanvas::ApplyPen() {
     const int32_t W = std::clamp(Pen.Width, 1, MaxStroke);
     if (HasPen && AppliedPenColor == Pen.Color && AppliedPen.Width == W && AppliedPen.Style == Pen.Style)
         return;
     Flush(); // pending lines were of the pen before
-    QPen P(ToQColor(Pen.Color));
-    P.setWidth(W);
-    P.setStyle(Pen.Style == TPenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
-    Painter.setPen(P);
+    Painter.setPen(MadePen(Pen.Color, W, Pen.Style));
     HasPen = true;
     AppliedPen = {Pen.Color, W, Pen.Style};
     AppliedPenColor = Pen.Color;
@@ -152,7 +159,7 @@ void TQtCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
     // Text is drawn with a plain pen of the font's colour.
     if (!HasPen || AppliedPenColor != Font.Color || AppliedPen.Width != 1 ||
         AppliedPen.Style != TPenStyle::Solid) {
-        Painter.setPen(ToQColor(Font.Color));
+        Painter.setPen(MadePen(Font.Color, 1, TPenStyle::Solid));
         HasPen = true;
         AppliedPen = {Font.Color, 1, TPenStyle::Solid};
         AppliedPenColor = Font.Color;

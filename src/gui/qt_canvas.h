@@ -44,12 +44,17 @@ class TQtCanvas : public TCanvas {
     // drawn in between. Whoever paints on the painter directly meanwhile calls Flush first.
     void SetBatching(bool On);
     void Flush();
+    // Pen widths are multiplied by this: on a printer's page a pen of one pixel is drawn as wide
+    // as a pixel of the screen, not as a dot of the printer.
+    double PenScale = 1;
+
     // A solid block of the colour over [X1, X2) x [Y1, Y2), at least one pixel each way: the
     // simplified form of an element drawn only a few pixels across.
     void Block(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Color);
 
   private:
     void ApplyPen();
+    QPen MadePen(int32_t Color, int32_t Width, TPenStyle Style) const;
     void ApplyBrush();
     void ApplyFont();
     QPainter& Painter;

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -99,9 +100,13 @@ uint32_t TTimingTracks::PassAt(int X) const {
 
 void TTimingTracks::paintEvent(QPaintEvent*) {
     QPainter P(this);
-    P.fillRect(rect(), Qt::white);
-    const uint32_t From = FDiagram->ViewFirst, To = FDiagram->ViewLast();
-    const int Right = width();
+    Paint(P, FDiagram->ViewFirst, FDiagram->ViewLast(), FDiagram->PixelsPerPass, size());
+}
+
+void TTimingTracks::Paint(QPainter& P, uint32_t From, uint32_t To, double Ppp, QSize Size) const {
+    P.fillRect(QRect(QPoint(0, 0), Size), Qt::white);
+    const int Right = Size.width();
+    auto XAt = [&](double Pass) { return NameWidth + static_cast<int>(std::lround((Pass - From) * Ppp)); };
 
     // The time axis: passes above, seconds below.
     P.setPen(QColor(90, 90, 90));
@@ -109,10 +114,10 @@ void TTimingTracks::paintEvent(QPaintEvent*) {
     Small.setPixelSize(10);
     P.setFont(Small);
     P.drawLine(NameWidth, AxisHeight - 1, Right, AxisHeight - 1);
-    const uint32_t Step = TickStep(FDiagram->PixelsPerPass, 70);
+    const uint32_t Step = TickStep(Ppp, 70);
     for (uint32_t T = From / Step * Step; T <= To + 1; T += Step) {
         if (T < From) continue;
-        const int X = XOf(T);
+        const int X = XAt(T);
         P.drawLine(X, AxisHeight - 6, X, AxisHeight - 1);
         P.drawText(X + 2, 11, QString::number(T));
         P.drawText(X + 2, 22, ValueText(std::round(T * SecondsPerPass * 10) / 10) + " с");
@@ -125,7 +130,7 @@ void TTimingTracks::paintEvent(QPaintEvent*) {
     for (size_t I = 0; I < FDiagram->Signals.size(); ++I) {
         const TSignal& S = FDiagram->Signals[I];
         const int Top = AxisHeight + static_cast<int>(I) * TrackHeight;
-        if (Top > height()) break;
+        if (Top > Size.height()) break;
         const int Bottom = Top + TrackHeight;
         if (static_cast<int>(I) == FDiagram->CurrentTrack)
             P.fillRect(0, Top, NameWidth, TrackHeight, QColor(220, 230, 250));
@@ -158,7 +163,7 @@ void TTimingTracks::paintEvent(QPaintEvent*) {
         for (size_t K = 0; K < D.Changes.size(); ++K) {
             const auto [Pass, V] = D.Changes[K];
             const uint32_t Next = K + 1 < D.Changes.size() ? D.Changes[K + 1].first : End;
-            const int X1 = XOf(Pass), X2 = XOf(Next), Y = YOf(V);
+            const int X1 = XAt(Pass), X2 = XAt(Next), Y = YOf(V);
             P.drawLine(X1, Y, X2, Y);
             if (K + 1 < D.Changes.size()) P.drawLine(X2, Y, X2, YOf(D.Changes[K + 1].second));
             // Real values are written on their steps where there is room.
@@ -172,13 +177,13 @@ void TTimingTracks::paintEvent(QPaintEvent*) {
     }
 
     // The cursor.
-    const int CX = XOf(FDiagram->CursorPass + 0.5);
+    const int CX = XAt(FDiagram->CursorPass + 0.5);
     if (CX >= NameWidth) {
         P.setPen(QPen(FDiagram->LookingBack() ? QColor(200, 0, 160) : QColor(220, 0, 0), 1, Qt::DashLine));
-        P.drawLine(CX, AxisHeight, CX, height());
+        P.drawLine(CX, AxisHeight, CX, Size.height());
     }
     P.setPen(QColor(160, 160, 160));
-    P.drawLine(NameWidth - 1, 0, NameWidth - 1, height());
+    P.drawLine(NameWidth - 1, 0, NameWidth - 1, Size.height());
 }
 
 void TTimingTracks::mousePressEvent(QMouseEvent* Event) {
@@ -234,7 +239,8 @@ TTimingDiagram::TTimingDiagram(TMainForm* Main) : QWidget(Main, Qt::Window), FMa
     Button(ZoomInBtn, "ZoomInBtn", "+", "Крупнее (Ctrl+колесо)");
     Button(ZoomOutBtn, "ZoomOutBtn", "−", "Мельче (Ctrl+колесо)");
     Button(CsvBtn, "CsvBtn", "CSV…", "Видимые дорожки в таблицу CSV");
-    Button(ImageBtn, "ImageBtn", "Изображение…", "Видимые дорожки как изображение PNG или SVG");
+    Button(ImageBtn, "ImageBtn", "Изображение…",
+           "Видимые дорожки за всю сохранённую историю как изображение PNG или SVG");
     Button(VcdBtn, "VcdBtn", "VCD…", "Вся сохранённая история дорожек в формате VCD");
     LookBackBox = new QCheckBox("Просмотр прошлого", this);
     LookBackBox->setObjectName("LookBackBox");
@@ -608,13 +614,32 @@ QString TTimingDiagram::ExportCsv(const QString& File) {
     return SaveBytesToFile(File, QByteArray(Text.data(), static_cast<qsizetype>(Text.size())));
 }
 
+QSize TTimingDiagram::HistoryImageSize(double& Ppp) const {
+    // Every kept pass at the zoom in view, narrowed when that would make too wide a picture.
+    constexpr int MaxWidth = 16384;
+    const double Passes = static_cast<double>(History.LastPass() - History.FirstPass()) + 1;
+    Ppp = std::min(PixelsPerPass, (MaxWidth - TTimingTracks::NameWidth) / Passes);
+    return {TTimingTracks::NameWidth + static_cast<int>(std::ceil(Passes * Ppp)),
+            TTimingTracks::AxisHeight + static_cast<int>(Signals.size()) * TTimingTracks::TrackHeight};
+}
+
 QString TTimingDiagram::ExportImage(const QString& File) {
     const QString Suffix = QFileInfo(File).suffix().toLower();
-    if (Suffix == "svg")
-        return SaveSvgToFile(File, Tracks->size(), "Kelvo: временная диаграмма",
-                             [this](QPainter& P) { Tracks->render(&P); });
-    if (Suffix != "png") return "Неизвестный формат изображения «" + Suffix + "»: выберите png или svg";
-    return SavePngToFile(File, Tracks->grab().toImage());
+    if (Suffix != "png" && Suffix != "svg")
+        return "Неизвестный формат изображения «" + Suffix + "»: выберите png или svg";
+    // The whole history kept, as the CSV has it, not only the passes in view.
+    double Ppp = PixelsPerPass;
+    const QSize Size = HistoryImageSize(Ppp);
+    auto Draw = [&](QPainter& P) {
+        P.setFont(Tracks->font());
+        Tracks->Paint(P, History.FirstPass(), History.LastPass(), Ppp, Size);
+    };
+    if (Suffix == "svg") return SaveSvgToFile(File, Size, "Kelvo: временная диаграмма", Draw);
+    QImage Image(Size, QImage::Format_RGB32);
+    QPainter P(&Image);
+    Draw(P);
+    P.end();
+    return SavePngToFile(File, Image);
 }
 
 QString TTimingDiagram::ExportVcd(const QString& File) {

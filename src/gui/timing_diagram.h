@@ -14,6 +14,7 @@
 
 class QAction;
 class QCheckBox;
+class QPainter;
 class QLabel;
 class QPushButton;
 class QScrollBar;
@@ -38,6 +39,8 @@ class TTimingTracks : public QWidget {
     // The pass under pixel X of the track area (clamped to the kept passes).
     uint32_t PassAt(int X) const;
     int XOf(double Pass) const;
+    // Draws passes From..To at Ppp pixels a pass over Size: what the widget shows, or an export.
+    void Paint(QPainter& P, uint32_t From, uint32_t To, double Ppp, QSize Size) const;
 
   protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -88,8 +91,10 @@ class TTimingDiagram : public QWidget {
 
     // Exports; each answers "Ok" or the reason in Russian.
     QString ExportCsv(const QString& File);   // every pass the history keeps, of every track
-    QString ExportImage(const QString& File); // the tracks as drawn (png or svg)
-    QString ExportVcd(const QString& File);   // every kept pass of every track
+    QString ExportImage(const QString& File); // the tracks as drawn, every kept pass (png or svg)
+    // The size of that image and the pixels a pass it draws at.
+    QSize HistoryImageSize(double& Ppp) const;
+    QString ExportVcd(const QString& File); // every kept pass of every track
 
     // The save dialog (caption, filter); an empty answer cancels. Replaceable for tests.
     std::function<QString(const QString&, const QString&)> ChooseSaveFile;

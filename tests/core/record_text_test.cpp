@@ -27,6 +27,47 @@ TEST(RecordText, FloatToStrGeneralFormat) {
         EXPECT_EQ(FloatToStr(V), Text) << V;
 }
 
+// Texts for reading: rounded, trailing zeros dropped, the separator given (the comma by default).
+TEST(RecordText, RoundedTextsForTheUser) {
+    struct TCase {
+        double V;
+        int32_t Digits;
+        const char *Significant, *Decimals;
+    };
+    const TCase Cases[] = {
+        {0.022049, 3, "0,022", "0,022"},
+        {0.0220449, 3, "0,022", "0,022"},
+        {0.022051, 3, "0,0221", "0,022"},
+        {1.0 / 3, 3, "0,333", "0,333"},
+        {84.1750841750842, 1, "80", "84,2"},
+        {84.1750841750842, 3, "84,2", "84,175"},
+        {100, 1, "100", "100"},
+        {99.96, 1, "100", "100"},
+        {99.96, 3, "100", "99,96"},
+        {4.7049, 1, "5", "4,7"},
+        {0.04, 1, "0,04", "0"},
+        {-0.04, 1, "-0,04", "0"},
+        {0, 3, "0", "0"},
+        {1234.5, 3, "1230", "1234,5"},
+        {9.9951, 3, "10", "9,995"},
+        {0.0001, 3, "0,0001", "0"},
+        {0.0000123456, 3, "1,23E-5", "0"},
+        {-2.5e-7, 3, "-2,5E-7", "0"},
+    };
+    for (const TCase& C : Cases) {
+        EXPECT_EQ(SignificantText(C.V, C.Digits), C.Significant) << C.V << " " << C.Digits;
+        EXPECT_EQ(DecimalsText(C.V, C.Digits), C.Decimals) << C.V << " " << C.Digits;
+    }
+    EXPECT_EQ(SignificantText(0.022049, 3, '.'), "0.022");
+    EXPECT_EQ(DecimalsText(84.17, 1, '.'), "84.2");
+    EXPECT_EQ(SignificantText(INFINITY, 3), "INF");
+    EXPECT_EQ(DecimalsText(NAN, 1), "NAN");
+    // Absurd precisions stay within a double's digits.
+    EXPECT_EQ(SignificantText(1.0 / 3, 1000), "0,33333333333333331");
+    EXPECT_EQ(DecimalsText(-1e308, 1000).size(), 310u);
+    EXPECT_EQ(SignificantText(2.6, -3), "3");
+}
+
 TEST(RecordText, FloatRoundTripKeepsFifteenDigits) {
     std::mt19937_64 Rng(7);
     std::uniform_real_distribution<double> Mant(-10, 10);

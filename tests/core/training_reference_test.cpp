@@ -13,6 +13,7 @@
 #include "core/elements/connector.h"
 #include "core/elements/neural_net.h"
 #include "core/elements/neuron.h"
+#include "core/record_text.h"
 #include "core/training/training.h"
 #include "test_helpers.h"
 
@@ -47,14 +48,9 @@ uint64_t SchemeValuesHash() {
     return H;
 }
 
-// The test accuracy the message at the end of a run reports.
-std::string Accuracy(const std::string& Message) {
-    for (const char* Label : {"Точность: ", "Функция потерь: "})
-        if (const size_t P = Message.rfind(Label); P != std::string::npos) {
-            const std::string Rest = Message.substr(P + std::strlen(Label));
-            return Rest.substr(0, Rest.find_first_of(" %"));
-        }
-    return Message;
+// The test accuracy the message at the end of a run reports, unrounded.
+std::string Accuracy(const TTraining& T) {
+    return T.FinishedAccuracy < 0 ? "нет" : FloatToStr(T.FinishedAccuracy);
 }
 
 struct TCase {
@@ -115,7 +111,7 @@ class TrainingReferenceTest : public CoreTest {
         std::vector<std::string> Lines;
         for (size_t E = 0; E < T.Costs.size(); ++E)
             Lines.push_back("cost " + std::to_string(E) + " " + Hex(T.Costs[E]));
-        Lines.push_back("accuracy " + Accuracy(T.FinishedMessage));
+        Lines.push_back("accuracy " + Accuracy(T));
         char H[32];
         std::snprintf(H, sizeof H, "%016" PRIx64, SchemeValuesHash());
         Lines.push_back(std::string("values ") + H);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <sstream>
 
 #include "core/elements/connector.h"
@@ -770,11 +771,15 @@ TEST_F(TrainingTest, ARunReportsItsStepsAndEpochs) {
     EXPECT_EQ(T.Costs.size(), 3u);
     EXPECT_EQ(Cleared, 1);
     EXPECT_EQ(Repaints, 1);
-    EXPECT_EQ(T.FinishedMessage.rfind("Обучение завершено за ", 0), 0u);
-    // The last epoch's cost, and no accuracy figure without test rows.
+    // The time in seconds with one decimal, the last epoch's cost to three significant digits,
+    // and no accuracy figure without test rows; decimal commas.
+    EXPECT_TRUE(
+        std::regex_match(T.FinishedMessage, std::regex("Обучение завершено за [0-9]+(,[0-9])? с\\. .*")))
+        << T.FinishedMessage;
     const std::string Tail =
-        "с. Функция потерь: " + FloatToStr(T.Costs.back()) + ". Точность: нет тестовых строк";
+        " с. Функция потерь: " + SignificantText(T.Costs.back(), 3) + ". Точность: нет тестовых строк";
     EXPECT_EQ(T.FinishedMessage.substr(T.FinishedMessage.size() - Tail.size()), Tail) << T.FinishedMessage;
+    EXPECT_EQ(T.FinishedAccuracy, -1);
     EXPECT_TRUE(T.Weights.empty() && T.Biases.empty() && T.Delta.empty());
     EXPECT_FALSE(T.Training());
 }
@@ -797,6 +802,7 @@ TEST_F(TrainingTest, TheTrainedSchemeComputesAndOfItsInputs) {
     EXPECT_LT(T.Costs.back(), T.Costs.front());
     const std::string Tail = ". Точность: 100 %";
     EXPECT_EQ(T.FinishedMessage.substr(T.FinishedMessage.size() - Tail.size()), Tail) << T.FinishedMessage;
+    EXPECT_EQ(T.FinishedAccuracy, 100);
 
     // The same run on the arrays alone, from the same random numbers.
     Gen.seed(12345);
@@ -990,9 +996,11 @@ TEST_F(TrainingTest, AStoppedRunWritesNothingBack) {
     EXPECT_EQ(T.StartTraining(0.5, 10, 1), StoppedText);
     EXPECT_TRUE(T.Stopped);
     EXPECT_EQ(T.Costs.size(), 2u);
-    EXPECT_EQ(T.FinishedMessage.rfind("Обучение остановлено за ", 0), 0u) << T.FinishedMessage;
-    EXPECT_NE(T.FinishedMessage.find("(завершено эпох: 2); веса и смещения не изменены"), std::string::npos)
+    EXPECT_TRUE(std::regex_match(
+        T.FinishedMessage, std::regex("Обучение остановлено за [0-9]+(,[0-9])? с \\(завершено эпох: 2\\); "
+                                      "веса и смещения не изменены")))
         << T.FinishedMessage;
+    EXPECT_EQ(T.FinishedAccuracy, -1);
     for (double W : NeuronInputWeights(N))
         EXPECT_EQ(W, 1);
     for (const auto& L : NetAt(N).NeuronsLayers)

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
@@ -382,11 +383,15 @@ class TrainingFormTest : public QObject {
         QCOMPARE(PointsSeen, 300);
         QVERIFY2(Statuses.contains("Создание весов") && Statuses.contains("Вычисления"),
                  qPrintable(Statuses.join('|')));
-        // The last epoch's cost, then the accuracy.
-        QVERIFY2(Message.startsWith("Обучение завершено за ") &&
-                     Message.contains("с. Функция потерь: " +
-                                      QString::fromStdString(FloatToStr(F->Training.Costs.back())) + ".") &&
-                     Message.endsWith(". Точность: 100 %"),
+        // The time, the last epoch's cost and the accuracy, rounded for reading, with decimal commas.
+        QVERIFY2(QRegularExpression(QStringLiteral("^Обучение завершено за [0-9]+(,[0-9])? с\\. "
+                                                   "Функция потерь: [0-9]+(,[0-9]+)?(E-[0-9]+)?\\. "
+                                                   "Точность: 100 %$"))
+                         .match(Message)
+                         .hasMatch() &&
+                     Message.contains(" с. Функция потерь: " +
+                                      QString::fromStdString(SignificantText(F->Training.Costs.back(), 3)) +
+                                      "."),
                  qPrintable(Message));
         QCOMPARE(Repaints, 1);
         QCOMPARE(Learn_Rate, 2.0);

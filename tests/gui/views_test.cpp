@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "core/elements/connector.h"
@@ -331,12 +333,31 @@ class ViewsTest : public QObject, public TWindowFixture {
         QVERIFY(Dump.contains("$var wire 1 ! clk $end"));
         QVERIFY(Dump.endsWith("#10\n"));
 
+        // The image covers the whole history too, at the zoom in view, though only a fraction of
+        // the passes fits the window.
+        F->SimulateAction->trigger();
+        Ticks(40);
+        F->StopSimulationAction->trigger();
+        D->Refresh();
+        for (int I = 0; I < 3; ++I)
+            QTest::mouseClick(D->ZoomInBtn, Qt::LeftButton);
+        QCOMPARE(D->PixelsPerPass, 64.0);
+        const uint32_t Passes = History.LastPass() - History.FirstPass() + 1;
+        QCOMPARE(D->Signals.size(), size_t(9));
+        QVERIFY2(D->VisiblePasses() < Passes / 2, qPrintable(QString::number(D->VisiblePasses())));
         const QString Png = Path("tracks.png");
         D->ChooseSaveFile = [&](const QString&, const QString&) { return Png; };
         QTest::mouseClick(D->ImageBtn, Qt::LeftButton);
         QImage Image(Png);
-        QCOMPARE(Image.size(), D->Tracks->size());
+        QCOMPARE(Image.size(), QSize(TTimingTracks::NameWidth + static_cast<int>(Passes) * 64,
+                                     TTimingTracks::AxisHeight + 9 * TTimingTracks::TrackHeight));
+        QVERIFY(Image.width() > D->Tracks->width());
         QVERIFY(CountColour(Image, qRgb(0, 110, 0)) > 50); // square waves drawn
+        // Drawn to the last pass: the waves reach past what the window shows.
+        const int Shown = D->Tracks->width();
+        QVERIFY(CountColour(Image.copy(Shown, 0, Image.width() - Shown, Image.height()), qRgb(0, 110, 0)) >
+                50);
+        QVERIFY(CountColour(Image.copy(Image.width() - 64, 0, 64, Image.height()), qRgb(0, 110, 0)) > 10);
 
         const QString Svg = Path("tracks.svg");
         D->ChooseSaveFile = [&](const QString&, const QString&) { return Svg; };
@@ -384,12 +405,70 @@ class ViewsTest : public QObject, public TWindowFixture {
             QVERIFY2(Head.contains(Name.endsWith("svg") ? "<svg" : "%PDF"), qPrintable(Name));
         }
         QVERIFY(ReadFile(Path("scheme.svg")).contains("Полусумматор"));
+        // Every outline of the PDF is stroked with the canvas's pen, the first one too: a pen the
+        // writer was never given comes out as a hairline filled as a 0.1 pt wide path.
+        {
+            QFile Pdf(Path("scheme.pdf"));
+            QVERIFY(Pdf.open(QIODevice::ReadOnly));
+            const QByteArray Bytes = Pdf.readAll();
+            QByteArray Content;
+            for (qsizetype At = Bytes.indexOf("stream\n"); At >= 0; At = Bytes.indexOf("stream\n", At + 1)) {
+                const qsizetype Start = At + 7, End = Bytes.indexOf("endstream", Start);
+                if (End < 0) break;
+                // qUncompress wants the size first; a generous guess is enough.
+                const QByteArray Packed = QByteArray("\x00\x10\x00\x00", 4) + Bytes.mid(Start, End - Start);
+                const QByteArray Text = qUncompress(Packed);
+                if (Text.contains(" w ")) Content = Text;
+            }
+            QVERIFY(!Content.isEmpty());
+            QVERIFY(Content.count("B\n") >= 9); // the outlined rectangles
+            QCOMPARE(Content.count(".9500000"), 0);
+        }
         // Printing fitted to the page, here into a PDF file.
         QPrinter Printer(QPrinter::HighResolution);
         Printer.setOutputFormat(QPrinter::PdfFormat);
         Printer.setOutputFileName(Path("printed.pdf"));
         QCOMPARE(PrintScheme(Printer, false), QString("Ok"));
         QVERIFY(ReadFile(Path("printed.pdf")).startsWith("%PDF"));
+    }
+
+    // On a printer's page a one-pixel outline is as wide as a pixel of a 96 dpi screen, however
+    // finely the printer prints, and never thinner than the fitted drawing's own lines: the page
+    // drawn as printing draws it has outlines that many times as wide as the drawing merely scaled.
+    void PrintedOutlinesAreAsWideAsOnScreen() {
+        StartWindow(QString(KELVO_EXAMPLES) + "/half_adder.kvo");
+        const QRect Bounds = SchemeDrawingBounds(1.0, false);
+        const double W = Bounds.width() + 2.0 * ExportMargin, H = Bounds.height() + 2.0 * ExportMargin;
+        struct TCase {
+            int Resolution;
+            QSize Page;
+        };
+        for (const TCase& C : {TCase{300, {600, 800}}, TCase{1200, {1200, 1600}}}) {
+            const double Fit = std::min(C.Page.width() / W, C.Page.height() / H);
+            const double Pen = PagePenScale(C.Resolution, Fit);
+            QCOMPARE(Pen * Fit, C.Resolution / 96.0);
+            auto Dark = [&](bool AsPrinted) {
+                QImage Image(C.Page, QImage::Format_RGB32);
+                Image.fill(Qt::white);
+                QPainter P(&Image);
+                if (AsPrinted) {
+                    PaintSchemeOnPage(P, QRectF(QPointF(0, 0), QSizeF(C.Page)), C.Resolution, false, Bounds);
+                } else {
+                    P.scale(Fit, Fit);
+                    PaintScheme(P, 1.0, false, Bounds, ExportMargin);
+                }
+                P.end();
+                return CountColour(Image, qRgb(0, 0, 0));
+            };
+            const int Printed = Dark(true), Scaled = Dark(false);
+            QVERIFY2(Scaled > 100 && Printed > 2 * Scaled,
+                     qPrintable(QString("%1 dpi: %2 dark pixels, %3 merely scaled")
+                                    .arg(C.Resolution)
+                                    .arg(Printed)
+                                    .arg(Scaled)));
+        }
+        QCOMPARE(PagePenScale(72, 1.0), 1.0); // PDF: a pixel is a point, already wider than a screen's
+        QCOMPARE(PagePenScale(1200, 5.0), 2.5);
     }
 
     // Long drawings tell their progress: measuring, then painting, every 2000 elements.

@@ -780,18 +780,20 @@ std::string TTraining::StartTraining(double LearnRate, int32_t TheEpochs, int32_
     Status("");
     const auto Ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - T0).count();
-    const std::string Seconds = FloatToStr(static_cast<double>(Ms) / 1000);
+    const std::string Seconds = DecimalsText(static_cast<double>(Ms) / 1000, 1) + " с";
+    FinishedAccuracy = -1;
     if (Stopped) {
         FinishedMessage = "Обучение остановлено за " + Seconds +
-                          "с (завершено эпох: " + IntToStr(static_cast<int64_t>(Costs.size())) +
+                          " (завершено эпох: " + IntToStr(static_cast<int64_t>(Costs.size())) +
                           "); веса и смещения не изменены";
     } else {
-        FinishedMessage = "Обучение завершено за " + Seconds + "с. Функция потерь: " +
-                          (Costs.empty() ? std::string("нет эпох") : FloatToStr(Costs.back())) +
+        if (RunRows < static_cast<int32_t>(Dataset.size()))
+            FinishedAccuracy = LastAccuracy >= 0 ? LastAccuracy : Predict_Y();
+        FinishedMessage = "Обучение завершено за " + Seconds + ". Функция потерь: " +
+                          (Costs.empty() ? std::string("нет эпох") : SignificantText(Costs.back(), 3)) +
                           ". Точность: " +
-                          (RunRows >= static_cast<int32_t>(Dataset.size())
-                               ? std::string("нет тестовых строк")
-                               : FloatToStr(LastAccuracy >= 0 ? LastAccuracy : Predict_Y()) + " %");
+                          (FinishedAccuracy < 0 ? std::string("нет тестовых строк")
+                                                : DecimalsText(FinishedAccuracy, 1) + " %");
     }
 
     // Pending events were processed during the run: write back only into the same net with

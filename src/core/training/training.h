@@ -277,8 +277,11 @@ class TTraining {
     std::vector<int32_t> TestCostEpochs;
     // The standardisation of the run (set only when OnLiveValues is).
     std::vector<double> RunMeans, RunDevs;
-    // The text of the message box that ends a run.
+    // The text of the message box that ends a run, its numbers rounded for reading.
     std::string FinishedMessage;
+    // The test accuracy in per cent that message reports, unrounded; -1 when it reports none
+    // (no test rows, or the run was stopped).
+    double FinishedAccuracy = -1;
 
     bool Training() const { return Running; }
     // Set (by the window's stop button) to end the run before its next mini-batch; a stopped run
