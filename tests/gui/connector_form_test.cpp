@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -16,23 +15,16 @@
 #include "core/elements/gates.h"
 #include "core/scheme.h"
 #include "gui/forms/connector_form.h"
+#include "test_support/dialog_recorder.h"
+#include "test_support/modal_driver.h"
 
 using namespace kelvo;
-
-namespace {
-// Records the messages the form shows instead of opening boxes.
-class TRecordedDialogs : public TDialogs {
-  public:
-    std::vector<std::string> Errors;
-    void ShowError(const std::string& S) override { Errors.push_back(S); }
-    int YesNo(const std::string&) override { return mrNo; }
-};
-} // namespace
 
 class ConnectorFormTest : public QObject {
     Q_OBJECT
 
-    TRecordedDialogs Dialogs;
+    // Records the messages the form shows instead of opening boxes.
+    test::TRecordedDialogs Dialogs;
     TConnectorForm* Form = nullptr;
 
     // A wire from an AND gate to a NOT gate; answers its index.
@@ -54,10 +46,9 @@ class ConnectorFormTest : public QObject {
 
     // Runs Step while the dialog is shown, then makes sure it is closed.
     void WhileOpen(std::function<void()> Step) {
-        QTimer::singleShot(0, this, [this, Step] {
+        test::WhileOpen(*Form, [this, Step] {
             QVERIFY(Form->isVisible());
             Step();
-            if (Form->isVisible()) Form->reject();
         });
     }
     // Clicks a radio button on its indicator, at its left end.

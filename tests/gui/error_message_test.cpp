@@ -20,8 +20,9 @@
 #include "core/scheme.h"
 #include "gui/error_message.h"
 #include "gui/file_commands.h"
-#include "modal_script.h"
 #include "support/log_files.h"
+#include "test_support/editor_reset.h"
+#include "test_support/modal_driver.h"
 
 using namespace kelvo;
 using kelvo::test::OnModal;
@@ -78,7 +79,7 @@ class ErrorMessageTest : public QObject {
   private slots:
     void init() {
         ResetLogFiles();
-        ResetEditorState();
+        test::ResetEditor();
         SchemeChanged = false;
     }
 

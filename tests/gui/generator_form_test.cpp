@@ -12,8 +12,8 @@ using namespace kelvo;
 class GeneratorFormTest : public QObject {
     Q_OBJECT
   private slots:
-    void init() { ResetEditorState(); }
-    void cleanup() { ResetEditorState(); }
+    void init() { test::ResetEditor(); }
+    void cleanup() { test::ResetEditor(); }
 
     void OkWritesTheFrequency() {
         AddItem(std::make_unique<TGenerator>(""));

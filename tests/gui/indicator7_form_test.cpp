@@ -42,7 +42,7 @@ class Indicator7FormTest : public QObject {
 
     void QuoteInTheNameKeepsTheDialogOpen() {
         int32_t I = AddItem(std::make_unique<TIndicator7>("keep"));
-        TErrorRecorder Errors;
+        TRecordedDialogs Errors;
         TIndicator7Form F;
         bool OpenAfterError = false;
         std::string NameAfterError;

@@ -13,8 +13,8 @@ using namespace kelvo;
 class KeyboardFormTest : public QObject {
     Q_OBJECT
   private slots:
-    void init() { ResetEditorState(); }
-    void cleanup() { ResetEditorState(); }
+    void init() { test::ResetEditor(); }
+    void cleanup() { test::ResetEditor(); }
 
     void GridShowsKeysAndLabels() {
         AddItem(std::make_unique<TKeyb>(""));

@@ -16,8 +16,8 @@ using namespace kelvo;
 class LampFormTest : public QObject {
     Q_OBJECT
   private slots:
-    void init() { ResetEditorState(); }
-    void cleanup() { ResetEditorState(); }
+    void init() { test::ResetEditor(); }
+    void cleanup() { test::ResetEditor(); }
 
     void ChosenColourTextAndSizeAreWrittenBack() {
         AddItem(std::make_unique<TLamp>(""));

@@ -60,7 +60,7 @@ class NeuralNetFormTest : public QObject {
         ClearScheme();
         AddItem(std::make_unique<TNeuralNet>());
         TNeuralNetForm F;
-        TErrorRecorder Errors;
+        TRecordedDialogs Errors;
         WhenModal([&](QDialog* D) {
             auto* G = D->findChild<QTableWidget*>("ConfigurationGrid");
             Type(G, 0, "x");

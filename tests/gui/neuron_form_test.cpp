@@ -59,7 +59,7 @@ class NeuronFormTest : public QObject {
     void BadInputKeepsTheDialogOpenAndChangesNothing() {
         TNeuron& N = Placed();
         TNeuronForm F;
-        TErrorRecorder Errors;
+        TRecordedDialogs Errors;
         bool StillOpen = false;
         WhenModal([&](QDialog* D) {
             auto* B = D->findChild<QLineEdit*>("BiasEdit");

@@ -12,8 +12,8 @@ using namespace kelvo;
 class OnOffFormTest : public QObject {
     Q_OBJECT
   private slots:
-    void init() { ResetEditorState(); }
-    void cleanup() { ResetEditorState(); }
+    void init() { test::ResetEditor(); }
+    void cleanup() { test::ResetEditor(); }
 
     void NameIsCheckedAndWrittenBack() { test::CheckNameForm<TOnOffForm, TOnOff>("Выключатель"); }
 

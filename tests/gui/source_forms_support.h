@@ -11,30 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "core/dialogs.h"
 #include "core/scheme.h"
+#include "test_support/dialog_recorder.h"
+#include "test_support/editor_reset.h"
+#include "test_support/modal_driver.h"
 
 namespace kelvo::test {
-
-// Records the error boxes instead of showing them.
-class TRecordedDialogs : public TDialogs {
-  public:
-    std::vector<std::string> Errors;
-    TRecordedDialogs() { SetDialogs(this); }
-    ~TRecordedDialogs() override { SetDialogs(nullptr); }
-    void ShowError(const std::string& S) override { Errors.push_back(S); }
-    int YesNo(const std::string&) override { return mrNo; }
-};
-
-// Runs Act once the modal loop of Exec has started; a dialog left open afterwards is
-// rejected so that a failing check cannot hang the test.
-inline int WhileOpen(QDialog& D, const std::function<void()>& Act, const std::function<int()>& Exec) {
-    QTimer::singleShot(0, &D, [&] {
-        Act();
-        if (D.isVisible()) D.reject();
-    });
-    return Exec();
-}
 
 // A dialog with a name field: a quote keeps it open and the element unchanged; OK writes
 // the name back; Cancel changes nothing.

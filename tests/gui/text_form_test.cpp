@@ -18,7 +18,7 @@ class TextFormTest : public QObject {
 
     void OkWritesTextAndFontSizeBack() {
         int32_t I = AddItem(std::make_unique<TText>(""));
-        TErrorRecorder Errors;
+        TRecordedDialogs Errors;
         TTextForm F;
         QString Caption, Shown, Label;
         int Size = 0;

@@ -82,7 +82,7 @@ class TouchScreenFormTest : public QObject {
 
     void QuoteInTheNameKeepsTheDialogOpen() {
         int32_t I = AddItem(std::make_unique<TTouchScreen>("ts"));
-        TErrorRecorder Errors;
+        TRecordedDialogs Errors;
         TTouchScreenForm F;
         bool OpenAfterError = false;
         WhenModal([&](QDialog* D) {

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -34,7 +35,7 @@
 #include "display_form_helpers.h"
 #include "gui/main_window.h"
 #include "gui/training_form.h"
-#include "modal_script.h"
+#include "test_support/modal_driver.h"
 
 using namespace kelvo;
 using namespace kelvo::test;
@@ -241,7 +242,7 @@ class TrainingFormTest : public QObject {
     void EditsReachTheDataSetAndBadValuesAreReported() {
         const int32_t Net = BuildNet({2, 3, 1});
         NetAt(Net).TrainingDataset.push_back({{1, 2}, {0, 0}, {1}});
-        TErrorRecorder Errors;
+        TRecordedDialogs Errors;
         Open(Net, [&] {
             SetCellText(0, 1, "4.5");
             SetCellText(0, 6, "0.25");
@@ -302,7 +303,7 @@ class TrainingFormTest : public QObject {
         const QString Good = Dir.filePath("good.csv"), Bad = Dir.filePath("bad.csv");
         std::ofstream(Good.toStdString()) << "5,6,,,,,0\n7,8,,,,,1\n";
         std::ofstream(Bad.toStdString()) << "1,2,3\n";
-        TErrorRecorder Errors;
+        TRecordedDialogs Errors;
         QString Answer;
         F->AskOpenFileName = [&] { return Answer; };
         F->AskSaveFileName = [&] { return Answer; };
@@ -349,7 +350,7 @@ class TrainingFormTest : public QObject {
         QStringList Statuses;
         int PointsSeen = -1;
         QImage Shot;
-        TErrorRecorder Errors;
+        TRecordedDialogs Errors;
         Open(Net, [&] {
             QCOMPARE(F->FirstTestRowNumEdit->value(), 5);
             F->EpochsEdit->setValue(300);
@@ -422,7 +423,7 @@ class TrainingFormTest : public QObject {
         const int32_t Net = BuildNet({2, 3, 1});
         NetAt(Net).TrainingDataset.push_back({{1, 2}, {0, 0}, {1}});
         NetAt(Net).TrainingDataset.push_back({{3, 4}, {0, 0}, {0}});
-        TErrorRecorder Errors;
+        TRecordedDialogs Errors;
         QString Shown;
         Open(Net, [&] {
             F->EpochsEdit->setValue(2);
@@ -447,7 +448,7 @@ class TrainingFormTest : public QObject {
         for (int J = 0; J < 4; ++J)
             NetAt(Net).TrainingDataset.push_back({{double(J / 2), double(J % 2)}, {0, 0}, {double(J == 3)}});
         TrainingRows = 4;
-        TErrorRecorder Errors;
+        TRecordedDialogs Errors;
         QString Message;
         int ProgressSeen = -1, ProgressMax = -1;
         bool StopWasEnabled = false, ProgressShown = false;
@@ -529,7 +530,7 @@ class TrainingFormTest : public QObject {
                 Out << R << "," << R % 2 << ",,,,," << R % 2 << "\n";
         }
         F->AskOpenFileName = [&] { return File; };
-        TErrorRecorder Errors;
+        TRecordedDialogs Errors;
         bool Finished = false;
         Open(Net, [&] {
             F->OpenAction->trigger();
@@ -560,7 +561,7 @@ class TrainingFormTest : public QObject {
 
     void StartRefusesWhatCannotBeTrained() {
         const int32_t Net = BuildNet({2, 3, 1});
-        TErrorRecorder Errors;
+        TRecordedDialogs Errors;
         Open(Net, [&] {
             QTest::mouseClick(F->StartBtn, Qt::LeftButton);
             QCOMPARE(F->Chart1LineSeries1->count(), 0);
@@ -718,7 +719,7 @@ class TrainingFormTest : public QObject {
             S << In.rdbuf();
             return S.str();
         };
-        TErrorRecorder Errors;
+        TRecordedDialogs Errors;
         Open(Net, [&] {
             Answer = Source;
             F->OpenAction->trigger();
@@ -752,7 +753,7 @@ class TrainingFormTest : public QObject {
         TMainForm M;
         const int32_t Net = BuildNet({2, 3, 1}, "сеть");
         NetAt(Net).TrainingDataset.push_back({{1, 2, 3}, {0, 0, 0}, {1}});
-        TErrorRecorder Errors;
+        TRecordedDialogs Errors;
         WhenModal([](QDialog* D) { D->reject(); });
         SelectedItem = Net;
         M.AddToTrainingDatasetAction->trigger();

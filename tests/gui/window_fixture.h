@@ -11,10 +11,13 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <QtTest>
@@ -27,10 +30,12 @@
 #include "core/editor_state.h"
 #include "core/scheme.h"
 #include "core/scheme_file.h"
+#include "gui/error_message.h"
 #include "gui/main_window.h"
 #include "gui/scheme_view.h"
-#include "modal_script.h"
 #include "support/log_files.h"
+#include "test_support/editor_reset.h"
+#include "test_support/modal_driver.h"
 
 namespace kelvo::test {
 
@@ -45,14 +50,6 @@ inline std::string SchemeText() {
     std::ostringstream S;
     WriteScheme(S);
     return S.str();
-}
-
-// The editor as the program starts it: nothing picked, the palette placing at its first place.
-inline void ResetEditor() {
-    ResetEditorState();
-    NewItemX = 20;
-    NewItemY = 30;
-    SelectedItem = SelectedPart = SelectedInp = SelectedOutp = -1;
 }
 
 // A fresh folder for each test, the program's executable path inside it: the settings file and

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor_reset.h"
+
+#include "core/editor_state.h"
+#include "core/scheme.h"
+#include "gui/main_window.h"
+
+namespace kelvo::test {
+
+void ResetEditor() {
+    ResetEditorState();
+    NewItemX = 20;
+    NewItemY = 30;
+    SelectedItem = SelectedPart = SelectedInp = SelectedOutp = -1;
+}
+
+} // namespace kelvo::test
