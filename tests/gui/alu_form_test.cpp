@@ -12,8 +12,11 @@ class AluFormTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void init() { ResetEditor(); }
+    void cleanup() { ResetEditor(); }
+
     void ShowsTheOperationCodes() {
-        ClearScheme();
+        ResetEditor();
         int32_t I = AddItem(std::make_unique<TALU>(""));
         const std::string Before = Scheme[0]->AsString();
         TALUForm F;

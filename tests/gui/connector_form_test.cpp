@@ -16,6 +16,7 @@
 #include "core/scheme.h"
 #include "gui/forms/connector_form.h"
 #include "test_support/dialog_recorder.h"
+#include "test_support/editor_reset.h"
 #include "test_support/modal_driver.h"
 
 using namespace kelvo;
@@ -63,6 +64,7 @@ class ConnectorFormTest : public QObject {
 
   private slots:
     void init() {
+        test::ResetEditor();
         Dialogs.Errors.clear();
         SetDialogs(&Dialogs);
         DefaultConnectorType = ctSegmented;
@@ -71,7 +73,7 @@ class ConnectorFormTest : public QObject {
     void cleanup() {
         delete Form;
         SetDialogs(nullptr);
-        DeleteScheme();
+        test::ResetEditor();
     }
 
     void ShowsTheEndsAndTheWiresValues() {

@@ -26,9 +26,4 @@ inline void Click(QDialog* D, const char* Name) {
     QTest::mouseClick(B, Qt::LeftButton);
 }
 
-inline void ClearScheme() {
-    DeleteScheme();
-    Mode = Design;
-}
-
 } // namespace kelvo::test

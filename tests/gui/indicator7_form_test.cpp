@@ -16,7 +16,8 @@ class Indicator7FormTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void init() { ClearScheme(); }
+    void init() { ResetEditor(); }
+    void cleanup() { ResetEditor(); }
 
     void OkWritesTheNameBack() {
         AddItem(std::make_unique<TCounter>(""));

@@ -30,8 +30,11 @@ class NeuralNetFormTest : public QObject {
     }
 
   private slots:
+    void init() { ResetEditor(); }
+    void cleanup() { ResetEditor(); }
+
     void NewNetOffersThreeRowsAndTakesTheSizes() {
-        ClearScheme();
+        ResetEditor();
         AddItem(std::make_unique<TNeuralNet>());
         TNeuralNetForm F;
         int Rows = 0;
@@ -57,7 +60,7 @@ class NeuralNetFormTest : public QObject {
     }
 
     void BadSizesKeepTheDialogOpen() {
-        ClearScheme();
+        ResetEditor();
         AddItem(std::make_unique<TNeuralNet>());
         TNeuralNetForm F;
         TRecordedDialogs Errors;

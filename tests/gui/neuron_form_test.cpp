@@ -13,7 +13,7 @@ class NeuronFormTest : public QObject {
     Q_OBJECT
 
     static TNeuron& Placed() {
-        ClearScheme();
+        ResetEditor();
         AddItem(std::make_unique<TNeuron>("n1"));
         auto& N = static_cast<TNeuron&>(*Scheme[0]);
         N.Sum = 0.75;
@@ -24,6 +24,9 @@ class NeuronFormTest : public QObject {
     }
 
   private slots:
+    void init() { ResetEditor(); }
+    void cleanup() { ResetEditor(); }
+
     void ShowsTheNeuronAndWritesItBack() {
         TNeuron& N = Placed();
         TNeuronForm F;

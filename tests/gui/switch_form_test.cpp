@@ -10,6 +10,8 @@ using namespace kelvo;
 class SwitchFormTest : public QObject {
     Q_OBJECT
   private slots:
+    void init() { test::ResetEditor(); }
+    void cleanup() { test::ResetEditor(); }
     void NameIsCheckedAndWrittenBack() { test::CheckNameForm<TSwitchForm, TSwitch>("Переключатель"); }
     void ExecuteOnAnotherKindDoesNotOpen() {
         DeleteScheme();

@@ -14,7 +14,8 @@ class TextFormTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void init() { ClearScheme(); }
+    void init() { ResetEditor(); }
+    void cleanup() { ResetEditor(); }
 
     void OkWritesTextAndFontSizeBack() {
         int32_t I = AddItem(std::make_unique<TText>(""));

@@ -19,7 +19,8 @@ class TouchScreenFormTest : public QObject {
     }
 
   private slots:
-    void init() { ClearScheme(); }
+    void init() { ResetEditor(); }
+    void cleanup() { ResetEditor(); }
 
     void PlacingBuildsTheChosenGrid() {
         int32_t I = AddItem(std::make_unique<TTouchScreen>());

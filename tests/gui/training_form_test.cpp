@@ -142,7 +142,7 @@ class TrainingFormTest : public QObject {
 
   private slots:
     void init() {
-        ClearScheme();
+        ResetEditor();
         TrainingRows = 10;
         Learn_Rate = 0.25;
         F = std::make_unique<TTrainingForm>();
@@ -151,7 +151,7 @@ class TrainingFormTest : public QObject {
     }
     void cleanup() {
         F.reset();
-        ClearScheme();
+        ResetEditor();
     }
 
     void ControlsCarryTheirCaptionsAndHints() {

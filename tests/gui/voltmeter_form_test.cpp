@@ -10,6 +10,8 @@ using namespace kelvo;
 class VoltmeterFormTest : public QObject {
     Q_OBJECT
   private slots:
+    void init() { test::ResetEditor(); }
+    void cleanup() { test::ResetEditor(); }
     void NameIsCheckedAndWrittenBack() { test::CheckNameForm<TVoltmeterForm, TVoltmeter>("Вольтметр"); }
 };
 
