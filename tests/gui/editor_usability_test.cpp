@@ -58,12 +58,6 @@ void Dismiss(QWidget* W) {
     QFAIL(qPrintable("not a message: " + W->objectName()));
 }
 
-// Clicks B from the event loop: a click that opens a window of its own must not run inside the
-// script's step.
-void Later(QPushButton* B) {
-    QTimer::singleShot(0, B, [B] { B->click(); });
-}
-
 bool HasCyrillic(const QString& S) {
     for (QChar C : S)
         if (C.unicode() >= 0x400 && C.unicode() <= 0x4FF) return true;
@@ -185,16 +179,16 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         Script.Then([&](QWidget* W) {
             if (Kind == "lamp") {
                 F->LampForm->Edit1->setText(Typed);
-                Later(F->LampForm->BitBtn1);
+                ClickLater(F->LampForm->BitBtn1);
             } else if (Kind == "switch") {
                 F->SwitchForm->NameEdit->setText(Typed);
-                Later(F->SwitchForm->OkBtn);
+                ClickLater(F->SwitchForm->OkBtn);
             } else if (Kind == "text") {
                 F->TextForm->Edit1->setText(Typed);
-                Later(F->TextForm->OkBtn);
+                ClickLater(F->TextForm->OkBtn);
             } else {
                 F->KeybForm->StringGrid1->item(0, 1)->setText(Typed);
-                Later(F->KeybForm->OkBtn);
+                ClickLater(F->KeybForm->OkBtn);
             }
             Q_UNUSED(W);
         });
@@ -487,7 +481,7 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
             // The one row trains the net.
             T->FirstTestRowNumEdit->setValue(2);
             T->EpochsEdit->setValue(3);
-            Later(T->StartBtn);
+            ClickLater(T->StartBtn);
         });
         // The run processes events while it works, its window staying the modal one: wait for
         // its closing message, acknowledge it, then read the axis and close the window.

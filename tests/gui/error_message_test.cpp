@@ -228,14 +228,12 @@ class ErrorMessageTest : public QObject {
         C.ChooseSaveFile = [&] { return File; };
         // Any question not expected is recorded and answered No.
         QStringList Asked;
-        QTimer Watch;
-        QObject::connect(&Watch, &QTimer::timeout, [&] {
-            if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        test::TModalWatch Watch([&](QWidget* W) {
+            if (auto* Box = qobject_cast<QMessageBox*>(W)) {
                 Asked << Box->text();
                 ButtonWithText(Box, "Нет")->click();
             }
         });
-        Watch.start(5);
 
         QVERIFY(C.DoSaveAsAction());
         QCOMPARE(Asked, QStringList());
@@ -254,7 +252,7 @@ class ErrorMessageTest : public QObject {
         // Another program wrote the file meanwhile: asked, and No keeps its work.
         Write(File, "theirs");
         SchemeChanged = true;
-        Watch.stop();
+        Watch.Stop();
         QString Caption, Message;
         AnswerQuestion("Нет", &Caption, &Message);
         QVERIFY(!C.DoSaveAction());
@@ -267,7 +265,7 @@ class ErrorMessageTest : public QObject {
         QVERIFY(C.DoSaveAction());
         QVERIFY(!SchemeChanged);
         QVERIFY(Read(File).contains("Not \"m\""));
-        Watch.start(5);
+        Watch.Start();
         SchemeChanged = true;
         QVERIFY(C.DoSaveAction());
         QCOMPARE(Asked, QStringList());

@@ -119,15 +119,13 @@ class HostileFilesTest : public QObject, public TWindowFixture {
     void BatchModeOpensNoWindow() {
         StartWindow();
         SetBatchMode(true);
-        QTimer Watch;
         bool SawModal = false;
-        QObject::connect(&Watch, &QTimer::timeout, [&] {
-            if (QWidget* W = QApplication::activeModalWidget()) {
+        TModalWatch Watch(
+            [&](QWidget* W) {
                 SawModal = true;
                 W->close();
-            }
-        });
-        Watch.start(10);
+            },
+            10);
         F->OpenSchemeFile(Dir->filePath("missing.kvo").toStdString());
         ShowAlert("только предупреждение");
         const int Answer = AskYesNoCancel("Вопрос", "Сохранить?", mtWarning, btnCancel);

@@ -75,14 +75,12 @@ std::vector<uint64_t> Bits() {
 // Runs Act; an error box it shows is closed and its text answered ("" when none showed).
 QString ErrorShownBy(const std::function<void()>& Act) {
     QString Said;
-    QTimer Poll;
-    QObject::connect(&Poll, &QTimer::timeout, [&Said] {
-        if (auto* B = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+    TModalWatch Watch([&Said](QWidget* W) {
+        if (auto* B = qobject_cast<QMessageBox*>(W)) {
             Said = B->text();
             B->accept();
         }
     });
-    Poll.start(5);
     Act();
     return Said;
 }

@@ -59,12 +59,6 @@ QStringList DrawnTexts(TItem& E) {
     return C.Texts;
 }
 
-// Clicks B from the event loop: a click that opens a window of its own must not run inside the
-// script's step.
-void Later(QAbstractButton* B) {
-    QTimer::singleShot(0, B, [B] { B->click(); });
-}
-
 } // namespace
 
 class StudentEditorTest : public QObject, public TWindowFixture {
@@ -134,7 +128,7 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         TModalScript Script;
         Script.Then([&](QWidget*) {
             Name->setText("S\"1");
-            Later(Ok);
+            ClickLater(Ok);
         });
         Script.Then([&](QWidget* W) {
             auto* B = qobject_cast<QMessageBox*>(W);
@@ -146,7 +140,7 @@ class StudentEditorTest : public QObject, public TWindowFixture {
             // Still the element's dialog.
             QCOMPARE(W, static_cast<QWidget*>(Name->window()));
             Name->setText("S");
-            Later(Ok);
+            ClickLater(Ok);
         });
         DoubleClick(I);
         QTRY_VERIFY(Script.Done());
@@ -173,7 +167,7 @@ class StudentEditorTest : public QObject, public TWindowFixture {
             auto* Name = W->findChild<QLineEdit*>("NameEdit");
             QVERIFY(Name);
             Name->setText("n");
-            Later(W->findChild<QPushButton*>("OkBtn"));
+            ClickLater(W->findChild<QPushButton*>("OkBtn"));
         });
         DoubleClick(Not);
         QTRY_VERIFY(Script.Done());
@@ -192,7 +186,7 @@ class StudentEditorTest : public QObject, public TWindowFixture {
             D->NameEdit->setText("nand");
             D->InputsEdit->setValue(5);
             D->InversionBox->setChecked(true);
-            Later(D->OkBtn);
+            ClickLater(D->OkBtn);
         });
         DoubleClick(And);
         QTRY_VERIFY(Script.Done());
@@ -231,7 +225,7 @@ class StudentEditorTest : public QObject, public TWindowFixture {
             auto* D = qobject_cast<TGateForm*>(W);
             QVERIFY(D);
             D->InputsEdit->setValue(2);
-            Later(D->OkBtn);
+            ClickLater(D->OkBtn);
         };
         Script.Then(SetTwo);
         Script.Then([&](QWidget* W) {
@@ -575,7 +569,7 @@ class StudentEditorTest : public QObject, public TWindowFixture {
                 W->findChild<QLineEdit*>("NameEdit")->setText(Text);
                 if (auto* G = qobject_cast<TGateForm*>(W)) G->InversionBox->setChecked(Invert);
                 for (QPushButton* P : W->findChildren<QPushButton*>())
-                    if (P->text() == "OK") return Later(P);
+                    if (P->text() == "OK") return ClickLater(P);
             });
             DoubleClick(I);
             QTRY_VERIFY(Script.Done());

@@ -40,6 +40,17 @@ int WhileOpen(QDialog& D, const std::function<void()>& Act, const std::function<
     return Exec();
 }
 
+void ClickLater(QAbstractButton* B) {
+    QTimer::singleShot(0, B, [B] { B->click(); });
+}
+
+TModalWatch::TModalWatch(std::function<void(QWidget*)> Act, int IntervalMs) {
+    QObject::connect(&Poll, &QTimer::timeout, [Act] {
+        if (QWidget* W = QApplication::activeModalWidget()) Act(W);
+    });
+    Poll.start(IntervalMs);
+}
+
 TModalScript::TModalScript() {
     QObject::connect(&Poll, &QTimer::timeout, [this] {
         QWidget* W = QApplication::activeModalWidget();

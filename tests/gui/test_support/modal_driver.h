@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Acts on modal windows as they come up, for every GUI suite: the next one (OnModal), the dialog
 // whose exec() has just started (WhenModal, WhileOpen), or each in order, recording what each one
-// said (TModalScript).
+// said (TModalScript), or every one while it lasts (TModalWatch).
 #pragma once
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QStringList>
 #include <QTimer>
@@ -24,6 +25,24 @@ void WhenModal(std::function<void(QDialog*)> Act);
 void WhileOpen(QDialog& D, std::function<void()> Act);
 // The same around Exec, which opens D; answers what Exec answers.
 int WhileOpen(QDialog& D, const std::function<void()>& Act, const std::function<int()>& Exec);
+
+// Clicks B from the event loop: a click that opens a window of its own must not run inside the
+// step that asked for it.
+void ClickLater(QAbstractButton* B);
+
+// For its lifetime, runs Act on every modal window that is up when it polls.
+class TModalWatch {
+  public:
+    explicit TModalWatch(std::function<void(QWidget*)> Act, int IntervalMs = 5);
+    TModalWatch(const TModalWatch&) = delete;
+    TModalWatch& operator=(const TModalWatch&) = delete;
+    // A pause while another driver answers, and the watch again at its interval.
+    void Stop() { Poll.stop(); }
+    void Start() { Poll.start(); }
+
+  private:
+    QTimer Poll;
+};
 
 class TModalScript {
   public:
