@@ -36,9 +36,13 @@ class MainWindowTest : public QObject, public kelvo::test::TTestFolder {
   private slots:
     void init() {
         OpenFolder();
+        test::ResetEditor();
         SetNowFunction([] { return EncodeDateTime(2025, 12, 14, 13, 20, 1, 0); });
     }
-    void cleanup() { CloseFolder(); }
+    void cleanup() {
+        test::ResetEditor();
+        CloseFolder();
+    }
 
     void StartsWithCaptionLogAndAutoloadFile() {
         WriteText("kelvo.ini", "[Interface]\nAutoloadFile=/home/u/адder.kvo\n");
