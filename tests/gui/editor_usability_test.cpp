@@ -87,14 +87,7 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
     }
 
   private slots:
-    // The recent files and the recovery files go to the test's folder too; mouse presses are sent
-    // as plain events.
-    void init() {
-        StartTest();
-        qputenv("XDG_STATE_HOME", Path("state").toUtf8());
-        qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
-        PlainMouseEvents = true;
-    }
+    void init() { StartIsolatedTest(); }
     void cleanup() { EndTest(); }
 
     // ---- defects -----------------------------------------------------------------------------

@@ -68,21 +68,6 @@ void LinkItems(int32_t From, int32_t FromOutp, int32_t To, int32_t ToInp) {
     In.FromOutput = FromOutp;
 }
 
-// Runs Act on the first modal widget of type T once it is open; polls, because a training
-// run processes events (and timers) long before its closing message box appears.
-template <class T> void WhenOpen(std::function<void(T*)> Act) {
-    auto* Poll = new QTimer;
-    Poll->setInterval(5);
-    QObject::connect(Poll, &QTimer::timeout, [Poll, Act] {
-        if (auto* W = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            Poll->stop();
-            Poll->deleteLater();
-            Act(W);
-        }
-    });
-    Poll->start();
-}
-
 // The grid's cells as the view shows them.
 QModelIndex At(QTableView* G, int Row, int Col) {
     return G->model()->index(Row, Col);

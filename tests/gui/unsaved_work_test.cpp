@@ -59,12 +59,7 @@ class UnsavedWorkTest : public QObject, public TWindowFixture {
     }
 
   private slots:
-    void init() {
-        StartTest();
-        qputenv("XDG_STATE_HOME", Path("state").toUtf8());
-        qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
-        PlainMouseEvents = true;
-    }
+    void init() { StartIsolatedTest(); }
     void cleanup() { EndTest(); }
 
     // Training a net from its context menu writes weights, biases and the standardisation into

@@ -90,6 +90,14 @@ class TWindowFixture : public TTestFolder {
         OpenFolder();
         ResetEditor();
     }
+    // As StartTest, with the recent files and the recovery files in the test's folder too and
+    // mouse presses sent as plain events.
+    void StartIsolatedTest() {
+        StartTest();
+        qputenv("XDG_STATE_HOME", Path("state").toUtf8());
+        qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
+        PlainMouseEvents = true;
+    }
     void EndTest() {
         CloseWindow();
         ResetEditor();

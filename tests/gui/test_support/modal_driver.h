@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QStringList>
 #include <QTimer>
@@ -25,6 +26,21 @@ void WhenModal(std::function<void(QDialog*)> Act);
 void WhileOpen(QDialog& D, std::function<void()> Act);
 // The same around Exec, which opens D; answers what Exec answers.
 int WhileOpen(QDialog& D, const std::function<void()>& Act, const std::function<int()>& Exec);
+
+// Runs Act on the first modal widget of type T once it is open; polls, because a long run (a
+// training) processes events and timers long before the box it ends with appears.
+template <class T> void WhenOpen(std::function<void(T*)> Act) {
+    auto* Poll = new QTimer;
+    Poll->setInterval(5);
+    QObject::connect(Poll, &QTimer::timeout, [Poll, Act] {
+        if (auto* W = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            Poll->stop();
+            Poll->deleteLater();
+            Act(W);
+        }
+    });
+    Poll->start();
+}
 
 // Clicks B from the event loop: a click that opens a window of its own must not run inside the
 // step that asked for it.
