@@ -478,11 +478,10 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         });
         // The run processes events while it works, its window staying the modal one: wait for
         // its closing message, acknowledge it, then read the axis and close the window.
-        QTimer Finish;
-        QObject::connect(&Finish, &QTimer::timeout, [&] {
-            auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        TModalWatch Finish([&](QWidget* W) {
+            auto* Box = qobject_cast<QMessageBox*>(W);
             if (!Box || Box->objectName() != "TrainingFinishedBox") return;
-            Finish.stop();
+            Finish.Stop();
             Box->buttons().first()->click();
             QTimer::singleShot(0, F->TrainingForm, [&] {
                 auto* View = F->TrainingForm->findChild<QChartView*>("Chart1");
@@ -494,7 +493,6 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
                 F->TrainingForm->close();
             });
         });
-        Finish.start(5);
         // A row from the net's present state, then the training window.
         F->AddToTrainingDatasetAction->setVisible(true);
         SelectedItem = 0;

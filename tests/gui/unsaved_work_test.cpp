@@ -90,19 +90,17 @@ class UnsavedWorkTest : public QObject, public TWindowFixture {
         });
         // The run processes events, its window staying the modal one: its closing message is
         // waited for, acknowledged, and the window closed.
-        QTimer Finish;
-        QObject::connect(&Finish, &QTimer::timeout, [&] {
-            auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        TModalWatch Finish([&](QWidget* W) {
+            auto* Box = qobject_cast<QMessageBox*>(W);
             if (!Box || Box->objectName() != "TrainingFinishedBox") return;
-            Finish.stop();
+            Finish.Stop();
             Box->buttons().first()->click();
             QTimer::singleShot(0, T, [T] { T->close(); });
         });
-        Finish.start(5);
         SelectedItem = Net;
         F->TrainSelectedNetworkAction->trigger();
         QVERIFY(Script.Done());
-        QVERIFY(!Finish.isActive());
+        QVERIFY(!Finish.Active());
         QVERIFY(SchemeText() != Before);
         QVERIFY(SchemeChanged);
         QCOMPARE(F->windowTitle(), "*" + File + " - Kelvo");

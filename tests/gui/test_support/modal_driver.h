@@ -55,6 +55,7 @@ class TModalWatch {
     // A pause while another driver answers, and the watch again at its interval.
     void Stop() { Poll.stop(); }
     void Start() { Poll.start(); }
+    bool Active() const { return Poll.isActive(); }
 
   private:
     QTimer Poll;
