@@ -528,16 +528,14 @@ class TrainingFormTest : public QObject {
             F->FirstTestRowNumEdit->setValue(1);
             QCOMPARE(TrainingRows, 0);
             QVERIFY(IsYellow(F->NeuronsGrid, 0, 0));
-            QTimer Watch;
-            connect(&Watch, &QTimer::timeout, [&] {
-                if (auto* B = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            TModalWatch Watch([&](QWidget* W) {
+                if (auto* B = qobject_cast<QMessageBox*>(W)) {
                     Finished = true;
                     B->accept();
                 }
             });
-            Watch.start(5);
             QTest::mouseClick(F->StartBtn, Qt::LeftButton);
-            Watch.stop();
+            Watch.Stop();
             QCOMPARE(F->Chart1LineSeries1->count(), 0);
         });
         QCOMPARE(Errors.Errors, (std::vector<std::string>{NoTrainingRowsText}));
