@@ -156,9 +156,7 @@ class UnsavedWorkTest : public QObject, public TWindowFixture {
         QStringList Boxes;
         int Dialogs = 0;
         QString OldKept;
-        QTimer Drive;
-        QObject::connect(&Drive, &QTimer::timeout, [&] {
-            QWidget* W = QApplication::activeModalWidget();
+        TModalWatch Drive([&](QWidget* W) {
             if (auto* D = qobject_cast<QFileDialog*>(W)) {
                 if (D->property("typed").toBool()) return;
                 D->setProperty("typed", true);
@@ -191,9 +189,8 @@ class UnsavedWorkTest : public QObject, public TWindowFixture {
                     QTimer::singleShot(0, Answer, [Answer] { Answer->click(); });
             }
         });
-        Drive.start(5);
         KeyClick(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-        Drive.stop();
+        Drive.Stop();
         QCOMPARE(Dialogs, 2);
         QCOMPARE(Boxes.size(), 2);
         QVERIFY2(Boxes[0].contains("other.kvo"), qPrintable(Boxes[0]));
