@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "gui/message_boxes.h"
+#include "test_support/modal_driver.h"
 
 using namespace kelvo;
 
@@ -14,8 +15,8 @@ class MessageBoxesTest : public QObject {
 
     // Clicks the button with the given text on the next message box that opens.
     static void ClickLater(const QString& ButtonText, QString* Caption, QString* Text) {
-        QTimer::singleShot(0, [=] {
-            auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        test::WhenModal([=](QDialog* D) {
+            auto* Box = qobject_cast<QMessageBox*>(D);
             QVERIFY(Box);
             *Caption = Box->windowTitle();
             *Text = Box->text();
