@@ -121,8 +121,8 @@ class MainWindowTest : public QObject, public kelvo::test::TTestFolder {
         if (SettingsAlreadyOpen) QCOMPARE(OpenIniFile(), std::string("Ok"));
         QString Shown;
         bool Answered = false;
-        QTimer::singleShot(0, [&] {
-            auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        test::WhenModal([&](QDialog* D) {
+            auto* Box = qobject_cast<QMessageBox*>(D);
             if (!Box || !Box->button(QMessageBox::Ok)) return;
             Shown = Box->text();
             Answered = true;
