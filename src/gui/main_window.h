@@ -38,20 +38,6 @@ namespace kelvo {
 class TItem;
 struct TKindCommand;
 class TSchemeView;
-class TConnectorForm;
-class TGeneratorForm;
-class TOnOffForm;
-class TSwitchForm;
-class TKeybForm;
-class TLampForm;
-class TVoltmeterForm;
-class TIndicator7Form;
-class TCounterForm;
-class TALUForm;
-class TTouchScreenForm;
-class TTextForm;
-class TNeuronForm;
-class TNeuralNetForm;
 class TTrainingForm;
 class TItemsList;
 class TAboutForm;
@@ -209,20 +195,6 @@ class TMainForm : public QMainWindow {
     QTimer* Timer1;
     TFileCommands FileCommands;
 
-    TConnectorForm* ConnectorForm;
-    TGeneratorForm* GeneratorForm;
-    TOnOffForm* OnOffForm;
-    TSwitchForm* SwitchForm;
-    TKeybForm* KeybForm;
-    TLampForm* LampForm;
-    TVoltmeterForm* VoltmeterForm;
-    TIndicator7Form* Indicator7Form;
-    TCounterForm* CounterForm;
-    TALUForm* ALUForm;
-    TTouchScreenForm* TouchScreenForm;
-    TTextForm* TextForm;
-    TNeuronForm* NeuronForm;
-    TNeuralNetForm* NeuralNetForm;
     TTrainingForm* TrainingForm;
     TSelectInputForm* SelectInputForm;
     // Image export, printing, the timing diagram and test vectors.

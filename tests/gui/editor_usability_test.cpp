@@ -34,12 +34,22 @@
 #include "core/scheme_file.h"
 #include "core/wire_operations.h"
 #include "gui/bus_line_form.h"
+#include "gui/forms/alu_form.h"
 #include "gui/forms/connector_form.h"
+#include "gui/forms/counter_form.h"
+#include "gui/forms/gate_form.h"
+#include "gui/forms/generator_form.h"
+#include "gui/forms/indicator7_form.h"
 #include "gui/forms/keyboard_form.h"
 #include "gui/forms/lamp_form.h"
 #include "gui/forms/neural_net_form.h"
+#include "gui/forms/neuron_form.h"
+#include "gui/forms/on_off_form.h"
 #include "gui/forms/switch_form.h"
 #include "gui/forms/text_form.h"
+#include "gui/forms/touchscreen_form.h"
+#include "gui/forms/voltmeter_form.h"
+#include "gui/kind_commands.h"
 #include "gui/main_window.h"
 #include "gui/number_text.h"
 #include "gui/scheme_view.h"
@@ -184,17 +194,17 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         TModalScript Script;
         Script.Then([&](QWidget* W) {
             if (Kind == "lamp") {
-                F->LampForm->Edit1->setText(Typed);
-                Later(F->LampForm->BitBtn1);
+                F->findChild<TLampForm*>("LampForm")->Edit1->setText(Typed);
+                Later(F->findChild<TLampForm*>("LampForm")->BitBtn1);
             } else if (Kind == "switch") {
-                F->SwitchForm->NameEdit->setText(Typed);
-                Later(F->SwitchForm->OkBtn);
+                F->findChild<TSwitchForm*>("SwitchForm")->NameEdit->setText(Typed);
+                Later(F->findChild<TSwitchForm*>("SwitchForm")->OkBtn);
             } else if (Kind == "text") {
-                F->TextForm->Edit1->setText(Typed);
-                Later(F->TextForm->OkBtn);
+                F->findChild<TTextForm*>("TextForm")->Edit1->setText(Typed);
+                Later(F->findChild<TTextForm*>("TextForm")->OkBtn);
             } else {
-                F->KeybForm->StringGrid1->item(0, 1)->setText(Typed);
-                Later(F->KeybForm->OkBtn);
+                F->findChild<TKeybForm*>("KeybForm")->StringGrid1->item(0, 1)->setText(Typed);
+                Later(F->findChild<TKeybForm*>("KeybForm")->OkBtn);
             }
             Q_UNUSED(W);
         });
@@ -221,21 +231,21 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         SelectedItem = 0;
         TModalScript Script;
         Script.Then([&](QWidget*) {
-            F->LampForm->Edit1->setText("x=y: (z) \"q\" #");
-            F->LampForm->BitBtn1->click();
+            F->findChild<TLampForm*>("LampForm")->Edit1->setText("x=y: (z) \"q\" #");
+            F->findChild<TLampForm*>("LampForm")->BitBtn1->click();
         });
         Script.Then([&](QWidget*) {
-            F->TextForm->Edit1->setText("a;b=c; \"d\": (e)");
-            F->TextForm->OkBtn->click();
+            F->findChild<TTextForm*>("TextForm")->Edit1->setText("a;b=c; \"d\": (e)");
+            F->findChild<TTextForm*>("TextForm")->OkBtn->click();
         });
         Script.Then([&](QWidget*) {
-            F->KeybForm->StringGrid1->item(0, 1)->setText("x y");
-            F->KeybForm->StringGrid1->item(1, 1)->setText(" =: (");
-            F->KeybForm->OkBtn->click();
+            F->findChild<TKeybForm*>("KeybForm")->StringGrid1->item(0, 1)->setText("x y");
+            F->findChild<TKeybForm*>("KeybForm")->StringGrid1->item(1, 1)->setText(" =: (");
+            F->findChild<TKeybForm*>("KeybForm")->OkBtn->click();
         });
         Script.Then([&](QWidget*) {
-            F->SwitchForm->NameEdit->setText("a;b: (c)");
-            F->SwitchForm->OkBtn->click();
+            F->findChild<TSwitchForm*>("SwitchForm")->NameEdit->setText("a;b: (c)");
+            F->findChild<TSwitchForm*>("SwitchForm")->OkBtn->click();
         });
         for (int32_t I = 0; I < 4; ++I) {
             SelectedItem = I;
@@ -443,18 +453,18 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         TModalScript Script;
         bool Clear = false;
         Script.Then([&](QWidget*) {
-            QTableWidget* G = F->NeuralNetForm->ConfigurationGrid;
+            QTableWidget* G = F->findChild<TNeuralNetForm*>("NeuralNetForm")->ConfigurationGrid;
             G->setRowCount(12);
             QApplication::processEvents();
             const int Right = G->columnViewportPosition(1) + G->columnWidth(1);
             Clear = Right <= G->viewport()->width() &&
                     G->columnWidth(1) >= G->fontMetrics().horizontalAdvance("Нейронов");
-            F->NeuralNetForm->CancelBtn->click();
+            F->findChild<TNeuralNetForm*>("NeuralNetForm")->CancelBtn->click();
         });
         Click("NeuralNetButton");
         QVERIFY(Script.Done());
         QVERIFY(Clear);
-        QCOMPARE(Script.Seen.value(0), F->NeuralNetForm->objectName());
+        QCOMPARE(Script.Seen.value(0), QString("NeuralNetForm"));
     }
 
     // The training table keeps numbers on one line; a run without rows leaves a readable axis.
@@ -463,8 +473,9 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         TModalScript Script;
         Script.Then([&](QWidget*) {
             for (int R = 0; R < 3; ++R)
-                F->NeuralNetForm->ConfigurationGrid->setItem(R, 1, new QTableWidgetItem("1"));
-            F->NeuralNetForm->OkBtn->click();
+                F->findChild<TNeuralNetForm*>("NeuralNetForm")
+                    ->ConfigurationGrid->setItem(R, 1, new QTableWidgetItem("1"));
+            F->findChild<TNeuralNetForm*>("NeuralNetForm")->OkBtn->click();
         });
         Click("NeuralNetButton");
         QVERIFY(Script.Done());
@@ -528,6 +539,23 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         QCOMPARE(Box.button(QDialogButtonBox::Cancel)->text(), QString("Отмена"));
         StartWindow();
         QCOMPARE(F->SelectInputForm->CancelBtn->text(), QString("Отмена"));
+        // The kinds' dialogs are made on first use: make them all.
+        KindDialog<TConnectorForm>(*F);
+        KindDialog<TGeneratorForm>(*F);
+        KindDialog<TOnOffForm>(*F);
+        KindDialog<TSwitchForm>(*F);
+        KindDialog<TKeybForm>(*F);
+        KindDialog<TLampForm>(*F);
+        KindDialog<TVoltmeterForm>(*F);
+        KindDialog<TIndicator7Form>(*F);
+        KindDialog<TCounterForm>(*F);
+        KindDialog<TALUForm>(*F);
+        KindDialog<TTouchScreenForm>(*F);
+        KindDialog<TTextForm>(*F);
+        KindDialog<TNeuronForm>(*F);
+        KindDialog<TNeuralNetForm>(*F);
+        KindDialog<TNotForm>(*F);
+        KindDialog<TGateForm>(*F);
         const QList<QDialog*> Dialogs = F->findChildren<QDialog*>();
         QVERIFY(Dialogs.size() >= 15);
         for (QDialog* D : Dialogs)
@@ -651,9 +679,9 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         SelectedItem = 2;
         TModalScript Script;
         Script.Then([&](QWidget*) {
-            F->ConnectorForm->ValueEdit->clear();
-            QTest::keyClicks(F->ConnectorForm->ValueEdit, "0,6");
-            F->ConnectorForm->OkBtn->click();
+            F->findChild<TConnectorForm*>("ConnectorForm")->ValueEdit->clear();
+            QTest::keyClicks(F->findChild<TConnectorForm*>("ConnectorForm")->ValueEdit, "0,6");
+            F->findChild<TConnectorForm*>("ConnectorForm")->OkBtn->click();
         });
         F->ItemPropertiesAction->trigger();
         QVERIFY(Script.Done());

@@ -127,8 +127,10 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         QFETCH(QString, Kind);
         const int32_t I = Kind == "lamp" ? Add(std::make_unique<TLamp>(""), 100, 100)
                                          : Add(std::make_unique<TCounter>(""), 100, 100);
-        QLineEdit* Name = Kind == "lamp" ? F->LampForm->NameEdit : F->CounterForm->NameEdit;
-        QPushButton* Ok = Kind == "lamp" ? F->LampForm->BitBtn1 : F->CounterForm->OkBtn;
+        QLineEdit* Name =
+            Kind == "lamp" ? KindDialog<TLampForm>(*F).NameEdit : KindDialog<TCounterForm>(*F).NameEdit;
+        QPushButton* Ok =
+            Kind == "lamp" ? KindDialog<TLampForm>(*F).BitBtn1 : KindDialog<TCounterForm>(*F).OkBtn;
         QVERIFY(Name);
         QString Refused;
         TModalScript Script;
