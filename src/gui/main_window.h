@@ -100,8 +100,6 @@ class TMainForm : public QMainWindow {
     // First panel of the status bar: a message, cleared after a few seconds or at the next
     // press or key.
     void ShowStatusText(const std::string& S);
-    // A hint of what the pointer can do where it is; never covers a message still fresh.
-    void ShowHint(const std::string& S);
     void ClearStatusMessage();
     int32_t SelectedItemsNum() const;
     // Scale and scroll so that the whole scheme is in view.
@@ -123,12 +121,6 @@ class TMainForm : public QMainWindow {
     const TKindCommand* Placing() const { return FPlacing; }
     // The outline, in view pixels, at the pointer's last place.
     QRect PlacingOutline() const;
-    // Places an element of kind K with its top left corner at view pixel (PX, PY), moved on when
-    // another element stands exactly there; answers its index, -1 when nothing was placed.
-    int32_t PlaceKindAt(const TKindCommand& K, int32_t PX, int32_t PY);
-    void CancelPlacing();
-    // The outline's top left corner goes to view pixel (X, Y); -1 hides it.
-    void MovePlacingOutline(int32_t X, int32_t Y);
     // The palette command of an element kind (gui/kind_commands.h), by the kind's keyword;
     // nullptr for a kind without one.
     QAction* KindAction(std::string_view Keyword) const;
@@ -153,9 +145,6 @@ class TMainForm : public QMainWindow {
     // False for a run nobody answers (the screenshot mode): recovery files are left for the next.
     bool OfferRecoveryAtStart = true;
     void PopupMenu1Popup();
-    // Моделирование → Обучение нейросети: the training window for the selected net, or the only
-    // one, or the one chosen from a list; says so when the scheme has none.
-    void TrainingActionExecute();
     // Shows the context menu at GlobalPos unless PopupMenu1Popup left it without entries.
     void ShowContextMenu(const QPoint& GlobalPos);
     void SchemePanelResize();
@@ -164,9 +153,8 @@ class TMainForm : public QMainWindow {
     std::function<int64_t()> TickClock;
 
     QAction *ZoomInAction, *ZoomOutAction, *DeleteAction, *OpenAction, *SaveAction, *SaveAsAction,
-        *ItemsListAction, *SimulateAction, *StopSimulationAction, *ItemPropertiesAction, *AboutAction,
-        *TrainingAction, *AddToTrainingDatasetAction, *TrainSelectedNetworkAction, *ZoomFitAction,
-        *StepAction;
+        *SimulateAction, *StopSimulationAction, *ItemPropertiesAction, *TrainingAction,
+        *AddToTrainingDatasetAction, *TrainSelectedNetworkAction, *ZoomFitAction, *StepAction;
     QAction *UndoAction, *RedoAction, *CutAction, *CopyAction, *PasteAction, *DuplicateAction,
         *SelectAllAction;
     // Вид → "Показывать веса": nets' wires and neurons drawn by their weights and biases.
@@ -187,7 +175,6 @@ class TMainForm : public QMainWindow {
     // The pointer's position and what lies under it, shown when CoordinatesAction is checked.
     QLabel* CoordPanel;
     QAction* CoordinatesAction;
-    QTimer* StatusTimer;
     // Second panel of the status bar: passes and simulated time.
     QLabel* RunPanel;
     QMenu* PopupMenu1;
@@ -199,10 +186,8 @@ class TMainForm : public QMainWindow {
     TSelectInputForm* SelectInputForm;
     // Image export, printing, the timing diagram and test vectors.
     TViewsCommands* ViewsCommands;
-    // The manual (F1, ? → Справка): the page of the selected element's kind, else the contents.
-    QAction* HelpAction;
+    // The manual window (F1, ? → Справка).
     THelpForm* HelpForm;
-    void HelpActionExecute();
 
   signals:
     // Emitted once the start-up steps of the first show have run successfully.
@@ -217,6 +202,22 @@ class TMainForm : public QMainWindow {
 
   private:
     // Used only by the window itself.
+    // A hint of what the pointer can do where it is; never covers a message still fresh.
+    void ShowHint(const std::string& S);
+    // Places an element of kind K with its top left corner at view pixel (PX, PY), moved on when
+    // another element stands exactly there; answers its index, -1 when nothing was placed.
+    int32_t PlaceKindAt(const TKindCommand& K, int32_t PX, int32_t PY);
+    void CancelPlacing();
+    // The outline's top left corner goes to view pixel (X, Y); -1 hides it.
+    void MovePlacingOutline(int32_t X, int32_t Y);
+    // Моделирование → Обучение нейросети: the training window for the selected net, or the only
+    // one, or the one chosen from a list; says so when the scheme has none.
+    void TrainingActionExecute();
+    QAction *ItemsListAction, *AboutAction;
+    QTimer* StatusTimer;
+    // The manual (F1, ? → Справка): the page of the selected element's kind, else the contents.
+    QAction* HelpAction;
+    void HelpActionExecute();
     // The caption: the file name, with "*" in front while the scheme has unsaved changes.
     void UpdateCaption();
     bool MouseMoved = false;
