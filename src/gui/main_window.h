@@ -152,17 +152,14 @@ class TMainForm : public QMainWindow {
     // Milliseconds of a steady clock; the run timer measures its tick with it. Replaceable for tests.
     std::function<int64_t()> TickClock;
 
-    QAction *ZoomInAction, *ZoomOutAction, *DeleteAction, *OpenAction, *SaveAction, *SaveAsAction,
-        *SimulateAction, *StopSimulationAction, *ItemPropertiesAction, *TrainingAction,
-        *AddToTrainingDatasetAction, *TrainSelectedNetworkAction, *ZoomFitAction, *StepAction;
+    QAction *ZoomInAction, *ZoomOutAction, *DeleteAction, *OpenAction, *SaveAction, *SimulateAction,
+        *StopSimulationAction, *ItemPropertiesAction, *TrainingAction, *AddToTrainingDatasetAction,
+        *TrainSelectedNetworkAction, *ZoomFitAction, *StepAction;
     QAction *UndoAction, *RedoAction, *CutAction, *CopyAction, *PasteAction, *DuplicateAction,
         *SelectAllAction;
-    // Вид → "Показывать веса": nets' wires and neurons drawn by their weights and biases.
-    QAction* ShowWeightsAction = nullptr;
     // The context menu's paste on empty space: the fragment's top left corner at the menu's point.
     QAction* PasteHereAction;
 
-    QToolBar* ToolBar1;
     QWidget* PalettePanel;
     // Holds the palette, so that its lower buttons stay within reach in a small window.
     QScrollArea* PaletteScroll;
@@ -178,12 +175,10 @@ class TMainForm : public QMainWindow {
     // Second panel of the status bar: passes and simulated time.
     QLabel* RunPanel;
     QMenu* PopupMenu1;
-    QMenu* RecentMenu;
     QTimer* Timer1;
     TFileCommands FileCommands;
 
     TTrainingForm* TrainingForm;
-    TSelectInputForm* SelectInputForm;
     // Image export, printing, the timing diagram and test vectors.
     TViewsCommands* ViewsCommands;
     // The manual window (F1, ? → Справка).
@@ -202,6 +197,12 @@ class TMainForm : public QMainWindow {
 
   private:
     // Used only by the window itself.
+    QAction* SaveAsAction;
+    // Вид → "Показывать веса": nets' wires and neurons drawn by their weights and biases.
+    QAction* ShowWeightsAction = nullptr;
+    QToolBar* ToolBar1;
+    QMenu* RecentMenu;
+    TSelectInputForm* SelectInputForm;
     // A hint of what the pointer can do where it is; never covers a message still fresh.
     void ShowHint(const std::string& S);
     // Places an element of kind K with its top left corner at view pixel (PX, PY), moved on when

@@ -538,7 +538,7 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         QDialogButtonBox Box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         QCOMPARE(Box.button(QDialogButtonBox::Cancel)->text(), QString("Отмена"));
         StartWindow();
-        QCOMPARE(F->SelectInputForm->CancelBtn->text(), QString("Отмена"));
+        QCOMPARE(F->findChild<TSelectInputForm*>("SelectInputForm")->CancelBtn->text(), QString("Отмена"));
         // The kinds' dialogs are made on first use: make them all.
         KindDialog<TConnectorForm>(*F);
         KindDialog<TGeneratorForm>(*F);
@@ -650,7 +650,7 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         QVERIFY(ReadText("config/kelvo/kelvo.ini").contains("[RecentFiles]"));
         StartWindow();
         QCOMPARE(F->RecentFiles(), Expected);
-        QList<QAction*> Entries = F->RecentMenu->actions();
+        QList<QAction*> Entries = F->findChild<QMenu*>("RecentMenu")->actions();
         QCOMPARE(Entries.size(), MaxRecentFiles);
         QVERIFY(Entries[1]->text().endsWith(Path("f8.kvo")));
         Entries[1]->trigger();

@@ -88,7 +88,7 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
         QVERIFY(Button("NotButton")->isVisible());
         QCOMPARE(F->OpenAction->shortcut(), QKeySequence("Ctrl+O"));
         QCOMPARE(F->SaveAction->shortcut(), QKeySequence("Ctrl+S"));
-        QCOMPARE(F->SaveAsAction->text(), QString("Сохранить как..."));
+        QCOMPARE(F->findChild<QAction*>("SaveAsAction")->text(), QString("Сохранить как..."));
         QCOMPARE(F->SimulateAction->toolTip(), QString("Запустить моделирование"));
         QVERIFY(F->SimulateAction->isEnabled());
         QVERIFY(!F->StopSimulationAction->isEnabled());
@@ -97,7 +97,7 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
             Menus << A->text();
         QCOMPARE(Menus, (QStringList{"Файл", "Правка", "Вид", "Моделирование", "?"}));
         // Tool bar order: start, zoom in, zoom out, stop.
-        QList<QAction*> Tools = F->ToolBar1->actions();
+        QList<QAction*> Tools = F->findChild<QToolBar*>("ToolBar1")->actions();
         QCOMPARE(Tools.mid(0, 4), (QList<QAction*>{F->SimulateAction, F->ZoomInAction, F->ZoomOutAction,
                                                    F->StopSimulationAction}));
         QVERIFY(!F->SimulateAction->icon().isNull());
