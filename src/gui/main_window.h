@@ -152,13 +152,10 @@ class TMainForm : public QMainWindow {
     // Milliseconds of a steady clock; the run timer measures its tick with it. Replaceable for tests.
     std::function<int64_t()> TickClock;
 
-    QAction *ZoomInAction, *ZoomOutAction, *DeleteAction, *OpenAction, *SaveAction, *SimulateAction,
-        *StopSimulationAction, *ItemPropertiesAction, *TrainingAction, *AddToTrainingDatasetAction,
-        *TrainSelectedNetworkAction, *ZoomFitAction, *StepAction;
-    QAction *UndoAction, *RedoAction, *CutAction, *CopyAction, *PasteAction, *DuplicateAction,
-        *SelectAllAction;
-    // The context menu's paste on empty space: the fragment's top left corner at the menu's point.
-    QAction* PasteHereAction;
+    QAction *DeleteAction, *OpenAction, *SaveAction, *SimulateAction, *StopSimulationAction,
+        *ItemPropertiesAction, *TrainingAction, *AddToTrainingDatasetAction, *TrainSelectedNetworkAction,
+        *StepAction;
+    QAction *UndoAction, *RedoAction;
 
     QWidget* PalettePanel;
     // Holds the palette, so that its lower buttons stay within reach in a small window.
@@ -197,6 +194,10 @@ class TMainForm : public QMainWindow {
 
   private:
     // Used only by the window itself.
+    QAction *ZoomInAction, *ZoomOutAction, *ZoomFitAction;
+    QAction *CutAction, *CopyAction, *PasteAction, *DuplicateAction, *SelectAllAction;
+    // The context menu's paste on empty space: the fragment's top left corner at the menu's point.
+    QAction* PasteHereAction;
     QAction* SaveAsAction;
     // Вид → "Показывать веса": nets' wires and neurons drawn by their weights and biases.
     QAction* ShowWeightsAction = nullptr;

@@ -72,11 +72,11 @@ class EditCommandsTest : public QObject, public TWindowFixture {
         const QList<TEntry> Entries{
             {F->UndoAction, "Отменить", {QKeySequence("Ctrl+Z")}},
             {F->RedoAction, "Повторить", {QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}},
-            {F->CutAction, "Вырезать", {QKeySequence("Ctrl+X")}},
-            {F->CopyAction, "Копировать", {QKeySequence("Ctrl+C")}},
-            {F->PasteAction, "Вставить", {QKeySequence("Ctrl+V")}},
-            {F->DuplicateAction, "Дублировать", {QKeySequence("Ctrl+D")}},
-            {F->SelectAllAction, "Выделить всё", {QKeySequence("Ctrl+A")}},
+            {F->findChild<QAction*>("CutAction"), "Вырезать", {QKeySequence("Ctrl+X")}},
+            {F->findChild<QAction*>("CopyAction"), "Копировать", {QKeySequence("Ctrl+C")}},
+            {F->findChild<QAction*>("PasteAction"), "Вставить", {QKeySequence("Ctrl+V")}},
+            {F->findChild<QAction*>("DuplicateAction"), "Дублировать", {QKeySequence("Ctrl+D")}},
+            {F->findChild<QAction*>("SelectAllAction"), "Выделить всё", {QKeySequence("Ctrl+A")}},
             {F->DeleteAction, "Удалить", {QKeySequence(Qt::Key_Delete)}},
         };
         QList<QAction*> InMenu;
@@ -143,7 +143,7 @@ class EditCommandsTest : public QObject, public TWindowFixture {
         QCOMPARE(Scheme[24 + 1]->TheY, Scheme[1]->TheY + 20);
 
         F->SimulateAction->trigger();
-        QVERIFY(!F->PasteAction->isEnabled());
+        QVERIFY(!F->findChild<QAction*>("PasteAction")->isEnabled());
         QVERIFY(!F->UndoAction->isEnabled());
         bool A = false, B = false;
         for (auto [NA, NB] : {std::pair{true, false}, std::pair{true, true}, std::pair{false, true}}) {
@@ -346,9 +346,9 @@ class EditCommandsTest : public QObject, public TWindowFixture {
         Key(Qt::Key_C, Qt::ControlModifier);
         const QPoint At(600, 400); // empty space
         SendContextMenu(At);
-        QVERIFY(F->PasteHereAction->isVisible());
+        QVERIFY(F->findChild<QAction*>("PasteHereAction")->isVisible());
         QVERIFY(F->PopupMenu1->isVisible());
-        F->PasteHereAction->trigger();
+        F->findChild<QAction*>("PasteHereAction")->trigger();
         F->PopupMenu1->hide();
         QCOMPARE(Scheme.size(), size_t(25));
         QCOMPARE(Scheme[24]->TheX, 600.0);
@@ -356,7 +356,7 @@ class EditCommandsTest : public QObject, public TWindowFixture {
         // Over an element the entry is not offered.
         const QPoint OnGate(190, 175);
         SendContextMenu(OnGate);
-        QVERIFY(!F->PasteHereAction->isVisible());
+        QVERIFY(!F->findChild<QAction*>("PasteHereAction")->isVisible());
         F->PopupMenu1->hide();
     }
 

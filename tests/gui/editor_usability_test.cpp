@@ -385,7 +385,7 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         QCOMPARE(Scheme.size(), size_t(Gate));
         for (int I = 0; I < 3; ++I)
             Click("AndButton");
-        F->SelectAllAction->trigger();
+        F->findChild<QAction*>("SelectAllAction")->trigger();
         TModalScript Script;
         Script.Answer("Да");
         KeyClick(Qt::Key_Delete);
@@ -603,7 +603,7 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         Scheme[0]->TheY = 1500;
         Scheme[1]->TheX = 3500;
         Scheme[1]->TheY = 2600;
-        F->ZoomFitAction->trigger();
+        F->findChild<QAction*>("ZoomFitAction")->trigger();
         QApplication::processEvents();
         QCOMPARE(F->SchemePanel->LastPainted(), (std::vector<int32_t>{0, 1}));
         const QRect View(0, 0, F->SchemePanel->width() - 20, F->SchemePanel->height() - 20);

@@ -216,7 +216,7 @@ class EveryKindTest : public QObject, public TWindowFixture {
         QCOMPARE(SchemeText(), Made);
 
         // Deleted, with all it holds: the scheme is empty.
-        F->SelectAllAction->trigger();
+        F->findChild<QAction*>("SelectAllAction")->trigger();
         TModalScript Script;
         if (F->SelectedItemsNum() > 1) Script.Answer("Да");
         F->DeleteAction->trigger();

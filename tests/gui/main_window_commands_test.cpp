@@ -98,8 +98,9 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
         QCOMPARE(Menus, (QStringList{"Файл", "Правка", "Вид", "Моделирование", "?"}));
         // Tool bar order: start, zoom in, zoom out, stop.
         QList<QAction*> Tools = F->findChild<QToolBar*>("ToolBar1")->actions();
-        QCOMPARE(Tools.mid(0, 4), (QList<QAction*>{F->SimulateAction, F->ZoomInAction, F->ZoomOutAction,
-                                                   F->StopSimulationAction}));
+        QCOMPARE(Tools.mid(0, 4),
+                 (QList<QAction*>{F->SimulateAction, F->findChild<QAction*>("ZoomInAction"),
+                                  F->findChild<QAction*>("ZoomOutAction"), F->StopSimulationAction}));
         QVERIFY(!F->SimulateAction->icon().isNull());
     }
 

@@ -363,7 +363,7 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         QCOMPARE(Scale, 1.0 / 1.25);
         const QPoint Centre((View()->width() - 20) / 2, (View()->height() - 20) / 2);
         const QPointF AtCentre = SchemePoint(Centre);
-        F->ZoomInAction->trigger();
+        F->findChild<QAction*>("ZoomInAction")->trigger();
         QCOMPARE(Scale, 1.0);
         QVERIFY(std::fabs(SchemePoint(Centre).x() - AtCentre.x()) <= 1 &&
                 std::fabs(SchemePoint(Centre).y() - AtCentre.y()) <= 1);
@@ -427,7 +427,8 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         F->RepaintView();
         // Nothing selected yet: a click on empty space leaves the commands disabled.
         Click(QPoint(600, 500));
-        for (QAction* A : {F->CutAction, F->CopyAction, F->DuplicateAction, F->DeleteAction})
+        for (QAction* A : {F->findChild<QAction*>("CutAction"), F->findChild<QAction*>("CopyAction"),
+                           F->findChild<QAction*>("DuplicateAction"), F->DeleteAction})
             QVERIFY2(!A->isEnabled(), qPrintable(A->text()));
         ContextMenuAt(BodyCentre(Lamp));
         QVERIFY(F->PopupMenu1->isVisible());
@@ -437,7 +438,7 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         QCOMPARE(Shown, (QStringList{"Вырезать", "Копировать", "Дублировать", "Удалить", "Свойства"}));
         F->PopupMenu1->hide();
         // Дублировать from the menu makes a second lamp.
-        F->DuplicateAction->trigger();
+        F->findChild<QAction*>("DuplicateAction")->trigger();
         QCOMPARE(Scheme.size(), size_t{2});
         QVERIFY(dynamic_cast<TLamp*>(Scheme[1].get()));
     }
