@@ -153,13 +153,9 @@ class TMainForm : public QMainWindow {
     std::function<int64_t()> TickClock;
 
     QAction *DeleteAction, *OpenAction, *SaveAction, *SimulateAction, *StopSimulationAction,
-        *ItemPropertiesAction, *TrainingAction, *AddToTrainingDatasetAction, *TrainSelectedNetworkAction,
-        *StepAction;
-    QAction *UndoAction, *RedoAction;
+        *ItemPropertiesAction, *AddToTrainingDatasetAction, *TrainSelectedNetworkAction;
+    QAction* UndoAction;
 
-    QWidget* PalettePanel;
-    // Holds the palette, so that its lower buttons stay within reach in a small window.
-    QScrollArea* PaletteScroll;
     TSchemeView* SchemePanel;
     QScrollBar* HScrollBar = nullptr;
     QScrollBar* VScrollBar = nullptr;
@@ -168,9 +164,6 @@ class TMainForm : public QMainWindow {
     int StatusMessageMs = 5000;
     // The pointer's position and what lies under it, shown when CoordinatesAction is checked.
     QLabel* CoordPanel;
-    QAction* CoordinatesAction;
-    // Second panel of the status bar: passes and simulated time.
-    QLabel* RunPanel;
     QMenu* PopupMenu1;
     QTimer* Timer1;
     TFileCommands FileCommands;
@@ -194,6 +187,12 @@ class TMainForm : public QMainWindow {
 
   private:
     // Used only by the window itself.
+    QAction *TrainingAction, *StepAction, *RedoAction, *CoordinatesAction;
+    QWidget* PalettePanel;
+    // Holds the palette, so that its lower buttons stay within reach in a small window.
+    QScrollArea* PaletteScroll;
+    // Second panel of the status bar: passes and simulated time.
+    QLabel* RunPanel;
     QAction *ZoomInAction, *ZoomOutAction, *ZoomFitAction;
     QAction *CutAction, *CopyAction, *PasteAction, *DuplicateAction, *SelectAllAction;
     // The context menu's paste on empty space: the fragment's top left corner at the menu's point.

@@ -71,7 +71,9 @@ class EditCommandsTest : public QObject, public TWindowFixture {
         };
         const QList<TEntry> Entries{
             {F->UndoAction, "Отменить", {QKeySequence("Ctrl+Z")}},
-            {F->RedoAction, "Повторить", {QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}},
+            {F->findChild<QAction*>("RedoAction"),
+             "Повторить",
+             {QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}},
             {F->findChild<QAction*>("CutAction"), "Вырезать", {QKeySequence("Ctrl+X")}},
             {F->findChild<QAction*>("CopyAction"), "Копировать", {QKeySequence("Ctrl+C")}},
             {F->findChild<QAction*>("PasteAction"), "Вставить", {QKeySequence("Ctrl+V")}},
@@ -94,7 +96,7 @@ class EditCommandsTest : public QObject, public TWindowFixture {
         QVERIFY(F->findChild<QToolButton*>("RedoActionButton"));
         QVERIFY(!F->UndoAction->icon().isNull());
         QVERIFY(!F->UndoAction->isEnabled());
-        QVERIFY(!F->RedoAction->isEnabled());
+        QVERIFY(!F->findChild<QAction*>("RedoAction")->isEnabled());
     }
 
     void CtrlZAfterDeleteBringsTheElementsAndTheirWiresBack() {
@@ -113,7 +115,7 @@ class EditCommandsTest : public QObject, public TWindowFixture {
         QCOMPARE(QString::fromStdString(CheckLinkInvariant()), QString("Ok"));
         // Back at the state of the file as opened.
         QVERIFY(!SchemeChanged);
-        QCOMPARE(F->RedoAction->text(), QString("Повторить: удаление 4 элементов"));
+        QCOMPARE(F->findChild<QAction*>("RedoAction")->text(), QString("Повторить: удаление 4 элементов"));
         QVERIFY(!F->UndoAction->isEnabled());
         Key(Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(Scheme.size(), size_t(20));

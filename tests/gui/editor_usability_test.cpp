@@ -409,7 +409,7 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         QVERIFY(!F->Timer1->isActive());
         QVERIFY(!F->StopSimulationAction->isEnabled());
         QVERIFY(F->SimulateAction->isEnabled());
-        QVERIFY(F->StepAction->isEnabled());
+        QVERIFY(F->findChild<QAction*>("StepAction")->isEnabled());
     }
 
     // ---- drawing -------------------------------------------------------------------------------
@@ -428,19 +428,21 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
 
     void PaletteCaptionsFitAndThePaletteScrolls() {
         StartWindow();
-        for (QPushButton* B : F->PalettePanel->findChildren<QPushButton*>()) {
+        for (QPushButton* B : F->findChild<QWidget*>("PalettePanel")->findChildren<QPushButton*>()) {
             const int Room = B->width() - 2 * B->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, B);
             QVERIFY2(B->fontMetrics().horizontalAdvance(B->text()) <= Room, qPrintable(B->text()));
         }
         // A small window: the lower buttons are reached by scrolling, and the scroll bar does not
         // cover them.
         F->resize(800, 300);
-        QTRY_VERIFY(F->PaletteScroll->verticalScrollBar()->maximum() > 0);
-        QTRY_VERIFY(F->PaletteScroll->viewport()->width() >= F->PalettePanel->width());
+        QTRY_VERIFY(F->findChild<QScrollArea*>("PaletteScroll")->verticalScrollBar()->maximum() > 0);
+        QTRY_VERIFY(F->findChild<QScrollArea*>("PaletteScroll")->viewport()->width() >=
+                    F->findChild<QWidget*>("PalettePanel")->width());
         auto* Text = F->findChild<QPushButton*>("TextButton");
-        F->PaletteScroll->ensureWidgetVisible(Text);
-        const QRect InView(Text->mapTo(F->PaletteScroll->viewport(), QPoint(0, 0)), Text->size());
-        QVERIFY(F->PaletteScroll->viewport()->rect().contains(InView));
+        F->findChild<QScrollArea*>("PaletteScroll")->ensureWidgetVisible(Text);
+        const QRect InView(Text->mapTo(F->findChild<QScrollArea*>("PaletteScroll")->viewport(), QPoint(0, 0)),
+                           Text->size());
+        QVERIFY(F->findChild<QScrollArea*>("PaletteScroll")->viewport()->rect().contains(InView));
         QTest::mouseClick(Text, Qt::LeftButton);
         TWindowFixture::Click(QPoint(20, 30)); // placed where the view is clicked
         QCOMPARE(Scheme.size(), size_t(1));
@@ -570,13 +572,13 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         Click("NotButton");
         KeyClick(Qt::Key_F7); // one pass while stopped
         QCOMPARE(Scheme[0]->Outputs[0].Value, 1.0);
-        QCOMPARE(F->RunPanel->text(), QString("Тактов: 1, время: 0,1 с"));
+        QCOMPARE(F->findChild<QLabel*>("RunPanel")->text(), QString("Тактов: 1, время: 0,1 с"));
         KeyClick(Qt::Key_F5);
         QCOMPARE(Mode, Simulate);
-        QVERIFY(!F->StepAction->isEnabled());
+        QVERIFY(!F->findChild<QAction*>("StepAction")->isEnabled());
         KeyClick(Qt::Key_F6);
         QCOMPARE(Mode, Design);
-        QVERIFY(F->StepAction->isEnabled());
+        QVERIFY(F->findChild<QAction*>("StepAction")->isEnabled());
         KeyClick(Qt::Key_R, Qt::ControlModifier);
         QCOMPARE(Mode, Simulate);
         KeyClick(Qt::Key_F6);
@@ -695,15 +697,15 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
     void RunStatusCountsPassesAndTime() {
         StartWindow();
         Click("NotButton");
-        QVERIFY(F->RunPanel->text().isEmpty());
+        QVERIFY(F->findChild<QLabel*>("RunPanel")->text().isEmpty());
         KeyClick(Qt::Key_F5);
         F->Timer1->stop(); // ticks by hand
-        QCOMPARE(F->RunPanel->text(), QString("Тактов: 0, время: 0,0 с"));
+        QCOMPARE(F->findChild<QLabel*>("RunPanel")->text(), QString("Тактов: 0, время: 0,0 с"));
         for (int I = 0; I < 12; ++I)
             F->Timer1Timer();
-        QCOMPARE(F->RunPanel->text(), QString("Тактов: 12, время: 1,2 с"));
+        QCOMPARE(F->findChild<QLabel*>("RunPanel")->text(), QString("Тактов: 12, время: 1,2 с"));
         // Steps are refused while running; a new start counts from zero.
-        F->StepAction->trigger();
+        F->findChild<QAction*>("StepAction")->trigger();
         QCOMPARE(F->PassCount, 12);
         KeyClick(Qt::Key_F6);
         KeyClick(Qt::Key_F5);

@@ -206,7 +206,7 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         // The pins stay apart: the body grows with them.
         QVERIFY(G->Height(Canvas()) >= 60);
         // NAND of unconnected inputs (all 0) is 1, through the real run.
-        F->StepAction->trigger();
+        F->findChild<QAction*>("StepAction")->trigger();
         QCOMPARE(G->Outputs[0].Value, 1.0);
         F->UndoAction->trigger();
         G = dynamic_cast<TAnd*>(&At(And));
@@ -334,8 +334,8 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         // One step undoes the node and both new wires.
         F->UndoAction->trigger();
         QCOMPARE(SchemeText(), Before);
-        F->RedoAction->trigger();
-        F->StepAction->trigger();
+        F->findChild<QAction*>("RedoAction")->trigger();
+        F->findChild<QAction*>("StepAction")->trigger();
         QCOMPARE(At(S.Lamp1).Inputs[0].Value, 1.0);
         QCOMPARE(At(S.Lamp2).Inputs[0].Value, 1.0);
     }
@@ -446,7 +446,7 @@ class StudentEditorTest : public QObject, public TWindowFixture {
     // The status bar says what the pointer can do; a message stays over the hints until the next
     // press or a few seconds; the coordinates are shown only when asked for.
     void TheStatusBarHintsAndMessagesAgeOut() {
-        QVERIFY(!F->CoordinatesAction->isChecked());
+        QVERIFY(!F->findChild<QAction*>("CoordinatesAction")->isChecked());
         QVERIFY(!F->CoordPanel->isVisible());
         const TRewireScheme S = GateAndTwoLamps();
         Move(BodyCentre(S.Gate));
@@ -474,11 +474,11 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         QTRY_COMPARE(F->StatusPanel->text(), QString());
         F->StatusMessageMs = 5000;
         // The coordinates, once switched on in the Вид menu.
-        F->CoordinatesAction->trigger();
+        F->findChild<QAction*>("CoordinatesAction")->trigger();
         QVERIFY(F->CoordPanel->isVisible());
         Move(QPoint(15, 20));
         QVERIFY2(F->CoordPanel->text().startsWith("mx: 15 my: 20"), qPrintable(F->CoordPanel->text()));
-        F->CoordinatesAction->trigger();
+        F->findChild<QAction*>("CoordinatesAction")->trigger();
     }
 
     // Every kind of the kind table has its manual page with its picture drawn by the program;
@@ -508,7 +508,7 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         }
         // One font size on the whole palette.
         QSet<qreal> Sizes;
-        for (QPushButton* B : F->PalettePanel->findChildren<QPushButton*>())
+        for (QPushButton* B : F->findChild<QWidget*>("PalettePanel")->findChildren<QPushButton*>())
             Sizes << B->font().pointSizeF();
         QCOMPARE(Sizes.size(), 1);
         QCOMPARE(Button("NotButton")->text(), QString("НЕ"));
