@@ -34,9 +34,12 @@ bench: BUILD = build-bench
 bench: BUILD_TYPE = Release
 bench: CMAKE_ARGS += -DKELVO_BENCH=ON
 # Each benchmark runs in a process of its own (bench/run.sh); one that reports an error fails.
-# The view benchmark paints on the offscreen platform.
+# The view benchmark paints on the offscreen platform. The benchmarks see settings and state
+# folders of their own: a recovery file of the user's would be offered to the window they make,
+# and its question would wait for ever.
 bench: build
-	@bash bench/run.sh $(BUILD)/bench
+	@XDG_CONFIG_HOME=$(abspath $(BUILD))/bench-config XDG_STATE_HOME=$(abspath $(BUILD))/bench-state \
+	  bash bench/run.sh $(BUILD)/bench
 
 # The documents test under ThreadSanitizer: the core and that one suite, without the editor.
 tsan: setup

@@ -88,7 +88,7 @@ class TMainForm : public QMainWindow {
     // Ends the drawing of NewBus: a trailing segment of length 0 goes, neighbouring segments of
     // one direction merge; a bus left without any segment is removed again.
     void FinishNewBus();
-    std::string CheckItemsUnderMouse();
+    std::string CheckItemsUnderMouse(bool Press = true);
     void SelectItemUnderMouse();
 
     // Services of the window that mouse editing uses (main_window.cpp).

@@ -350,13 +350,15 @@ void TMainForm::FinishNewBus() {
     }
 }
 
-std::string TMainForm::CheckItemsUnderMouse() {
+std::string TMainForm::CheckItemsUnderMouse(bool Press) {
     TCanvas& Canvas = ViewCanvas();
     NearInSearchOrder(Canvas, MousePressedX, MousePressedY, [&](TItem& E, int32_t I) {
         const int32_t P = E.MouseOnPart(Canvas, MousePressedX, MousePressedY);
         if (P < 0) return false;
-        TouchLinked(I);
-        E.MouseDown(Canvas, P, ToSchemeX(MousePressedX) - E.GetX(), ToSchemeY(MousePressedY) - E.GetY());
+        if (Press) {
+            TouchLinked(I);
+            E.MouseDown(Canvas, P, ToSchemeX(MousePressedX) - E.GetX(), ToSchemeY(MousePressedY) - E.GetY());
+        }
         SelectedItem = I;
         SelectedPart = P;
         return true;
@@ -367,7 +369,8 @@ std::string TMainForm::CheckItemsUnderMouse() {
 void TMainForm::SelectItemUnderMouse() {
     SelectedItem = -1;
     SelectedPart = -1;
-    CheckItemsUnderMouse();
+    // Found, not pressed: a menu asked for over a source during a run does not switch it.
+    CheckItemsUnderMouse(false);
     TItem* E = ItemAt(SelectedItem);
     if (E && !E->Selected) {
         DeselectAll();

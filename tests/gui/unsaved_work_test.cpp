@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -247,6 +248,30 @@ class UnsavedWorkTest : public QObject, public TWindowFixture {
     // The half adder as a student saves it: sources clicked during the run are undo steps and mark
     // the scheme changed, and the reopened file shows its switches where they were, consistent with
     // its lit lamp, also in the next run.
+    // The right button during a run asks for the context menu: the source under it keeps its
+    // position, and nothing is changed or made an undo step.
+    void ARightClickDuringARunSwitchesNothing() {
+        StartWindow();
+        F->OpenSchemeFile(Example("half_adder.kvo").toStdString());
+        KeyClick(Qt::Key_F5);
+        F->Timer1->stop(); // ticks by hand
+        const QPoint A(40, 60);
+        TItem* Source = nullptr;
+        for (auto& E : Scheme)
+            if (E->ItemName == "A") Source = E.get();
+        QVERIFY(Source);
+        const size_t Steps = CommandStack.Size();
+        QTest::mousePress(View(), Qt::RightButton, Qt::NoModifier, A);
+        QTest::mouseRelease(View(), Qt::RightButton, Qt::NoModifier, A);
+        SendContextMenu(A);
+        QVERIFY(F->PopupMenu1->isVisible());
+        F->PopupMenu1->hide();
+        QCOMPARE(static_cast<TOnOff*>(Source)->Position, 0);
+        QVERIFY(!SchemeChanged);
+        QCOMPARE(CommandStack.Size(), Steps);
+        KeyClick(Qt::Key_F6);
+    }
+
     void SourcesClickedDuringARunAreSavedAndUndone() {
         StartWindow();
         const QString File = Example("half_adder.kvo");
