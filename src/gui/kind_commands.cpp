@@ -29,9 +29,9 @@ namespace kelvo {
 
 namespace {
 
-// A property dialog reached through the window's field for it.
-template <auto Field> void Edit(TMainForm& F, int32_t Index) {
-    (F.*Field)->Execute(Index);
+// A property dialog that needs nothing before or after it.
+template <class TForm> void Edit(TMainForm& F, int32_t Index) {
+    KindDialog<TForm>(F).Execute(Index);
 }
 
 // The bus is drawn with the mouse from here; it is one undo step until its drawing ends.
@@ -50,25 +50,22 @@ void DrawBus(TMainForm& F) {
 
 bool BuildNeuralNet(TMainForm& F, int32_t Index) {
     auto* Net = dynamic_cast<TNeuralNet*>(ItemAt(Index));
-    if (!Net || !F.NeuralNetForm->Execute(Index)) return false;
-    Net->Build(F.ViewCanvas(), Index, F.NeuralNetForm->Configuration);
+    TNeuralNetForm& D = KindDialog<TNeuralNetForm>(F);
+    if (!Net || !D.Execute(Index)) return false;
+    Net->Build(F.ViewCanvas(), Index, D.Configuration);
     return true;
 }
 
 void EditNeuralNet(TMainForm& F, int32_t Index) {
     auto* Net = dynamic_cast<TNeuralNet*>(ItemAt(Index));
-    if (!Net || !F.NeuralNetForm->Execute(Index)) return;
+    TNeuralNetForm& D = KindDialog<TNeuralNetForm>(F);
+    if (!Net || !D.Execute(Index)) return;
     // Rebuilding removes and renumbers elements; a wire being drawn would keep old indexes.
     if (NewConnector) {
         NewConnector->Disconnect(F.ViewCanvas());
         NewConnector.reset();
     }
-    Net->Rebuild(F.ViewCanvas(), Index, F.NeuralNetForm->Configuration);
-}
-
-// The gates' dialogs are reached through KindDialog: the window has no field for them.
-void EditNot(TMainForm& F, int32_t Index) {
-    KindDialog<TNotForm>(F).Execute(Index);
+    Net->Rebuild(F.ViewCanvas(), Index, D.Configuration);
 }
 
 void EditGate(TMainForm& F, int32_t Index) {
@@ -81,7 +78,7 @@ void EditGate(TMainForm& F, int32_t Index) {
 }
 
 bool BuildTouchScreen(TMainForm& F, int32_t Index) {
-    return F.TouchScreenForm->ExecuteAndBuild(Index);
+    return KindDialog<TTouchScreenForm>(F).ExecuteAndBuild(Index);
 }
 
 } // namespace
@@ -98,7 +95,7 @@ const std::vector<TKindCommand>& KindCommands() {
          .X = 64, .Y = 2, .W = 56, .H = 35, .Command = DrawBus},
         {.Keyword = "Not", .ActionName = "NotAction", .Caption = "НЕ", .Hint = "Не",
          .Tip = "НЕ: на выходе 1, когда на входе 0",
-         .X = 5, .Y = 40, .W = 115, .H = 35, .Properties = EditNot},
+         .X = 5, .Y = 40, .W = 115, .H = 35, .Properties = Edit<TNotForm>},
         {.Keyword = "And", .ActionName = "AndAction", .Caption = "И", .Hint = "И",
          .Tip = "И: на выходе 1, когда на всех входах 1 (с инверсией — И-НЕ)",
          .X = 5, .Y = 72, .W = 56, .H = 35, .Properties = EditGate},
@@ -107,52 +104,59 @@ const std::vector<TKindCommand>& KindCommands() {
          .X = 64, .Y = 72, .W = 56, .H = 35, .Properties = EditGate},
         {.Keyword = "OnOff", .ActionName = "OnOffAction", .Caption = "Выключатель", .Hint = "Выключатель",
          .Tip = "Выключатель: 0 или 1 на выходе, переключается щелчком во время моделирования",
-         .X = 5, .Y = 110, .W = 115, .H = 35, .Properties = Edit<&TMainForm::OnOffForm>},
+         .X = 5, .Y = 110, .W = 115, .H = 35, .Properties = Edit<TOnOffForm>},
         {.Keyword = "Switch", .ActionName = "SwitchAction", .Caption = "Переключатель", .Hint = "Переключатель",
          .Tip = "Переключатель: число 0…F двоичным кодом, поворачивается щелчками",
-         .X = 5, .Y = 144, .W = 115, .H = 35, .Properties = Edit<&TMainForm::SwitchForm>},
+         .X = 5, .Y = 144, .W = 115, .H = 35, .Properties = Edit<TSwitchForm>},
         {.Keyword = "Keyboard", .ActionName = "KeyboardAction", .Caption = "Клавиатура", .Hint = "Клавиатура",
          .Tip = "Клавиатура 4 × 4: номер нажатой клавиши на выходах",
-         .X = 5, .Y = 176, .W = 115, .H = 35, .Properties = Edit<&TMainForm::KeybForm>},
+         .X = 5, .Y = 176, .W = 115, .H = 35, .Properties = Edit<TKeybForm>},
         {.Keyword = "Touchscreen", .ActionName = "TouchScreenAction", .Caption = "Тачскрин", .Hint = "",
          .Tip = "Тачскрин: поле клеток, рисуемое мышью; клетка — выход",
          .X = 5, .Y = 208, .W = 115, .H = 35, .AfterPlace = BuildTouchScreen,
          .PlaceCaption = "размещение тачскрина"},
         {.Keyword = "Generator", .ActionName = "GeneratorAction", .Caption = "Генератор", .Hint = "Генератор",
          .Tip = "Генератор: чередует 0 и 1 с заданной частотой",
-         .X = 5, .Y = 240, .W = 115, .H = 35, .Properties = Edit<&TMainForm::GeneratorForm>},
+         .X = 5, .Y = 240, .W = 115, .H = 35, .Properties = Edit<TGeneratorForm>},
         {.Keyword = "Lamp", .ActionName = "LampAction", .Caption = "Лампа", .Hint = "Лампа",
          .Tip = "Лампочка: светится, когда на входе 1",
-         .X = 5, .Y = 272, .W = 45, .H = 35, .Properties = Edit<&TMainForm::LampForm>},
+         .X = 5, .Y = 272, .W = 45, .H = 35, .Properties = Edit<TLampForm>},
         {.Keyword = "Voltmeter", .ActionName = "VoltmeterAction", .Caption = "Вольтметр", .Hint = "Вольтметр",
          .Tip = "Вольтметр: показывает число на входе",
-         .X = 52, .Y = 272, .W = 68, .H = 35, .Properties = Edit<&TMainForm::VoltmeterForm>},
+         .X = 52, .Y = 272, .W = 68, .H = 35, .Properties = Edit<TVoltmeterForm>},
         {.Keyword = "Indicator7", .ActionName = "Indicator7Action", .Caption = "Индикатор",
          .Hint = "Семисегментный индикатор", .Tip = "Семисегментный индикатор: цифра 0…F по четырём входам",
          .X = 5, .Y = 304, .W = 115, .H = 35,
-         .Properties = Edit<&TMainForm::Indicator7Form>},
+         .Properties = Edit<TIndicator7Form>},
         {.Keyword = "Counter", .ActionName = "CounterAction", .Caption = "Счетчик", .Hint = "Счетчик",
          .Tip = "Счётчик: считает импульсы на входе C, сброс — вход R",
-         .X = 5, .Y = 336, .W = 115, .H = 35, .Properties = Edit<&TMainForm::CounterForm>},
+         .X = 5, .Y = 336, .W = 115, .H = 35, .Properties = Edit<TCounterForm>},
         {.Keyword = "ALU", .ActionName = "ALUAction", .Caption = "АЛУ", .Hint = "",
          .Tip = "АЛУ: сложение, вычитание, умножение и деление четырёхразрядных чисел",
-         .X = 5, .Y = 368, .W = 115, .H = 35, .Properties = Edit<&TMainForm::ALUForm>},
+         .X = 5, .Y = 368, .W = 115, .H = 35, .Properties = Edit<TALUForm>},
         {.Keyword = "Neuron", .ActionName = "NeuronAction", .Caption = "Нейрон", .Hint = "Нейрон",
          .Tip = "Нейрон: сумма входов с весами, смещение и функция активации",
-         .X = 5, .Y = 400, .W = 56, .H = 35, .Properties = Edit<&TMainForm::NeuronForm>},
+         .X = 5, .Y = 400, .W = 56, .H = 35, .Properties = Edit<TNeuronForm>},
         {.Keyword = "NeuralNet", .ActionName = "NeuralNetAction", .Caption = "Сеть", .Hint = "Нейросеть",
          .Tip = "Нейросеть: три слоя нейронов, обучается в окне обучения",
          .X = 64, .Y = 400, .W = 56, .H = 35, .AfterPlace = BuildNeuralNet,
          .PlaceCaption = "размещение нейросети", .Properties = EditNeuralNet, .Training = true},
         {.Keyword = "Text", .ActionName = "TextAction", .Caption = "Текст", .Hint = "",
          .Tip = "Текст: надпись на схеме",
-         .X = 5, .Y = 440, .W = 115, .H = 35, .Properties = Edit<&TMainForm::TextForm>},
+         .X = 5, .Y = 440, .W = 115, .H = 35, .Properties = Edit<TTextForm>},
         // made by wiring, not from the palette
-        {.Keyword = "Connector", .Properties = Edit<&TMainForm::ConnectorForm>},
+        {.Keyword = "Connector", .Properties = Edit<TConnectorForm>},
         {.Keyword = "Socket"},
     };
     // clang-format on
     return Table;
+}
+
+QString KindDialogName(const char* ClassName) {
+    QString Name = QString::fromLatin1(ClassName);
+    Name.remove(0, Name.lastIndexOf(':') + 1);
+    if (Name.startsWith('T')) Name.remove(0, 1);
+    return Name;
 }
 
 const TKindCommand* KindCommandOf(const TItem& E) {

@@ -46,11 +46,17 @@ const std::vector<TKindCommand>& KindCommands();
 // The row of E's kind, or nullptr.
 const TKindCommand* KindCommandOf(const TItem& E);
 
-// The one dialog of class TForm the main window F owns, made on first use; a kind added later
-// reaches its dialog this way without a field in the window.
+// The object name a kind's dialog gets: its class name without namespace and leading T
+// ("kelvo::TLampForm" is "LampForm"), so that tests find it by name.
+QString KindDialogName(const char* ClassName);
+
+// The one dialog of class TForm the main window F owns, made on first use; the window has no
+// field for any kind's dialog.
 template <class TForm> TForm& KindDialog(QWidget& F) {
     if (auto* D = F.findChild<TForm*>(QString(), Qt::FindDirectChildrenOnly)) return *D;
-    return *new TForm(&F);
+    auto* D = new TForm(&F);
+    D->setObjectName(KindDialogName(TForm::staticMetaObject.className()));
+    return *D;
 }
 
 } // namespace kelvo

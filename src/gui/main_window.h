@@ -38,20 +38,6 @@ namespace kelvo {
 class TItem;
 struct TKindCommand;
 class TSchemeView;
-class TConnectorForm;
-class TGeneratorForm;
-class TOnOffForm;
-class TSwitchForm;
-class TKeybForm;
-class TLampForm;
-class TVoltmeterForm;
-class TIndicator7Form;
-class TCounterForm;
-class TALUForm;
-class TTouchScreenForm;
-class TTextForm;
-class TNeuronForm;
-class TNeuralNetForm;
 class TTrainingForm;
 class TItemsList;
 class TAboutForm;
@@ -114,8 +100,6 @@ class TMainForm : public QMainWindow {
     // First panel of the status bar: a message, cleared after a few seconds or at the next
     // press or key.
     void ShowStatusText(const std::string& S);
-    // A hint of what the pointer can do where it is; never covers a message still fresh.
-    void ShowHint(const std::string& S);
     void ClearStatusMessage();
     int32_t SelectedItemsNum() const;
     // Scale and scroll so that the whole scheme is in view.
@@ -137,12 +121,6 @@ class TMainForm : public QMainWindow {
     const TKindCommand* Placing() const { return FPlacing; }
     // The outline, in view pixels, at the pointer's last place.
     QRect PlacingOutline() const;
-    // Places an element of kind K with its top left corner at view pixel (PX, PY), moved on when
-    // another element stands exactly there; answers its index, -1 when nothing was placed.
-    int32_t PlaceKindAt(const TKindCommand& K, int32_t PX, int32_t PY);
-    void CancelPlacing();
-    // The outline's top left corner goes to view pixel (X, Y); -1 hides it.
-    void MovePlacingOutline(int32_t X, int32_t Y);
     // The palette command of an element kind (gui/kind_commands.h), by the kind's keyword;
     // nullptr for a kind without one.
     QAction* KindAction(std::string_view Keyword) const;
@@ -167,9 +145,6 @@ class TMainForm : public QMainWindow {
     // False for a run nobody answers (the screenshot mode): recovery files are left for the next.
     bool OfferRecoveryAtStart = true;
     void PopupMenu1Popup();
-    // Моделирование → Обучение нейросети: the training window for the selected net, or the only
-    // one, or the one chosen from a list; says so when the scheme has none.
-    void TrainingActionExecute();
     // Shows the context menu at GlobalPos unless PopupMenu1Popup left it without entries.
     void ShowContextMenu(const QPoint& GlobalPos);
     void SchemePanelResize();
@@ -177,21 +152,10 @@ class TMainForm : public QMainWindow {
     // Milliseconds of a steady clock; the run timer measures its tick with it. Replaceable for tests.
     std::function<int64_t()> TickClock;
 
-    QAction *ZoomInAction, *ZoomOutAction, *DeleteAction, *OpenAction, *SaveAction, *SaveAsAction,
-        *ItemsListAction, *SimulateAction, *StopSimulationAction, *ItemPropertiesAction, *AboutAction,
-        *TrainingAction, *AddToTrainingDatasetAction, *TrainSelectedNetworkAction, *ZoomFitAction,
-        *StepAction;
-    QAction *UndoAction, *RedoAction, *CutAction, *CopyAction, *PasteAction, *DuplicateAction,
-        *SelectAllAction;
-    // Вид → "Показывать веса": nets' wires and neurons drawn by their weights and biases.
-    QAction* ShowWeightsAction = nullptr;
-    // The context menu's paste on empty space: the fragment's top left corner at the menu's point.
-    QAction* PasteHereAction;
+    QAction *DeleteAction, *OpenAction, *SaveAction, *SimulateAction, *StopSimulationAction,
+        *ItemPropertiesAction, *AddToTrainingDatasetAction, *TrainSelectedNetworkAction;
+    QAction* UndoAction;
 
-    QToolBar* ToolBar1;
-    QWidget* PalettePanel;
-    // Holds the palette, so that its lower buttons stay within reach in a small window.
-    QScrollArea* PaletteScroll;
     TSchemeView* SchemePanel;
     QScrollBar* HScrollBar = nullptr;
     QScrollBar* VScrollBar = nullptr;
@@ -200,37 +164,15 @@ class TMainForm : public QMainWindow {
     int StatusMessageMs = 5000;
     // The pointer's position and what lies under it, shown when CoordinatesAction is checked.
     QLabel* CoordPanel;
-    QAction* CoordinatesAction;
-    QTimer* StatusTimer;
-    // Second panel of the status bar: passes and simulated time.
-    QLabel* RunPanel;
     QMenu* PopupMenu1;
-    QMenu* RecentMenu;
     QTimer* Timer1;
     TFileCommands FileCommands;
 
-    TConnectorForm* ConnectorForm;
-    TGeneratorForm* GeneratorForm;
-    TOnOffForm* OnOffForm;
-    TSwitchForm* SwitchForm;
-    TKeybForm* KeybForm;
-    TLampForm* LampForm;
-    TVoltmeterForm* VoltmeterForm;
-    TIndicator7Form* Indicator7Form;
-    TCounterForm* CounterForm;
-    TALUForm* ALUForm;
-    TTouchScreenForm* TouchScreenForm;
-    TTextForm* TextForm;
-    TNeuronForm* NeuronForm;
-    TNeuralNetForm* NeuralNetForm;
     TTrainingForm* TrainingForm;
-    TSelectInputForm* SelectInputForm;
     // Image export, printing, the timing diagram and test vectors.
     TViewsCommands* ViewsCommands;
-    // The manual (F1, ? → Справка): the page of the selected element's kind, else the contents.
-    QAction* HelpAction;
+    // The manual window (F1, ? → Справка).
     THelpForm* HelpForm;
-    void HelpActionExecute();
 
   signals:
     // Emitted once the start-up steps of the first show have run successfully.
@@ -245,6 +187,38 @@ class TMainForm : public QMainWindow {
 
   private:
     // Used only by the window itself.
+    QAction *TrainingAction, *StepAction, *RedoAction, *CoordinatesAction;
+    QWidget* PalettePanel;
+    // Holds the palette, so that its lower buttons stay within reach in a small window.
+    QScrollArea* PaletteScroll;
+    // Second panel of the status bar: passes and simulated time.
+    QLabel* RunPanel;
+    QAction *ZoomInAction, *ZoomOutAction, *ZoomFitAction;
+    QAction *CutAction, *CopyAction, *PasteAction, *DuplicateAction, *SelectAllAction;
+    // The context menu's paste on empty space: the fragment's top left corner at the menu's point.
+    QAction* PasteHereAction;
+    QAction* SaveAsAction;
+    // Вид → "Показывать веса": nets' wires and neurons drawn by their weights and biases.
+    QAction* ShowWeightsAction = nullptr;
+    QToolBar* ToolBar1;
+    QMenu* RecentMenu;
+    TSelectInputForm* SelectInputForm;
+    // A hint of what the pointer can do where it is; never covers a message still fresh.
+    void ShowHint(const std::string& S);
+    // Places an element of kind K with its top left corner at view pixel (PX, PY), moved on when
+    // another element stands exactly there; answers its index, -1 when nothing was placed.
+    int32_t PlaceKindAt(const TKindCommand& K, int32_t PX, int32_t PY);
+    void CancelPlacing();
+    // The outline's top left corner goes to view pixel (X, Y); -1 hides it.
+    void MovePlacingOutline(int32_t X, int32_t Y);
+    // Моделирование → Обучение нейросети: the training window for the selected net, or the only
+    // one, or the one chosen from a list; says so when the scheme has none.
+    void TrainingActionExecute();
+    QAction *ItemsListAction, *AboutAction;
+    QTimer* StatusTimer;
+    // The manual (F1, ? → Справка): the page of the selected element's kind, else the contents.
+    QAction* HelpAction;
+    void HelpActionExecute();
     // The caption: the file name, with "*" in front while the scheme has unsaved changes.
     void UpdateCaption();
     bool MouseMoved = false;

@@ -54,20 +54,6 @@
 #include "core/training/weights_view.h"
 #include "gui/about_form.h"
 #include "gui/error_message.h"
-#include "gui/forms/alu_form.h"
-#include "gui/forms/connector_form.h"
-#include "gui/forms/counter_form.h"
-#include "gui/forms/generator_form.h"
-#include "gui/forms/indicator7_form.h"
-#include "gui/forms/keyboard_form.h"
-#include "gui/forms/lamp_form.h"
-#include "gui/forms/neural_net_form.h"
-#include "gui/forms/neuron_form.h"
-#include "gui/forms/on_off_form.h"
-#include "gui/forms/switch_form.h"
-#include "gui/forms/text_form.h"
-#include "gui/forms/touchscreen_form.h"
-#include "gui/forms/voltmeter_form.h"
 #include "gui/help_form.h"
 #include "gui/items_list.h"
 #include "gui/kind_commands.h"
@@ -210,20 +196,6 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
     Escape->setObjectName("EscapeShortcut");
     connect(Escape, &QShortcut::activated, this, &TMainForm::CancelDrawing);
 
-    ConnectorForm = new TConnectorForm(this);
-    GeneratorForm = new TGeneratorForm(this);
-    OnOffForm = new TOnOffForm(this);
-    SwitchForm = new TSwitchForm(this);
-    KeybForm = new TKeybForm(this);
-    LampForm = new TLampForm(this);
-    VoltmeterForm = new TVoltmeterForm(this);
-    Indicator7Form = new TIndicator7Form(this);
-    CounterForm = new TCounterForm(this);
-    ALUForm = new TALUForm(this);
-    TouchScreenForm = new TTouchScreenForm(this);
-    TextForm = new TTextForm(this);
-    NeuronForm = new TNeuronForm(this);
-    NeuralNetForm = new TNeuralNetForm(this);
     TrainingForm = new TTrainingForm(this);
     TrainingForm->OnRepaintMain = [this] { RepaintView(); };
     ItemsList = new TItemsList(this);

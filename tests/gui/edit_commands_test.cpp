@@ -71,12 +71,14 @@ class EditCommandsTest : public QObject, public TWindowFixture {
         };
         const QList<TEntry> Entries{
             {F->UndoAction, "Отменить", {QKeySequence("Ctrl+Z")}},
-            {F->RedoAction, "Повторить", {QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}},
-            {F->CutAction, "Вырезать", {QKeySequence("Ctrl+X")}},
-            {F->CopyAction, "Копировать", {QKeySequence("Ctrl+C")}},
-            {F->PasteAction, "Вставить", {QKeySequence("Ctrl+V")}},
-            {F->DuplicateAction, "Дублировать", {QKeySequence("Ctrl+D")}},
-            {F->SelectAllAction, "Выделить всё", {QKeySequence("Ctrl+A")}},
+            {F->findChild<QAction*>("RedoAction"),
+             "Повторить",
+             {QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}},
+            {F->findChild<QAction*>("CutAction"), "Вырезать", {QKeySequence("Ctrl+X")}},
+            {F->findChild<QAction*>("CopyAction"), "Копировать", {QKeySequence("Ctrl+C")}},
+            {F->findChild<QAction*>("PasteAction"), "Вставить", {QKeySequence("Ctrl+V")}},
+            {F->findChild<QAction*>("DuplicateAction"), "Дублировать", {QKeySequence("Ctrl+D")}},
+            {F->findChild<QAction*>("SelectAllAction"), "Выделить всё", {QKeySequence("Ctrl+A")}},
             {F->DeleteAction, "Удалить", {QKeySequence(Qt::Key_Delete)}},
         };
         QList<QAction*> InMenu;
@@ -94,7 +96,7 @@ class EditCommandsTest : public QObject, public TWindowFixture {
         QVERIFY(F->findChild<QToolButton*>("RedoActionButton"));
         QVERIFY(!F->UndoAction->icon().isNull());
         QVERIFY(!F->UndoAction->isEnabled());
-        QVERIFY(!F->RedoAction->isEnabled());
+        QVERIFY(!F->findChild<QAction*>("RedoAction")->isEnabled());
     }
 
     void CtrlZAfterDeleteBringsTheElementsAndTheirWiresBack() {
@@ -113,7 +115,7 @@ class EditCommandsTest : public QObject, public TWindowFixture {
         QCOMPARE(QString::fromStdString(CheckLinkInvariant()), QString("Ok"));
         // Back at the state of the file as opened.
         QVERIFY(!SchemeChanged);
-        QCOMPARE(F->RedoAction->text(), QString("Повторить: удаление 4 элементов"));
+        QCOMPARE(F->findChild<QAction*>("RedoAction")->text(), QString("Повторить: удаление 4 элементов"));
         QVERIFY(!F->UndoAction->isEnabled());
         Key(Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(Scheme.size(), size_t(20));
@@ -143,7 +145,7 @@ class EditCommandsTest : public QObject, public TWindowFixture {
         QCOMPARE(Scheme[24 + 1]->TheY, Scheme[1]->TheY + 20);
 
         F->SimulateAction->trigger();
-        QVERIFY(!F->PasteAction->isEnabled());
+        QVERIFY(!F->findChild<QAction*>("PasteAction")->isEnabled());
         QVERIFY(!F->UndoAction->isEnabled());
         bool A = false, B = false;
         for (auto [NA, NB] : {std::pair{true, false}, std::pair{true, true}, std::pair{false, true}}) {
@@ -346,9 +348,9 @@ class EditCommandsTest : public QObject, public TWindowFixture {
         Key(Qt::Key_C, Qt::ControlModifier);
         const QPoint At(600, 400); // empty space
         SendContextMenu(At);
-        QVERIFY(F->PasteHereAction->isVisible());
+        QVERIFY(F->findChild<QAction*>("PasteHereAction")->isVisible());
         QVERIFY(F->PopupMenu1->isVisible());
-        F->PasteHereAction->trigger();
+        F->findChild<QAction*>("PasteHereAction")->trigger();
         F->PopupMenu1->hide();
         QCOMPARE(Scheme.size(), size_t(25));
         QCOMPARE(Scheme[24]->TheX, 600.0);
@@ -356,7 +358,7 @@ class EditCommandsTest : public QObject, public TWindowFixture {
         // Over an element the entry is not offered.
         const QPoint OnGate(190, 175);
         SendContextMenu(OnGate);
-        QVERIFY(!F->PasteHereAction->isVisible());
+        QVERIFY(!F->findChild<QAction*>("PasteHereAction")->isVisible());
         F->PopupMenu1->hide();
     }
 

@@ -34,12 +34,22 @@
 #include "core/scheme_file.h"
 #include "core/wire_operations.h"
 #include "gui/bus_line_form.h"
+#include "gui/forms/alu_form.h"
 #include "gui/forms/connector_form.h"
+#include "gui/forms/counter_form.h"
+#include "gui/forms/gate_form.h"
+#include "gui/forms/generator_form.h"
+#include "gui/forms/indicator7_form.h"
 #include "gui/forms/keyboard_form.h"
 #include "gui/forms/lamp_form.h"
 #include "gui/forms/neural_net_form.h"
+#include "gui/forms/neuron_form.h"
+#include "gui/forms/on_off_form.h"
 #include "gui/forms/switch_form.h"
 #include "gui/forms/text_form.h"
+#include "gui/forms/touchscreen_form.h"
+#include "gui/forms/voltmeter_form.h"
+#include "gui/kind_commands.h"
 #include "gui/main_window.h"
 #include "gui/number_text.h"
 #include "gui/scheme_view.h"
@@ -171,17 +181,17 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         TModalScript Script;
         Script.Then([&](QWidget* W) {
             if (Kind == "lamp") {
-                F->LampForm->Edit1->setText(Typed);
-                ClickLater(F->LampForm->BitBtn1);
+                F->findChild<TLampForm*>("LampForm")->Edit1->setText(Typed);
+                ClickLater(F->findChild<TLampForm*>("LampForm")->BitBtn1);
             } else if (Kind == "switch") {
-                F->SwitchForm->NameEdit->setText(Typed);
-                ClickLater(F->SwitchForm->OkBtn);
+                F->findChild<TSwitchForm*>("SwitchForm")->NameEdit->setText(Typed);
+                ClickLater(F->findChild<TSwitchForm*>("SwitchForm")->OkBtn);
             } else if (Kind == "text") {
-                F->TextForm->Edit1->setText(Typed);
-                ClickLater(F->TextForm->OkBtn);
+                F->findChild<TTextForm*>("TextForm")->Edit1->setText(Typed);
+                ClickLater(F->findChild<TTextForm*>("TextForm")->OkBtn);
             } else {
-                F->KeybForm->StringGrid1->item(0, 1)->setText(Typed);
-                ClickLater(F->KeybForm->OkBtn);
+                F->findChild<TKeybForm*>("KeybForm")->StringGrid1->item(0, 1)->setText(Typed);
+                ClickLater(F->findChild<TKeybForm*>("KeybForm")->OkBtn);
             }
             Q_UNUSED(W);
         });
@@ -208,21 +218,21 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         SelectedItem = 0;
         TModalScript Script;
         Script.Then([&](QWidget*) {
-            F->LampForm->Edit1->setText("x=y: (z) \"q\" #");
-            F->LampForm->BitBtn1->click();
+            F->findChild<TLampForm*>("LampForm")->Edit1->setText("x=y: (z) \"q\" #");
+            F->findChild<TLampForm*>("LampForm")->BitBtn1->click();
         });
         Script.Then([&](QWidget*) {
-            F->TextForm->Edit1->setText("a;b=c; \"d\": (e)");
-            F->TextForm->OkBtn->click();
+            F->findChild<TTextForm*>("TextForm")->Edit1->setText("a;b=c; \"d\": (e)");
+            F->findChild<TTextForm*>("TextForm")->OkBtn->click();
         });
         Script.Then([&](QWidget*) {
-            F->KeybForm->StringGrid1->item(0, 1)->setText("x y");
-            F->KeybForm->StringGrid1->item(1, 1)->setText(" =: (");
-            F->KeybForm->OkBtn->click();
+            F->findChild<TKeybForm*>("KeybForm")->StringGrid1->item(0, 1)->setText("x y");
+            F->findChild<TKeybForm*>("KeybForm")->StringGrid1->item(1, 1)->setText(" =: (");
+            F->findChild<TKeybForm*>("KeybForm")->OkBtn->click();
         });
         Script.Then([&](QWidget*) {
-            F->SwitchForm->NameEdit->setText("a;b: (c)");
-            F->SwitchForm->OkBtn->click();
+            F->findChild<TSwitchForm*>("SwitchForm")->NameEdit->setText("a;b: (c)");
+            F->findChild<TSwitchForm*>("SwitchForm")->OkBtn->click();
         });
         for (int32_t I = 0; I < 4; ++I) {
             SelectedItem = I;
@@ -362,7 +372,7 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         QCOMPARE(Scheme.size(), size_t(Gate));
         for (int I = 0; I < 3; ++I)
             Click("AndButton");
-        F->SelectAllAction->trigger();
+        F->findChild<QAction*>("SelectAllAction")->trigger();
         TModalScript Script;
         Script.Answer("Да");
         KeyClick(Qt::Key_Delete);
@@ -386,7 +396,7 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         QVERIFY(!F->Timer1->isActive());
         QVERIFY(!F->StopSimulationAction->isEnabled());
         QVERIFY(F->SimulateAction->isEnabled());
-        QVERIFY(F->StepAction->isEnabled());
+        QVERIFY(F->findChild<QAction*>("StepAction")->isEnabled());
     }
 
     // ---- drawing -------------------------------------------------------------------------------
@@ -405,19 +415,21 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
 
     void PaletteCaptionsFitAndThePaletteScrolls() {
         StartWindow();
-        for (QPushButton* B : F->PalettePanel->findChildren<QPushButton*>()) {
+        for (QPushButton* B : F->findChild<QWidget*>("PalettePanel")->findChildren<QPushButton*>()) {
             const int Room = B->width() - 2 * B->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, B);
             QVERIFY2(B->fontMetrics().horizontalAdvance(B->text()) <= Room, qPrintable(B->text()));
         }
         // A small window: the lower buttons are reached by scrolling, and the scroll bar does not
         // cover them.
         F->resize(800, 300);
-        QTRY_VERIFY(F->PaletteScroll->verticalScrollBar()->maximum() > 0);
-        QTRY_VERIFY(F->PaletteScroll->viewport()->width() >= F->PalettePanel->width());
+        QTRY_VERIFY(F->findChild<QScrollArea*>("PaletteScroll")->verticalScrollBar()->maximum() > 0);
+        QTRY_VERIFY(F->findChild<QScrollArea*>("PaletteScroll")->viewport()->width() >=
+                    F->findChild<QWidget*>("PalettePanel")->width());
         auto* Text = F->findChild<QPushButton*>("TextButton");
-        F->PaletteScroll->ensureWidgetVisible(Text);
-        const QRect InView(Text->mapTo(F->PaletteScroll->viewport(), QPoint(0, 0)), Text->size());
-        QVERIFY(F->PaletteScroll->viewport()->rect().contains(InView));
+        F->findChild<QScrollArea*>("PaletteScroll")->ensureWidgetVisible(Text);
+        const QRect InView(Text->mapTo(F->findChild<QScrollArea*>("PaletteScroll")->viewport(), QPoint(0, 0)),
+                           Text->size());
+        QVERIFY(F->findChild<QScrollArea*>("PaletteScroll")->viewport()->rect().contains(InView));
         QTest::mouseClick(Text, Qt::LeftButton);
         TWindowFixture::Click(QPoint(20, 30)); // placed where the view is clicked
         QCOMPARE(Scheme.size(), size_t(1));
@@ -430,18 +442,18 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         TModalScript Script;
         bool Clear = false;
         Script.Then([&](QWidget*) {
-            QTableWidget* G = F->NeuralNetForm->ConfigurationGrid;
+            QTableWidget* G = F->findChild<TNeuralNetForm*>("NeuralNetForm")->ConfigurationGrid;
             G->setRowCount(12);
             QApplication::processEvents();
             const int Right = G->columnViewportPosition(1) + G->columnWidth(1);
             Clear = Right <= G->viewport()->width() &&
                     G->columnWidth(1) >= G->fontMetrics().horizontalAdvance("Нейронов");
-            F->NeuralNetForm->CancelBtn->click();
+            F->findChild<TNeuralNetForm*>("NeuralNetForm")->CancelBtn->click();
         });
         Click("NeuralNetButton");
         QVERIFY(Script.Done());
         QVERIFY(Clear);
-        QCOMPARE(Script.Seen.value(0), F->NeuralNetForm->objectName());
+        QCOMPARE(Script.Seen.value(0), QString("NeuralNetForm"));
     }
 
     // The training table keeps numbers on one line; a run without rows leaves a readable axis.
@@ -450,8 +462,9 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         TModalScript Script;
         Script.Then([&](QWidget*) {
             for (int R = 0; R < 3; ++R)
-                F->NeuralNetForm->ConfigurationGrid->setItem(R, 1, new QTableWidgetItem("1"));
-            F->NeuralNetForm->OkBtn->click();
+                F->findChild<TNeuralNetForm*>("NeuralNetForm")
+                    ->ConfigurationGrid->setItem(R, 1, new QTableWidgetItem("1"));
+            F->findChild<TNeuralNetForm*>("NeuralNetForm")->OkBtn->click();
         });
         Click("NeuralNetButton");
         QVERIFY(Script.Done());
@@ -512,7 +525,24 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         QDialogButtonBox Box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         QCOMPARE(Box.button(QDialogButtonBox::Cancel)->text(), QString("Отмена"));
         StartWindow();
-        QCOMPARE(F->SelectInputForm->CancelBtn->text(), QString("Отмена"));
+        QCOMPARE(F->findChild<TSelectInputForm*>("SelectInputForm")->CancelBtn->text(), QString("Отмена"));
+        // The kinds' dialogs are made on first use: make them all.
+        KindDialog<TConnectorForm>(*F);
+        KindDialog<TGeneratorForm>(*F);
+        KindDialog<TOnOffForm>(*F);
+        KindDialog<TSwitchForm>(*F);
+        KindDialog<TKeybForm>(*F);
+        KindDialog<TLampForm>(*F);
+        KindDialog<TVoltmeterForm>(*F);
+        KindDialog<TIndicator7Form>(*F);
+        KindDialog<TCounterForm>(*F);
+        KindDialog<TALUForm>(*F);
+        KindDialog<TTouchScreenForm>(*F);
+        KindDialog<TTextForm>(*F);
+        KindDialog<TNeuronForm>(*F);
+        KindDialog<TNeuralNetForm>(*F);
+        KindDialog<TNotForm>(*F);
+        KindDialog<TGateForm>(*F);
         const QList<QDialog*> Dialogs = F->findChildren<QDialog*>();
         QVERIFY(Dialogs.size() >= 15);
         for (QDialog* D : Dialogs)
@@ -527,13 +557,13 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         Click("NotButton");
         KeyClick(Qt::Key_F7); // one pass while stopped
         QCOMPARE(Scheme[0]->Outputs[0].Value, 1.0);
-        QCOMPARE(F->RunPanel->text(), QString("Тактов: 1, время: 0,1 с"));
+        QCOMPARE(F->findChild<QLabel*>("RunPanel")->text(), QString("Тактов: 1, время: 0,1 с"));
         KeyClick(Qt::Key_F5);
         QCOMPARE(Mode, Simulate);
-        QVERIFY(!F->StepAction->isEnabled());
+        QVERIFY(!F->findChild<QAction*>("StepAction")->isEnabled());
         KeyClick(Qt::Key_F6);
         QCOMPARE(Mode, Design);
-        QVERIFY(F->StepAction->isEnabled());
+        QVERIFY(F->findChild<QAction*>("StepAction")->isEnabled());
         KeyClick(Qt::Key_R, Qt::ControlModifier);
         QCOMPARE(Mode, Simulate);
         KeyClick(Qt::Key_F6);
@@ -560,7 +590,7 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         Scheme[0]->TheY = 1500;
         Scheme[1]->TheX = 3500;
         Scheme[1]->TheY = 2600;
-        F->ZoomFitAction->trigger();
+        F->findChild<QAction*>("ZoomFitAction")->trigger();
         QApplication::processEvents();
         QCOMPARE(F->SchemePanel->LastPainted(), (std::vector<int32_t>{0, 1}));
         const QRect View(0, 0, F->SchemePanel->width() - 20, F->SchemePanel->height() - 20);
@@ -607,7 +637,7 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         QVERIFY(ReadText("config/kelvo/kelvo.ini").contains("[RecentFiles]"));
         StartWindow();
         QCOMPARE(F->RecentFiles(), Expected);
-        QList<QAction*> Entries = F->RecentMenu->actions();
+        QList<QAction*> Entries = F->findChild<QMenu*>("RecentMenu")->actions();
         QCOMPARE(Entries.size(), MaxRecentFiles);
         QVERIFY(Entries[1]->text().endsWith(Path("f8.kvo")));
         Entries[1]->trigger();
@@ -636,9 +666,9 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
         SelectedItem = 2;
         TModalScript Script;
         Script.Then([&](QWidget*) {
-            F->ConnectorForm->ValueEdit->clear();
-            QTest::keyClicks(F->ConnectorForm->ValueEdit, "0,6");
-            F->ConnectorForm->OkBtn->click();
+            F->findChild<TConnectorForm*>("ConnectorForm")->ValueEdit->clear();
+            QTest::keyClicks(F->findChild<TConnectorForm*>("ConnectorForm")->ValueEdit, "0,6");
+            F->findChild<TConnectorForm*>("ConnectorForm")->OkBtn->click();
         });
         F->ItemPropertiesAction->trigger();
         QVERIFY(Script.Done());
@@ -652,15 +682,15 @@ class EditorUsabilityTest : public QObject, public TWindowFixture {
     void RunStatusCountsPassesAndTime() {
         StartWindow();
         Click("NotButton");
-        QVERIFY(F->RunPanel->text().isEmpty());
+        QVERIFY(F->findChild<QLabel*>("RunPanel")->text().isEmpty());
         KeyClick(Qt::Key_F5);
         F->Timer1->stop(); // ticks by hand
-        QCOMPARE(F->RunPanel->text(), QString("Тактов: 0, время: 0,0 с"));
+        QCOMPARE(F->findChild<QLabel*>("RunPanel")->text(), QString("Тактов: 0, время: 0,0 с"));
         for (int I = 0; I < 12; ++I)
             F->Timer1Timer();
-        QCOMPARE(F->RunPanel->text(), QString("Тактов: 12, время: 1,2 с"));
+        QCOMPARE(F->findChild<QLabel*>("RunPanel")->text(), QString("Тактов: 12, время: 1,2 с"));
         // Steps are refused while running; a new start counts from zero.
-        F->StepAction->trigger();
+        F->findChild<QAction*>("StepAction")->trigger();
         QCOMPARE(F->PassCount, 12);
         KeyClick(Qt::Key_F6);
         KeyClick(Qt::Key_F5);

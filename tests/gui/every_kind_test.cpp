@@ -16,6 +16,8 @@
 #include "core/scheme.h"
 #include "core/scheme_edit.h"
 #include "core/scheme_file.h"
+#include "gui/forms/alu_form.h"
+#include "gui/forms/counter_form.h"
 #include "gui/forms/help_text_form.h"
 #include "gui/forms/lamp_form.h"
 #include "gui/forms/neural_net_form.h"
@@ -148,7 +150,8 @@ class EveryKindTest : public QObject, public TWindowFixture {
     // A kind's dialog without a field in the window: made once as the window's child, then found.
     void KindDialogIsTheWindowsOneInstance() {
         F = new TMainForm;
-        QCOMPARE(&KindDialog<TLampForm>(*F), F->LampForm);
+        TLampForm* Lamp = &KindDialog<TLampForm>(*F);
+        QCOMPARE(F->findChild<TLampForm*>("LampForm"), Lamp);
         // Each palette command is the window's action of its name, found by name as by kind.
         for (const TKindCommand& K : KindCommands())
             if (K.ActionName) {
@@ -156,6 +159,8 @@ class EveryKindTest : public QObject, public TWindowFixture {
                 QVERIFY2(A && A == F->KindAction(K.Keyword), K.ActionName);
                 QCOMPARE(A->text(), QString::fromUtf8(K.Caption));
             }
+        KindDialog<TALUForm>(*F);
+        KindDialog<TCounterForm>(*F);
         QCOMPARE(F->findChildren<THelpTextForm*>(QString(), Qt::FindDirectChildrenOnly).size(),
                  1); // the ALU; the counter's dialog has its name too
         QWidget Other;
@@ -211,7 +216,7 @@ class EveryKindTest : public QObject, public TWindowFixture {
         QCOMPARE(SchemeText(), Made);
 
         // Deleted, with all it holds: the scheme is empty.
-        F->SelectAllAction->trigger();
+        F->findChild<QAction*>("SelectAllAction")->trigger();
         TModalScript Script;
         if (F->SelectedItemsNum() > 1) Script.Answer("Да");
         F->DeleteAction->trigger();

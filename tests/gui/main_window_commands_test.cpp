@@ -88,7 +88,7 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
         QVERIFY(Button("NotButton")->isVisible());
         QCOMPARE(F->OpenAction->shortcut(), QKeySequence("Ctrl+O"));
         QCOMPARE(F->SaveAction->shortcut(), QKeySequence("Ctrl+S"));
-        QCOMPARE(F->SaveAsAction->text(), QString("Сохранить как..."));
+        QCOMPARE(F->findChild<QAction*>("SaveAsAction")->text(), QString("Сохранить как..."));
         QCOMPARE(F->SimulateAction->toolTip(), QString("Запустить моделирование"));
         QVERIFY(F->SimulateAction->isEnabled());
         QVERIFY(!F->StopSimulationAction->isEnabled());
@@ -97,9 +97,10 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
             Menus << A->text();
         QCOMPARE(Menus, (QStringList{"Файл", "Правка", "Вид", "Моделирование", "?"}));
         // Tool bar order: start, zoom in, zoom out, stop.
-        QList<QAction*> Tools = F->ToolBar1->actions();
-        QCOMPARE(Tools.mid(0, 4), (QList<QAction*>{F->SimulateAction, F->ZoomInAction, F->ZoomOutAction,
-                                                   F->StopSimulationAction}));
+        QList<QAction*> Tools = F->findChild<QToolBar*>("ToolBar1")->actions();
+        QCOMPARE(Tools.mid(0, 4),
+                 (QList<QAction*>{F->SimulateAction, F->findChild<QAction*>("ZoomInAction"),
+                                  F->findChild<QAction*>("ZoomOutAction"), F->StopSimulationAction}));
         QVERIFY(!F->SimulateAction->icon().isNull());
     }
 
@@ -198,14 +199,15 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
         Click("NotButton");
         TModalScript Script;
         Script.Then([this](QWidget* W) {
-            QCOMPARE(W, static_cast<QWidget*>(F->TouchScreenForm));
-            QCOMPARE(F->TouchScreenForm->RowsEdit->value(), 8);
-            QCOMPARE(F->TouchScreenForm->ColsEdit->value(), 8);
-            F->TouchScreenForm->RowsEdit->setValue(3);
-            F->TouchScreenForm->ColsEdit->setValue(5);
-            F->TouchScreenForm->OkBtn->click();
+            QCOMPARE(W->objectName(), QString("TouchScreenForm"));
+            QCOMPARE(F->findChild<TTouchScreenForm*>("TouchScreenForm")->RowsEdit->value(), 8);
+            QCOMPARE(F->findChild<TTouchScreenForm*>("TouchScreenForm")->ColsEdit->value(), 8);
+            F->findChild<TTouchScreenForm*>("TouchScreenForm")->RowsEdit->setValue(3);
+            F->findChild<TTouchScreenForm*>("TouchScreenForm")->ColsEdit->setValue(5);
+            F->findChild<TTouchScreenForm*>("TouchScreenForm")->OkBtn->click();
         });
-        Script.Then([this](QWidget*) { F->TouchScreenForm->CancelBtn->click(); });
+        Script.Then(
+            [this](QWidget*) { F->findChild<TTouchScreenForm*>("TouchScreenForm")->CancelBtn->click(); });
         Click("TouchScreenButton");
         QCOMPARE(Scheme.size(), size_t(2));
         auto* T = dynamic_cast<TTouchScreen*>(Scheme[1].get());
@@ -226,8 +228,8 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
         const std::string Before = Scheme[0]->AsString();
         TModalScript Script;
         Script.Then([this](QWidget* W) {
-            QCOMPARE(W, static_cast<QWidget*>(F->NeuralNetForm));
-            F->NeuralNetForm->CancelBtn->click();
+            QCOMPARE(W->objectName(), QString("NeuralNetForm"));
+            F->findChild<TNeuralNetForm*>("NeuralNetForm")->CancelBtn->click();
         });
         Click("NeuralNetButton");
         QVERIFY(Script.Done());
@@ -236,9 +238,9 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
         QCOMPARE(Layers[LTItems], TItemsIndexes{0});
         Script.Then([this](QWidget*) {
             for (int R = 0; R < 3; ++R)
-                F->NeuralNetForm->ConfigurationGrid->setItem(
-                    R, 1, new QTableWidgetItem(QString::number(2 + R % 2)));
-            F->NeuralNetForm->OkBtn->click();
+                F->findChild<TNeuralNetForm*>("NeuralNetForm")
+                    ->ConfigurationGrid->setItem(R, 1, new QTableWidgetItem(QString::number(2 + R % 2)));
+            F->findChild<TNeuralNetForm*>("NeuralNetForm")->OkBtn->click();
         });
         Click("NeuralNetButton");
         QVERIFY(Script.Done());
@@ -376,11 +378,8 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
         Click("GeneratorButton");
         Click("NotButton");
         Connect2Items(F->ViewCanvas(), 2, 0, 0, 0); // 4
-        const QList<QPair<int32_t, QWidget*>> Cases = {{0, F->LampForm},
-                                                       {1, F->TextForm},
-                                                       {2, F->GeneratorForm},
-                                                       {3, &KindDialog<TNotForm>(*F)},
-                                                       {4, F->ConnectorForm}};
+        const QList<QPair<int32_t, QString>> Cases = {
+            {0, "LampForm"}, {1, "TextForm"}, {2, "GeneratorForm"}, {3, "NotForm"}, {4, "ConnectorForm"}};
         for (const auto& [Index, Form] : Cases) {
             SelectedItem = Index;
             QWidget* Shown = nullptr;
@@ -391,7 +390,8 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
             });
             F->ItemPropertiesAction->trigger();
             QVERIFY(Script.Done());
-            QCOMPARE(Shown, Form);
+            QVERIFY(Shown);
+            QCOMPARE(Shown, F->findChild<QWidget*>(Form));
         }
         // Nothing selected does nothing.
         for (int32_t Index : {-1}) {
@@ -634,9 +634,9 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
         TModalScript Script;
         auto Configure = [this](int Neurons) {
             for (int R = 0; R < 3; ++R)
-                F->NeuralNetForm->ConfigurationGrid->setItem(R, 1,
-                                                             new QTableWidgetItem(QString::number(Neurons)));
-            F->NeuralNetForm->OkBtn->click();
+                F->findChild<TNeuralNetForm*>("NeuralNetForm")
+                    ->ConfigurationGrid->setItem(R, 1, new QTableWidgetItem(QString::number(Neurons)));
+            F->findChild<TNeuralNetForm*>("NeuralNetForm")->OkBtn->click();
         };
         Script.Then([&](QWidget*) { Configure(3); });
         Click("NeuralNetButton");

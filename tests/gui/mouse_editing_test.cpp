@@ -89,7 +89,7 @@ class MouseEditingTest : public QObject, public TWindowFixture {
     void initTestCase() {
         OpenSuiteWindow();
         // The pointer's diagnostics are shown only when asked for in the Вид menu.
-        F->CoordinatesAction->setChecked(true);
+        F->findChild<QAction*>("CoordinatesAction")->setChecked(true);
         QVERIFY(View()->width() > 650 && View()->height() > 480);
     }
     void cleanupTestCase() { CloseSuiteWindow(); }

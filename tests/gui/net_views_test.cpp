@@ -104,7 +104,7 @@ class NetViewsTest : public QObject, public TWindowFixture {
             qWarning("no net in %s", Name);
             return Net;
         }
-        F->ShowWeightsAction->trigger();
+        F->findChild<QAction*>("ShowWeightsAction")->trigger();
         if (!WeightsView.Show) return -1;
         QCoreApplication::processEvents();
         const QImage Image = View()->grab().toImage();
@@ -153,7 +153,7 @@ class NetViewsTest : public QObject, public TWindowFixture {
         TrainingRows = 10;
     }
     void cleanup() {
-        if (WeightsView.Show) F->ShowWeightsAction->trigger();
+        if (WeightsView.Show) F->findChild<QAction*>("ShowWeightsAction")->trigger();
         WeightsView = TWeightsView{};
     }
 

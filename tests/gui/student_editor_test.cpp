@@ -121,8 +121,10 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         QFETCH(QString, Kind);
         const int32_t I = Kind == "lamp" ? Add(std::make_unique<TLamp>(""), 100, 100)
                                          : Add(std::make_unique<TCounter>(""), 100, 100);
-        QLineEdit* Name = Kind == "lamp" ? F->LampForm->NameEdit : F->CounterForm->NameEdit;
-        QPushButton* Ok = Kind == "lamp" ? F->LampForm->BitBtn1 : F->CounterForm->OkBtn;
+        QLineEdit* Name =
+            Kind == "lamp" ? KindDialog<TLampForm>(*F).NameEdit : KindDialog<TCounterForm>(*F).NameEdit;
+        QPushButton* Ok =
+            Kind == "lamp" ? KindDialog<TLampForm>(*F).BitBtn1 : KindDialog<TCounterForm>(*F).OkBtn;
         QVERIFY(Name);
         QString Refused;
         TModalScript Script;
@@ -198,7 +200,7 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         // The pins stay apart: the body grows with them.
         QVERIFY(G->Height(Canvas()) >= 60);
         // NAND of unconnected inputs (all 0) is 1, through the real run.
-        F->StepAction->trigger();
+        F->findChild<QAction*>("StepAction")->trigger();
         QCOMPARE(G->Outputs[0].Value, 1.0);
         F->UndoAction->trigger();
         G = dynamic_cast<TAnd*>(&At(And));
@@ -326,8 +328,8 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         // One step undoes the node and both new wires.
         F->UndoAction->trigger();
         QCOMPARE(SchemeText(), Before);
-        F->RedoAction->trigger();
-        F->StepAction->trigger();
+        F->findChild<QAction*>("RedoAction")->trigger();
+        F->findChild<QAction*>("StepAction")->trigger();
         QCOMPARE(At(S.Lamp1).Inputs[0].Value, 1.0);
         QCOMPARE(At(S.Lamp2).Inputs[0].Value, 1.0);
     }
@@ -355,7 +357,7 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         QCOMPARE(Scale, 1.0 / 1.25);
         const QPoint Centre((View()->width() - 20) / 2, (View()->height() - 20) / 2);
         const QPointF AtCentre = SchemePoint(Centre);
-        F->ZoomInAction->trigger();
+        F->findChild<QAction*>("ZoomInAction")->trigger();
         QCOMPARE(Scale, 1.0);
         QVERIFY(std::fabs(SchemePoint(Centre).x() - AtCentre.x()) <= 1 &&
                 std::fabs(SchemePoint(Centre).y() - AtCentre.y()) <= 1);
@@ -419,7 +421,8 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         F->RepaintView();
         // Nothing selected yet: a click on empty space leaves the commands disabled.
         Click(QPoint(600, 500));
-        for (QAction* A : {F->CutAction, F->CopyAction, F->DuplicateAction, F->DeleteAction})
+        for (QAction* A : {F->findChild<QAction*>("CutAction"), F->findChild<QAction*>("CopyAction"),
+                           F->findChild<QAction*>("DuplicateAction"), F->DeleteAction})
             QVERIFY2(!A->isEnabled(), qPrintable(A->text()));
         ContextMenuAt(BodyCentre(Lamp));
         QVERIFY(F->PopupMenu1->isVisible());
@@ -429,7 +432,7 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         QCOMPARE(Shown, (QStringList{"Вырезать", "Копировать", "Дублировать", "Удалить", "Свойства"}));
         F->PopupMenu1->hide();
         // Дублировать from the menu makes a second lamp.
-        F->DuplicateAction->trigger();
+        F->findChild<QAction*>("DuplicateAction")->trigger();
         QCOMPARE(Scheme.size(), size_t{2});
         QVERIFY(dynamic_cast<TLamp*>(Scheme[1].get()));
     }
@@ -437,7 +440,7 @@ class StudentEditorTest : public QObject, public TWindowFixture {
     // The status bar says what the pointer can do; a message stays over the hints until the next
     // press or a few seconds; the coordinates are shown only when asked for.
     void TheStatusBarHintsAndMessagesAgeOut() {
-        QVERIFY(!F->CoordinatesAction->isChecked());
+        QVERIFY(!F->findChild<QAction*>("CoordinatesAction")->isChecked());
         QVERIFY(!F->CoordPanel->isVisible());
         const TRewireScheme S = GateAndTwoLamps();
         Move(BodyCentre(S.Gate));
@@ -465,11 +468,11 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         QTRY_COMPARE(F->StatusPanel->text(), QString());
         F->StatusMessageMs = 5000;
         // The coordinates, once switched on in the Вид menu.
-        F->CoordinatesAction->trigger();
+        F->findChild<QAction*>("CoordinatesAction")->trigger();
         QVERIFY(F->CoordPanel->isVisible());
         Move(QPoint(15, 20));
         QVERIFY2(F->CoordPanel->text().startsWith("mx: 15 my: 20"), qPrintable(F->CoordPanel->text()));
-        F->CoordinatesAction->trigger();
+        F->findChild<QAction*>("CoordinatesAction")->trigger();
     }
 
     // Every kind of the kind table has its manual page with its picture drawn by the program;
@@ -499,7 +502,7 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         }
         // One font size on the whole palette.
         QSet<qreal> Sizes;
-        for (QPushButton* B : F->PalettePanel->findChildren<QPushButton*>())
+        for (QPushButton* B : F->findChild<QWidget*>("PalettePanel")->findChildren<QPushButton*>())
             Sizes << B->font().pointSizeF();
         QCOMPARE(Sizes.size(), 1);
         QCOMPARE(Button("NotButton")->text(), QString("НЕ"));

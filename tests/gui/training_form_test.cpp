@@ -587,8 +587,8 @@ class TrainingFormTest : public QObject {
     void MainWindowOpensTheWindowForTheSelectedNet() {
         TMainForm M;
         const int32_t Net = BuildNet({2, 3, 1}, "сеть");
-        QVERIFY(M.TrainingAction->isEnabled() && M.TrainSelectedNetworkAction->isEnabled() &&
-                M.AddToTrainingDatasetAction->isEnabled());
+        QVERIFY(M.findChild<QAction*>("TrainingAction")->isEnabled() &&
+                M.TrainSelectedNetworkAction->isEnabled() && M.AddToTrainingDatasetAction->isEnabled());
         QString Title;
         int Rows = -1;
         auto Capture = [&] {
@@ -610,7 +610,7 @@ class TrainingFormTest : public QObject {
         // The menu command: the only net.
         SelectedItem = -1;
         Capture();
-        M.TrainingAction->trigger();
+        M.findChild<QAction*>("TrainingAction")->trigger();
         QCOMPARE(Title, QString("Обучение нейросети сеть"));
         // Another kind selected: nothing opens and nothing is added.
         SelectedItem = NetAt(Net).InputSocketID;
@@ -656,7 +656,7 @@ class TrainingFormTest : public QObject {
                 StartEnabled = W->findChild<QPushButton*>("StartBtn")->isEnabled();
                 static_cast<QDialog*>(W)->reject();
             });
-            M.TrainingAction->trigger();
+            M.findChild<QAction*>("TrainingAction")->trigger();
             QCoreApplication::processEvents();
             return std::make_tuple(Title, StartEnabled, Offered);
         };

@@ -102,7 +102,7 @@ class TruthTableFormTest : public QObject, public TWindowFixture {
         QCOMPARE(R.Failed, 0);
         F->UndoAction->trigger();
         QVERIFY(Scheme.empty());
-        F->RedoAction->trigger();
+        F->findChild<QAction*>("RedoAction")->trigger();
         // Into the scheme as it is: below it, and the names it already has are pointed out.
         const size_t Before = Scheme.size();
         const double OldBottom = BottomPoint(Canvas());

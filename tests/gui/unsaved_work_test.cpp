@@ -413,9 +413,9 @@ class UnsavedWorkTest : public QObject, public TWindowFixture {
             std::function<void()> Look;
         } Looks[] = {
             {"events", [] { QApplication::processEvents(); }},
-            {"zoom in", [this] { F->ZoomInAction->trigger(); }},
-            {"zoom out", [this] { F->ZoomOutAction->trigger(); }},
-            {"fit", [this] { F->ZoomFitAction->trigger(); }},
+            {"zoom in", [this] { F->findChild<QAction*>("ZoomInAction")->trigger(); }},
+            {"zoom out", [this] { F->findChild<QAction*>("ZoomOutAction")->trigger(); }},
+            {"fit", [this] { F->findChild<QAction*>("ZoomFitAction")->trigger(); }},
             {"wheel zoom", [this] { Wheel(120, Qt::ControlModifier); }},
             {"scroll", [this] { Wheel(-120); }},
             {"select", [this] { Click(QPoint(40, 40)); }},
