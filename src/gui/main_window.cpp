@@ -445,16 +445,13 @@ void TMainForm::MovePlacingOutline(int32_t X, int32_t Y) {
     RepaintView();
 }
 
-bool IsPaletteMouseEvent(const QEvent* Event) {
-    const QEvent::Type T = Event->type();
-    return T == QEvent::MouseButtonPress || T == QEvent::MouseMove || T == QEvent::MouseButtonRelease;
-}
-
 bool TMainForm::PaletteDragFilter(QObject* Button, QEvent* Event, const TKindCommand& K) {
-    if (!IsPaletteMouseEvent(Event)) return false;
+    // Buttons get other events too (moves, paints): only mouse events may be read as such.
+    const QEvent::Type Type = Event->type();
+    if (Type != QEvent::MouseButtonPress && Type != QEvent::MouseMove && Type != QEvent::MouseButtonRelease)
+        return false;
     auto* B = qobject_cast<QPushButton*>(Button);
     if (!B || K.Command || !B->isEnabled()) return false;
-    const QEvent::Type Type = Event->type();
     const auto* M = static_cast<QMouseEvent*>(Event);
     switch (Type) {
     case QEvent::MouseButtonPress:

@@ -55,9 +55,6 @@ constexpr int MaxRecentFiles = 8;
 // Minutes between autosaves when the settings file names none.
 constexpr double DefaultAutosaveMinutes = 2;
 
-// Press, move and release: the events a palette button's drag filter reads as mouse events.
-bool IsPaletteMouseEvent(const QEvent* Event);
-
 class TMainForm : public QMainWindow {
     Q_OBJECT
 

@@ -447,10 +447,8 @@ void TMainForm::CreatePalette() {
         connect(A, &QAction::changed, B, Follow);
         connect(B, &QPushButton::clicked, A, &QAction::trigger);
         // Dragged from its button, the element is dropped where the button is released.
-        B->installEventFilter(new TEventHook(B, [this, &P](QObject* O, QEvent* E) {
-            // Only mouse events reach the window: others come while it is being destroyed too.
-            return IsPaletteMouseEvent(E) && PaletteDragFilter(O, E, P);
-        }));
+        B->installEventFilter(
+            new TEventHook(B, [this, &P](QObject* O, QEvent* E) { return PaletteDragFilter(O, E, P); }));
     }
     for (QPushButton* B : Buttons) {
         QFont Font = B->font();
