@@ -405,6 +405,9 @@ class TFlatTrainer {
     // The mean norm of the errors of records From to the end (the test rows), for looking only:
     // the forward pass's buffers are refilled by the next mini-batch.
     double TestCost(int32_t Records, int32_t From);
+    // Runs the forward pass over records From to Records a mini-batch at a time, then calls
+    // Row(K, Out) for each of its rows: K the record, Out the net's outputs for it.
+    template <class TRow> void ForEachForwardRow(int32_t Records, int32_t From, TRow Row);
 
     // One mini-batch of Len rows from record Start: answers (1 / Len) · the sum of the rows' norms.
     double MiniBatch(int32_t Start, int32_t Len, double Alpha);
@@ -515,47 +518,43 @@ void ForwardPlain(TFlatTrainer& T, const double* In, int32_t Len) {
     T.Forward<2>(In, Len);
 }
 
-double TFlatTrainer::Accuracy(int32_t Records, int32_t From) {
-    const int32_t T = Records;
-    From = std::max(From, 0);
-    if (From >= T) return 0;
+template <class TRow> void TFlatTrainer::ForEachForwardRow(int32_t Records, int32_t From, TRow Row) {
     const size_t In = N[0], NO = N[L - 1];
-    int32_t Correct = 0;
-    for (int32_t First = From; First < T; First += Batch) {
-        const int32_t Len = std::min(Batch, T - First);
+    for (int32_t First = From; First < Records; First += Batch) {
+        const int32_t Len = std::min(Batch, Records - First);
         const double* Rows = X + static_cast<size_t>(First) * In;
         if (UseAvx2())
             ForwardAvx2(*this, Rows, Len);
         else
             ForwardPlain(*this, Rows, Len);
         for (int32_t R = 0; R < Len; ++R)
-            Correct += OutputClass(&A[L - 1][R * NO], NO) ==
-                       OutputClass(Y + static_cast<size_t>(First + R) * NO, NO);
+            Row(First + R, &A[L - 1][static_cast<size_t>(R) * NO]);
     }
-    return static_cast<double>(Correct) / (T - From) * 100;
+}
+
+double TFlatTrainer::Accuracy(int32_t Records, int32_t From) {
+    From = std::max(From, 0);
+    if (From >= Records) return 0;
+    const size_t NO = N[L - 1];
+    int32_t Correct = 0;
+    ForEachForwardRow(Records, From, [&](int32_t K, const double* Out) {
+        Correct += OutputClass(Out, NO) == OutputClass(Y + static_cast<size_t>(K) * NO, NO);
+    });
+    return static_cast<double>(Correct) / (Records - From) * 100;
 }
 
 double TFlatTrainer::TestCost(int32_t Records, int32_t From) {
     From = std::max(From, 0);
     if (From >= Records) return 0;
-    const size_t In = N[0], NO = N[L - 1];
+    const size_t NO = N[L - 1];
     double Cost = 0;
-    for (int32_t Row0 = From; Row0 < Records; Row0 += Batch) {
-        const int32_t Len = std::min(Batch, Records - Row0);
-        const double* Rows = X + static_cast<size_t>(Row0) * In;
-        if (UseAvx2())
-            ForwardAvx2(*this, Rows, Len);
-        else
-            ForwardPlain(*this, Rows, Len);
-        for (int32_t R = 0; R < Len; ++R) {
-            const double* YR = Y + static_cast<size_t>(Row0 + R) * NO;
-            const double* AR = &A[L - 1][R * NO];
-            double Sq = 0;
-            for (size_t I = 0; I < NO; ++I)
-                Sq += (YR[I] - AR[I]) * (YR[I] - AR[I]);
-            Cost += std::sqrt(Sq);
-        }
-    }
+    ForEachForwardRow(Records, From, [&](int32_t K, const double* Out) {
+        const double* YR = Y + static_cast<size_t>(K) * NO;
+        double Sq = 0;
+        for (size_t I = 0; I < NO; ++I)
+            Sq += (YR[I] - Out[I]) * (YR[I] - Out[I]);
+        Cost += std::sqrt(Sq);
+    });
     return Cost / (Records - From);
 }
 
