@@ -22,15 +22,6 @@ TVectorRole RoleOf(const TItem* Item) {
     return Item ? Item->VectorRole() : vrNone;
 }
 
-std::string Trim(const std::string& S) {
-    size_t B = 0, E = S.size();
-    while (B < E && (S[B] == ' ' || S[B] == '\t' || S[B] == '\r'))
-        ++B;
-    while (E > B && (S[E - 1] == ' ' || S[E - 1] == '\t' || S[E - 1] == '\r'))
-        --E;
-    return S.substr(B, E - B);
-}
-
 std::string Lower(std::string S) {
     for (char& C : S)
         if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
@@ -71,13 +62,13 @@ std::vector<std::string> SplitLine(const std::string& Line, char Separator) {
         } else if (C == '"') {
             Quoted = true;
         } else if (C == Separator) {
-            Cells.push_back(Trim(Cell));
+            Cells.push_back(TrimVectorCell(Cell));
             Cell.clear();
         } else {
             Cell += C;
         }
     }
-    Cells.push_back(Trim(Cell));
+    Cells.push_back(TrimVectorCell(Cell));
     return Cells;
 }
 
@@ -173,6 +164,15 @@ struct TSavedInput {
 
 } // namespace
 
+std::string TrimVectorCell(const std::string& S) {
+    size_t B = 0, E = S.size();
+    while (B < E && (S[B] == ' ' || S[B] == '\t' || S[B] == '\r'))
+        ++B;
+    while (E > B && (S[E - 1] == ' ' || S[E - 1] == '\t' || S[E - 1] == '\r'))
+        --E;
+    return S.substr(B, E - B);
+}
+
 bool TVectorRowResult::Passed() const {
     if (!Settled) return false;
     for (const TVectorCheck& C : Checks)
@@ -197,7 +197,7 @@ std::string ParseVectorTable(const std::string& Text, TVectorTable& Table) {
         if (End < Text.size() && Text[End] == '\r' && Pos < Text.size() && Text[Pos] == '\n') ++Pos;
         ++LineNo;
         if (LineNo == 1 && Line.compare(0, 3, "\xEF\xBB\xBF") == 0) Line.erase(0, 3);
-        const std::string T = Trim(Line);
+        const std::string T = TrimVectorCell(Line);
         if (T.empty() || T[0] == '#') continue;
         if (!HaveHeader && T.find(',') == std::string::npos && T.find(';') != std::string::npos)
             Separator = ';';

@@ -80,6 +80,9 @@ struct TVectorReport {
 // and checks that every row has as many cells as the header. Answers "Ok" or an error text (file
 // text in it bounded and escaped).
 std::string ParseVectorTable(const std::string& Text, TVectorTable& Table);
+// S without the blanks, tabs and carriage returns around it, as the reader trims each cell and
+// name of a table.
+std::string TrimVectorCell(const std::string& S);
 // Reads a regular file of at most MaxVectorFileBytes.
 std::string ReadVectorFile(const std::string& FileName, TVectorTable& Table);
 // Finds the element of every column in the current Scheme and checks every cell against its kind.

@@ -17,21 +17,12 @@ namespace kelvo {
 
 namespace {
 
-std::string Trim(const std::string& S) {
-    size_t B = 0, E = S.size();
-    while (B < E && (S[B] == ' ' || S[B] == '\t' || S[B] == '\r'))
-        ++B;
-    while (E > B && (S[E - 1] == ' ' || S[E - 1] == '\t' || S[E - 1] == '\r'))
-        --E;
-    return S.substr(B, E - B);
-}
-
 std::vector<std::string> SplitNames(const std::string& S) {
     std::vector<std::string> Names;
     std::string Cur;
     for (char C : S + ",") {
         if (C == ',') {
-            if (const std::string T = Trim(Cur); !T.empty()) Names.push_back(T);
+            if (const std::string T = TrimVectorCell(Cur); !T.empty()) Names.push_back(T);
             Cur.clear();
         } else {
             Cur += C;
@@ -402,7 +393,7 @@ std::string TableFromCsv(const std::string& Text, const std::string& InputNames,
         std::string Line;
         const std::string Mark = "входы:";
         while (std::getline(In, Line)) {
-            const std::string T = Trim(Line);
+            const std::string T = TrimVectorCell(Line);
             if (T.empty() || T[0] != '#') continue;
             const size_t P = T.find(Mark);
             if (P == std::string::npos) continue;
