@@ -27,12 +27,6 @@ using namespace kelvo::test;
 
 namespace {
 
-std::string File() {
-    std::ostringstream F;
-    WriteScheme(F);
-    return F.str();
-}
-
 // The delete command: the selection with the wires on its pins.
 void DeleteSelected(TCanvas& C) {
     ListSelectionForDeletion();
@@ -58,19 +52,19 @@ class CommandStackTest : public CoreTest {
     }
     // Runs Action as one step and checks that undo and redo give back the files before and after.
     void ExpectExactStep(const std::function<void()>& Action, const std::string& What) {
-        const std::string Before = File();
+        const std::string Before = SchemeFileText();
         CommandStack.Begin();
         Action();
         ASSERT_TRUE(CommandStack.Commit()) << What << ": no step";
         ASSERT_EQ(LinkFault(), "") << What;
         ASSERT_EQ(CommandStack.LastTouchCheck(), "Ok") << What;
-        const std::string After = File();
+        const std::string After = SchemeFileText();
         ASSERT_NE(Before, After) << What;
         ASSERT_TRUE(CommandStack.Undo()) << What;
-        EXPECT_EQ(File(), Before) << What;
+        EXPECT_EQ(SchemeFileText(), Before) << What;
         EXPECT_EQ(LinkFault(), "") << What;
         ASSERT_TRUE(CommandStack.Redo()) << What;
-        EXPECT_EQ(File(), After) << What;
+        EXPECT_EQ(SchemeFileText(), After) << What;
         EXPECT_EQ(LinkFault(), "") << What;
     }
 };
@@ -143,14 +137,14 @@ TEST_F(CommandStackTest, EveryKindOfEditUndoesAndRedoesToTheExactFile) {
 
 TEST_F(CommandStackTest, AChangeNobodyReportedIsFoundByTheWholeSchemeCheck) {
     LoadHalfAdder();
-    const std::string Before = File();
+    const std::string Before = SchemeFileText();
     // Without the check the history sees only what was reported: nothing here.
     CommandStack.VerifyTouched = false;
     CommandStack.Begin();
     Scheme[5]->ItemName = "unreported";
     EXPECT_FALSE(CommandStack.Commit());
     Scheme[5]->ItemName = "";
-    ASSERT_EQ(File(), Before);
+    ASSERT_EQ(SchemeFileText(), Before);
     // With it, the change is named, and the step still holds it so that undo is exact.
     CommandStack.VerifyTouched = true;
     CommandStack.Begin();
@@ -160,7 +154,7 @@ TEST_F(CommandStackTest, AChangeNobodyReportedIsFoundByTheWholeSchemeCheck) {
                 testing::AllOf(testing::HasSubstr("Changed without being reported"),
                                testing::HasSubstr("unreported")));
     ASSERT_TRUE(CommandStack.Undo());
-    EXPECT_EQ(File(), Before);
+    EXPECT_EQ(SchemeFileText(), Before);
     // A reported change passes the check.
     CommandStack.Begin();
     TouchItem(5);
@@ -214,7 +208,7 @@ TEST_F(CommandStackTest, AnEditLooksOnlyAtTheElementsItReports) {
         BuildLayers();
         CommandStack.Clear();
         CommandStack.VerifyTouched = false;
-        const std::string Before = File();
+        const std::string Before = SchemeFileText();
         CommandStack.Begin();
         Case.Action(C);
         EXPECT_EQ(CommandStack.TouchedCount(), Case.Touched) << Case.What;
@@ -223,11 +217,11 @@ TEST_F(CommandStackTest, AnEditLooksOnlyAtTheElementsItReports) {
         EXPECT_EQ(S.Removed.size(), Case.Removed) << Case.What;
         EXPECT_EQ(S.Added.size(), Case.Added) << Case.What;
         EXPECT_EQ(S.Changed.size(), Case.Changed) << Case.What;
-        const std::string After = File();
+        const std::string After = SchemeFileText();
         ASSERT_TRUE(CommandStack.Undo()) << Case.What;
-        EXPECT_EQ(File(), Before) << Case.What;
+        EXPECT_EQ(SchemeFileText(), Before) << Case.What;
         ASSERT_TRUE(CommandStack.Redo()) << Case.What;
-        EXPECT_EQ(File(), After) << Case.What;
+        EXPECT_EQ(SchemeFileText(), After) << Case.What;
         EXPECT_EQ(LinkFault(), "") << Case.What;
     }
 }
@@ -494,7 +488,7 @@ TEST_F(CommandStackTest, LargeSchemesAreComparedInChunksWithTheSameResult) {
     for (int32_t I = 0; I + 1 < 60000; I += 2)
         Connect2Items(C, I, 0, I + 1, 0);
     CommandStack.Clear();
-    const std::string Start = File();
+    const std::string Start = SchemeFileText();
     CommandStack.Begin();
     for (int32_t I : {3, 30001, 59999}) // wires above shift down; changes on both sides of chunk borders
         AddToDeleteList(I);
@@ -507,11 +501,11 @@ TEST_F(CommandStackTest, LargeSchemesAreComparedInChunksWithTheSameResult) {
     EXPECT_EQ(Step.Removed.size(), 3u);
     EXPECT_EQ(Step.Changed.size(), 4u);
     EXPECT_TRUE(Step.Added.empty());
-    const std::string After = File();
+    const std::string After = SchemeFileText();
     ASSERT_TRUE(CommandStack.Undo());
-    EXPECT_EQ(File(), Start);
+    EXPECT_EQ(SchemeFileText(), Start);
     ASSERT_TRUE(CommandStack.Redo());
-    EXPECT_EQ(File(), After);
+    EXPECT_EQ(SchemeFileText(), After);
 }
 
 TEST_F(CommandStackTest, TheOldestStepsGoWhenTheHistoryIsFull) {
@@ -539,9 +533,9 @@ TEST_F(CommandStackTest, AStepThatNoLongerFitsTheSchemeClearsTheHistoryAndChange
     CommandStack.Commit();
     // Changed behind the history's back.
     AddItem(std::make_unique<TAnd>(""));
-    const std::string Before = File();
+    const std::string Before = SchemeFileText();
     EXPECT_FALSE(CommandStack.Undo());
-    EXPECT_EQ(File(), Before);
+    EXPECT_EQ(SchemeFileText(), Before);
     EXPECT_FALSE(CommandStack.CanUndo());
 }
 
@@ -684,7 +678,7 @@ TEST_F(CommandStackTest, RandomEditsUndoToTheStartAndRedoToTheEnd) {
             E.Wire();
         if (Seed % 3 == 0) AddNet({2, 1 + static_cast<int32_t>(Seed % 2), 1}, 1200, 100);
         CommandStack.Clear();
-        std::vector<std::string> States{File()};
+        std::vector<std::string> States{SchemeFileText()};
         for (int K = 0; K < 40; ++K) {
             CommandStack.Begin();
             E.Action();
@@ -694,20 +688,20 @@ TEST_F(CommandStackTest, RandomEditsUndoToTheStartAndRedoToTheEnd) {
             ASSERT_EQ(CommandStack.LastLinkCheck(), "Ok");
             // Every change the action made was reported by the operation that made it.
             ASSERT_EQ(CommandStack.LastTouchCheck(), "Ok") << "seed " << Seed << " action " << K;
-            const std::string Now = File();
+            const std::string Now = SchemeFileText();
             ASSERT_EQ(Step, Now != States.back()) << "seed " << Seed << " action " << K;
             if (Step) States.push_back(Now);
         }
         ASSERT_EQ(CommandStack.Size(), States.size() - 1);
         for (size_t K = States.size() - 1; K > 0; --K) {
             ASSERT_TRUE(CommandStack.Undo()) << "seed " << Seed;
-            ASSERT_EQ(File(), States[K - 1]) << "seed " << Seed << " undo to " << K - 1;
+            ASSERT_EQ(SchemeFileText(), States[K - 1]) << "seed " << Seed << " undo to " << K - 1;
             ASSERT_EQ(LinkFault(), "");
         }
         EXPECT_FALSE(CommandStack.Undo());
         for (size_t K = 1; K < States.size(); ++K) {
             ASSERT_TRUE(CommandStack.Redo()) << "seed " << Seed;
-            ASSERT_EQ(File(), States[K]) << "seed " << Seed << " redo to " << K;
+            ASSERT_EQ(SchemeFileText(), States[K]) << "seed " << Seed << " redo to " << K;
         }
         EXPECT_FALSE(CommandStack.Redo());
     }
@@ -722,7 +716,7 @@ TEST_F(FragmentTest, ACopiedHalfAdderPastesAsASecondWorkingOne) {
     for (auto& E : Scheme)
         E->Selected = true;
     const std::string Text = CopySelectedFragment(C);
-    EXPECT_EQ(Text, File()) << "the whole scheme copies as itself";
+    EXPECT_EQ(Text, SchemeFileText()) << "the whole scheme copies as itself";
     int32_t Count = 0;
     ASSERT_EQ(PasteFragment(Text, 0, 300, &Count), "Ok");
     EXPECT_EQ(Count, 24);
@@ -801,12 +795,12 @@ TEST_F(FragmentTest, ChildrenOfACopiedNetGoAlong) {
 
 TEST_F(FragmentTest, TextThatIsNoFragmentIsRefusedAndChangesNothing) {
     LoadHalfAdder();
-    const std::string Before = File();
+    const std::string Before = SchemeFileText();
     for (const char* Text : {"", "hello", "Kelvo\r\n2.0\r\n1\r\nNoSuchThing \"\": x=1\r\n",
                              "Kelvo\r\n2.0\r\n1\r\nConnector \"\": Inputs:(\"\", 0, 7, 0); Outputs:\r\n"}) {
         const std::string R = PasteFragment(Text, 10, 10);
         EXPECT_THAT(R, testing::StartsWith("В буфере обмена нет фрагмента схемы Kelvo")) << Text;
-        EXPECT_EQ(File(), Before) << Text;
+        EXPECT_EQ(SchemeFileText(), Before) << Text;
     }
 }
 
@@ -817,10 +811,10 @@ TEST_F(FragmentTest, AFragmentWithLinksThatDoNotAnswerIsRefused) {
     const std::string Text((std::istreambuf_iterator<char>(F)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(Text.empty());
     LoadHalfAdder();
-    const std::string Before = File();
+    const std::string Before = SchemeFileText();
     const std::string R = PasteFragment(Text, 0, 0);
     EXPECT_THAT(R, testing::StartsWith("В буфере обмена нет фрагмента схемы Kelvo: ")) << R;
-    EXPECT_EQ(File(), Before);
+    EXPECT_EQ(SchemeFileText(), Before);
     EXPECT_EQ(LinkFault(), "");
 }
 

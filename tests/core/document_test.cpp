@@ -52,9 +52,7 @@ std::string RunPasses(int Passes) {
 // A scheme in a document of its own: its file text.
 std::string SchemeText(TDocument& D) {
     TUseDocument Use(D);
-    std::ostringstream F;
-    WriteScheme(F);
-    return F.str();
+    return SchemeFileText();
 }
 
 TEST_F(DocumentTest, TwoDocumentsKeepTheirOwnElementsPlansAndHistories) {

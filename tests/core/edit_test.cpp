@@ -20,12 +20,6 @@ using namespace kelvo::test;
 
 namespace {
 
-std::string File() {
-    std::ostringstream F;
-    WriteScheme(F);
-    return F.str();
-}
-
 bool Near(TCanvas& C, int32_t Index, double X, double Y) {
     const std::vector<int32_t>& N = SchemeArea().NearPoint(C, X, Y, 1);
     return std::find(N.begin(), N.end(), Index) != N.end();
@@ -43,7 +37,7 @@ TEST_F(EditTest, AMoveIsOneStepThatTheHitTestsAndTheChangedFlagFollow) {
     BuildLayers();
     CommandStack.Clear();
     SchemeChanged = false;
-    const std::string Before = File();
+    const std::string Before = SchemeFileText();
     ASSERT_TRUE(Near(C, Not, 105, 105));
     {
         TEdit Edit;
@@ -58,7 +52,7 @@ TEST_F(EditTest, AMoveIsOneStepThatTheHitTestsAndTheChangedFlagFollow) {
     EXPECT_EQ(CommandStack.UndoCaption(), "перемещение");
     EXPECT_EQ(CurrentDocument().LastEditCheck, "Ok");
     ASSERT_TRUE(CommandStack.Undo());
-    EXPECT_EQ(File(), Before);
+    EXPECT_EQ(SchemeFileText(), Before);
     EXPECT_FALSE(SchemeChanged) << "back at the saved point";
 }
 
@@ -128,7 +122,7 @@ TEST_F(EditTest, AValueWrittenDuringARunIsNoStepButChangesTheFileAndTheNextPass)
 TEST_F(EditTest, ReplacingFromARecordIsOneStepBackToTheOldRecord) {
     const int32_t Not = AddItem(std::make_unique<TNot>("old"));
     CommandStack.Clear();
-    const std::string Before = File();
+    const std::string Before = SchemeFileText();
     std::string Record = Scheme[Not]->AsString();
     const size_t At = Record.find("old");
     ASSERT_NE(At, std::string::npos);
@@ -140,7 +134,7 @@ TEST_F(EditTest, ReplacingFromARecordIsOneStepBackToTheOldRecord) {
     }
     EXPECT_EQ(Scheme[Not]->ItemName, "new");
     ASSERT_TRUE(CommandStack.Undo());
-    EXPECT_EQ(File(), Before);
+    EXPECT_EQ(SchemeFileText(), Before);
 }
 
 TEST_F(EditTest, TheCheckAfterACommitFindsAGeometryChangeNobodyWasToldOf) {
@@ -167,7 +161,7 @@ TEST_F(EditTest, UndoGivesANetBackItsNeuronsByLayer) {
     const TNeuronsLayers Before = Layers();
     ASSERT_FALSE(Before.empty());
     ASSERT_FALSE(Before.back().empty());
-    const std::string File0 = File();
+    const std::string File0 = SchemeFileText();
     for (const int32_t Victim : {Before.back().front(), NetAt}) {
         DeselectAll();
         Scheme[Victim]->Selected = true;
@@ -177,7 +171,7 @@ TEST_F(EditTest, UndoGivesANetBackItsNeuronsByLayer) {
             DeleteAllWhatInDeleteList(C);
         }
         ASSERT_TRUE(CommandStack.Undo());
-        EXPECT_EQ(File(), File0);
+        EXPECT_EQ(SchemeFileText(), File0);
         EXPECT_EQ(Layers(), Before) << "after removing " << Victim;
         ASSERT_TRUE(CommandStack.Redo());
         ASSERT_TRUE(CommandStack.Undo());

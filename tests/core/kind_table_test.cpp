@@ -18,12 +18,6 @@ using namespace kelvo::test;
 
 namespace {
 
-std::string File() {
-    std::ostringstream F;
-    WriteScheme(F);
-    return F.str();
-}
-
 // Notes the pixels every primitive covers, texts by the canvas's own metrics.
 class TExtentCanvas : public TRecordingCanvas {
   public:
@@ -99,7 +93,7 @@ TEST_P(KindTableTest, DeletingItAndUndoingGivesBackTheFile) {
     const int32_t I = Place();
     BuildAllNeuronsLayers();
     CommandStack.Clear();
-    const std::string Before = File();
+    const std::string Before = SchemeFileText();
     ASSERT_TRUE(CommandStack.Begin());
     Scheme[I]->Selected = true;
     ListSelectionForDeletion();
@@ -107,7 +101,7 @@ TEST_P(KindTableTest, DeletingItAndUndoingGivesBackTheFile) {
     CommandStack.Commit("удаление");
     EXPECT_TRUE(Scheme.empty());
     ASSERT_TRUE(CommandStack.Undo());
-    EXPECT_EQ(File(), Before);
+    EXPECT_EQ(SchemeFileText(), Before);
     EXPECT_EQ(CommandStack.LastLinkCheck(), "Ok");
     EXPECT_EQ(CommandStack.LastTouchCheck(), "Ok");
 }

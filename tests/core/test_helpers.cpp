@@ -9,11 +9,18 @@
 #include "core/history.h"
 #include "core/record_text.h"
 #include "core/scheme_edit.h"
+#include "core/scheme_file.h"
 #include "core/training/training.h"
 #include "core/training/weights_view.h"
 #include "support/log_files.h"
 
 namespace kelvo::test {
+
+std::string SchemeFileText() {
+    std::ostringstream F;
+    WriteScheme(F);
+    return F.str();
+}
 
 std::string ReadAll(const std::filesystem::path& File) {
     std::ifstream F(File, std::ios::binary);

@@ -24,6 +24,8 @@ namespace kelvo::test {
 void ResetGlobals();
 // A file's whole text, bytes as they are (empty when it cannot be read).
 std::string ReadAll(const std::filesystem::path& File);
+// The current document as its file holds it.
+std::string SchemeFileText();
 
 // The core's loops split as SetLoopParts sets them while it lives, then as by default again.
 struct TLoopPartsForTest {
