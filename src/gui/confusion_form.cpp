@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "core/record_text.h"
+#include "core/training/training.h"
 
 namespace kelvo {
 
@@ -99,10 +100,10 @@ TConfusionForm::TConfusionForm(QWidget* Parent) : QDialog(Parent) {
     resize(560, 560);
 }
 
-void TConfusionForm::ShowNet(const TNetValues& V, const TTrainingDataset& D, int32_t TrainingRows) {
+void TConfusionForm::ShowNet(const TNetValues& V, const TTrainingDataset& D, int32_t TrainingCount) {
     Net = V;
     Data = D;
-    Rows = std::clamp<int32_t>(TrainingRows, 0, static_cast<int32_t>(D.size()));
+    Rows = std::clamp<int32_t>(TrainingCount, 0, static_cast<int32_t>(D.size()));
     Recompute();
 }
 

@@ -455,14 +455,6 @@ double TConfusion::ClassAccuracy(size_t C) const {
     return Total == 0 ? -1 : static_cast<double>(At(C, C)) / static_cast<double>(Total) * 100;
 }
 
-size_t ClassOf(const double* V, size_t N) {
-    if (N == 1) return V[0] >= 0.5 ? 1 : 0;
-    size_t M = 0;
-    for (size_t I = 1; I < N; ++I)
-        if (V[I] > V[M]) M = I;
-    return M;
-}
-
 std::string CheckClasses(const TTrainingDataset& Data) {
     const size_t NO = Data.OutputsCount();
     if (Data.empty() || NO == 0) return "Нет данных с выходами";

@@ -92,8 +92,7 @@ struct TConfusion {
 // "Ok" when the data set's expected outputs are classes: one output of 0 or 1, or several of
 // which exactly one is 1 and the others 0 in every record; otherwise why not.
 std::string CheckClasses(const TTrainingDataset& Data);
-// The class of a row of outputs: the first largest of several; one output: whether it is >= 0.5.
-size_t ClassOf(const double* Outputs, size_t N);
+// ClassOf (training.h) tells a row of outputs' class, for the accuracy and the matrix alike.
 // The confusion matrix of records From to To - 1, the net evaluated as the scheme computes.
 std::string ComputeConfusion(const TNetValues& V, const TTrainingDataset& Data, size_t From, size_t To,
                              TConfusion& C);

@@ -38,6 +38,14 @@ std::function<double()> SeededRandom(uint64_t Seed) {
     return [G = std::mt19937_64(Seed)]() mutable { return static_cast<double>(G() >> 11) * 0x1p-53; };
 }
 
+size_t ClassOf(const double* V, size_t N) {
+    if (N == 1) return V[0] >= 0.5 ? 1 : 0;
+    size_t M = 0;
+    for (size_t I = 1; I < N; ++I)
+        if (V[I] > V[M]) M = I;
+    return M;
+}
+
 namespace {
 TNeuron* NeuronAt(int32_t I) {
     return dynamic_cast<TNeuron*>(ItemAt(I));
@@ -292,16 +300,6 @@ template <int W>
     }
 }
 
-// The class of a row of outputs: the first largest of several; with one output, whether it
-// reaches 0.5 (an arg-max over one value would always agree).
-size_t OutputClass(const double* V, size_t N) {
-    if (N == 1) return V[0] >= 0.5 ? 1 : 0;
-    size_t M = 0;
-    for (size_t I = 1; I < N; ++I)
-        if (V[I] > V[M]) M = I;
-    return M;
-}
-
 // Combine for two rows of coefficients (C0 into Out0, C1 into Out1) over the same matrix, so that
 // each matrix row is read once for both.
 template <int W>
@@ -538,7 +536,7 @@ double TFlatTrainer::Accuracy(int32_t Records, int32_t From) {
     const size_t NO = N[L - 1];
     int32_t Correct = 0;
     ForEachForwardRow(Records, From, [&](int32_t K, const double* Out) {
-        Correct += OutputClass(Out, NO) == OutputClass(Y + static_cast<size_t>(K) * NO, NO);
+        Correct += ClassOf(Out, NO) == ClassOf(Y + static_cast<size_t>(K) * NO, NO);
     });
     return static_cast<double>(Correct) / (Records - From) * 100;
 }
@@ -658,8 +656,8 @@ double TTraining::Predict_Y() {
     for (int32_t R = std::max(N, 0); R < T; ++R) {
         Feed_Forward(R);
         const std::vector<double> Y = Dataset[static_cast<size_t>(R)].Outputs;
-        Correct += OutputClass(NeuronsResults.back().data(), NeuronsResults.back().size()) ==
-                   OutputClass(Y.data(), Y.size());
+        Correct += ClassOf(NeuronsResults.back().data(), NeuronsResults.back().size()) ==
+                   ClassOf(Y.data(), Y.size());
     }
     return static_cast<double>(Correct) / (T - std::max(N, 0)) * 100;
 }

@@ -48,6 +48,10 @@ enum TInitKind : int32_t { ikAlgorithm = 0, ikXavier = 1 };
 
 // f·(1 − f) with f = Sigmoid(X).
 double Deriv_Sigmoid(double X);
+// The class of a row of outputs: the first largest of several; with one output, whether it
+// reaches 0.5 (an arg-max over one value would always agree). The accuracy and the confusion
+// matrix both count by it.
+size_t ClassOf(const double* Outputs, size_t N);
 
 // Uniform in [0, 1) from the program's generator, seeded once per run of the program.
 double ProgramRandom();
