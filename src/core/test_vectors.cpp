@@ -11,6 +11,7 @@
 
 #include "record_text.h"
 #include "scheme.h"
+#include "support/text_lines.h"
 #include "support/visible_text.h"
 
 namespace kelvo {
@@ -188,13 +189,8 @@ std::string ParseVectorTable(const std::string& Text, TVectorTable& Table) {
     size_t Cells = 0;
     std::unordered_set<std::string> Names;
     size_t Pos = 0;
-    while (Pos < Text.size()) {
-        // A line ends at LF, CR LF or a lone CR, as in a scheme file.
-        size_t End = Text.find_first_of("\r\n", Pos);
-        if (End == std::string::npos) End = Text.size();
-        std::string Line = Text.substr(Pos, End - Pos);
-        Pos = End + 1;
-        if (End < Text.size() && Text[End] == '\r' && Pos < Text.size() && Text[Pos] == '\n') ++Pos;
+    std::string Line;
+    while (NextTextLine(Text, Pos, Line)) {
         ++LineNo;
         if (LineNo == 1 && Line.compare(0, 3, "\xEF\xBB\xBF") == 0) Line.erase(0, 3);
         const std::string T = TrimVectorCell(Line);

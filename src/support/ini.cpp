@@ -21,6 +21,7 @@
 #include "critical_section.h"
 #include "file_write.h"
 #include "log_files.h"
+#include "text_lines.h"
 
 namespace kelvo {
 
@@ -105,13 +106,8 @@ TMemIni::TMemIni(const std::string& AFileName, int32_t /*AOptions*/) : FFileName
     if (FLoadError != "Ok") return;
     size_t Pos = 0;
     bool First = true;
-    while (Pos < Text.size()) {
-        // A line ends at LF, CR LF or a lone CR.
-        size_t End = Text.find_first_of("\r\n", Pos);
-        if (End == std::string::npos) End = Text.size();
-        std::string Line = Text.substr(Pos, End - Pos);
-        Pos = End + 1;
-        if (End < Text.size() && Text[End] == '\r' && Pos < Text.size() && Text[Pos] == '\n') ++Pos;
+    std::string Line;
+    while (NextTextLine(Text, Pos, Line)) {
         if (First && Line.compare(0, 3, "\xEF\xBB\xBF") == 0) Line.erase(0, 3);
         First = false;
         const std::string T2 = Trim(Line);
