@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// User-visible texts of the Qt-free code: written in Russian at the call, translated through a hook that the
+// editor installs. lupdate reads the calls with `-tr-function-alias translate+=Translate`.
+#include <string>
+
+namespace kelvo {
+
+// Returns the translation of Text (UTF-8) in Context, or an empty string to keep Text.
+using TTranslateHook = std::string (*)(const char* Context, const char* Text);
+
+void SetTranslateHook(TTranslateHook Hook);
+
+// Text translated in Context; Text itself when no hook is installed or the hook has no translation.
+std::string Translate(const char* Context, const char* Text);
+
+} // namespace kelvo
