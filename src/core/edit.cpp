@@ -6,6 +6,7 @@
 
 #include "document.h"
 #include "elements/connector.h"
+#include "elements/subscheme.h"
 #include "pass.h"
 #include "scheme.h"
 #include "scheme_edit.h"
@@ -116,6 +117,7 @@ void TEdit::Finish(bool Keep, const std::string& Caption) {
         return;
     }
     TUseDocument Use(FDocument);
+    SubschemePortsChanged(); // a name or a position may make or move a port
     if (FHow & ReachesPlan) StructureChanged();
     if (FHow & ReachesArea) SchemeGeometryChanged();
     if (FHow & ekValues) PinValuesChanged();

@@ -11,9 +11,12 @@
 #include "elements/counter.h"
 #include "elements/gates.h"
 #include "elements/generator.h"
+#include "elements/lamp.h"
 #include "elements/neuron.h"
 #include "elements/node.h"
+#include "elements/on_off.h"
 #include "elements/socket.h"
+#include "elements/voltmeter.h"
 #include "pass_plan.h"
 #include "scheme.h"
 
@@ -62,6 +65,9 @@ uint8_t OperationKind(TItem& E, size_t NI, size_t NO, double& Param) {
             if (O.ToItem == -1) return okGeneric;
         return okNode;
     }
+    // A subscheme's port joined on both sides passes its value unchanged, as a plain wire would.
+    if (T == &typeid(TOnOff) || T == &typeid(TLamp) || T == &typeid(TVoltmeter))
+        return NI == 1 && NO == 1 && E.Inputs.size() == 1 && E.Inputs[0].FromItem >= 0 ? okUnit1 : okGeneric;
     return okGeneric;
 }
 

@@ -18,6 +18,7 @@
 #endif
 
 #include "dialogs.h"
+#include "elements/subscheme.h"
 #include "file_write.h"
 #include "item_factory.h"
 #include "record_text.h"
@@ -203,6 +204,7 @@ std::string AddRecord(const std::string& Keyword, std::string& S, std::vector<in
 // The end of a complete load: refuse broken references, then let the nets rebuild themselves.
 std::string FinishLoad(const std::vector<int32_t>& Nets) {
     std::string R = CheckSchemeLinks();
+    if (R == "Ok") R = CheckSubschemes();
     if (R != "Ok") {
         DeleteScheme();
         return R;

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include "elements/subscheme.h"
 #include "record_text.h"
 #include "scheme.h"
 #include "support/text_lines.h"
@@ -256,7 +257,7 @@ std::string BindVectorTable(TVectorTable& Table) {
         int32_t Found = -1, Other = -1;
         for (size_t I = 0; I < Scheme.size(); ++I) {
             const TItem* E = Scheme[I].get();
-            if (!E || E->ItemName != C.Name) continue;
+            if (!E || !NamedByPath(*E, C.Name)) continue;
             if (RoleOf(E) == vrNone) {
                 Other = static_cast<int32_t>(I);
                 continue;

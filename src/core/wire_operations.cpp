@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "elements/connector.h"
+#include "elements/subscheme.h"
 #include "scheme.h"
 #include "scheme_edit.h"
 
@@ -79,7 +80,10 @@ int32_t Connect2Items(TCanvas& Canvas, int32_t FromItem, int32_t FromOutput, int
     W.RouteToPoint(Canvas, To->InputX(Canvas, ToInput), To->InputY(Canvas, ToInput));
     LinkPins(Index, 0, ToItem, ToInput);
     W.CorrectEnd(Canvas);
-    W.ParentItem = From->IncapsulatingLevel() < To->IncapsulatingLevel() ? To->ParentItem : From->ParentItem;
+    // A subscheme's port is joined from the level around its box.
+    const int32_t PF = OuterLevelOf(*From, false), PT = OuterLevelOf(*To, true);
+    auto Depth = [](int32_t P) { return P < 0 ? 0 : Scheme[P]->IncapsulatingLevel() + 1; };
+    W.ParentItem = Depth(PF) < Depth(PT) ? PT : PF;
     StructureChanged();
     return Index;
 }

@@ -9,6 +9,9 @@ kelvo_cli_test(vectors_half_adder_example 0 ARGS test ${EX}/half_adder.kvo ${EX}
   STDOUT "^Rows checked: 4, passed: 4, failed: 0\n$")
 kelvo_cli_test(vectors_counter_example 0 ARGS test ${EX}/counter.kvo ${EX}/counter.vectors.csv
   STDOUT "^Rows checked: 8, passed: 8, failed: 0\n$")
+# The four-bit adder of nested subschemes, every one of its 512 input rows.
+kelvo_cli_test(vectors_adder4_example 0 ARGS test ${EX}/adder4.kvo ${EX}/adder4.csv
+  STDOUT "^Rows checked: 512, passed: 512, failed: 0\n$")
 # Every input kind (on/off level, switch and keyboard in decimal and hexadecimal) and output kind
 # (lamp, voltmeter within the tolerance), x and empty cells as don't-cares.
 kelvo_cli_test(vectors_every_kind 0 ARGS test ${F}/sources_all.kvo ${F}/vectors_sources.csv

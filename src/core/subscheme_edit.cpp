@@ -1,0 +1,344 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "subscheme_edit.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+
+#include "edit.h"
+#include "elements/connector.h"
+#include "elements/lamp.h"
+#include "elements/on_off.h"
+#include "elements/subscheme.h"
+#include "fragment.h"
+#include "record_text.h"
+#include "scheme.h"
+#include "scheme_edit.h"
+#include "wire_operations.h"
+
+namespace kelvo {
+
+namespace {
+
+// The level the editor shows: the elements whose parent is this one (-1: the top level).
+int32_t ShownLevel() {
+    return ShownSubscheme();
+}
+
+bool IsWire(const TItem* E) {
+    return dynamic_cast<const TConnector*>(E) != nullptr;
+}
+
+// Whether element I lies in the set of roots Roots (is one or descends from one).
+bool Within(int32_t I, const std::vector<char>& Inside) {
+    return I >= 0 && static_cast<size_t>(I) < Inside.size() && Inside[I];
+}
+
+// Marks every element whose parent chain meets a marked root.
+std::vector<char> InsideOf(const std::vector<int32_t>& Roots) {
+    const size_t N = Scheme.size();
+    std::vector<char> Inside(N, 0);
+    for (int32_t R : Roots)
+        Inside[R] = 1;
+    // Children come after or before their parents in any order: walk each chain once.
+    std::vector<char> Known(N, 0);
+    for (int32_t R : Roots)
+        Known[R] = 1;
+    for (size_t I = 0; I < N; ++I) {
+        std::vector<int32_t> Chain;
+        int32_t P = static_cast<int32_t>(I);
+        while (P >= 0 && static_cast<size_t>(P) < N && !Known[P] && Chain.size() <= N) {
+            Chain.push_back(P);
+            P = Scheme[P]->ParentItem;
+        }
+        const char V = P >= 0 && static_cast<size_t>(P) < N && Known[P] ? Inside[P] : 0;
+        for (int32_t C : Chain) {
+            Inside[C] = V;
+            Known[C] = 1;
+        }
+    }
+    return Inside;
+}
+
+// The named element a chain of wires starts from (for a port's name); nullptr when none.
+const TItem* NamedSourceOf(int32_t Item) {
+    for (size_t Steps = 0; Steps <= Scheme.size(); ++Steps) {
+        const TItem* E = ItemAt(Item);
+        if (!E) return nullptr;
+        if (!IsWire(E)) return E->ItemName.empty() ? nullptr : E;
+        if (E->Inputs.empty()) return nullptr;
+        Item = E->Inputs[0].FromItem;
+    }
+    return nullptr;
+}
+const TItem* NamedTargetOf(int32_t Item) {
+    for (size_t Steps = 0; Steps <= Scheme.size(); ++Steps) {
+        const TItem* E = ItemAt(Item);
+        if (!E) return nullptr;
+        if (!IsWire(E)) return E->ItemName.empty() ? nullptr : E;
+        if (E->Outputs.empty()) return nullptr;
+        Item = E->Outputs[0].ToItem;
+    }
+    return nullptr;
+}
+
+std::string FreeName(const std::string& Wanted, const std::string& Stem, std::set<std::string>& Taken) {
+    if (!Wanted.empty() && Wanted.find('.') == std::string::npos && Taken.insert(Wanted).second)
+        return Wanted;
+    for (int32_t K = 1;; ++K) {
+        const std::string Name = Stem + IntToStr(K);
+        if (Taken.insert(Name).second) return Name;
+    }
+}
+
+void Unlink(TEdit& Edit, int32_t From, int32_t Output) {
+    TItem& E = *Scheme[From];
+    TOutput& Out = E.Outputs[Output];
+    Edit.Touch(From, ekLinks);
+    if (TInput* In = InputAt(ItemAt(Out.ToItem), Out.ToInput)) In->FromItem = In->FromOutput = -1;
+    Out.ToItem = Out.ToInput = -1;
+    StructureChanged();
+}
+
+// A wire whose end was moved to another pin takes a fresh route there.
+void Reroute(TCanvas& Canvas, TEdit& Edit, int32_t Wire) {
+    auto* W = dynamic_cast<TConnector*>(ItemAt(Wire));
+    if (!W) return;
+    double SX = 0, SY = 0, TX = 0, TY = 0;
+    if (!W->StartPoint(Canvas, SX, SY) || !W->TargetPoint(Canvas, TX, TY)) return;
+    Edit.Touch(Wire, ekGeometry);
+    W->RouteToPoint(Canvas, TX, TY);
+    W->CorrectEnd(Canvas);
+}
+
+// A crossing link: output Output of From feeds input Input of To.
+struct TCrossing {
+    int32_t From, Output, To, Input;
+    bool Incoming;
+};
+
+struct TBounds {
+    double X0 = std::numeric_limits<double>::max(), Y0 = X0, X1 = -X0, Y1 = -X0;
+};
+
+TBounds BoundsOf(TCanvas& Canvas, const std::vector<int32_t>& Roots) {
+    TBounds B;
+    for (int32_t R : Roots) {
+        TItem& E = *Scheme[R];
+        if (IsWire(&E)) continue;
+        B.X0 = std::min(B.X0, E.GetX());
+        B.Y0 = std::min(B.Y0, E.GetY());
+        B.X1 = std::max(B.X1, E.GetX() + E.Width(Canvas));
+        B.Y1 = std::max(B.Y1, E.GetY() + E.Height(Canvas));
+    }
+    if (B.X0 > B.X1) B = {0, 0, 0, 0};
+    return B;
+}
+
+// Gives every crossing link a port inside the box.
+void AddPorts(TCanvas& Canvas, TEdit& Edit, int32_t Box, const std::vector<TCrossing>& Cross,
+              const TBounds& B, std::vector<int32_t>& OuterWires) {
+    std::set<std::string> Taken;
+    const double BX = Scheme[Box]->GetX(), BY = Scheme[Box]->GetY();
+    for (const TCrossing& C : Cross) {
+        Unlink(Edit, C.From, C.Output);
+        if (C.Incoming) {
+            const TItem* Named = NamedSourceOf(C.From);
+            auto P = std::make_unique<TOnOff>(FreeName(Named ? Named->ItemName : "", "in", Taken));
+            TItem& Inner = *Scheme[C.To];
+            P->ParentItem = Box;
+            P->TheX = B.X0 - BX - 80;
+            P->TheY = Inner.InputY(Canvas, C.Input) - Scheme[Box]->YInScheme() - OnOffHeight / 2.0;
+            (void)BY;
+            P->AddInput("");
+            const int32_t Port = AddItem(std::move(P));
+            LinkPins(C.From, C.Output, Port, 0);
+            Connect2Items(Canvas, Port, 0, C.To, C.Input);
+            OuterWires.push_back(C.From);
+        } else {
+            const TItem* Named = NamedTargetOf(C.To);
+            auto L = std::make_unique<TLamp>(FreeName(Named ? Named->ItemName : "", "out", Taken));
+            TItem& Inner = *Scheme[C.From];
+            L->ParentItem = Box;
+            L->TheX = B.X1 - BX + 40;
+            L->TheY = Inner.OutputY(Canvas, C.Output) - Scheme[Box]->YInScheme() - LampR;
+            L->AddOutput("");
+            const int32_t Port = AddItem(std::move(L));
+            Connect2Items(Canvas, C.From, C.Output, Port, 0);
+            LinkPins(Port, 0, C.To, C.Input);
+            OuterWires.push_back(C.To);
+        }
+    }
+}
+
+} // namespace
+
+std::string FreeSubschemeName() {
+    std::set<std::string> Taken;
+    const int32_t Level = ShownLevel();
+    for (auto& E : Scheme)
+        if (SubschemeOf(*E) == Level) Taken.insert(E->ItemName);
+    return FreeName("", "sub", Taken);
+}
+
+int32_t MakeSubscheme(TCanvas& Canvas, const std::string& Name) {
+    const int32_t Level = ShownLevel();
+    std::vector<int32_t> Roots;
+    for (size_t I = 0; I < Scheme.size(); ++I)
+        if (Scheme[I]->Selected && Scheme[I]->ParentItem == Level && !IsWire(Scheme[I].get()))
+            Roots.push_back(static_cast<int32_t>(I));
+    if (Roots.empty()) return -1;
+    TEdit Edit("Сделать подсхему");
+    // The wires of the level whose both ends lie inside go in with them.
+    {
+        const std::vector<char> Inside = InsideOf(Roots);
+        bool Grew = true;
+        std::vector<char> In = Inside;
+        while (Grew) {
+            Grew = false;
+            for (size_t I = 0; I < Scheme.size(); ++I) {
+                TItem& E = *Scheme[I];
+                if (In[I] || !IsWire(&E) || E.ParentItem != Level || E.Inputs.empty() || E.Outputs.empty())
+                    continue;
+                const int32_t F = E.Inputs[0].FromItem, T = E.Outputs[0].ToItem;
+                if (Within(F, In) && Within(T, In)) {
+                    In[I] = 1;
+                    Roots.push_back(static_cast<int32_t>(I));
+                    Grew = true;
+                }
+            }
+        }
+    }
+    const std::vector<char> Inside = InsideOf(Roots);
+    const TBounds B = BoundsOf(Canvas, Roots);
+    // The links that cross the border, found before anything moves.
+    std::vector<TCrossing> Cross;
+    for (size_t I = 0; I < Scheme.size(); ++I) {
+        const TItem& E = *Scheme[I];
+        for (size_t K = 0; K < E.Outputs.size(); ++K) {
+            const TOutput& Out = E.Outputs[K];
+            if (Out.ToItem < 0) continue;
+            const bool From = Inside[I], To = Within(Out.ToItem, Inside);
+            if (From != To)
+                Cross.push_back(
+                    {static_cast<int32_t>(I), static_cast<int32_t>(K), Out.ToItem, Out.ToInput, To});
+        }
+    }
+    std::stable_sort(Cross.begin(), Cross.end(),
+                     [](const TCrossing& A, const TCrossing& B2) { return A.Incoming > B2.Incoming; });
+    auto Owned = std::make_unique<TSubscheme>(Name);
+    Owned->ParentItem = Level;
+    Owned->TheX = B.X0;
+    Owned->TheY = B.Y0;
+    const int32_t Box = AddItem(std::move(Owned));
+    for (int32_t R : Roots) {
+        Edit.Touch(R, ekStructure | ekGeometry);
+        TItem& E = *Scheme[R];
+        E.ParentItem = Box;
+        E.TheX -= B.X0;
+        E.TheY -= B.Y0;
+        E.Selected = false;
+    }
+    StructureChanged();
+    SchemeGeometryChanged();
+    std::vector<int32_t> OuterWires;
+    AddPorts(Canvas, Edit, Box, Cross, B, OuterWires);
+    SubschemePortsChanged();
+    for (int32_t W : OuterWires)
+        Reroute(Canvas, Edit, W);
+    DeselectAll();
+    Scheme[Box]->Selected = true;
+    Edit.Changed(ekStructure | ekGeometry | ekLinks);
+    Edit.Commit();
+    return Box;
+}
+
+bool UnmakeSubscheme(TCanvas& Canvas, int32_t Box) {
+    auto* Sub = dynamic_cast<TSubscheme*>(ItemAt(Box));
+    if (!Sub) return false;
+    TEdit Edit("Разобрать подсхему");
+    const TSubschemePorts Ports = PortsOf(Box);
+    std::vector<int32_t> Rejoined, Drop;
+    struct TEnd {
+        TItem* Wire;
+        double X, Y;
+    };
+    std::vector<TEnd> Ends;
+    // A port joined on both sides gives way: what fed it feeds what it fed.
+    for (int32_t P : Ports.Inputs) {
+        TItem& E = *Scheme[P];
+        if (E.Inputs.empty() || E.Outputs.empty()) continue;
+        const TInput In = E.Inputs[0];
+        const TOutput Out = E.Outputs[0];
+        if (In.FromItem < 0) {
+            Edit.Touch(P, ekLinks);
+            E.DeleteInput(Canvas, 0);
+            continue;
+        }
+        if (Out.ToItem < 0) continue;
+        // The outer wire will end where the port's output was, so the inner route stays as drawn.
+        Ends.push_back({Scheme[In.FromItem].get(), E.OutputX(Canvas, 0), E.OutputY(Canvas, 0)});
+        Unlink(Edit, In.FromItem, In.FromOutput);
+        Unlink(Edit, P, 0);
+        LinkPins(In.FromItem, In.FromOutput, Out.ToItem, Out.ToInput);
+        Drop.push_back(P);
+    }
+    for (int32_t P : Ports.Outputs) {
+        TItem& E = *Scheme[P];
+        if (E.Inputs.empty() || E.Outputs.empty()) continue;
+        const TInput In = E.Inputs[0];
+        const TOutput Out = E.Outputs[0];
+        if (Out.ToItem < 0) {
+            Edit.Touch(P, ekLinks);
+            E.DeleteOutput(0);
+            continue;
+        }
+        if (In.FromItem < 0) continue;
+        Unlink(Edit, In.FromItem, In.FromOutput);
+        Unlink(Edit, P, 0);
+        LinkPins(In.FromItem, In.FromOutput, Out.ToItem, Out.ToInput);
+        Rejoined.push_back(Out.ToItem);
+        Drop.push_back(P);
+    }
+    const double BX = Sub->GetX(), BY = Sub->GetY();
+    const int32_t Level = Sub->ParentItem;
+    for (size_t I = 0; I < Scheme.size(); ++I) {
+        TItem& E = *Scheme[I];
+        if (E.ParentItem != Box) continue;
+        Edit.Touch(static_cast<int32_t>(I), ekStructure | ekGeometry);
+        E.ParentItem = Level;
+        E.TheX += BX;
+        E.TheY += BY;
+    }
+    StructureChanged();
+    SchemeGeometryChanged();
+    SubschemePortsChanged();
+    // Routes follow the joins once the inside stands where the box was.
+    std::vector<TItem*> Routed;
+    for (int32_t W : Rejoined)
+        Routed.push_back(Scheme[W].get());
+    Drop.push_back(Box);
+    DeselectAll();
+    for (int32_t D : Drop)
+        AddToDeleteList(D);
+    DeleteAllWhatInDeleteList(Canvas);
+    for (const TEnd& End : Ends) {
+        const int32_t I = ItemIndex(End.Wire);
+        if (auto* W = dynamic_cast<TConnector*>(ItemAt(I))) {
+            Edit.Touch(I, ekGeometry);
+            W->RouteToPoint(Canvas, End.X, End.Y);
+        } else if (I >= 0 && !Scheme[I]->Outputs.empty()) {
+            Reroute(Canvas, Edit, Scheme[I]->Outputs[0].ToItem);
+        }
+    }
+    for (TItem* W : Routed)
+        Reroute(Canvas, Edit, ItemIndex(W));
+    Edit.Changed(ekStructure | ekGeometry | ekLinks);
+    Edit.Commit();
+    return true;
+}
+
+} // namespace kelvo
