@@ -10,6 +10,7 @@
 #include "pass.h"
 #include "record_text.h"
 #include "scheme_edit.h"
+#include "subschemes.h"
 
 namespace kelvo {
 
@@ -40,7 +41,7 @@ void DrawScheme(TCanvas& Canvas) {
     TGeometryScope Geometry;
     for (const TItemsIndexes& Layer : Layers)
         for (int32_t Index : Layer)
-            if (TItem* E = ItemAt(Index)) E->Draw(Canvas);
+            if (TItem* E = ItemAt(Index); E && ShownInView(*E)) E->Draw(Canvas);
 }
 
 void DeselectAll() {
@@ -52,9 +53,16 @@ void SelectItemsInSelection(TCanvas& Canvas) {
     const int32_t SL = Round(Selection.Left()), ST = Round(Selection.Top());
     const int32_t SR = Round(Selection.Right()), SB = Round(Selection.Bottom());
     TGeometryScope Geometry; // selection flags change, positions do not
+    const bool Inside = ShownSubscheme() >= 0;
     for (auto& Item : Scheme) {
-        int32_t L = Round(Item->LeftPoint(Canvas)), T = Round(Item->TopPoint(Canvas));
-        int32_t R = Round(Item->RightPoint(Canvas)), B = Round(Item->BottomPoint(Canvas));
+        if (!ShownInView(*Item)) continue;
+        // Inside an opened subscheme positions are relative to its box; the band is not.
+        // Wires give their bounds as drawn.
+        const bool Relative = Inside && Item->Layer() != LTConnectors;
+        const double OX = Relative ? Item->XInScheme() - Item->GetX() : 0;
+        const double OY = Relative ? Item->YInScheme() - Item->GetY() : 0;
+        int32_t L = Round(Item->LeftPoint(Canvas) + OX), T = Round(Item->TopPoint(Canvas) + OY);
+        int32_t R = Round(Item->RightPoint(Canvas) + OX), B = Round(Item->BottomPoint(Canvas) + OY);
         if (T == B) B = T + 1;
         if (L == R) R = L + 1;
         if (std::max(SL, L) < std::min(SR, R) && std::max(ST, T) < std::min(SB, B)) Item->Selected = true;

@@ -18,11 +18,11 @@
 #endif
 
 #include "dialogs.h"
-#include "elements/subscheme.h"
 #include "file_write.h"
 #include "item_factory.h"
 #include "record_text.h"
 #include "scheme.h"
+#include "subschemes.h"
 #include "support/visible_text.h"
 
 namespace kelvo {

@@ -342,3 +342,160 @@ bool UnmakeSubscheme(TCanvas& Canvas, int32_t Box) {
 }
 
 } // namespace kelvo
+
+namespace kelvo {
+
+namespace {
+// The stem of a file name, for a box's name: "lib/half_adder.kvo" gives "half_adder".
+std::string StemOf(const std::string& FileName) {
+    size_t B = FileName.find_last_of("/\\");
+    std::string S = B == std::string::npos ? FileName : FileName.substr(B + 1);
+    if (const size_t Dot = S.rfind('.'); Dot != std::string::npos && Dot > 0) S.erase(Dot);
+    S.erase(std::remove_if(S.begin(), S.end(), [](char Ch) { return Ch == '"' || Ch == '.'; }), S.end());
+    return S.empty() ? "sub" : S;
+}
+
+// Pastes the scheme Text inside Box: its top level becomes the box's children, placed from the
+// box's header on.
+std::string FillBox(const std::string& Text, int32_t Box) {
+    double OX = 0, OY = 0;
+    if (!FragmentOrigin(Text, OX, OY)) return PasteFragment(Text, 0, 0);
+    const size_t First = Scheme.size();
+    const int32_t Level = ShownSubscheme();
+    const TItem* L = ItemAt(Level);
+    // PasteFragment puts the top level on the shown level, its offsets in scheme units.
+    const double DX = (L ? L->XInScheme() : 0) - OX + 20, DY = (L ? L->YInScheme() : 0) - OY + 40;
+    const std::string R = PasteFragment(Text, DX, DY);
+    if (R != "Ok") return R;
+    for (size_t I = First; I < Scheme.size(); ++I) {
+        TItem& E = *Scheme[I];
+        E.Selected = false;
+        if (E.ParentItem != Level) continue;
+        E.ParentItem = Box;
+    }
+    StructureChanged();
+    SchemeGeometryChanged();
+    SubschemePortsChanged();
+    return "Ok";
+}
+} // namespace
+
+std::string InsertSubschemeFromText(TCanvas& Canvas, const std::string& Text, const std::string& FileName,
+                                    double X, double Y, int32_t& Box) {
+    (void)Canvas;
+    Box = -1;
+    double OX = 0, OY = 0;
+    if (!FragmentOrigin(Text, OX, OY)) return PasteFragment(Text, 0, 0);
+    TEdit Edit("Вставить схему как подсхему");
+    const int32_t Level = ShownLevel();
+    std::set<std::string> Taken;
+    for (auto& E : Scheme)
+        if (E->ParentItem == Level) Taken.insert(E->ItemName);
+    auto Owned = std::make_unique<TSubscheme>(FreeName(StemOf(FileName), StemOf(FileName), Taken));
+    Owned->SourceFile = FileName;
+    Owned->ParentItem = Level;
+    const TItem* L = ItemAt(Level);
+    Owned->TheX = X - (L ? L->XInScheme() : 0);
+    Owned->TheY = Y - (L ? L->YInScheme() : 0);
+    Box = AddItem(std::move(Owned));
+    const std::string R = FillBox(Text, Box);
+    if (R != "Ok") {
+        Edit.Cancel();
+        return R;
+    }
+    DeselectAll();
+    Scheme[Box]->Selected = true;
+    Edit.Changed(ekStructure | ekGeometry | ekLinks);
+    Edit.Commit();
+    return "Ok";
+}
+
+namespace {
+struct TOuterJoin {
+    std::string Name;
+    bool Input;
+    TItem* Far; // the element outside
+    int32_t Pin;
+};
+
+std::vector<TOuterJoin> OuterJoinsOf(int32_t Box) {
+    std::vector<TOuterJoin> J;
+    const TSubschemePorts P = PortsOf(Box);
+    for (int32_t I : P.Inputs)
+        if (!Scheme[I]->Inputs.empty())
+            if (TItem* F = ItemAt(Scheme[I]->Inputs[0].FromItem))
+                J.push_back({Scheme[I]->ItemName, true, F, Scheme[I]->Inputs[0].FromOutput});
+    for (int32_t I : P.Outputs)
+        if (!Scheme[I]->Outputs.empty())
+            if (TItem* F = ItemAt(Scheme[I]->Outputs[0].ToItem))
+                J.push_back({Scheme[I]->ItemName, false, F, Scheme[I]->Outputs[0].ToInput});
+    return J;
+}
+
+// Joins the outer elements back to the ports of the same names; the names found no more go to Gone.
+void Rejoin(TCanvas& Canvas, TEdit& Edit, int32_t Box, const std::vector<TOuterJoin>& Joins,
+            std::vector<std::string>& Gone) {
+    const TSubschemePorts P = PortsOf(Box);
+    for (const TOuterJoin& J : Joins) {
+        const std::vector<int32_t>& List = J.Input ? P.Inputs : P.Outputs;
+        int32_t Pin = -1;
+        for (size_t K = 0; K < List.size(); ++K)
+            if (Scheme[List[K]]->ItemName == J.Name) Pin = static_cast<int32_t>(K);
+        const int32_t Far = ItemIndex(J.Far);
+        if (Pin < 0 || Far < 0) {
+            Gone.push_back(J.Name);
+            continue;
+        }
+        int32_t Port = Box;
+        ResolvePortPin(Port, Pin, J.Input);
+        Edit.Touch(Far, ekLinks);
+        if (J.Input)
+            LinkPins(Far, J.Pin, Port, Pin);
+        else
+            LinkPins(Port, Pin, Far, J.Pin);
+        Reroute(Canvas, Edit, Far);
+    }
+}
+} // namespace
+
+std::string UpdateSubschemesFromText(TCanvas& Canvas, const std::string& Text, const std::string& FileName,
+                                     std::vector<std::string>& Gone, int32_t& Count) {
+    Count = 0;
+    Gone.clear();
+    double OX = 0, OY = 0;
+    if (!FragmentOrigin(Text, OX, OY)) return PasteFragment(Text, 0, 0);
+    std::vector<TItem*> Boxes;
+    for (auto& E : Scheme)
+        if (auto* S = dynamic_cast<TSubscheme*>(E.get()); S && S->SourceFile == FileName) Boxes.push_back(S);
+    if (Boxes.empty()) return "Ok";
+    TEdit Edit("Обновить из файла");
+    const int32_t Shown = ShownSubscheme();
+    ShowSubscheme(-1);
+    for (TItem* B : Boxes) {
+        int32_t Box = ItemIndex(B);
+        if (Box < 0) continue; // inside a box updated before: gone with its old inside
+        const std::vector<TOuterJoin> Joins = OuterJoinsOf(Box);
+        for (size_t I = 0; I < Scheme.size(); ++I)
+            if (Scheme[I]->ParentItem == Box) AddToDeleteList(static_cast<int32_t>(I));
+        DeleteAllWhatInDeleteList(Canvas);
+        Box = ItemIndex(B);
+        // Pasted on the level of the box, then moved in.
+        ShowSubscheme(SubschemeOf(*B));
+        const std::string R = FillBox(Text, Box);
+        ShowSubscheme(-1);
+        if (R != "Ok") {
+            Edit.Cancel();
+            return R;
+        }
+        Rejoin(Canvas, Edit, Box, Joins, Gone);
+        ++Count;
+    }
+    ShowSubscheme(Shown);
+    std::sort(Gone.begin(), Gone.end());
+    Gone.erase(std::unique(Gone.begin(), Gone.end()), Gone.end());
+    Edit.Changed(ekStructure | ekGeometry | ekLinks);
+    Edit.Commit();
+    return "Ok";
+}
+
+} // namespace kelvo

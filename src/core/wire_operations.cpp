@@ -10,6 +10,22 @@
 
 namespace kelvo {
 
+namespace {
+// The level a wire from From to To lies on: the deeper of its ends' levels, where a subscheme's
+// port is joined from the level around its box.
+int32_t WireLevel(const TItem& From, const TItem& To) {
+    const int32_t PF = OuterLevelOf(From, false), PT = OuterLevelOf(To, true);
+    auto Depth = [](int32_t P) { return P < 0 ? 0 : Scheme[P]->IncapsulatingLevel() + 1; };
+    return Depth(PF) < Depth(PT) ? PT : PF;
+}
+// A wire drawn between elements inside a subscheme lies inside it too; elsewhere a drawn wire
+// stays on the top level, as it always has.
+void PlaceDrawnWire(TConnector& W, int32_t From, int32_t To) {
+    const TItem *F = ItemAt(From), *T = ItemAt(To);
+    if (F && T && (SubschemeOf(*F) >= 0 || SubschemeOf(*T) >= 0)) W.ParentItem = WireLevel(*F, *T);
+}
+} // namespace
+
 int32_t ConnectOutputToInput(TCanvas& Canvas, TWireInHand Hand, int32_t I, int32_t Input) {
     std::unique_ptr<TConnector>& NewWire = Hand.Wire;
     if (!NewWire || NewWire->Inputs.empty()) return -1;
@@ -24,6 +40,7 @@ int32_t ConnectOutputToInput(TCanvas& Canvas, TWireInHand Hand, int32_t I, int32
     W.Inputs[0] = Drawn;
     LinkPins(Drawn.FromItem, Drawn.FromOutput, Index, 0);
     LinkPins(Index, 0, I, Input);
+    PlaceDrawnWire(W, Drawn.FromItem, I);
     W.Segments = NewWire->Segments;
     W.ConnectorType = DefaultConnectorType;
     W.CorrectEnd(Canvas);
@@ -46,6 +63,7 @@ int32_t ConnectInputToOutput(TCanvas& Canvas, TWireInHand Hand, int32_t I, int32
     W.Outputs[0] = Drawn;
     LinkPins(Index, 0, Drawn.ToItem, Drawn.ToInput);
     LinkPins(I, Output, Index, 0);
+    PlaceDrawnWire(W, I, Drawn.ToItem);
     // The route was drawn from the input; turned about, it leaves from the output.
     W.Segments = NewWire->Segments;
     W.FlipSegments();
@@ -80,10 +98,7 @@ int32_t Connect2Items(TCanvas& Canvas, int32_t FromItem, int32_t FromOutput, int
     W.RouteToPoint(Canvas, To->InputX(Canvas, ToInput), To->InputY(Canvas, ToInput));
     LinkPins(Index, 0, ToItem, ToInput);
     W.CorrectEnd(Canvas);
-    // A subscheme's port is joined from the level around its box.
-    const int32_t PF = OuterLevelOf(*From, false), PT = OuterLevelOf(*To, true);
-    auto Depth = [](int32_t P) { return P < 0 ? 0 : Scheme[P]->IncapsulatingLevel() + 1; };
-    W.ParentItem = Depth(PF) < Depth(PT) ? PT : PF;
+    W.ParentItem = WireLevel(*From, *To);
     StructureChanged();
     return Index;
 }

@@ -12,6 +12,7 @@
 #include "core/elements/connector.h"
 #include "core/elements/neuron.h"
 #include "core/elements/node.h"
+#include "core/elements/subscheme.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "core/scheme_edit.h"
@@ -33,7 +34,7 @@ template <class TFn> bool InSearchOrder(TFn&& Fn) {
         for (size_t K = Layer.size(); K-- > 0;) {
             if (K >= Layer.size()) continue;
             const int32_t I = Layer[K];
-            if (TItem* E = ItemAt(I); E && Fn(*E, I)) return true;
+            if (TItem* E = ItemAt(I); E && ShownInView(*E) && Fn(*E, I)) return true;
         }
     }
     return false;
@@ -52,7 +53,7 @@ template <class TFn> bool NearInSearchOrder(TCanvas& Canvas, int32_t X, int32_t 
     // A copy: what Fn does may query the index again.
     const std::vector<int32_t> Near = SchemeArea().NearPixel(Canvas, X, Y);
     for (int32_t I : Near)
-        if (TItem* E = ItemAt(I); E && Fn(*E, I)) return true;
+        if (TItem* E = ItemAt(I); E && ShownInView(*E) && Fn(*E, I)) return true;
     return false;
 }
 
@@ -586,14 +587,19 @@ void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers
             return true;
         }
         if (Dragged) return false;
-        if (const int32_t Inp = E.MouseOnInput(Canvas, PX, PY); Inp >= 0) {
+        // A subscheme's pin is its port's: the wire joins the port inside.
+        if (int32_t Inp = E.MouseOnInput(Canvas, PX, PY); Inp >= 0) {
+            int32_t Target = I;
+            ResolvePortPin(Target, Inp, true);
             SelectedInp = Inp;
-            FinishOnInput(*this, I);
+            FinishOnInput(*this, Target);
             return true;
         }
-        if (const int32_t Outp = E.MouseOnOutput(Canvas, PX, PY); Outp >= 0) {
+        if (int32_t Outp = E.MouseOnOutput(Canvas, PX, PY); Outp >= 0) {
+            int32_t Source = I;
+            ResolvePortPin(Source, Outp, false);
             SelectedOutp = Outp;
-            FinishOnOutput(*this, I);
+            FinishOnOutput(*this, Source);
             return true;
         }
         return false;

@@ -15,6 +15,7 @@
 #include "core/area_index.h"
 #include "core/elements/bus.h"
 #include "core/elements/connector.h"
+#include "core/elements/subscheme.h"
 #include "core/geometry_cache.h"
 #include "core/pass.h"
 #include "core/record_text.h"
@@ -98,7 +99,8 @@ void TSchemeView::paintEvent(QPaintEvent* Event) {
     Canvas.DrawTexts = !Sketch;
     for (size_t K = 0; K < FLastPainted.size(); ++K) {
         TItem* E = ItemAt(FLastPainted[K]);
-        if (!E) continue;
+        // Only the level shown: a subscheme's inside is drawn when it is opened.
+        if (!E || !ShownInView(*E)) continue;
         SyncItemPinValues(FLastPainted[K]); // only what is drawn leaves the run's plan
         if (Sketch && DrawnAsBlock(Canvas, *E, Boxes[K], DX, DY)) continue;
         E->Draw(Canvas);

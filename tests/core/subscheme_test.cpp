@@ -92,6 +92,7 @@ TEST_F(SubschemeTest, MakeAndUnmakeKeepEveryOutputOverARun) {
     const std::vector<std::string> Flat = Table(HalfIns, HalfOuts);
     const int32_t Box = MakeSubscheme(C, "core");
     ASSERT_GE(Box, 0);
+    EXPECT_EQ(CurrentDocument().LastEditCheck, "Ok");
     EXPECT_EQ(CheckLinkInvariant(), "Ok");
     EXPECT_EQ(CheckSubschemes(), "Ok");
     // Two wires came in, two went out; each port is named after the element outside.
@@ -110,6 +111,7 @@ TEST_F(SubschemeTest, MakeAndUnmakeKeepEveryOutputOverARun) {
     for (size_t I = 0; I < Scheme.size(); ++I)
         if (Scheme[I]->ItemType() == "TSubscheme") Loaded = static_cast<int32_t>(I);
     ASSERT_TRUE(UnmakeSubscheme(C, Loaded));
+    EXPECT_EQ(CurrentDocument().LastEditCheck, "Ok");
     EXPECT_EQ(CheckLinkInvariant(), "Ok");
     for (auto& E : Scheme)
         EXPECT_NE(E->ItemType(), "TSubscheme");
@@ -222,4 +224,43 @@ TEST_F(SubschemeTest, TheShippedFourBitAdderLoadsAndIsMadeOfSubschemes) {
     EXPECT_EQ(Vectors.Rows.size(), 512u);
     ASSERT_EQ(BindVectorTable(Vectors), "Ok");
     EXPECT_EQ(RunVectorTable(Vectors, {}).Failed, 0);
+}
+
+// A scheme file inserted as a subscheme remembers its file; updating from a changed file keeps
+// the outer wires of the pins that stay and names the pins that went.
+TEST_F(SubschemeTest, InsertedFromAFileAndUpdatedFromIt) {
+    int32_t Box = -1;
+    ASSERT_EQ(InsertSubschemeFromText(C, HalfAdderText(), "lib/half_adder.kvo", 200, 0, Box), "Ok");
+    ASSERT_GE(Box, 0);
+    EXPECT_EQ(Scheme[Box]->ItemName, "half_adder");
+    const int32_t A = Place(std::make_unique<TOnOff>("X"), 0, 0);
+    const int32_t B = Place(std::make_unique<TOnOff>("Y"), 0, 100);
+    const int32_t S = Place(std::make_unique<TLamp>("Sum"), 500, 0);
+    const int32_t Cy = Place(std::make_unique<TLamp>("Carry"), 500, 100);
+    Wire(C, A, 0, Box, 0);
+    Wire(C, B, 0, Box, 1);
+    Wire(C, Box, 0, S, 0);
+    Wire(C, Box, 1, Cy, 0);
+    const std::vector<std::string> Ins{"X", "Y"}, Outs{"Sum", "Carry"};
+    const std::vector<std::string> Want{"00", "10", "10", "01"};
+    EXPECT_EQ(Table(Ins, Outs), Want);
+    // The same file again: every pin stays joined.
+    std::vector<std::string> Gone;
+    int32_t Count = 0;
+    ASSERT_EQ(UpdateSubschemesFromText(C, HalfAdderText(), "lib/half_adder.kvo", Gone, Count), "Ok");
+    EXPECT_EQ(Count, 1);
+    EXPECT_TRUE(Gone.empty());
+    EXPECT_EQ(CheckLinkInvariant(), "Ok");
+    EXPECT_EQ(Table(Ins, Outs), Want);
+    // A version whose carry lamp is called differently loses that pin.
+    std::string Changed = HalfAdderText();
+    Changed.replace(Changed.find("Lamp \"C\""), 8, "Lamp \"K\"");
+    ASSERT_EQ(UpdateSubschemesFromText(C, Changed, "lib/half_adder.kvo", Gone, Count), "Ok");
+    EXPECT_EQ(Gone, std::vector<std::string>{"C"});
+    EXPECT_EQ(CurrentDocument().LastEditCheck, "Ok");
+    EXPECT_EQ(CheckLinkInvariant(), "Ok");
+    EXPECT_EQ(Table(Ins, {"Sum"}), (std::vector<std::string>{"0", "1", "1", "0"}));
+    // Undo brings the old inside back, joined as it was.
+    ASSERT_TRUE(CurrentDocument().Commands.Undo());
+    EXPECT_EQ(Table(Ins, Outs), Want);
 }

@@ -324,6 +324,28 @@ std::string CheckSubschemes() {
     return "Ok";
 }
 
+void RenamePastedSubschemes(size_t First) {
+    for (size_t I = First; I < Scheme.size(); ++I) {
+        TItem& E = *Scheme[I];
+        if (!IsBox(&E) || E.ItemName.empty()) continue;
+        const int32_t Level = SubschemeOf(E);
+        auto Taken = [&](const std::string& Name) {
+            for (size_t K = 0; K < Scheme.size(); ++K)
+                if (K != I && Scheme[K]->ItemName == Name && SubschemeOf(*Scheme[K]) == Level &&
+                    Scheme[K]->ParentItem == E.ParentItem)
+                    return true;
+            return false;
+        };
+        if (!Taken(E.ItemName)) continue;
+        // "ha2" counts on from 2; a name ending in digits keeps them as its stem.
+        for (int32_t N = 2;; ++N)
+            if (const std::string Name = E.ItemName + IntToStr(N); !Taken(Name)) {
+                E.ItemName = Name;
+                break;
+            }
+    }
+}
+
 int32_t ShownSubscheme() {
     if (Shown.Serial == 0) return -1;
     TItem* E = ItemAt(Shown.Index);
