@@ -57,6 +57,8 @@ int32_t ShownSubscheme();
 void ShowSubscheme(int32_t Box);
 // Whether the view shows E: its nearest subscheme is the one shown.
 bool ShownInView(const TItem& E);
+// A new element placed at absolute X, Y of the view goes on the level shown.
+void PlaceOnShownLevel(TItem& E);
 // "Схема › add4 › fa2" for the shown subscheme.
 std::string ShownPath();
 // The signal path of E for dumps and tables: the names of the subschemes it lies in and its own,

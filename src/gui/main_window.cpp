@@ -55,6 +55,7 @@
 #include "core/scheme.h"
 #include "core/scheme_edit.h"
 #include "core/scheme_file.h"
+#include "core/subschemes.h"
 #include "gui/about_form.h"
 #include "gui/error_message.h"
 #include "gui/forms/alu_form.h"
@@ -77,6 +78,7 @@
 #include "gui/number_text.h"
 #include "gui/recovery.h"
 #include "gui/scheme_view.h"
+#include "gui/subscheme_commands.h"
 #include "gui/training_form.h"
 #include "gui/views_commands.h"
 #include "support/ini.h"
@@ -235,6 +237,7 @@ void TMainForm::RepaintView() {
     // Through the event loop: a burst of mouse moves gives one paint.
     SchemePanel->UpdateScheme();
     UpdateCaption();
+    if (SubschemeCommands) SubschemeCommands->UpdatePath();
 }
 
 void TMainForm::CorrectScrollBars() {
@@ -527,6 +530,7 @@ int32_t TMainForm::PlaceKindAt(const TKindCommand& K, int32_t PX, int32_t PY) {
     }
     Item->TheX = X;
     Item->TheY = Y;
+    PlaceOnShownLevel(*Item);
     const int32_t Index = AddItem(std::move(Item));
     const bool Kept = !K.AfterPlace || K.AfterPlace(*this, Index);
     if (Kept) {
@@ -576,6 +580,7 @@ void TMainForm::PopupMenu1Popup() {
     SelectedInp = -1;
     SelectedOutp = -1;
     SelectItemUnderMouse();
+    SubschemeCommands->ContextMenuPicked();
     if (SelectedPart == -1 && SelectedInp == -1 && SelectedOutp == -1) {
         // On empty space: the clipboard's fragment can go where the menu was asked for.
         PasteHereAction->setVisible(Mode == Design && ClipboardHoldsText());

@@ -42,6 +42,7 @@ class TTrainingForm;
 class TItemsList;
 class TAboutForm;
 class TViewsCommands;
+class TSubschemeCommands;
 class THelpForm;
 
 // View pixel where the next palette element goes; cascades by 10 up to (90, 100).
@@ -168,6 +169,7 @@ class TMainForm : public QMainWindow {
     TTrainingForm* TrainingForm;
     // Image export, printing, the timing diagram and test vectors.
     TViewsCommands* ViewsCommands;
+    TSubschemeCommands* SubschemeCommands = nullptr;
     // The manual window (F1, ? → Справка).
     THelpForm* HelpForm;
 

@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -58,6 +59,7 @@
 #include "gui/items_list.h"
 #include "gui/kind_commands.h"
 #include "gui/scheme_view.h"
+#include "gui/subscheme_commands.h"
 #include "gui/training_form.h"
 #include "gui/views_commands.h"
 #include "support/ini.h"
@@ -161,7 +163,14 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
     Row->addWidget(PaletteScroll);
     CreateView();
     SchemePanel->setParent(Central);
-    Row->addWidget(SchemePanel, 1);
+    // The path of the opened subscheme, above the view.
+    auto* Column = new QVBoxLayout();
+    Column->setContentsMargins(0, 0, 0, 0);
+    Column->setSpacing(0);
+    SubschemeCommands->PathBar->setParent(Central);
+    Column->addWidget(SubschemeCommands->PathBar);
+    Column->addWidget(SchemePanel, 1);
+    Row->addLayout(Column, 1);
     setCentralWidget(Central);
 
     StatusPanel = new QLabel(this);
@@ -387,6 +396,7 @@ void TMainForm::CreateMenus() {
     PopupMenu1->addActions({CutAction, CopyAction, DuplicateAction, DeleteAction, ItemPropertiesAction});
     PopupMenu1->addSeparator();
     PopupMenu1->addActions({AddToTrainingDatasetAction, TrainSelectedNetworkAction, PasteHereAction});
+    SubschemeCommands = new TSubschemeCommands(this, File, Edit, PopupMenu1);
 }
 
 void TMainForm::CreateToolBar() {

@@ -19,6 +19,7 @@
 #include "core/segment.h"
 #include "core/wire_operations.h"
 #include "gui/kind_commands.h"
+#include "gui/subscheme_commands.h"
 #include "main_window.h"
 
 namespace kelvo {
@@ -611,6 +612,10 @@ void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers
 }
 
 void TMainForm::SchemePanelDblClick() {
+    if (SubschemeCommands->OpenOnDoubleClick(SelectedItem)) {
+        MousePressed = false;
+        return;
+    }
     TouchLinked(SelectedItem);
     if (TItem* E = ItemAt(SelectedItem))
         E->MouseUp(ViewCanvas(), 0, ToSchemeX(MousePressedX) - E->XInScheme(),

@@ -369,6 +369,14 @@ bool ShownInView(const TItem& E) {
     return SubschemeOf(E) == S;
 }
 
+void PlaceOnShownLevel(TItem& E) {
+    const int32_t B = ShownSubscheme();
+    if (B < 0) return;
+    E.ParentItem = B;
+    E.TheX -= Scheme[B]->XInScheme();
+    E.TheY -= Scheme[B]->YInScheme();
+}
+
 std::string ShownPath() {
     std::vector<std::string> Names;
     for (int32_t B = ShownSubscheme(); B >= 0; B = SubschemeOf(*Scheme[B]))
