@@ -16,6 +16,7 @@
 #include "elements/node.h"
 #include "elements/on_off.h"
 #include "elements/socket.h"
+#include "elements/subscheme.h"
 #include "elements/voltmeter.h"
 #include "pass_plan.h"
 #include "scheme.h"
@@ -65,6 +66,8 @@ uint8_t OperationKind(TItem& E, size_t NI, size_t NO, double& Param) {
             if (O.ToItem == -1) return okGeneric;
         return okNode;
     }
+    // A subscheme's box has no pins and computes nothing: an empty pass-through costs no call.
+    if (T == &typeid(TSubscheme)) return NI == 0 && NO == 0 ? okSocket : okGeneric;
     // A subscheme's port joined on both sides passes its value unchanged, as a plain wire would.
     if (T == &typeid(TOnOff) || T == &typeid(TLamp) || T == &typeid(TVoltmeter))
         return NI == 1 && NO == 1 && E.Inputs.size() == 1 && E.Inputs[0].FromItem >= 0 ? okUnit1 : okGeneric;

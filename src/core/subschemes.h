@@ -66,6 +66,8 @@ std::string ShownPath();
 std::string SignalPath(const TItem& E);
 // Whether Path names E: its own name at the top level, its signal path inside a subscheme.
 bool NamedByPath(const TItem& E, const std::string& Path);
+// The names of the subschemes E lies in, the outermost first (empty at the top level).
+std::vector<std::string> SubschemeNamesOf(const TItem& E);
 // The element a path names ("add4.fa2.S"): each name a child of the subscheme before; -1 when none.
 int32_t ElementAtPath(const std::string& Path);
 

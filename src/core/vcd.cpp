@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <unordered_set>
+#include <vector>
 
 #include "document.h"
 #include "file_write.h"
+#include "scheme.h"
+#include "subschemes.h"
 #include "support/visible_text.h"
 
 namespace kelvo {
@@ -110,23 +114,56 @@ void WriteVcd(std::ostream& Out, const std::vector<TSignal>& Signals, uint32_t F
         << "$comment one time step per simulation pass (0.1 s) $end\n"
         << "$timescale 100 ms $end\n"
         << "$scope module scheme $end\n";
-    // Pins of one element go into a scope of the element's name. Scopes and signals of the top
-    // scope share one set of names, as a reader joins them into one path.
-    TScopeNames Top;
-    for (size_t I = 0; I < Signals.size();) {
-        const TSignal& S = Signals[I];
-        size_t End = I + 1;
-        while (End < Signals.size() && Signals[End].Owner == S.Owner && !S.Pin.empty())
-            ++End;
-        const bool Scoped = !S.Pin.empty();
-        if (Scoped) Out << "$scope module " << Top.Take(S.Element) << " $end\n";
-        TScopeNames Pins;
-        for (size_t K = I; K < End; ++K)
-            Out << "$var " << (Logic[K] ? "wire 1 " : "real 64 ") << IdCode(K) << ' '
-                << (Scoped ? Pins.Take(Signals[K].Pin) : Top.Take(Signals[K].Name)) << " $end\n";
-        if (Scoped) Out << "$upscope $end\n";
-        I = End;
+    // Pins of one element go into a scope of the element's name, and the elements inside a
+    // subscheme into a scope of the subscheme's name, nested as the subschemes are. Scopes and
+    // signals of one scope share one set of names, as a reader joins them into one path.
+    std::vector<std::vector<std::string>> Path(Signals.size());
+    std::vector<size_t> Order(Signals.size());
+    for (size_t I = 0; I < Signals.size(); ++I) {
+        Order[I] = I;
+        if (const TItem* E = ItemAt(Signals[I].Owner)) Path[I] = SubschemeNamesOf(*E);
     }
+    std::stable_sort(Order.begin(), Order.end(), [&](size_t A, size_t B) { return Path[A] < Path[B]; });
+    std::map<std::vector<std::string>, TScopeNames> Names;
+    std::vector<std::string> Open;
+    auto Enter = [&](const std::vector<std::string>& Want) {
+        size_t Common = 0;
+        while (Common < Open.size() && Common < Want.size() && Open[Common] == Want[Common])
+            ++Common;
+        for (; Open.size() > Common; Open.pop_back())
+            Out << "$upscope $end\n";
+        while (Open.size() < Want.size()) {
+            Out << "$scope module " << Names[Open].Take(Want[Open.size()]) << " $end\n";
+            Open.push_back(Want[Open.size()]);
+        }
+    };
+    for (size_t At = 0; At < Order.size();) {
+        const size_t I = Order[At];
+        const TSignal& S = Signals[I];
+        size_t End = At + 1;
+        while (End < Order.size() && Signals[Order[End]].Owner == S.Owner && !S.Pin.empty())
+            ++End;
+        Enter(Path[I]);
+        TScopeNames& Here = Names[Path[I]];
+        // Inside a subscheme an element is named without the path its scopes give.
+        std::string Prefix;
+        for (const std::string& P : Path[I])
+            Prefix += P + ".";
+        const auto Leaf = [&](const std::string& Name) {
+            return Name.compare(0, Prefix.size(), Prefix) == 0 ? Name.substr(Prefix.size()) : Name;
+        };
+        const bool Scoped = !S.Pin.empty();
+        if (Scoped) Out << "$scope module " << Here.Take(Leaf(S.Element)) << " $end\n";
+        TScopeNames Pins;
+        for (size_t K = At; K < End; ++K) {
+            const size_t J = Order[K];
+            Out << "$var " << (Logic[J] ? "wire 1 " : "real 64 ") << IdCode(J) << ' '
+                << (Scoped ? Pins.Take(Signals[J].Pin) : Here.Take(Leaf(Signals[J].Name))) << " $end\n";
+        }
+        if (Scoped) Out << "$upscope $end\n";
+        At = End;
+    }
+    Enter({});
     Out << "$upscope $end\n$enddefinitions $end\n";
 
     auto Value = [&](const TChange& C) {

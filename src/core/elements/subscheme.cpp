@@ -387,6 +387,13 @@ std::string ShownPath() {
     return Path;
 }
 
+std::vector<std::string> SubschemeNamesOf(const TItem& E) {
+    std::vector<std::string> Names;
+    for (int32_t B = SubschemeOf(E); B >= 0; B = SubschemeOf(*Scheme[B]))
+        Names.insert(Names.begin(), Scheme[B]->ItemName);
+    return Names;
+}
+
 std::string SignalPath(const TItem& E) {
     std::string Path = E.ItemName;
     for (int32_t B = SubschemeOf(E); B >= 0; B = SubschemeOf(*Scheme[B]))
