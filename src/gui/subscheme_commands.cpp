@@ -127,14 +127,7 @@ int32_t TSubschemeCommands::SelectedBox() const {
 }
 
 void TSubschemeCommands::Update() {
-    const bool Design = Mode == kelvo::Design;
-    bool Any = false;
-    for (auto& E : Scheme)
-        Any = Any || (E->Selected && ShownInView(*E));
-    MakeAction->setEnabled(Design && Any);
-    UnmakeAction->setEnabled(Design && SelectedBox() >= 0);
-    InsertAction->setEnabled(Design);
-    UpdateAction->setEnabled(Design);
+    // The commands stay enabled, so that their keys always answer: each says why it refuses.
     UpdatePath();
 }
 
