@@ -174,6 +174,23 @@ void AddPorts(TCanvas& Canvas, TEdit& Edit, int32_t Box, const std::vector<TCros
     }
 }
 
+// Adds to Roots every wire of Level whose both ends lie inside them, until none is left.
+void AddInnerWires(std::vector<int32_t>& Roots, int32_t Level) {
+    std::vector<char> In = InsideOf(Roots);
+    for (bool Grew = true; Grew;) {
+        Grew = false;
+        for (size_t I = 0; I < Scheme.size(); ++I) {
+            TItem& E = *Scheme[I];
+            if (In[I] || !IsWire(&E) || E.ParentItem != Level || E.Inputs.empty() || E.Outputs.empty())
+                continue;
+            if (!Within(E.Inputs[0].FromItem, In) || !Within(E.Outputs[0].ToItem, In)) continue;
+            In[I] = 1;
+            Roots.push_back(static_cast<int32_t>(I));
+            Grew = true;
+        }
+    }
+}
+
 } // namespace
 
 std::string FreeSubschemeName() {
@@ -193,25 +210,7 @@ int32_t MakeSubscheme(TCanvas& Canvas, const std::string& Name) {
     if (Roots.empty()) return -1;
     TEdit Edit("Сделать подсхему");
     // The wires of the level whose both ends lie inside go in with them.
-    {
-        const std::vector<char> Inside = InsideOf(Roots);
-        bool Grew = true;
-        std::vector<char> In = Inside;
-        while (Grew) {
-            Grew = false;
-            for (size_t I = 0; I < Scheme.size(); ++I) {
-                TItem& E = *Scheme[I];
-                if (In[I] || !IsWire(&E) || E.ParentItem != Level || E.Inputs.empty() || E.Outputs.empty())
-                    continue;
-                const int32_t F = E.Inputs[0].FromItem, T = E.Outputs[0].ToItem;
-                if (Within(F, In) && Within(T, In)) {
-                    In[I] = 1;
-                    Roots.push_back(static_cast<int32_t>(I));
-                    Grew = true;
-                }
-            }
-        }
-    }
+    AddInnerWires(Roots, Level);
     const std::vector<char> Inside = InsideOf(Roots);
     const TBounds B = BoundsOf(Canvas, Roots);
     // The links that cross the border, found before anything moves.
@@ -256,55 +255,48 @@ int32_t MakeSubscheme(TCanvas& Canvas, const std::string& Name) {
     return Box;
 }
 
-bool UnmakeSubscheme(TCanvas& Canvas, int32_t Box) {
-    auto* Sub = dynamic_cast<TSubscheme*>(ItemAt(Box));
-    if (!Sub) return false;
-    TEdit Edit("Разобрать подсхему");
-    const TSubschemePorts Ports = PortsOf(Box);
-    std::vector<int32_t> Rejoined, Drop;
+namespace {
+// What taking a box apart joins: the ports that give way, and the wires whose routes follow.
+struct TUnmakeJoins {
     struct TEnd {
         TItem* Wire;
         double X, Y;
     };
+    std::vector<int32_t> Drop;
+    std::vector<TItem*> Rejoined;
     std::vector<TEnd> Ends;
-    // A port joined on both sides gives way: what fed it feeds what it fed.
-    for (int32_t P : Ports.Inputs) {
-        TItem& E = *Scheme[P];
-        if (E.Inputs.empty() || E.Outputs.empty()) continue;
-        const TInput In = E.Inputs[0];
-        const TOutput Out = E.Outputs[0];
-        if (In.FromItem < 0) {
-            Edit.Touch(P, ekLinks);
+};
+
+// A port joined on both sides gives way: what fed it feeds what it fed. One joined inside only
+// stays as a plain source or lamp, without its outer pin.
+void GiveWay(TCanvas& Canvas, TEdit& Edit, int32_t P, bool Input, TUnmakeJoins& J) {
+    TItem& E = *Scheme[P];
+    if (E.Inputs.empty() || E.Outputs.empty()) return;
+    const TInput In = E.Inputs[0];
+    const TOutput Out = E.Outputs[0];
+    if ((Input ? In.FromItem : Out.ToItem) < 0) {
+        Edit.Touch(P, ekLinks);
+        if (Input)
             E.DeleteInput(Canvas, 0);
-            continue;
-        }
-        if (Out.ToItem < 0) continue;
-        // The outer wire will end where the port's output was, so the inner route stays as drawn.
-        Ends.push_back({Scheme[In.FromItem].get(), E.OutputX(Canvas, 0), E.OutputY(Canvas, 0)});
-        Unlink(Edit, In.FromItem, In.FromOutput);
-        Unlink(Edit, P, 0);
-        LinkPins(In.FromItem, In.FromOutput, Out.ToItem, Out.ToInput);
-        Drop.push_back(P);
-    }
-    for (int32_t P : Ports.Outputs) {
-        TItem& E = *Scheme[P];
-        if (E.Inputs.empty() || E.Outputs.empty()) continue;
-        const TInput In = E.Inputs[0];
-        const TOutput Out = E.Outputs[0];
-        if (Out.ToItem < 0) {
-            Edit.Touch(P, ekLinks);
+        else
             E.DeleteOutput(0);
-            continue;
-        }
-        if (In.FromItem < 0) continue;
-        Unlink(Edit, In.FromItem, In.FromOutput);
-        Unlink(Edit, P, 0);
-        LinkPins(In.FromItem, In.FromOutput, Out.ToItem, Out.ToInput);
-        Rejoined.push_back(Out.ToItem);
-        Drop.push_back(P);
+        return;
     }
-    const double BX = Sub->GetX(), BY = Sub->GetY();
-    const int32_t Level = Sub->ParentItem;
+    if ((Input ? Out.ToItem : In.FromItem) < 0) return;
+    // An outer wire coming in will end where the port's output was, so the inner route stays.
+    if (Input) J.Ends.push_back({Scheme[In.FromItem].get(), E.OutputX(Canvas, 0), E.OutputY(Canvas, 0)});
+    if (!Input) J.Rejoined.push_back(Scheme[Out.ToItem].get());
+    Unlink(Edit, In.FromItem, In.FromOutput);
+    Unlink(Edit, P, 0);
+    LinkPins(In.FromItem, In.FromOutput, Out.ToItem, Out.ToInput);
+    J.Drop.push_back(P);
+}
+
+// The box's children go to the level around it, placed where they were seen.
+void MoveInsideOut(TEdit& Edit, int32_t Box) {
+    const TItem& Sub = *Scheme[Box];
+    const double BX = Sub.GetX(), BY = Sub.GetY();
+    const int32_t Level = Sub.ParentItem;
     for (size_t I = 0; I < Scheme.size(); ++I) {
         TItem& E = *Scheme[I];
         if (E.ParentItem != Box) continue;
@@ -316,16 +308,10 @@ bool UnmakeSubscheme(TCanvas& Canvas, int32_t Box) {
     StructureChanged();
     SchemeGeometryChanged();
     SubschemePortsChanged();
-    // Routes follow the joins once the inside stands where the box was.
-    std::vector<TItem*> Routed;
-    for (int32_t W : Rejoined)
-        Routed.push_back(Scheme[W].get());
-    Drop.push_back(Box);
-    DeselectAll();
-    for (int32_t D : Drop)
-        AddToDeleteList(D);
-    DeleteAllWhatInDeleteList(Canvas);
-    for (const TEnd& End : Ends) {
+}
+
+void RouteJoins(TCanvas& Canvas, TEdit& Edit, const TUnmakeJoins& J) {
+    for (const TUnmakeJoins::TEnd& End : J.Ends) {
         const int32_t I = ItemIndex(End.Wire);
         if (auto* W = dynamic_cast<TConnector*>(ItemAt(I))) {
             Edit.Touch(I, ekGeometry);
@@ -334,8 +320,28 @@ bool UnmakeSubscheme(TCanvas& Canvas, int32_t Box) {
             Reroute(Canvas, Edit, Scheme[I]->Outputs[0].ToItem);
         }
     }
-    for (TItem* W : Routed)
+    for (TItem* W : J.Rejoined)
         Reroute(Canvas, Edit, ItemIndex(W));
+}
+} // namespace
+
+bool UnmakeSubscheme(TCanvas& Canvas, int32_t Box) {
+    if (!dynamic_cast<TSubscheme*>(ItemAt(Box))) return false;
+    TEdit Edit("Разобрать подсхему");
+    const TSubschemePorts Ports = PortsOf(Box);
+    TUnmakeJoins J;
+    for (int32_t P : Ports.Inputs)
+        GiveWay(Canvas, Edit, P, true, J);
+    for (int32_t P : Ports.Outputs)
+        GiveWay(Canvas, Edit, P, false, J);
+    MoveInsideOut(Edit, Box);
+    J.Drop.push_back(Box);
+    DeselectAll();
+    for (int32_t D : J.Drop)
+        AddToDeleteList(D);
+    DeleteAllWhatInDeleteList(Canvas);
+    // Routes follow the joins once the inside stands where the box was.
+    RouteJoins(Canvas, Edit, J);
     Edit.Changed(ekStructure | ekGeometry | ekLinks);
     Edit.Commit();
     return true;

@@ -284,43 +284,56 @@ void ResolvePortPin(int32_t& Item, int32_t& Pin, bool Input) {
     Pin = 0;
 }
 
+namespace {
+// Port names are unique among a box's inputs and among its outputs.
+std::string CheckPortNames(int32_t Box, const std::vector<int32_t>& List, const char* What) {
+    std::vector<std::string> Names;
+    for (int32_t I : List)
+        Names.push_back(Scheme[I]->ItemName);
+    std::sort(Names.begin(), Names.end());
+    auto Dup = std::adjacent_find(Names.begin(), Names.end());
+    if (Dup == Names.end()) return "Ok";
+    return "Subscheme " + IntToStr(Box) + " (\"" + Scheme[Box]->ItemName + "\") has two " + What +
+           " named \"" + *Dup + "\"";
+}
+
+// A port's outer pin is joined from outside its box.
+std::string CheckPortSides(int32_t Box, const TSubschemePorts& P) {
+    for (int32_t I : P.Inputs)
+        for (const TInput& In : Scheme[I]->Inputs)
+            if (In.FromItem >= 0 && SubschemeOf(*Scheme[In.FromItem]) == Box)
+                return "Input \"" + Scheme[I]->ItemName + "\" of subscheme " + IntToStr(Box) +
+                       " is fed from inside it, by element " + IntToStr(In.FromItem);
+    for (int32_t I : P.Outputs)
+        for (const TOutput& Out : Scheme[I]->Outputs)
+            if (Out.ToItem >= 0 && SubschemeOf(*Scheme[Out.ToItem]) == Box)
+                return "Output \"" + Scheme[I]->ItemName + "\" of subscheme " + IntToStr(Box) +
+                       " feeds element " + IntToStr(Out.ToItem) + " inside it";
+    return "Ok";
+}
+
+// Whether E has the outer pin of a port joined (a source's input, a lamp's or voltmeter's output).
+bool PortPinJoined(const TItem& E) {
+    if (typeid(E) == typeid(TOnOff)) return !E.Inputs.empty() && E.Inputs[0].FromItem >= 0;
+    const bool Display = typeid(E) == typeid(TLamp) || typeid(E) == typeid(TVoltmeter);
+    return Display && !E.Outputs.empty() && E.Outputs[0].ToItem >= 0;
+}
+} // namespace
+
 std::string CheckSubschemes() {
     const TPortsCache& C = Ports();
     for (const auto& [Box, P] : C.Boxes) {
-        for (const std::vector<int32_t>* List : {&P.Inputs, &P.Outputs}) {
-            std::vector<std::string> Names;
-            for (int32_t I : *List)
-                Names.push_back(Scheme[I]->ItemName);
-            std::sort(Names.begin(), Names.end());
-            auto Dup = std::adjacent_find(Names.begin(), Names.end());
-            if (Dup != Names.end())
-                return "Subscheme " + IntToStr(Box) + " (\"" + Scheme[Box]->ItemName + "\") has two " +
-                       (List == &P.Inputs ? "inputs" : "outputs") + " named \"" + *Dup + "\"";
-        }
-        for (int32_t I : P.Inputs)
-            for (const TInput& In : Scheme[I]->Inputs)
-                if (In.FromItem >= 0 && SubschemeOf(*Scheme[In.FromItem]) == Box)
-                    return "Input \"" + Scheme[I]->ItemName + "\" of subscheme " + IntToStr(Box) +
-                           " is fed from inside it, by element " + IntToStr(In.FromItem);
-        for (int32_t I : P.Outputs)
-            for (const TOutput& Out : Scheme[I]->Outputs)
-                if (Out.ToItem >= 0 && SubschemeOf(*Scheme[Out.ToItem]) == Box)
-                    return "Output \"" + Scheme[I]->ItemName + "\" of subscheme " + IntToStr(Box) +
-                           " feeds element " + IntToStr(Out.ToItem) + " inside it";
+        std::string R = CheckPortNames(Box, P.Inputs, "inputs");
+        if (R == "Ok") R = CheckPortNames(Box, P.Outputs, "outputs");
+        if (R == "Ok") R = CheckPortSides(Box, P);
+        if (R != "Ok") return R;
     }
     // A port pin outside a subscheme, or of an unnamed port, would join nothing the user can see.
     const int32_t N = static_cast<int32_t>(Scheme.size());
-    for (int32_t I = 0; I < N; ++I) {
-        const TItem& E = *Scheme[I];
-        const bool Source = typeid(E) == typeid(TOnOff);
-        const bool Display = typeid(E) == typeid(TLamp) || typeid(E) == typeid(TVoltmeter);
-        if (!((Source && !E.Inputs.empty() && E.Inputs[0].FromItem >= 0) ||
-              (Display && !E.Outputs.empty() && E.Outputs[0].ToItem >= 0)))
-            continue;
-        if (!C.Places.contains(&E))
-            return "Element " + IntToStr(I) + " (" + E.ItemType() +
+    for (int32_t I = 0; I < N; ++I)
+        if (PortPinJoined(*Scheme[I]) && !C.Places.contains(Scheme[I].get()))
+            return "Element " + IntToStr(I) + " (" + Scheme[I]->ItemType() +
                    ") is joined from outside but is no named port of a subscheme";
-    }
     return "Ok";
 }
 
