@@ -136,6 +136,21 @@ bool AddToDeleteList(int32_t Sel) {
     return true;
 }
 
+namespace {
+// A subscheme's pins are its ports': the wires on them go with the box.
+void ListPortWiresForDeletion(int32_t Box) {
+    const TSubschemePorts& P = PortsOf(Box);
+    for (int32_t I : P.Inputs)
+        for (const TInput& In : Scheme[I]->Inputs)
+            if (const TItem* W = ItemAt(In.FromItem); W && W->RemovedWithLinkedElement())
+                AddToDeleteList(In.FromItem);
+    for (int32_t I : P.Outputs)
+        for (const TOutput& Out : Scheme[I]->Outputs)
+            if (const TItem* W = ItemAt(Out.ToItem); W && W->RemovedWithLinkedElement())
+                AddToDeleteList(Out.ToItem);
+}
+} // namespace
+
 void ListSelectionForDeletion() {
     for (size_t I = 0; I < Scheme.size(); ++I) {
         TItem* E = Scheme[I].get();
@@ -147,6 +162,7 @@ void ListSelectionForDeletion() {
         for (const TOutput& Out : E->Outputs)
             if (const TItem* W = ItemAt(Out.ToItem); W && W->RemovedWithLinkedElement())
                 AddToDeleteList(Out.ToItem);
+        ListPortWiresForDeletion(static_cast<int32_t>(I));
     }
 }
 

@@ -264,3 +264,52 @@ TEST_F(SubschemeTest, InsertedFromAFileAndUpdatedFromIt) {
     ASSERT_TRUE(CurrentDocument().Commands.Undo());
     EXPECT_EQ(Table(Ins, Outs), Want);
 }
+
+// Deleting a box takes its inside and the wires on its pins with it, as for any element; undo
+// brings all of it back.
+TEST_F(SubschemeTest, DeletingABoxTakesItsInsideAndItsWires) {
+    int32_t Box = -1;
+    ASSERT_EQ(InsertSubschemeFromText(C, HalfAdderText(), "ha.kvo", 200, 0, Box), "Ok");
+    const int32_t A = Place(std::make_unique<TOnOff>("X"), 0, 0);
+    const int32_t S = Place(std::make_unique<TLamp>("Sum"), 500, 0);
+    Wire(C, A, 0, Box, 0);
+    Wire(C, Box, 0, S, 0);
+    const std::string Before = SchemeFileText();
+    {
+        TEdit Edit("удаление");
+        DeselectAll();
+        Scheme[Box]->Selected = true;
+        ListSelectionForDeletion();
+        DeleteAllWhatInDeleteList(C);
+    }
+    EXPECT_EQ(CheckLinkInvariant(), "Ok");
+    ASSERT_EQ(Scheme.size(), 2u);
+    EXPECT_EQ(Scheme[0]->ItemName, "X");
+    EXPECT_EQ(Scheme[0]->Outputs[0].ToItem, -1);
+    ASSERT_TRUE(CurrentDocument().Commands.Undo());
+    EXPECT_EQ(SchemeFileText(), Before);
+}
+
+// At the top level a subscheme draws as its box alone (as the image export and the view show it);
+// opened, its inside is drawn and the level around it is not.
+TEST_F(SubschemeTest, TheLevelShownIsTheOneDrawn) {
+    int32_t Box = -1;
+    ASSERT_EQ(InsertSubschemeFromText(C, HalfAdderText(), "ha.kvo", 200, 0, Box), "Ok");
+    Place(std::make_unique<TLamp>("outside"), 0, 300);
+    TRecordingCanvas Top;
+    DrawScheme(Top);
+    // The one lamp outside; the box's name and its four pin labels.
+    EXPECT_EQ(Top.Matching("Ellipse").size(), 1u);
+    for (const std::string Label : {"ha", "A", "B", "S", "C"}) {
+        size_t Found = 0;
+        for (const std::string& Call : Top.Matching("Text "))
+            Found += Call.find(" \"" + Label + "\" ") != std::string::npos;
+        EXPECT_EQ(Found, 1u) << Label;
+    }
+    ShowSubscheme(Box);
+    TRecordingCanvas Inside;
+    DrawScheme(Inside);
+    // The half adder's lamps and nodes, not the lamp outside.
+    EXPECT_GE(Inside.Matching("Ellipse").size(), 2u);
+    EXPECT_TRUE(Inside.Matching(Top.Matching("Ellipse").at(0)).empty());
+}
