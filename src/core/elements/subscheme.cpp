@@ -2,7 +2,7 @@
 #include "subscheme.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <climits>
 
 #include "../document.h"
 #include "../record_fields.h"
@@ -18,14 +18,16 @@ namespace kelvo {
 namespace {
 constexpr int32_t HeaderHeight = 22, PinPitch = 20, LabelFont = 9, MinBoxWidth = 60;
 
-// The ports of every subscheme, found in one sweep and kept until the scheme changes.
+// The ports of every subscheme, found in one sweep and kept until the scheme changes: dense
+// arrays, as a large scheme holds hundreds of thousands of boxes.
 struct TPortsCache {
     const TDocument* Doc = nullptr;
     uint64_t Structure = 0, Geometry = 0, Edits = 0;
     size_t Size = 0;
-    std::unordered_map<int32_t, TSubschemePorts> Boxes;
-    std::unordered_map<const TItem*, TPortPlace> Places;
-    std::unordered_map<const TItem*, int32_t> BoxIndex;
+    std::vector<int32_t> SlotOf;        // per element: its slot in Boxes when it is a box, else -1
+    std::vector<TSubschemePorts> Boxes; // per box slot
+    std::vector<int32_t> BoxOfSlot;     // per box slot: the box's index
+    std::vector<std::pair<const TItem*, int32_t>> BoxAt; // boxes by address, sorted
 };
 thread_local TPortsCache Cache;
 std::atomic<uint64_t> EditsSeen{1};
@@ -43,36 +45,44 @@ void SortPorts(std::vector<int32_t>& Ports) {
     });
 }
 
+bool CacheFits(const TDocument& D) {
+    return Cache.Doc == &D && Cache.Structure == D.StructureVersion && Cache.Geometry == D.GeometryVersion &&
+           Cache.Edits == EditsSeen.load(std::memory_order_relaxed) && Cache.Size == Scheme.size();
+}
+
 const TPortsCache& Ports() {
     TDocument& D = CurrentDocument();
-    if (Cache.Doc == &D && Cache.Structure == D.StructureVersion && Cache.Geometry == D.GeometryVersion &&
-        Cache.Edits == EditsSeen.load(std::memory_order_relaxed) && Cache.Size == Scheme.size())
-        return Cache;
+    if (CacheFits(D)) return Cache;
     Cache.Doc = &D;
     Cache.Structure = D.StructureVersion;
     Cache.Geometry = D.GeometryVersion;
     Cache.Edits = EditsSeen.load(std::memory_order_relaxed);
     Cache.Size = Scheme.size();
-    Cache.Boxes.clear();
-    Cache.Places.clear();
-    Cache.BoxIndex.clear();
     const int32_t N = static_cast<int32_t>(Scheme.size());
+    Cache.SlotOf.assign(Scheme.size(), -1);
+    Cache.Boxes.clear();
+    Cache.BoxOfSlot.clear();
+    Cache.BoxAt.clear();
+    for (int32_t I = 0; I < N; ++I)
+        if (IsBox(Scheme[I].get())) {
+            Cache.SlotOf[I] = static_cast<int32_t>(Cache.BoxOfSlot.size());
+            Cache.BoxOfSlot.push_back(I);
+            Cache.BoxAt.emplace_back(Scheme[I].get(), I);
+        }
+    Cache.Boxes.resize(Cache.BoxOfSlot.size());
+    std::sort(Cache.BoxAt.begin(), Cache.BoxAt.end());
     for (int32_t I = 0; I < N; ++I) {
         const TItem& E = *Scheme[I];
-        if (IsBox(&E)) Cache.BoxIndex[&E] = I;
-        if (!IsBox(ItemAt(E.ParentItem))) continue;
+        const int32_t P = E.ParentItem;
+        if (P < 0 || P >= N || Cache.SlotOf[P] < 0) continue;
         if (IsInputPortKind(E))
-            Cache.Boxes[E.ParentItem].Inputs.push_back(I);
+            Cache.Boxes[Cache.SlotOf[P]].Inputs.push_back(I);
         else if (IsOutputPortKind(E))
-            Cache.Boxes[E.ParentItem].Outputs.push_back(I);
+            Cache.Boxes[Cache.SlotOf[P]].Outputs.push_back(I);
     }
-    for (auto& [Box, P] : Cache.Boxes) {
+    for (TSubschemePorts& P : Cache.Boxes) {
         SortPorts(P.Inputs);
         SortPorts(P.Outputs);
-        for (size_t K = 0; K < P.Inputs.size(); ++K)
-            Cache.Places[Scheme[P.Inputs[K]].get()] = {Box, true, static_cast<int32_t>(K)};
-        for (size_t K = 0; K < P.Outputs.size(); ++K)
-            Cache.Places[Scheme[P.Outputs[K]].get()] = {Box, false, static_cast<int32_t>(K)};
     }
     return Cache;
 }
@@ -221,8 +231,9 @@ bool IsOutputPortKind(const TItem& E) {
 
 int32_t BoxIndexOf(const TItem& Box) {
     const TPortsCache& C = Ports();
-    auto It = C.BoxIndex.find(&Box);
-    return It == C.BoxIndex.end() ? -1 : It->second;
+    auto It =
+        std::lower_bound(C.BoxAt.begin(), C.BoxAt.end(), std::pair<const TItem*, int32_t>(&Box, INT32_MIN));
+    return It != C.BoxAt.end() && It->first == &Box ? It->second : -1;
 }
 
 const TSubschemePorts& PortsOfBox(const TItem& Box) {
@@ -232,15 +243,21 @@ const TSubschemePorts& PortsOfBox(const TItem& Box) {
 const TSubschemePorts& PortsOf(int32_t Box) {
     static const TSubschemePorts None;
     const TPortsCache& C = Ports();
-    auto It = C.Boxes.find(Box);
-    return It == C.Boxes.end() ? None : It->second;
+    if (Box < 0 || static_cast<size_t>(Box) >= C.SlotOf.size() || C.SlotOf[Box] < 0) return None;
+    return C.Boxes[C.SlotOf[Box]];
 }
 
 TPortPlace PortPlaceOf(const TItem& E) {
     if (!IsBox(ItemAt(E.ParentItem))) return {};
     const TPortsCache& C = Ports();
-    auto It = C.Places.find(&E);
-    return It == C.Places.end() ? TPortPlace{} : It->second;
+    // The port is found among its own box's few ports.
+    if (static_cast<size_t>(E.ParentItem) >= C.SlotOf.size() || C.SlotOf[E.ParentItem] < 0) return {};
+    const TSubschemePorts& P = C.Boxes[C.SlotOf[E.ParentItem]];
+    for (size_t K = 0; K < P.Inputs.size(); ++K)
+        if (Scheme[P.Inputs[K]].get() == &E) return {E.ParentItem, true, static_cast<int32_t>(K)};
+    for (size_t K = 0; K < P.Outputs.size(); ++K)
+        if (Scheme[P.Outputs[K]].get() == &E) return {E.ParentItem, false, static_cast<int32_t>(K)};
+    return {};
 }
 
 void SubschemePortsChanged() {
@@ -287,14 +304,16 @@ void ResolvePortPin(int32_t& Item, int32_t& Pin, bool Input) {
 namespace {
 // Port names are unique among a box's inputs and among its outputs.
 std::string CheckPortNames(int32_t Box, const std::vector<int32_t>& List, const char* What) {
-    std::vector<std::string> Names;
+    if (List.size() < 2) return "Ok";
+    std::vector<const std::string*> Names;
     for (int32_t I : List)
-        Names.push_back(Scheme[I]->ItemName);
-    std::sort(Names.begin(), Names.end());
-    auto Dup = std::adjacent_find(Names.begin(), Names.end());
+        Names.push_back(&Scheme[I]->ItemName);
+    std::sort(Names.begin(), Names.end(), [](const std::string* A, const std::string* B) { return *A < *B; });
+    auto Dup = std::adjacent_find(Names.begin(), Names.end(),
+                                  [](const std::string* A, const std::string* B) { return *A == *B; });
     if (Dup == Names.end()) return "Ok";
     return "Subscheme " + IntToStr(Box) + " (\"" + Scheme[Box]->ItemName + "\") has two " + What +
-           " named \"" + *Dup + "\"";
+           " named \"" + **Dup + "\"";
 }
 
 // A port's outer pin is joined from outside its box.
@@ -322,7 +341,9 @@ bool PortPinJoined(const TItem& E) {
 
 std::string CheckSubschemes() {
     const TPortsCache& C = Ports();
-    for (const auto& [Box, P] : C.Boxes) {
+    for (size_t Slot = 0; Slot < C.Boxes.size(); ++Slot) {
+        const int32_t Box = C.BoxOfSlot[Slot];
+        const TSubschemePorts& P = C.Boxes[Slot];
         std::string R = CheckPortNames(Box, P.Inputs, "inputs");
         if (R == "Ok") R = CheckPortNames(Box, P.Outputs, "outputs");
         if (R == "Ok") R = CheckPortSides(Box, P);
@@ -331,7 +352,7 @@ std::string CheckSubschemes() {
     // A port pin outside a subscheme, or of an unnamed port, would join nothing the user can see.
     const int32_t N = static_cast<int32_t>(Scheme.size());
     for (int32_t I = 0; I < N; ++I)
-        if (PortPinJoined(*Scheme[I]) && !C.Places.contains(Scheme[I].get()))
+        if (PortPinJoined(*Scheme[I]) && PortPlaceOf(*Scheme[I]).Box < 0)
             return "Element " + IntToStr(I) + " (" + Scheme[I]->ItemType() +
                    ") is joined from outside but is no named port of a subscheme";
     return "Ok";
