@@ -241,8 +241,8 @@ void TTrainingForm::CreateActions() {
             Edit.Commit(Step.toStdString());
         });
     };
-    Make(OpenAction, "OpenAction", "Открыть", &TTrainingForm::OpenActionExecute);
-    Make(SaveAction, "SaveAction", "Сохранить", &TTrainingForm::SaveActionExecute);
+    Make(OpenAction, "OpenDataAction", "Открыть", &TTrainingForm::OpenActionExecute);
+    Make(SaveAction, "SaveDataAction", "Сохранить", &TTrainingForm::SaveActionExecute);
     Make(ExportWeightsAction, "ExportWeightsAction", "Экспорт весов…",
          &TTrainingForm::ExportWeightsActionExecute);
     Make(ImportWeightsAction, "ImportWeightsAction", "Импорт весов…",
