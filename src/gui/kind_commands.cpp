@@ -89,7 +89,8 @@ const std::vector<TKindCommand>& KindCommands() {
         // keyword, action, caption, hint, palette button; then what differs from plain placing
         {.Keyword = "Node", .ActionName = "NodeAction", .Caption = "Узел", .Hint = "Узел",
          .Tip = "Узел: раздаёт один сигнал на несколько проводов",
-         .X = 5, .Y = 2, .W = 56, .H = 35},
+         .X = 5, .Y = 2, .W = 56, .H = 35,
+         .BodyHint = "Щёлкните узел, чтобы провести от него провод; перетаскивание — перемещение"},
         {.Keyword = "Bus", .ActionName = "BusAction", .Caption = "Шина", .Hint = "Шина",
          .Tip = "Шина: много сигналов по одному пути; щелчки ставят изломы, правый щелчок — конец",
          .X = 64, .Y = 2, .W = 56, .H = 35, .Command = DrawBus},

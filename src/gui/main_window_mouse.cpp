@@ -10,7 +10,6 @@
 #include "core/area_index.h"
 #include "core/elements/bus.h"
 #include "core/elements/connector.h"
-#include "core/elements/neuron.h"
 #include "core/elements/node.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
@@ -64,26 +63,6 @@ bool AddsToSelection(Qt::KeyboardModifiers Shift) {
 TBus* AsBus(TItem* E) {
     return dynamic_cast<TBus*>(E);
 }
-bool IsBus(const TItem* E) {
-    return dynamic_cast<const TBus*>(E) != nullptr;
-}
-
-// Segment Part of a wire (part numbers of a wire are its segments); nullptr for other elements.
-const TSegment* SegmentOf(TItem& E, int32_t Part) {
-    if (auto* W = dynamic_cast<TConnector*>(&E)) {
-        if (Part < 0 || static_cast<size_t>(Part) >= W->Segments.size()) return nullptr;
-        return &W->Segments[static_cast<size_t>(Part)];
-    }
-    if (auto* B = dynamic_cast<TBus*>(&E)) {
-        if (Part < 0 || static_cast<size_t>(Part) >= B->Segments.size()) return nullptr;
-        return &B->Segments[static_cast<size_t>(Part)];
-    }
-    return nullptr;
-}
-
-bool IsRouted(TItem& E) {
-    return dynamic_cast<TConnector*>(&E) != nullptr || IsBus(&E);
-}
 
 // Throws the wire being drawn away, releasing the pin it started at.
 void DropNewConnector(TCanvas& Canvas) {
@@ -120,8 +99,7 @@ std::string PointerHint(TItem* Body, bool OnBody, bool OnInput, bool InputUsed, 
     if (OnSegment) return "Перетащите отрезок провода, чтобы изменить его путь; двойной щелчок — свойства";
     if (OnBody && Body) {
         const TKindCommand* K = KindCommandOf(*Body);
-        if (dynamic_cast<TNode*>(Body))
-            return "Щёлкните узел, чтобы провести от него провод; перетаскивание — перемещение";
+        if (K && K->BodyHint) return K->BodyHint;
         return K && K->Properties
                    ? "Двойной щелчок — свойства; перетаскивание — перемещение; правый щелчок — меню"
                    : "Перетаскивание — перемещение; правый щелчок — меню";
@@ -144,7 +122,7 @@ bool TakeUpWireEnd(TMainForm& Form, int32_t I, int32_t Inp) {
     TItem* S = ItemAt(Source.FromItem);
     TOutput* Out = OutputAt(S, Source.FromOutput);
     // A wire fed by a wire or a bus follows the rules of those.
-    if (!Out || IsRouted(*S)) return false;
+    if (!Out || S->IsRouted()) return false;
     const std::vector<TSegment> Route = W->Segments;
     TEdit::ReportLinked(WI, ekLinks);
     Out->ToItem = Out->ToInput = -1;
@@ -259,8 +237,8 @@ void FinishOnOutput(TMainForm& Form, int32_t I) {
     if (!E) return;
     // A neuron gives every new wire an output of its own; other outputs feed one wire only.
     auto TakeOutput = [&]() {
-        if (auto* N = dynamic_cast<TNeuron*>(E)) {
-            SelectedOutp = N->GetFreeOutput();
+        if (E->OutputPerWire()) {
+            SelectedOutp = E->OutputForNewWire();
             return true;
         }
         const TOutput* Out = OutputAt(E, SelectedOutp);
@@ -275,7 +253,7 @@ void FinishOnOutput(TMainForm& Form, int32_t I) {
     // A used output fans out through a node; the wire in hand starts or ends at that node.
     auto FanOut = [&]() {
         const TOutput* Out = OutputAt(E, SelectedOutp);
-        if (!Out || Out->ToItem == -1 || dynamic_cast<TNeuron*>(E)) return false;
+        if (!Out || Out->ToItem == -1 || E->OutputPerWire()) return false;
         if (NewConnector && ConnectFrom == FromOutput) return false;
         TNode* N = InsertFanOutNode(Form, I, SelectedOutp);
         if (!N) return false;
@@ -323,7 +301,7 @@ void FinishOnOutput(TMainForm& Form, int32_t I) {
         TItem* T = NewConnector->Outputs.empty() ? nullptr : ItemAt(NewConnector->Outputs[0].ToItem);
         // A connected output is refused for a bus too: it feeds one wire only.
         if (!TakeOutput()) return;
-        if (IsBus(T)) {
+        if (AsBus(T)) {
             // The bus takes this output on the line made for the wire.
             NewConnector->DeleteLastSegmentAndRebuild();
             if (ConnectInputToOutput(Canvas, I) >= 0) TEdit::MarkChanged();
@@ -471,8 +449,8 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
             if (P >= 0) {
                 ItemNum = I;
                 PartNum = P;
-                if (IsRouted(E)) {
-                    if (const TSegment* S = SegmentOf(E, P)) {
+                if (E.IsRouted()) {
+                    if (const TSegment* S = E.SegmentAt(P)) {
                         if (S->DY == 0)
                             OnHSegment = true;
                         else if (S->DX == 0)
@@ -577,7 +555,7 @@ void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers
     const bool Hit = NearInSearchOrder(Canvas, PX, PY, [&](TItem& E, int32_t I) {
         if (const int32_t P = E.MouseOnPart(Canvas, PX, PY); P >= 0) {
             // Nodes, wires and buses start or join wires on a release; after a drag they do not.
-            if (!Dragged || !(IsRouted(E) || dynamic_cast<TNode*>(&E))) {
+            if (!Dragged || !E.WiresOnRelease()) {
                 TEdit::ReportLinked(I, ekState);
                 E.MouseUp(Canvas, P, ToSchemeX(PX) - E.XInScheme(), ToSchemeY(PY) - E.YInScheme());
             }

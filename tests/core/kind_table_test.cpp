@@ -254,6 +254,28 @@ INSTANTIATE_TEST_SUITE_P(Kinds, KindRecordTest, ::testing::ValuesIn(RecordRows()
                              return std::string(P.param.Keyword);
                          });
 
+// Mouse editing asks the kind how it wires: only these answer otherwise than a plain element.
+TEST_P(KindTableTest, SaysHowMouseEditingWiresIt) {
+    const std::string K = GetParam();
+    const int32_t I = Place();
+    TItem& E = *Scheme[I];
+    const bool Routed = K == "Connector" || K == "Bus";
+    EXPECT_EQ(E.IsRouted(), Routed);
+    EXPECT_EQ(E.WiresOnRelease(), Routed || K == "Node");
+    EXPECT_EQ(E.OutputPerWire(), K == "Neuron");
+    EXPECT_EQ(E.SegmentAt(-1), nullptr);
+    if (!Routed) {
+        EXPECT_EQ(E.SegmentAt(0), nullptr);
+    }
+    if (K == "Neuron") {
+        const int32_t O = E.OutputForNewWire();
+        ASSERT_NE(OutputAt(&E, O), nullptr);
+        EXPECT_EQ(E.Outputs[static_cast<size_t>(O)].ToItem, -1) << "a free output for the wire";
+    } else {
+        EXPECT_EQ(E.OutputForNewWire(), -1);
+    }
+}
+
 std::vector<const char*> AllKeywords() {
     std::vector<const char*> K;
     for (const TItemKind& Kind : Keywords())

@@ -38,6 +38,11 @@ class TBus : public TItem {
     std::vector<TSegment> Segments;
 
     std::string ItemType() const override { return "TBus"; }
+    bool IsRouted() const override { return true; }
+    const TSegment* SegmentAt(int32_t Part) const override {
+        return Part >= 0 && static_cast<size_t>(Part) < Segments.size() ? &Segments[static_cast<size_t>(Part)]
+                                                                        : nullptr;
+    }
 
     void Draw(TCanvas& Canvas) override;
     int32_t MouseOnPart(TCanvas& Canvas, int32_t MX, int32_t MY) override;

@@ -27,6 +27,7 @@ class TNode : public TItem {
 
     std::string ItemType() const override { return "TNode"; }
     int32_t Layer() const override { return LTNodes; }
+    bool WiresOnRelease() const override { return true; }
 
     void Draw(TCanvas& Canvas) override;
     // Starts or finishes the editor's wire on the node (JoinWire with EditorWire()).
