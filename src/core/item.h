@@ -240,6 +240,17 @@ class TItem {
     // never fans out through a node; OutputForNewWire makes that output and answers it.
     virtual bool OutputPerWire() const { return false; }
     virtual int32_t OutputForNewWire() { return -1; }
+    // lets a wire drawn from one of its outputs end at another element's output (a node): the
+    // output becomes an input (ConvertOutputToInput answers its index, -1 when it cannot);
+    virtual bool TurnsOutputsIntoInputs() const { return false; }
+    virtual int32_t ConvertOutputToInput(TCanvas& /*Canvas*/, int32_t /*OutputNum*/) { return -1; }
+    // carries wires on lines of its own (a bus): a wire in hand drawn from it that ends at an
+    // input is made by it (FeedInputFromLine: "Ok" or a message for the user, Joined telling
+    // whether a wire was made), one that ends at an output goes in on the line made for it.
+    virtual bool CarriesLines() const { return false; }
+    virtual std::string FeedInputFromLine(TCanvas& /*Canvas*/, int32_t /*ItemNum*/, bool* /*Joined*/) {
+        return "Ok";
+    }
     // False while the element computes without reading its inputs (their sources are then not
     // pulled through it either); Calculate is still called.
     virtual bool PullsInputs() const { return true; }

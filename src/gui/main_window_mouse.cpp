@@ -59,11 +59,6 @@ bool AddsToSelection(Qt::KeyboardModifiers Shift) {
     return (Shift & (Qt::ShiftModifier | Qt::ControlModifier)) != 0;
 }
 
-// The bus takes part in wiring in its own way.
-TBus* AsBus(TItem* E) {
-    return dynamic_cast<TBus*>(E);
-}
-
 // Throws the wire being drawn away, releasing the pin it started at.
 void DropNewConnector(TCanvas& Canvas) {
     if (!NewConnector) return;
@@ -203,10 +198,10 @@ void FinishOnInput(TMainForm& Form, int32_t I) {
     }
     if (ConnectFrom == FromInput) {
         TItem* T = NewConnector->Outputs.empty() ? nullptr : ItemAt(NewConnector->Outputs[0].ToItem);
-        if (TBus* Bus = AsBus(T)) {
+        if (T && T->CarriesLines()) {
             // The bus feeds this input itself; its refusal text is shown.
             bool Joined = false;
-            const std::string R = Bus->ConnectBusToInput(Canvas, I, &Joined);
+            const std::string R = T->FeedInputFromLine(Canvas, I, &Joined);
             if (R != "Ok") {
                 Form.ShowWiringError(R);
                 return;
@@ -276,9 +271,8 @@ void FinishOnOutput(TMainForm& Form, int32_t I) {
         return;
     }
     if (ConnectFrom == FromOutput) {
-        auto* F = dynamic_cast<TNode*>(
-            NewConnector->Inputs.empty() ? nullptr : ItemAt(NewConnector->Inputs[0].FromItem));
-        if (!F) {
+        TItem* F = NewConnector->Inputs.empty() ? nullptr : ItemAt(NewConnector->Inputs[0].FromItem);
+        if (!F || !F->TurnsOutputsIntoInputs()) {
             Form.ShowWiringError("Нельзя подключать выход к выходу");
             return;
         }
@@ -301,7 +295,7 @@ void FinishOnOutput(TMainForm& Form, int32_t I) {
         TItem* T = NewConnector->Outputs.empty() ? nullptr : ItemAt(NewConnector->Outputs[0].ToItem);
         // A connected output is refused for a bus too: it feeds one wire only.
         if (!TakeOutput()) return;
-        if (AsBus(T)) {
+        if (T && T->CarriesLines()) {
             // The bus takes this output on the line made for the wire.
             NewConnector->DeleteLastSegmentAndRebuild();
             if (ConnectInputToOutput(Canvas, I) >= 0) TEdit::MarkChanged();

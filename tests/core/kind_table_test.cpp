@@ -263,6 +263,11 @@ TEST_P(KindTableTest, SaysHowMouseEditingWiresIt) {
     EXPECT_EQ(E.IsRouted(), Routed);
     EXPECT_EQ(E.WiresOnRelease(), Routed || K == "Node");
     EXPECT_EQ(E.OutputPerWire(), K == "Neuron");
+    EXPECT_EQ(E.TurnsOutputsIntoInputs(), K == "Node");
+    EXPECT_EQ(E.CarriesLines(), K == "Bus");
+    if (!E.TurnsOutputsIntoInputs()) {
+        EXPECT_EQ(E.ConvertOutputToInput(C, 0), -1);
+    }
     EXPECT_EQ(E.SegmentAt(-1), nullptr);
     if (!Routed) {
         EXPECT_EQ(E.SegmentAt(0), nullptr);

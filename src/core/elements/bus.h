@@ -103,6 +103,10 @@ class TBus : public TItem {
     // "Ok" or a message for the user; Joined (when given) tells whether a wire of the scheme was
     // made: "Ok" is also the answer when the user cancelled or the wire was thrown away.
     std::string ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum, bool* Joined = nullptr);
+    bool CarriesLines() const override { return true; }
+    std::string FeedInputFromLine(TCanvas& Canvas, int32_t ItemNum, bool* Joined) override {
+        return ConnectBusToInput(Canvas, ItemNum, Joined);
+    }
     // The same on the wire in hand W; the bus feeds input Input of element ItemNum.
     bool ConnectSelectedItemToBus(TCanvas& Canvas, TWireInHand W, int32_t Part, double MX, double MY);
     std::string ConnectBusToInput(TCanvas& Canvas, TWireInHand W, int32_t ItemNum, int32_t Input,
