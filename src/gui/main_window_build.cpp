@@ -57,6 +57,7 @@
 #include "gui/help_form.h"
 #include "gui/items_list.h"
 #include "gui/kind_commands.h"
+#include "gui/language.h"
 #include "gui/scheme_view.h"
 #include "gui/training_form.h"
 #include "gui/views_commands.h"
@@ -369,6 +370,8 @@ void TMainForm::CreateMenus() {
     View->addSeparator();
     View->addAction(CoordinatesAction);
     View->addAction(ShowWeightsAction);
+    View->addSeparator();
+    AddLanguageMenu(View, [this](const QString& Text) { ShowStatusText(Text.toStdString()); });
     QMenu* Run = menuBar()->addMenu("Моделирование");
     Run->setObjectName("SimulationMenu");
     Run->addActions({SimulateAction, StopSimulationAction, StepAction, TrainingAction});
