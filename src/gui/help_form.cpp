@@ -89,17 +89,17 @@ QVariant THelpBrowser::loadResource(int Type, const QUrl& Name) {
 THelpForm::THelpForm(QWidget* Parent) : QDialog(Parent) {
     InitHelpResources();
     setObjectName("HelpForm");
-    setWindowTitle("Справка Kelvo");
+    setWindowTitle(tr("Справка Kelvo"));
     setModal(false);
     Browser = new THelpBrowser(this);
     Browser->setObjectName("HelpBrowser");
     Browser->setOpenLinks(true);
     Browser->setOpenExternalLinks(false);
-    BackBtn = new QPushButton("Назад", this);
+    BackBtn = new QPushButton(tr("Назад"), this);
     BackBtn->setObjectName("BackBtn");
-    ForwardBtn = new QPushButton("Вперёд", this);
+    ForwardBtn = new QPushButton(tr("Вперёд"), this);
     ForwardBtn->setObjectName("ForwardBtn");
-    HomeBtn = new QPushButton("Содержание", this);
+    HomeBtn = new QPushButton(tr("Содержание"), this);
     HomeBtn->setObjectName("HomeBtn");
     BackBtn->setEnabled(false);
     ForwardBtn->setEnabled(false);
@@ -109,7 +109,7 @@ THelpForm::THelpForm(QWidget* Parent) : QDialog(Parent) {
     connect(Browser, &QTextBrowser::backwardAvailable, BackBtn, &QPushButton::setEnabled);
     connect(Browser, &QTextBrowser::forwardAvailable, ForwardBtn, &QPushButton::setEnabled);
     connect(Browser, &QTextBrowser::sourceChanged, this,
-            [this] { setWindowTitle("Справка Kelvo — " + Browser->documentTitle()); });
+            [this] { setWindowTitle(tr("Справка Kelvo — ") + Browser->documentTitle()); });
     auto* Row = new QHBoxLayout;
     Row->addWidget(BackBtn);
     Row->addWidget(ForwardBtn);

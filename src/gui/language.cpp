@@ -129,7 +129,12 @@ TLanguage CurrentLanguage() {
     return Current;
 }
 
+QLocale LanguageLocale() {
+    return QLocale(Current == TLanguage::Russian ? QLocale::Russian : QLocale::English);
+}
+
 QChar DecimalSeparator() {
+
     return Current == TLanguage::Russian ? QLatin1Char(',') : QLatin1Char('.');
 }
 

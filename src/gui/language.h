@@ -4,6 +4,7 @@
 // [Interface] Language=ru|en, else the system's, read as the desktop reads it.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 class QMenu;
@@ -40,6 +41,8 @@ TLanguage CurrentLanguage();
 
 // The decimal separator of the current language ("," for Russian, "." for English).
 QChar DecimalSeparator();
+// The locale of the current language, for numbers shown to the user (never for files).
+QLocale LanguageLocale();
 
 // Adds the Язык menu to Parent: follow the system, Russian or English, saved in the settings file for the
 // next start (the menu says so); Tell shows what became of the choice.
