@@ -2,6 +2,78 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>Bus</name>
+    <message>
+        <source>Сначала нужно подулючить к шине выходы других элементов</source>
+        <translation>Connect other elements&apos; outputs to the bus first</translation>
+    </message>
+    <message>
+        <source>Сначала нужно подключить к шине выходы других элементов</source>
+        <translation>Connect other elements&apos; outputs to the bus first</translation>
+    </message>
+    <message>
+        <source>Подключить все выходы элемента к шине?</source>
+        <translation>Connect all the element&apos;s outputs to the bus?</translation>
+    </message>
+    <message>
+        <source>Подключить все входы элемента к шине?</source>
+        <translation>Connect all the element&apos;s inputs to the bus?</translation>
+    </message>
+    <message>
+        <source>Вход уже подключен</source>
+        <translation>The input is already connected</translation>
+    </message>
+</context>
+<context>
+    <name>CommandStack</name>
+    <message>
+        <source>элемента</source>
+        <translation>elements</translation>
+    </message>
+    <message>
+        <source>элементов</source>
+        <translation>elements</translation>
+    </message>
+    <message>
+        <source>соединение</source>
+        <translation>wire</translation>
+    </message>
+    <message>
+        <source>рисование шины</source>
+        <translation>drawing a bus</translation>
+    </message>
+    <message>
+        <source>удаление </source>
+        <translation>deleting </translation>
+    </message>
+    <message>
+        <source>добавление </source>
+        <translation>adding </translation>
+    </message>
+    <message>
+        <source>изменение </source>
+        <translation>change of </translation>
+    </message>
+    <message>
+        <source>правка схемы</source>
+        <translation>scheme edit</translation>
+    </message>
+</context>
+<context>
+    <name>CommandStack.One</name>
+    <message>
+        <source>элемента</source>
+        <translation>element</translation>
+    </message>
+</context>
+<context>
+    <name>Counter</name>
+    <message>
+        <source>СТ</source>
+        <translation>CT</translation>
+    </message>
+</context>
+<context>
     <name>ExportImage</name>
     <message>
         <source>Неизвестный формат изображения «</source>
@@ -95,10 +167,182 @@
     </message>
 </context>
 <context>
+    <name>FileWrite</name>
+    <message>
+        <source>ошибка записи: на диске нет места</source>
+        <translation>write error: no space left on the disk</translation>
+    </message>
+    <message>
+        <source>ошибка записи: файл превысил допустимый размер</source>
+        <translation>write error: the file exceeded the size limit</translation>
+    </message>
+    <message>
+        <source>ошибка записи: превышена дисковая квота</source>
+        <translation>write error: disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>ошибка записи (</source>
+        <translation>write error (</translation>
+    </message>
+    <message>
+        <source>не удалось создать временный файл (</source>
+        <translation>cannot create a temporary file (</translation>
+    </message>
+    <message>
+        <source>не удалось открыть (</source>
+        <translation>cannot open (</translation>
+    </message>
+    <message>
+        <source>символьные ссылки образуют петлю</source>
+        <translation>the symbolic links form a loop</translation>
+    </message>
+    <message>
+        <source>не удалось прочитать символьную ссылку (</source>
+        <translation>cannot read the symbolic link (</translation>
+    </message>
+    <message>
+        <source>не удалось открыть файл (</source>
+        <translation>cannot open the file (</translation>
+    </message>
+    <message>
+        <source>файл занят: его сохраняет другая программа</source>
+        <translation>the file is busy: another program is saving it</translation>
+    </message>
+    <message>
+        <source>не удалось заменить файл (</source>
+        <translation>cannot replace the file (</translation>
+    </message>
+    <message>
+        <source>не удалось сохранить прежнее содержимое (</source>
+        <translation>cannot keep the former contents (</translation>
+    </message>
+    <message>
+        <source>; прежнее содержимое восстановлено</source>
+        <translation>; the former contents were restored</translation>
+    </message>
+    <message>
+        <source>; прежнее содержимое сохранено в </source>
+        <translation>; the former contents were kept in </translation>
+    </message>
+    <message>
+        <source>из канала никто не читает</source>
+        <translation>nobody reads from the pipe</translation>
+    </message>
+    <message>
+        <source>не указано имя файла</source>
+        <translation>no file name given</translation>
+    </message>
+    <message>
+        <source>это папка, а не файл</source>
+        <translation>it is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>это сокет, а не файл</source>
+        <translation>it is a socket, not a file</translation>
+    </message>
+    <message>
+        <source>нет доступа на запись (</source>
+        <translation>no write permission (</translation>
+    </message>
+</context>
+<context>
+    <name>Formula</name>
+    <message>
+        <source>позиция </source>
+        <translation>position </translation>
+    </message>
+    <message>
+        <source>нет закрывающей «}» у имени</source>
+        <translation>no closing «}» after the name</translation>
+    </message>
+    <message>
+        <source>пустое имя в «{}»</source>
+        <translation>empty name in «{}»</translation>
+    </message>
+    <message>
+        <source>ожидалось 0 или 1, а не «</source>
+        <translation>0 or 1 expected, not «</translation>
+    </message>
+    <message>
+        <source>недопустимый символ «</source>
+        <translation>invalid character «</translation>
+    </message>
+    <message>
+        <source>не хватает «)» к «(» в позиции </source>
+        <translation>missing «)» for the «(» at position </translation>
+    </message>
+    <message>
+        <source>формула оборвалась: ожидалось имя входа, 0, 1, «¬» или «(»</source>
+        <translation>the formula ends early: an input name, 0, 1, «¬» or «(» expected</translation>
+    </message>
+    <message>
+        <source>ожидалось имя входа, 0, 1, «¬» или «(», а не «</source>
+        <translation>an input name, 0, 1, «¬» or «(» expected, not «</translation>
+    </message>
+    <message>
+        <source>выход «</source>
+        <translation>output «</translation>
+    </message>
+    <message>
+        <source>» задан дважды</source>
+        <translation>» is given twice</translation>
+    </message>
+    <message>
+        <source>лишняя «)»</source>
+        <translation>an extra «)»</translation>
+    </message>
+    <message>
+        <source>«=» может стоять только после имени выхода в начале формулы</source>
+        <translation>«=» may only follow an output&apos;s name at the start of the formula</translation>
+    </message>
+    <message>
+        <source>неожиданный символ «</source>
+        <translation>unexpected character «</translation>
+    </message>
+    <message>
+        <source>пустая формула</source>
+        <translation>empty formula</translation>
+    </message>
+    <message>
+        <source>» — выход, его нельзя использовать как вход</source>
+        <translation>» is an output and cannot be used as an input</translation>
+    </message>
+    <message>
+        <source>слишком много входов: </source>
+        <translation>too many inputs: </translation>
+    </message>
+    <message>
+        <source> (не больше 20)</source>
+        <translation> (at most 20)</translation>
+    </message>
+    <message>
+        <source>Ошибка в формуле, </source>
+        <translation>Error in the formula, </translation>
+    </message>
+</context>
+<context>
+    <name>Fragment</name>
+    <message>
+        <source>В буфере обмена нет фрагмента схемы Kelvo</source>
+        <translation>The clipboard holds no Kelvo scheme fragment</translation>
+    </message>
+    <message>
+        <source>Фрагмент не помещается в схему</source>
+        <translation>The fragment does not fit into the scheme</translation>
+    </message>
+</context>
+<context>
     <name>GuardedApplication</name>
     <message>
         <source>Команда не выполнена: %1</source>
         <translation>The command failed: %1</translation>
+    </message>
+</context>
+<context>
+    <name>History</name>
+    <message>
+        <source>В схеме нет элемента с именем «</source>
+        <translation>The scheme has no element named «</translation>
     </message>
 </context>
 <context>
@@ -137,6 +381,222 @@
     <message>
         <source>Нет</source>
         <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>NetValues</name>
+    <message>
+        <source>слишком глубокая вложенность</source>
+        <translation>nesting too deep</translation>
+    </message>
+    <message>
+        <source>неожиданный конец текста</source>
+        <translation>unexpected end of text</translation>
+    </message>
+    <message>
+        <source>ожидалось имя поля</source>
+        <translation>a field name expected</translation>
+    </message>
+    <message>
+        <source>ожидалось «:»</source>
+        <translation>«:» expected</translation>
+    </message>
+    <message>
+        <source>ожидалось «,» или «}»</source>
+        <translation>«,» or «}» expected</translation>
+    </message>
+    <message>
+        <source>ожидалось «,» или «]»</source>
+        <translation>«,» or «]» expected</translation>
+    </message>
+    <message>
+        <source>незакрытая строка</source>
+        <translation>unclosed string</translation>
+    </message>
+    <message>
+        <source>неверное число «</source>
+        <translation>invalid number «</translation>
+    </message>
+    <message>
+        <source> (символ </source>
+        <translation> (character </translation>
+    </message>
+    <message>
+        <source>Веса рассчитаны на сеть </source>
+        <translation>The weights are for a net </translation>
+    </message>
+    <message>
+        <source>, а у этой сети </source>
+        <translation>, but this net is </translation>
+    </message>
+    <message>
+        <source>: число слоев и нейронов должно совпадать</source>
+        <translation>: the numbers of layers and neurons must match</translation>
+    </message>
+    <message>
+        <source>Файл весов не читается как JSON: </source>
+        <translation>The weights file does not read as JSON: </translation>
+    </message>
+    <message>
+        <source>лишний текст в конце</source>
+        <translation>extra text at the end</translation>
+    </message>
+    <message>
+        <source>Файл весов должен содержать объект JSON</source>
+        <translation>The weights file must hold a JSON object</translation>
+    </message>
+    <message>
+        <source>В файле весов нет полей layers, biases и weights</source>
+        <translation>The weights file has no layers, biases and weights fields</translation>
+    </message>
+    <message>
+        <source> (слой </source>
+        <translation> (layer </translation>
+    </message>
+    <message>
+        <source>, нейрон </source>
+        <translation>, neuron </translation>
+    </message>
+    <message>
+        <source>В поле biases должно быть по списку на каждый слой</source>
+        <translation>The biases field needs one list per layer</translation>
+    </message>
+    <message>
+        <source>В поле weights должно быть по списку на каждый слой</source>
+        <translation>The weights field needs one list per layer</translation>
+    </message>
+    <message>
+        <source>Число смещений или весов не совпадает с числом нейронов</source>
+        <translation>The number of biases or weights does not match the number of neurons</translation>
+    </message>
+    <message>
+        <source>Смещение должно быть числом</source>
+        <translation>A bias must be a number</translation>
+    </message>
+    <message>
+        <source>У нейрона </source>
+        <translation>Neuron </translation>
+    </message>
+    <message>
+        <source> входов, а в файле весов </source>
+        <translation> inputs, but the weights file has </translation>
+    </message>
+    <message>
+        <source>Вес должен быть числом</source>
+        <translation>A weight must be a number</translation>
+    </message>
+    <message>
+        <source> (строка </source>
+        <translation> (line </translation>
+    </message>
+    <message>
+        <source>Неверное число нейронов «</source>
+        <translation>Invalid number of neurons «</translation>
+    </message>
+    <message>
+        <source>Файл весов должен начинаться со строки layers с числом нейронов в слоях</source>
+        <translation>The weights file must start with a layers line giving the neurons in each layer</translation>
+    </message>
+    <message>
+        <source>В строке должно быть 5 полей</source>
+        <translation>A line must have 5 fields</translation>
+    </message>
+    <message>
+        <source>Неверный номер слоя или нейрона</source>
+        <translation>Invalid layer or neuron number</translation>
+    </message>
+    <message>
+        <source>Неверное значение «</source>
+        <translation>Invalid value «</translation>
+    </message>
+    <message>
+        <source>В сети нет нейрона </source>
+        <translation>The net has no neuron </translation>
+    </message>
+    <message>
+        <source> нет входа «</source>
+        <translation> has no input «</translation>
+    </message>
+    <message>
+        <source>Неизвестный вид строки «</source>
+        <translation>Unknown kind of line «</translation>
+    </message>
+    <message>
+        <source>В файле весов нет смещения нейрона </source>
+        <translation>The weights file has no bias of neuron </translation>
+    </message>
+    <message>
+        <source>В файле весов не хватает весов нейрона </source>
+        <translation>The weights file lacks weights of neuron </translation>
+    </message>
+    <message>
+        <source>Нет данных с выходами</source>
+        <translation>No data with outputs</translation>
+    </message>
+    <message>
+        <source>Выходы сети не классы: ожидаемые значения должны быть 0 или 1</source>
+        <translation>The net&apos;s outputs are not classes: the expected values must be 0 or 1</translation>
+    </message>
+    <message>
+        <source>Выходы сети не классы: в каждой строке ровно один выход должен быть равен 1 (строка </source>
+        <translation>The net&apos;s outputs are not classes: exactly one output of each row must be 1 (row </translation>
+    </message>
+    <message>
+        <source>Данные не соответствуют структуре нейросети</source>
+        <translation>The data do not match the neural net&apos;s structure</translation>
+    </message>
+</context>
+<context>
+    <name>Node</name>
+    <message>
+        <source>Нельзя подключать узел к узлу</source>
+        <translation>A node cannot be connected to a node</translation>
+    </message>
+</context>
+<context>
+    <name>SchemeFile</name>
+    <message>
+        <source>Загружено элементов: </source>
+        <translation>Elements loaded: </translation>
+    </message>
+    <message>
+        <source>Неподдерживаемая версия файла </source>
+        <translation>Unsupported file version </translation>
+    </message>
+    <message>
+        <source>. Прежнее содержимое файла сохранено в </source>
+        <translation>. The file&apos;s former contents were kept in </translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить схему в файл </source>
+        <translation>Cannot save the scheme to the file </translation>
+    </message>
+    <message>
+        <source>Предупреждение</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Файл </source>
+        <translation>The file </translation>
+    </message>
+    <message>
+        <source> уже существует. Перезаписать его?</source>
+        <translation> already exists. Overwrite it?</translation>
+    </message>
+</context>
+<context>
+    <name>Synthesis</name>
+    <message>
+        <source>Слишком много входов для построения схемы: </source>
+        <translation>Too many inputs to build a scheme: </translation>
+    </message>
+    <message>
+        <source> (не больше 16)</source>
+        <translation> (at most 16)</translation>
+    </message>
+    <message>
+        <source>В таблице нет ни одного выхода</source>
+        <translation>The table has no outputs</translation>
     </message>
 </context>
 <context>
@@ -407,6 +867,10 @@
         <source>Нельзя подключать выход к выходу</source>
         <translation>An output cannot be connected to an output</translation>
     </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
 </context>
 <context>
     <name>TRecoveryDialog</name>
@@ -447,6 +911,513 @@
     <message>
         <source>Веса CSV (*.csv)</source>
         <translation>Weights CSV (*.csv)</translation>
+    </message>
+</context>
+<context>
+    <name>TestVectors</name>
+    <message>
+        <source>строка </source>
+        <translation>line </translation>
+    </message>
+    <message>
+        <source>Таблица слишком велика: больше </source>
+        <translation>The table is too large: more than </translation>
+    </message>
+    <message>
+        <source> ячеек</source>
+        <translation> cells</translation>
+    </message>
+    <message>
+        <source>Пустое имя столбца в заголовке таблицы</source>
+        <translation>An empty column name in the table&apos;s header</translation>
+    </message>
+    <message>
+        <source>Столбец «</source>
+        <translation>Column «</translation>
+    </message>
+    <message>
+        <source>» указан в заголовке дважды</source>
+        <translation>» is named twice in the header</translation>
+    </message>
+    <message>
+        <source>В строке </source>
+        <translation>Row </translation>
+    </message>
+    <message>
+        <source> знач., а в заголовке </source>
+        <translation> values, but the header has </translation>
+    </message>
+    <message>
+        <source> столбц.</source>
+        <translation> columns.</translation>
+    </message>
+    <message>
+        <source>Таблица пуста: нет строки заголовка</source>
+        <translation>The table is empty: no header line</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл </source>
+        <translation>Cannot open the file </translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать файл </source>
+        <translation>Cannot read the file </translation>
+    </message>
+    <message>
+        <source>: это папка</source>
+        <translation>: it is a folder</translation>
+    </message>
+    <message>
+        <source>: это не обычный файл</source>
+        <translation>: it is not a regular file</translation>
+    </message>
+    <message>
+        <source>Файл </source>
+        <translation>The file </translation>
+    </message>
+    <message>
+        <source> слишком велик для таблицы проверки (больше </source>
+        <translation> is too large for a check table (more than </translation>
+    </message>
+    <message>
+        <source> МБ)</source>
+        <translation> MB)</translation>
+    </message>
+    <message>
+        <source>В схеме несколько входов или выходов с именем «</source>
+        <translation>The scheme has several inputs or outputs named «</translation>
+    </message>
+    <message>
+        <source>Элемент «</source>
+        <translation>Element «</translation>
+    </message>
+    <message>
+        <source>) не может быть входом или выходом таблицы</source>
+        <translation>) cannot be an input or output of the table</translation>
+    </message>
+    <message>
+        <source>В схеме нет входа или выхода с именем «</source>
+        <translation>The scheme has no input or output named «</translation>
+    </message>
+    <message>
+        <source>В таблице нет ни одного выхода</source>
+        <translation>The table has no outputs</translation>
+    </message>
+    <message>
+        <source>, столбец «</source>
+        <translation>, column «</translation>
+    </message>
+    <message>
+        <source>число проходов должно быть целым и не меньше 0, а не «</source>
+        <translation>the number of passes must be a whole number of at least 0, not «</translation>
+    </message>
+    <message>
+        <source>число проходов больше </source>
+        <translation>more passes than </translation>
+    </message>
+    <message>
+        <source>ожидается число, а не «</source>
+        <translation>a number expected, not «</translation>
+    </message>
+    <message>
+        <source>ожидается число от 0 до 15 (или 0..F), а не «</source>
+        <translation>a number from 0 to 15 (or 0..F) expected, not «</translation>
+    </message>
+    <message>
+        <source>ожидается 0, 1 или x, а не «</source>
+        <translation>0, 1 or x expected, not «</translation>
+    </message>
+    <message>
+        <source>ожидается целое число, а не «</source>
+        <translation>a whole number expected, not «</translation>
+    </message>
+    <message>
+        <source>Проверка прервана</source>
+        <translation>The check was stopped</translation>
+    </message>
+    <message>
+        <source>Ошибка моделирования: </source>
+        <translation>Simulation error: </translation>
+    </message>
+    <message>
+        <source>, проход </source>
+        <translation>, pass </translation>
+    </message>
+    <message>
+        <source>Строка </source>
+        <translation>Row </translation>
+    </message>
+    <message>
+        <source> выходы не установились за </source>
+        <translation> the outputs did not settle in </translation>
+    </message>
+    <message>
+        <source> проходов;</source>
+        <translation> passes;</translation>
+    </message>
+    <message>
+        <source>: ожидалось </source>
+        <translation>: expected </translation>
+    </message>
+    <message>
+        <source>, получено </source>
+        <translation>, got </translation>
+    </message>
+    <message>
+        <source>Строк проверено: </source>
+        <translation>Rows checked: </translation>
+    </message>
+    <message>
+        <source>, верно: </source>
+        <translation>, correct: </translation>
+    </message>
+    <message>
+        <source>, с ошибками: </source>
+        <translation>, wrong: </translation>
+    </message>
+</context>
+<context>
+    <name>Training</name>
+    <message>
+        <source>Обучение остановлено, веса и смещения не изменены</source>
+        <translation>Training stopped; the weights and biases are unchanged</translation>
+    </message>
+    <message>
+        <source>Нет данных для обучения</source>
+        <translation>No training data</translation>
+    </message>
+    <message>
+        <source>Размер минипакета должен быть не меньше 1</source>
+        <translation>The mini-batch size must be at least 1</translation>
+    </message>
+    <message>
+        <source>Количество эпох не может быть отрицательным</source>
+        <translation>The number of epochs cannot be negative</translation>
+    </message>
+    <message>
+        <source>Обучающих строк должно быть от 1 до </source>
+        <translation>The training rows must number from 1 to </translation>
+    </message>
+    <message>
+        <source>В нейросети должно быть не меньше двух слоев</source>
+        <translation>The neural net needs at least two layers</translation>
+    </message>
+    <message>
+        <source>В каждом слое нейросети должен быть хотя бы один нейрон</source>
+        <translation>Each layer of the neural net needs at least one neuron</translation>
+    </message>
+    <message>
+        <source>Данные не соответствуют структуре нейросети</source>
+        <translation>The data do not match the neural net&apos;s structure</translation>
+    </message>
+    <message>
+        <source>Не выбрана нейросеть</source>
+        <translation>No neural net is chosen</translation>
+    </message>
+    <message>
+        <source>Создание смещений</source>
+        <translation>Creating biases</translation>
+    </message>
+    <message>
+        <source>Создание весов</source>
+        <translation>Creating weights</translation>
+    </message>
+    <message>
+        <source>Вычисления</source>
+        <translation>Computing</translation>
+    </message>
+    <message>
+        <source>Недостаточно памяти для обучения</source>
+        <translation>Not enough memory for training</translation>
+    </message>
+    <message>
+        <source> с</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>Обучение остановлено за </source>
+        <translation>Training stopped after </translation>
+    </message>
+    <message>
+        <source> (завершено эпох: </source>
+        <translation> (epochs completed: </translation>
+    </message>
+    <message>
+        <source>); веса и смещения не изменены</source>
+        <translation>); the weights and biases are unchanged</translation>
+    </message>
+    <message>
+        <source>Обучение завершено за </source>
+        <translation>Training finished in </translation>
+    </message>
+    <message>
+        <source>. Функция потерь: </source>
+        <translation>. Loss: </translation>
+    </message>
+    <message>
+        <source>нет эпох</source>
+        <translation>no epochs</translation>
+    </message>
+    <message>
+        <source>. Точность: </source>
+        <translation>. Accuracy: </translation>
+    </message>
+    <message>
+        <source>нет тестовых строк</source>
+        <translation>no test rows</translation>
+    </message>
+    <message>
+        <source>Нейросеть изменилась во время обучения, результат не записан</source>
+        <translation>The neural net changed during training; the result was not written</translation>
+    </message>
+    <message>
+        <source>Нет строк для обучения: все строки данных тестовые</source>
+        <translation>No rows to train on: all data rows are test rows</translation>
+    </message>
+    <message>
+        <source>Обучение нейросети</source>
+        <translation>Neural Net Training</translation>
+    </message>
+    <message>
+        <source>Фильтр</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Дождитесь окончания обучения</source>
+        <translation>Wait until the training ends</translation>
+    </message>
+    <message>
+        <source>Неверное значение </source>
+        <translation>Invalid value </translation>
+    </message>
+    <message>
+        <source> (строка </source>
+        <translation> (line </translation>
+    </message>
+    <message>
+        <source>, столбец </source>
+        <translation>, column </translation>
+    </message>
+    <message>
+        <source>Не удается выполнить вычисления</source>
+        <translation>The computation cannot be done</translation>
+    </message>
+    <message>
+        <source>Структура нейросети не соответствует содержимому файла</source>
+        <translation>The neural net&apos;s structure does not match the file&apos;s contents</translation>
+    </message>
+    <message>
+        <source>Слишком много входов для двоичных данных: </source>
+        <translation>Too many inputs for binary data: </translation>
+    </message>
+    <message>
+        <source>, допустимо не более </source>
+        <translation>, at most </translation>
+    </message>
+    <message>
+        <source>Фильтр: выход </source>
+        <translation>Filter: output </translation>
+    </message>
+    <message>
+        <source>Нет фильтра</source>
+        <translation>No filter</translation>
+    </message>
+    <message>
+        <source>Не удается записать файл </source>
+        <translation>Cannot write the file </translation>
+    </message>
+    <message>
+        <source>Не удается открыть файл </source>
+        <translation>Cannot open the file </translation>
+    </message>
+    <message>
+        <source>Не удается прочитать файл </source>
+        <translation>Cannot read the file </translation>
+    </message>
+    <message>
+        <source>: это папка</source>
+        <translation>: it is a folder</translation>
+    </message>
+    <message>
+        <source>: это не обычный файл</source>
+        <translation>: it is not a regular file</translation>
+    </message>
+    <message>
+        <source>Файл </source>
+        <translation>The file </translation>
+    </message>
+    <message>
+        <source> слишком велик для данных обучения (больше </source>
+        <translation> is too large for training data (more than </translation>
+    </message>
+    <message>
+        <source> МБ)</source>
+        <translation> MB)</translation>
+    </message>
+    <message>
+        <source> ячеек)</source>
+        <translation> cells)</translation>
+    </message>
+    <message>
+        <source>Недостаточно памяти, чтобы загрузить файл </source>
+        <translation>Not enough memory to load the file </translation>
+    </message>
+</context>
+<context>
+    <name>TruthTable</name>
+    <message>
+        <source>входа</source>
+        <translation>input</translation>
+    </message>
+    <message>
+        <source>выхода</source>
+        <translation>output</translation>
+    </message>
+    <message>
+        <source>В схеме несколько </source>
+        <translation>The scheme has several </translation>
+    </message>
+    <message>
+        <source>входов</source>
+        <translation>inputs</translation>
+    </message>
+    <message>
+        <source>выходов</source>
+        <translation>outputs</translation>
+    </message>
+    <message>
+        <source> с именем «</source>
+        <translation> named «</translation>
+    </message>
+    <message>
+        <source>Элемент «</source>
+        <translation>Element «</translation>
+    </message>
+    <message>
+        <source>) не может быть </source>
+        <translation>) cannot be </translation>
+    </message>
+    <message>
+        <source>входом</source>
+        <translation>an input</translation>
+    </message>
+    <message>
+        <source>выходом</source>
+        <translation>an output</translation>
+    </message>
+    <message>
+        <source> таблицы</source>
+        <translation> of the table</translation>
+    </message>
+    <message>
+        <source>В схеме нет </source>
+        <translation>The scheme has no </translation>
+    </message>
+    <message>
+        <source>» указан дважды</source>
+        <translation>» is named twice</translation>
+    </message>
+    <message>
+        <source>Элемент </source>
+        <translation>Element </translation>
+    </message>
+    <message>
+        <source> не вход</source>
+        <translation> is not an input</translation>
+    </message>
+    <message>
+        <source>Слишком много входов: </source>
+        <translation>Too many inputs: </translation>
+    </message>
+    <message>
+        <source> (не больше 24)</source>
+        <translation> (at most 24)</translation>
+    </message>
+    <message>
+        <source> не выход</source>
+        <translation> is not an output</translation>
+    </message>
+    <message>
+        <source>Не выбран ни один выход</source>
+        <translation>No output is chosen</translation>
+    </message>
+    <message>
+        <source>Ошибка моделирования: набор </source>
+        <translation>Simulation error: row </translation>
+    </message>
+    <message>
+        <source>, проход </source>
+        <translation>, pass </translation>
+    </message>
+    <message>
+        <source>Построение таблицы прервано</source>
+        <translation>Building the table was stopped</translation>
+    </message>
+    <message>
+        <source>В таблице нет столбца входа «</source>
+        <translation>The table has no input column «</translation>
+    </message>
+    <message>
+        <source>В таблице нет ни одного выхода</source>
+        <translation>The table has no outputs</translation>
+    </message>
+    <message>
+        <source>строка </source>
+        <translation>line </translation>
+    </message>
+    <message>
+        <source>, столбец «</source>
+        <translation>, column «</translation>
+    </message>
+    <message>
+        <source>»: ожидается 0, 1 или x, а не «</source>
+        <translation>»: 0, 1 or x expected, not «</translation>
+    </message>
+    <message>
+        <source>: выход «</source>
+        <translation>: output «</translation>
+    </message>
+    <message>
+        <source>» для этого набора уже задан другим значением</source>
+        <translation>» already has another value for this row</translation>
+    </message>
+    <message>
+        <source>Схема с памятью (например, защёлка): выходы зависят от наборов, поданных раньше (наборов: </source>
+        <translation>The scheme has memory (a latch, say): the outputs depend on rows set before (rows: </translation>
+    </message>
+    <message>
+        <source>); они отмечены «память» и считаются безразличными.</source>
+        <translation>); they are marked «память» and taken as don&apos;t-care.</translation>
+    </message>
+    <message>
+        <source>Выходы не установились, схема колеблется (наборов: </source>
+        <translation>The outputs did not settle, the scheme oscillates (rows: </translation>
+    </message>
+    <message>
+        <source>); они отмечены «не установилась» и считаются безразличными.</source>
+        <translation>); they are marked «не установилась» and taken as don&apos;t-care.</translation>
+    </message>
+</context>
+<context>
+    <name>Vcd</name>
+    <message>
+        <source>Не удалось записать файл </source>
+        <translation>Cannot write the file </translation>
+    </message>
+</context>
+<context>
+    <name>WeightsView</name>
+    <message>
+        <source>Вес </source>
+        <translation>Weight </translation>
+    </message>
+    <message>
+        <source>Нейрон </source>
+        <translation>Neuron </translation>
+    </message>
+    <message>
+        <source>, смещение: </source>
+        <translation>, bias: </translation>
     </message>
 </context>
 <context>

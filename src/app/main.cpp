@@ -168,7 +168,9 @@ int main(int argc, char* argv[]) {
             QTimer::singleShot(200, &MainForm, [&] {
                 const QString Error = kelvo::SavePngToFile(ScreenshotFile, MainForm.grab().toImage());
                 const bool Saved = Error == "Ok";
-                if (!Saved) kelvo::BatchReport("Ошибка", Error.toStdString());
+                if (!Saved)
+                    kelvo::BatchReport(QCoreApplication::translate("TMainForm", "Ошибка").toStdString(),
+                                       Error.toStdString());
                 // No close question: the window goes with the program.
                 QCoreApplication::exit(Saved && kelvo::BatchErrors() == 0 ? 0 : 1);
             });

@@ -642,7 +642,7 @@ void TTrainingForm::FirstTestRowNumEditChange() {
 
 void TTrainingForm::StartBtnClick() {
     if (Training.Training()) {
-        ShowError(TrainingBusyText);
+        ShowError(Translate("Training", TrainingBusyText));
         return;
     }
     Training.FinishedMessage.clear();
@@ -777,7 +777,7 @@ void TTrainingForm::ExportWeightsActionExecute() {
 
 void TTrainingForm::ImportWeightsActionExecute() {
     if (Training.Training()) {
-        ShowError(TrainingBusyText);
+        ShowError(Translate("Training", TrainingBusyText));
         return;
     }
     if (!Training.NeuralNet()) return;
