@@ -1262,6 +1262,10 @@
         <source>Недостаточно памяти, чтобы загрузить файл </source>
         <translation>Not enough memory to load the file </translation>
     </message>
+    <message>
+        <source>,</source>
+        <translation>.</translation>
+    </message>
 </context>
 <context>
     <name>TruthTable</name>

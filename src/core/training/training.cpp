@@ -781,7 +781,10 @@ std::string TTraining::StartTraining(double LearnRate, int32_t TheEpochs, int32_
     Status("");
     const auto Ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - T0).count();
-    const std::string Seconds = DecimalsText(static_cast<double>(Ms) / 1000, 1) + Translate("Training", " с");
+    // The decimal separator of the user's language: "," in Russian.
+    const char Point = Translate("Training", ",").front();
+    const std::string Seconds =
+        DecimalsText(static_cast<double>(Ms) / 1000, 1, Point) + Translate("Training", " с");
     FinishedAccuracy = -1;
     if (Stopped) {
         FinishedMessage = Translate("Training", "Обучение остановлено за ") + Seconds +
@@ -794,10 +797,10 @@ std::string TTraining::StartTraining(double LearnRate, int32_t TheEpochs, int32_
         FinishedMessage = Translate("Training", "Обучение завершено за ") + Seconds +
                           Translate("Training", ". Функция потерь: ") +
                           (Costs.empty() ? std::string(Translate("Training", "нет эпох"))
-                                         : SignificantText(Costs.back(), 3)) +
+                                         : SignificantText(Costs.back(), 3, Point)) +
                           Translate("Training", ". Точность: ") +
                           (FinishedAccuracy < 0 ? std::string(Translate("Training", "нет тестовых строк"))
-                                                : DecimalsText(FinishedAccuracy, 1) + " %");
+                                                : DecimalsText(FinishedAccuracy, 1, Point) + " %");
     }
 
     // Pending events were processed during the run: write back only into the same net with
