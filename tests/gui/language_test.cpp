@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -17,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextBrowser>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -154,6 +156,8 @@ class LanguageTest : public QObject, public TWindowFixture {
             } else if (auto* Box = qobject_cast<QComboBox*>(C)) {
                 for (int I = 0; I < Box->count(); ++I)
                     Text(Box->itemText(I), "item of " + Name);
+            } else if (auto* Browser = qobject_cast<QTextBrowser*>(C)) {
+                Text(Browser->toPlainText().simplified(), "page " + Browser->source().toString());
             } else if (auto* Table = qobject_cast<QTableWidget*>(C)) {
                 for (int I = 0; I < Table->columnCount(); ++I)
                     if (auto* H = Table->horizontalHeaderItem(I)) Text(H->text(), "column of " + Name);
@@ -164,18 +168,19 @@ class LanguageTest : public QObject, public TWindowFixture {
 
     // Every window of the editor, each shown in turn (the dialogs without their modal loop).
     std::vector<QWidget*> EveryWindow() {
-        std::vector<QWidget*> Out{static_cast<QWidget*>(F),          &KindDialog<TConnectorForm>(*F),
-                                  &KindDialog<TGeneratorForm>(*F),   &KindDialog<TOnOffForm>(*F),
-                                  &KindDialog<TSwitchForm>(*F),      &KindDialog<TKeybForm>(*F),
-                                  &KindDialog<TLampForm>(*F),        &KindDialog<TNotForm>(*F),
-                                  &KindDialog<TGateForm>(*F),        &KindDialog<TVoltmeterForm>(*F),
-                                  &KindDialog<TIndicator7Form>(*F),  &KindDialog<TCounterForm>(*F),
-                                  &KindDialog<TALUForm>(*F),         &KindDialog<TTouchScreenForm>(*F),
-                                  &KindDialog<TTextForm>(*F),        &KindDialog<TNeuronForm>(*F),
-                                  &KindDialog<TNeuralNetForm>(*F),   F->TrainingForm,
-                                  F->findChild<TAboutForm*>(),       F->findChild<TItemsList*>(),
-                                  F->findChild<TSelectInputForm*>(), F->ViewsCommands->TimingDiagram,
-                                  F->ViewsCommands->TruthTableForm,  F->ViewsCommands->TestVectorsForm};
+        std::vector<QWidget*> Out{static_cast<QWidget*>(F),         &KindDialog<TConnectorForm>(*F),
+                                  &KindDialog<TGeneratorForm>(*F),  &KindDialog<TOnOffForm>(*F),
+                                  &KindDialog<TSwitchForm>(*F),     &KindDialog<TKeybForm>(*F),
+                                  &KindDialog<TLampForm>(*F),       &KindDialog<TNotForm>(*F),
+                                  &KindDialog<TGateForm>(*F),       &KindDialog<TVoltmeterForm>(*F),
+                                  &KindDialog<TIndicator7Form>(*F), &KindDialog<TCounterForm>(*F),
+                                  &KindDialog<TALUForm>(*F),        &KindDialog<TTouchScreenForm>(*F),
+                                  &KindDialog<TTextForm>(*F),       &KindDialog<TNeuronForm>(*F),
+                                  &KindDialog<TNeuralNetForm>(*F),  F->TrainingForm,
+                                  F->findChild<TAboutForm*>(),      F->findChild<THelpForm*>(),
+                                  F->findChild<TItemsList*>(),      F->findChild<TSelectInputForm*>(),
+                                  F->ViewsCommands->TimingDiagram,  F->ViewsCommands->TruthTableForm,
+                                  F->ViewsCommands->TestVectorsForm};
         return Out;
     }
 
@@ -183,6 +188,7 @@ class LanguageTest : public QObject, public TWindowFixture {
         QVERIFY(UseLanguage(Language));
         StartWindow();
         QStringList All;
+        F->findChild<THelpForm*>()->ShowPage(QUrl());
         for (QWidget* W : EveryWindow()) {
             W->show();
             QVERIFY(QTest::qWaitForWindowExposed(W));
@@ -356,6 +362,24 @@ class LanguageTest : public QObject, public TWindowFixture {
         QTest::addColumn<bool>("InEnglish");
         QTest::newRow("English") << true;
         QTest::newRow("Russian") << false;
+    }
+
+    // The built-in manual has every page in English too, with nothing Russian in it, and opens in the
+    // program's language.
+    void TheManualHasEveryPageInEnglish() {
+        QVERIFY(UseLanguage(TLanguage::English));
+        QCOMPARE(KindHelpPage("Lamp"), QUrl("qrc:/help/en/kind_Lamp.html"));
+        const QStringList Pages = QDir(":/help").entryList({"*.html"}, QDir::Files);
+        QVERIFY(Pages.size() > 20);
+        for (const QString& Page : Pages) {
+            QFile English(":/help/en/" + Page);
+            QVERIFY2(English.open(QIODevice::ReadOnly), qPrintable(Page));
+            const QString Text = QString::fromUtf8(English.readAll());
+            QVERIFY2(!HasCyrillic(Text), qPrintable(Page));
+            QVERIFY2(Text.contains("<html lang=\"en\">"), qPrintable(Page));
+        }
+        QVERIFY(UseLanguage(TLanguage::Russian));
+        QCOMPARE(KindHelpPage("Lamp"), QUrl("qrc:/help/kind_Lamp.html"));
     }
 
     // A new user's first session in English: a half adder built from the palette and wired with the
