@@ -17,6 +17,7 @@
 #include "record_text.h"
 #include "scheme.h"
 #include "scheme_edit.h"
+#include "support/translate.h"
 #include "wire_operations.h"
 
 namespace kelvo {
@@ -208,7 +209,7 @@ int32_t MakeSubscheme(TCanvas& Canvas, const std::string& Name) {
         if (Scheme[I]->Selected && Scheme[I]->ParentItem == Level && !IsWire(Scheme[I].get()))
             Roots.push_back(static_cast<int32_t>(I));
     if (Roots.empty()) return -1;
-    TEdit Edit("Сделать подсхему");
+    TEdit Edit(Translate("Subschemes", "Сделать подсхему"));
     // The wires of the level whose both ends lie inside go in with them.
     AddInnerWires(Roots, Level);
     const std::vector<char> Inside = InsideOf(Roots);
@@ -327,7 +328,7 @@ void RouteJoins(TCanvas& Canvas, TEdit& Edit, const TUnmakeJoins& J) {
 
 bool UnmakeSubscheme(TCanvas& Canvas, int32_t Box) {
     if (!dynamic_cast<TSubscheme*>(ItemAt(Box))) return false;
-    TEdit Edit("Разобрать подсхему");
+    TEdit Edit(Translate("Subschemes", "Разобрать подсхему"));
     const TSubschemePorts Ports = PortsOf(Box);
     TUnmakeJoins J;
     for (int32_t P : Ports.Inputs)
@@ -392,7 +393,7 @@ std::string InsertSubschemeFromText(TCanvas& Canvas, const std::string& Text, co
     Box = -1;
     double OX = 0, OY = 0;
     if (!FragmentOrigin(Text, OX, OY)) return PasteFragment(Text, 0, 0);
-    TEdit Edit("Вставить схему как подсхему");
+    TEdit Edit(Translate("Subschemes", "Вставить схему как подсхему"));
     const int32_t Level = ShownLevel();
     std::set<std::string> Taken;
     for (auto& E : Scheme)
@@ -474,7 +475,7 @@ std::string UpdateSubschemesFromText(TCanvas& Canvas, const std::string& Text, c
     for (auto& E : Scheme)
         if (auto* S = dynamic_cast<TSubscheme*>(E.get()); S && S->SourceFile == FileName) Boxes.push_back(S);
     if (Boxes.empty()) return "Ok";
-    TEdit Edit("Обновить из файла");
+    TEdit Edit(Translate("Subschemes", "Обновить из файла"));
     const int32_t Shown = ShownSubscheme();
     ShowSubscheme(-1);
     for (TItem* B : Boxes) {

@@ -11,6 +11,7 @@
 #include "../scheme_edit.h"
 #include "lamp.h"
 #include "on_off.h"
+#include "support/translate.h"
 #include "voltmeter.h"
 
 namespace kelvo {
@@ -415,7 +416,7 @@ std::string ShownPath() {
     std::vector<std::string> Names;
     for (int32_t B = ShownSubscheme(); B >= 0; B = SubschemeOf(*Scheme[B]))
         Names.push_back(Scheme[B]->ItemName.empty() ? "?" : Scheme[B]->ItemName);
-    std::string Path = "Схема";
+    std::string Path = Translate("Subschemes", "Схема");
     for (auto It = Names.rbegin(); It != Names.rend(); ++It)
         Path += " › " + *It;
     return Path;
