@@ -173,7 +173,8 @@ TNode* InsertFanOutNode(TMainForm& Form, int32_t I, int32_t O) {
     TCanvas& Canvas = Form.ViewCanvas();
     TItem* E = ItemAt(I);
     TOutput* Out = OutputAt(E, O);
-    if (!Out || E->ParentItem != -1) return nullptr;
+    // On the level shown only; a subscheme's output is its port's, on the level around the box.
+    if (!Out || OuterLevelOf(*E, false) != ShownSubscheme()) return nullptr;
     const int32_t WI = Out->ToItem;
     auto* W = dynamic_cast<TConnector*>(ItemAt(WI));
     if (!W || W->Inputs.empty()) return nullptr;
@@ -188,6 +189,7 @@ TNode* InsertFanOutNode(TMainForm& Form, int32_t I, int32_t O) {
     TNode* N = Owned.get();
     N->TheX = OX + Gap - NodeR;
     N->TheY = OY - NodeR;
+    PlaceOnShownLevel(*N);
     const int32_t NI = AddItem(std::move(Owned));
     N->AddOutput("");
     Out->ToItem = Out->ToInput = -1;

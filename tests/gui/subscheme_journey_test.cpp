@@ -5,6 +5,7 @@
 // double click shows live values inside, and Backspace leads back up.
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "core/scheme_edit.h"
+#include "core/subscheme_edit.h"
 #include "core/subschemes.h"
 #include "gui/forms/gate_form.h"
 #include "gui/subscheme_commands.h"
@@ -125,6 +127,11 @@ class SubschemeJourneyTest : public QObject, public TWindowFixture {
         const QPoint From = BodyCentre(Copy);
         Drag(From, From + (P - QPoint(At(Copy).CountRealX(), At(Copy).CountRealY())));
         return Copy;
+    }
+
+    static std::string HalfAdderFile() {
+        QFile File(QString(KELVO_EXAMPLES) + "/half_adder.kvo");
+        return File.open(QIODevice::ReadOnly) ? File.readAll().toStdString() : std::string();
     }
 
   private slots:
@@ -262,6 +269,32 @@ class SubschemeJourneyTest : public QObject, public TWindowFixture {
         Shortcut(Qt::Key_Backspace);
         QTRY_VERIFY(!Path->isVisible());
         ClickTool("StopSimulationActionButton");
+    }
+
+    // A box's used output fans out through a node, as any element's does; the inside of an
+    // opened box takes new elements placed from the palette.
+    void ABoxOutputFansOutAndTheInsideTakesNewElements() {
+        StartWindow();
+        int32_t Box = -1;
+        QCOMPARE(InsertSubschemeFromText(Canvas(), HalfAdderFile(), "half_adder.kvo", 200, 100, Box),
+                 std::string("Ok"));
+        const int32_t L1 = Place("LampButton", {500, 60}), L2 = Place("LampButton", {500, 260});
+        Wire(Box, 0, L1, 0);
+        Wire(Box, 0, L2, 0);
+        QCOMPARE(CheckLinkInvariant(), std::string("Ok"));
+        const TItem& Port = At(PortsOf(Box).Outputs[0]);
+        const TItem* Out = ItemAt(Port.Outputs[0].ToItem); // the short wire to the node
+        QVERIFY(Out && Out->ItemType() == "TConnector");
+        QCOMPARE(ItemAt(Out->Outputs[0].ToItem)->ItemType(), std::string("TNode"));
+        QCOMPARE(ItemAt(Out->Outputs[0].ToItem)->ParentItem, -1);
+        DoubleClick(Box);
+        QCOMPARE(ShownSubscheme(), Box);
+        const int32_t Inner = Place("NotButton", {300, 300});
+        QCOMPARE(At(Inner).ParentItem, Box);
+        QVERIFY(ShownInView(At(Inner)));
+        Shortcut(Qt::Key_Backspace);
+        QCOMPARE(ShownSubscheme(), -1);
+        QVERIFY(!ShownInView(At(Inner)));
     }
 };
 
