@@ -313,3 +313,27 @@ TEST_F(SubschemeTest, TheLevelShownIsTheOneDrawn) {
     EXPECT_GE(Inside.Matching("Ellipse").size(), 2u);
     EXPECT_TRUE(Inside.Matching(Top.Matching("Ellipse").at(0)).empty());
 }
+
+// Pasted while a subscheme is open, a fragment goes inside it, where it was pointed at; a pasted
+// box whose name its level has already gets a name of its own.
+TEST_F(SubschemeTest, PastingIntoAnOpenedSubschemeAndPastingABoxAgain) {
+    int32_t Box = -1;
+    ASSERT_EQ(InsertSubschemeFromText(C, HalfAdderText(), "ha.kvo", 200, 100, Box), "Ok");
+    const std::string Copy = CopyFragment(C, {Box});
+    ASSERT_EQ(PasteFragment(Copy, 0, 300), "Ok");
+    ASSERT_EQ(PasteFragment(Copy, 0, 600), "Ok");
+    std::vector<std::string> Names;
+    for (auto& E : Scheme)
+        if (E->ItemType() == "TSubscheme") Names.push_back(E->ItemName);
+    EXPECT_EQ(Names, (std::vector<std::string>{"ha", "ha2", "ha3"}));
+    ShowSubscheme(Box);
+    const size_t First = Scheme.size();
+    ASSERT_EQ(PasteFragment(Copy, 0, 0), "Ok");
+    const TItem& Pasted = *Scheme[First];
+    EXPECT_EQ(Pasted.ParentItem, Box);
+    // Seen where the copy was: its position inside counts from the box.
+    EXPECT_EQ(Pasted.XInScheme(), 200);
+    EXPECT_EQ(Pasted.YInScheme(), 100);
+    EXPECT_EQ(SignalPath(*Scheme[ElementAtPath("ha.ha.S")]), "ha.ha.S");
+    EXPECT_EQ(CheckSubschemes(), "Ok");
+}
