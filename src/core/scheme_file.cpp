@@ -23,6 +23,7 @@
 #include "record_text.h"
 #include "scheme.h"
 #include "support/visible_text.h"
+#include "task.h"
 
 namespace kelvo {
 
@@ -297,7 +298,8 @@ std::string LoadScheme_V2(std::istream& F, const TLoadProgress& Progress) {
         int32_t Count = 0;
         if (TryStrToInt(S, Count) && Count > 0) Scheme.reserve(std::min<int32_t>(Count, 1 << 20));
         size_t LineNo = 3;
-        std::string Keyword;
+        std::string Keyword, TaskRest;
+        bool HadTask = false;
         while (Lines.Next(S, TooLong)) {
             ++LineNo;
             if (TooLong) {
@@ -311,10 +313,22 @@ std::string LoadScheme_V2(std::istream& F, const TLoadProgress& Progress) {
             }
             Keyword.assign(S, 0, P);
             RemoveFront(S, P + 1);
+            if (Keyword == TaskKeyword) { // not an element: read once every element is there
+                if (HadTask) {
+                    DeleteScheme();
+                    return "Second task record in line " + std::to_string(LineNo);
+                }
+                HadTask = true;
+                TaskRest = std::move(S);
+                continue;
+            }
             std::string R = AddRecord(Keyword, S, Nets, Progress);
             if (R != "Ok") return R;
         }
-        return FinishLoad(Nets);
+        std::string R = FinishLoad(Nets);
+        if (R == "Ok" && HadTask) R = ParseTaskRecord(TaskRest);
+        if (R != "Ok") DeleteScheme();
+        return R;
     });
 }
 
@@ -420,6 +434,7 @@ void WriteScheme(std::ostream& F) {
     F << SchemeFileProduct << "\r\n" << SchemeFileVersion << "\r\n" << Scheme.size() << "\r\n";
     for (auto& Item : Scheme)
         Item->Save(F);
+    if (const std::string Task = TaskRecord(); !Task.empty()) F << Task << "\r\n";
 }
 
 std::string WriteSchemeFile(const std::string& FileName) {
