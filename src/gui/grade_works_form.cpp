@@ -222,6 +222,15 @@ TGradeWorksForm::TRow RowOf(const std::vector<std::string>& Cells, const std::ve
         Row.Cells << (At >= 0 ? QString::fromStdString(Cells[static_cast<size_t>(At)]) : QString());
     Row.File = Row.Cells[0];
     Row.FirstLine = Row.Cells[6].toInt();
+    // The report's words, as the window says them.
+    const auto Word = [](QString& Cell, const char* Yes, const char* No) {
+        if (Cell == "yes" || Cell == "ok")
+            Cell = QCoreApplication::translate("TGradeWorksForm", Yes);
+        else if (Cell == "no")
+            Cell = QCoreApplication::translate("TGradeWorksForm", No);
+    };
+    Word(Row.Cells[1], "да", "нет");
+    Word(Row.Cells[2], "на месте", "нет");
     return Row;
 }
 
