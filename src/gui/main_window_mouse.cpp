@@ -146,7 +146,7 @@ bool TakeUpWireEnd(TMainForm& Form, int32_t I, int32_t Inp) {
     // A wire fed by a wire or a bus follows the rules of those.
     if (!Out || IsRouted(*S)) return false;
     const std::vector<TSegment> Route = W->Segments;
-    TouchLinked(WI);
+    TEdit::ReportLinked(WI, ekLinks);
     Out->ToItem = Out->ToInput = -1;
     In->FromItem = In->FromOutput = -1;
     In->Value = 0;
@@ -183,8 +183,8 @@ TNode* InsertFanOutNode(TMainForm& Form, int32_t I, int32_t O) {
         return Fed;
     constexpr double Gap = 10; // from the pin's end to the node's centre
     const double OX = E->OutputX(Canvas, O), OY = E->OutputY(Canvas, O);
-    TouchLinked(I);
-    TouchLinked(WI);
+    TEdit::ReportLinked(I, ekLinks);
+    TEdit::ReportLinked(WI, ekLinks);
     auto Owned = std::make_unique<TNode>("");
     TNode* N = Owned.get();
     N->TheX = OX + Gap - NodeR;
@@ -236,7 +236,7 @@ void FinishOnInput(TMainForm& Form, int32_t I) {
             // Cancelled or thrown away: the wire is gone and nothing was joined.
             if (Joined) {
                 SelectedItem = I;
-                SchemeChanged = true;
+                TEdit::MarkChanged();
             }
             Form.RepaintView();
             return;
@@ -248,7 +248,7 @@ void FinishOnInput(TMainForm& Form, int32_t I) {
         Form.ShowWiringError("Вход уже подключен");
         return;
     }
-    if (ConnectOutputToInput(Canvas, I) >= 0) SchemeChanged = true;
+    if (ConnectOutputToInput(Canvas, I) >= 0) TEdit::MarkChanged();
     Form.RepaintView();
 }
 
@@ -281,7 +281,7 @@ void FinishOnOutput(TMainForm& Form, int32_t I) {
         if (!N) return false;
         N->JoinWire(Canvas, EditorWire());
         if (NewConnector) RouteNewConnectorToMouse(Form);
-        SchemeChanged = true;
+        TEdit::MarkChanged();
         Form.RepaintView();
         return true;
     };
@@ -326,12 +326,12 @@ void FinishOnOutput(TMainForm& Form, int32_t I) {
         if (IsBus(T)) {
             // The bus takes this output on the line made for the wire.
             NewConnector->DeleteLastSegmentAndRebuild();
-            if (ConnectInputToOutput(Canvas, I) >= 0) SchemeChanged = true;
+            if (ConnectInputToOutput(Canvas, I) >= 0) TEdit::MarkChanged();
             Form.RepaintView();
             return;
         }
     }
-    if (ConnectInputToOutput(Canvas, I) >= 0) SchemeChanged = true;
+    if (ConnectInputToOutput(Canvas, I) >= 0) TEdit::MarkChanged();
     Form.RepaintView();
 }
 
@@ -356,7 +356,8 @@ std::string TMainForm::CheckItemsUnderMouse(bool Press) {
         const int32_t P = E.MouseOnPart(Canvas, MousePressedX, MousePressedY);
         if (P < 0) return false;
         if (Press) {
-            TouchLinked(I);
+            // Kept as it was; what the element's press changes its own routines report.
+            TEdit::ReportLinked(I, ekState);
             E.MouseDown(Canvas, P, ToSchemeX(MousePressedX) - E.GetX(), ToSchemeY(MousePressedY) - E.GetY());
         }
         SelectedItem = I;
@@ -507,7 +508,7 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
 
     if (OnBody) {
         TItem* E = ItemAt(ItemNum);
-        if (E) TouchLinked(ItemNum);
+        if (E) TEdit::ReportLinked(ItemNum, ekState);
         if (E &&
             E->MouseMove(Canvas, PartNum, ToSchemeX(X) - E->GetX(), ToSchemeY(Y) - E->GetY()) == mProcessed) {
             RepaintView();
@@ -531,7 +532,7 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
         bool Moved = false;
         InSearchOrder([&](TItem& E, int32_t I) {
             if (E.Selected) {
-                TouchLinked(I);
+                TEdit::ReportLinked(I, ekGeometry);
                 E.MoveBy(Canvas, SelectedPart, DX, DY);
                 Moved = true;
             }
@@ -539,7 +540,7 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
         });
         if (Moved) {
             CorrectScrollBars();
-            SchemeChanged = true;
+            TEdit::MarkChanged();
             MouseMoved = true;
         }
         MousePressedX = X;
@@ -561,7 +562,7 @@ void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers
         // Each release fixes a corner; the first one places the start at the released pixel.
         if (NewBus->Segments.empty()) NewBus->MoveTo(X, Y);
         NewBus->AppendSegment(0, 0);
-        SchemeChanged = true;
+        TEdit::MarkChanged();
         RepaintView();
         return;
     }
@@ -577,7 +578,7 @@ void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers
         if (const int32_t P = E.MouseOnPart(Canvas, PX, PY); P >= 0) {
             // Nodes, wires and buses start or join wires on a release; after a drag they do not.
             if (!Dragged || !(IsRouted(E) || dynamic_cast<TNode*>(&E))) {
-                TouchLinked(I);
+                TEdit::ReportLinked(I, ekState);
                 E.MouseUp(Canvas, P, ToSchemeX(PX) - E.XInScheme(), ToSchemeY(PY) - E.YInScheme());
             }
             SelectedItem = I;
@@ -605,7 +606,7 @@ void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers
 }
 
 void TMainForm::SchemePanelDblClick() {
-    TouchLinked(SelectedItem);
+    TEdit::ReportLinked(SelectedItem, ekState);
     if (TItem* E = ItemAt(SelectedItem))
         E->MouseUp(ViewCanvas(), 0, ToSchemeX(MousePressedX) - E->XInScheme(),
                    ToSchemeY(MousePressedY) - E->YInScheme());

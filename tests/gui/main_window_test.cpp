@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QImage>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -52,18 +51,13 @@ class MainWindowTest : public QObject, public kelvo::test::TTestFolder {
         QSignalSpy Started(&F, &TMainForm::StartedUp);
         // The named file does not exist: its load error comes in the error window at activation.
         QString LoadError;
-        QTimer Answer;
-        QObject::connect(&Answer, &QTimer::timeout, [&] {
-            if (!ErrorMessage || !ErrorMessage->OnScreen) return;
-            LoadError = ErrorMessage->Memo1->toPlainText();
-            ErrorMessage->BitBtn1->click();
-        });
-        Answer.start(10);
+        test::TModalScript Script;
+        Script.Acknowledge(&LoadError);
         F.show();
         QVERIFY(QTest::qWaitForWindowExposed(&F));
         QTRY_VERIFY(F.ProgramStarted);
-        QTRY_VERIFY(!LoadError.isEmpty());
-        Answer.stop();
+        QTRY_VERIFY(Script.Done());
+        QCOMPARE(Script.Seen.size(), 1);
         QVERIFY2(LoadError.contains("/home/u/адder.kvo"), qPrintable(LoadError));
         QCOMPARE(Started.count(), 1);
         QCOMPARE(F.windowTitle(), QString("Kelvo"));
