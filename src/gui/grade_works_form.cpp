@@ -301,7 +301,7 @@ std::string ShowRow(TVectorTable& Table, size_t K) {
             if (Col.Kind == vcPasses) TryStrToInt(Cell, Passes);
             if (Col.Kind != vcInput || Cell.empty() || Cell == "x") continue;
             if (TItem* E = ItemAt(Col.Item)) {
-                Edit.Touch(Col.Item, ekProperties | ekValues);
+                Edit.Touch(Col.Item, ekState | ekValues);
                 SetVectorInput(*E, Cell);
             }
         }

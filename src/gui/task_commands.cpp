@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/document.h"
+#include "core/edit.h"
 #include "core/scheme.h"
 #include "core/task.h"
 #include "core/test_vectors.h"
@@ -201,7 +202,7 @@ void TTaskCommands::SaveAsTaskActionExecute() {
     if (!TaskTextDialog->Execute(Task)) return;
     CurrentDocument().Task = Task;
     if (FixedElements().empty()) SetFixed(NamedInputsAndOutputs(), true);
-    SchemeChanged = true;
+    TEdit::MarkChanged();
     FMain->FileCommands.DoSaveAsAction();
     UpdateActions();
     FMain->RepaintView();
@@ -219,7 +220,7 @@ void TTaskCommands::FixActionExecute() {
     const int32_t N = SetFixed(Selected, !AllFixed);
     // Fixing makes the scheme a task.
     if (!AllFixed) CurrentDocument().Task.Present = true;
-    SchemeChanged = true;
+    TEdit::MarkChanged();
     FMain->ShowStatusText(
         (AllFixed ? tr("Откреплено элементов: ") : tr("Закреплено элементов: ")).toStdString() +
         std::to_string(N));
