@@ -16,6 +16,7 @@
 #include "core/scheme.h"
 #include "core/scheme_edit.h"
 #include "core/segment.h"
+#include "core/task.h"
 #include "core/wire_operations.h"
 #include "gui/kind_commands.h"
 #include "main_window.h"
@@ -525,6 +526,16 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
         SetViewCursor(Qt::ArrowCursor);
     }
 
+    if (MousePressed && !FFixedBefore.Empty()) {
+        // A task's fixed element stays where it is: the selection holding one does not follow.
+        std::vector<int32_t> Selected;
+        for (size_t I = 0; I < Scheme.size(); ++I)
+            if (Scheme[I]->Selected) Selected.push_back(static_cast<int32_t>(I));
+        if (const std::string Why = FixedRefusal(Selected, tr("перемещать").toStdString()); !Why.empty()) {
+            ShowStatusText(Why);
+            return;
+        }
+    }
     if (MousePressed) {
         // Segments are dragged only when a single wire or bus is selected.
         if (SelectedItemsNum() > 1) SelectedPart = -1;

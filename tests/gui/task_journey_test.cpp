@@ -3,6 +3,7 @@
 // student opens it, cannot delete or move a fixed lamp, builds the full adder and saves; the
 // teacher grades a folder of works and opens the failing one at its failing row.
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -15,6 +16,7 @@
 
 #include "core/command_stack.h"
 #include "core/document.h"
+#include "core/edit.h"
 #include "core/elements/lamp.h"
 #include "core/elements/on_off.h"
 #include "core/scheme.h"
@@ -23,6 +25,7 @@
 #include "core/task.h"
 #include "gui/grade_works_form.h"
 #include "gui/main_window.h"
+#include "gui/scheme_view.h"
 #include "gui/task_commands.h"
 #include "gui/test_vectors_form.h"
 #include "gui/views_commands.h"
@@ -140,8 +143,18 @@ class TaskJourneyTest : public QObject, public TWindowFixture {
         QVERIFY(Tasks->TaskForm->isVisible());
         Tasks->TaskForm->hide();
 
-        // The lamp S cannot be deleted, nor moved.
+        // The lamp S cannot be deleted, nor moved; a blue pin on its corner says so.
         const int32_t S = Named("S");
+        {
+            const QImage Shot = F->SchemePanel->grab().toImage();
+            const QPoint Corner(static_cast<int>(Scheme[S]->TheX * Scale - SchemeDX),
+                                static_cast<int>(Scheme[S]->TheY * Scale - SchemeDY));
+            int Blue = 0;
+            for (int Y = Corner.y() - 12; Y < Corner.y() + 12; ++Y)
+                for (int X = Corner.x() - 12; X < Corner.x() + 12; ++X)
+                    Blue += Shot.valid(X, Y) && Shot.pixelColor(X, Y) == QColor(70, 120, 220);
+            QVERIFY2(Blue > 10, qPrintable(QString::number(Blue)));
+        }
         const QPoint Lamp(static_cast<int>(Scheme[S]->TheX) + 10, static_cast<int>(Scheme[S]->TheY) + 10);
         Click(Lamp);
         QVERIFY(Scheme[S]->Selected);
@@ -154,13 +167,24 @@ class TaskJourneyTest : public QObject, public TWindowFixture {
             QVERIFY2(Said.contains("закреплён заданием, его нельзя удалить: Lamp «S»"), qPrintable(Said));
         }
         QCOMPARE(Scheme.size(), size_t(5));
+        // A drag leaves it where it is and says why in the status bar.
         const double X = Scheme[S]->TheX;
+        Drag(Lamp, Lamp + QPoint(60, 40));
+        QCOMPARE(Scheme[Named("S")]->TheX, X);
+        QVERIFY2(F->StatusPanel->text().contains("его нельзя перемещать: Lamp «S»"),
+                 qPrintable(F->StatusPanel->text()));
+        QVERIFY(!F->UndoAction->isEnabled());
+        // Whatever moves it all the same (here an edit of the element itself) is undone at the end of the
+        // edit.
         {
             TModalScript Script;
             QString Said;
             Script.Acknowledge(&Said);
-            Drag(Lamp, Lamp + QPoint(60, 40));
-            QTRY_VERIFY(Script.Done());
+            F->EditBegins();
+            TEdit::Report(S, ekGeometry);
+            Scheme[S]->SetX(X + 100);
+            F->EditEnds("перемещение");
+            QVERIFY(Script.Done());
             QVERIFY2(Said.contains("нельзя перемещать или изменять: Lamp «S»"), qPrintable(Said));
         }
         QCOMPARE(Scheme[Named("S")]->TheX, X);
