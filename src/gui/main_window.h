@@ -290,6 +290,7 @@ class TMainForm : public QMainWindow {
     // one is undone at its commit, with the reason shown.
     TFixedSnapshot FFixedBefore;
     void KeepFixedElements();
+    void DragSelection(TCanvas& Canvas, int32_t X, int32_t Y);
     // Refuses Verb on the selection (or on Index) when it holds a fixed element, saying why.
     bool RefusedForFixed(const std::string& Verb, int32_t Index = -1);
     void ShowRunStatus();
