@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "task.h"
 
-#include <algorithm>
 #include <unordered_map>
 
 #include "document.h"
@@ -132,8 +131,8 @@ bool UnescapeTaskText(const std::string& S, std::string& Out) {
 }
 
 bool HasTask() {
-    if (CurrentDocument().Task.Present) return true;
-    return std::any_of(Scheme.begin(), Scheme.end(), [](const auto& E) { return E->Fixed; });
+    // Every way to fix an element makes the scheme a task, so a save need not look at them all.
+    return CurrentDocument().Task.Present;
 }
 
 std::vector<int32_t> FixedElements() {
@@ -181,6 +180,7 @@ std::string ParseTaskRecord(const std::string& Rest) {
 }
 
 int32_t SetFixed(const std::vector<int32_t>& Indices, bool Fixed) {
+    if (Fixed && !Indices.empty()) CurrentDocument().Task.Present = true;
     int32_t N = 0;
     for (const int32_t I : Indices)
         if (TItem* E = ItemAt(I); E && E->Fixed != Fixed) {

@@ -24,7 +24,7 @@ struct TTask {
 
 constexpr const char* TaskKeyword = "Task";
 
-// Whether the current document holds a task: one was set or loaded, or an element is fixed.
+// Whether the current document holds a task: one was set or loaded, or an element fixed.
 bool HasTask();
 // The indices of the current scheme's fixed elements, ascending.
 std::vector<int32_t> FixedElements();
@@ -34,7 +34,8 @@ std::string TaskRecord();
 // marking the elements it names fixed; the elements must all be loaded. Answers "Ok" or an error.
 std::string ParseTaskRecord(const std::string& Rest);
 
-// Marks (or unmarks) the elements at Indices fixed; answers how many changed.
+// Marks (or unmarks) the elements at Indices fixed, fixing making the scheme a task; answers how
+// many changed.
 int32_t SetFixed(const std::vector<int32_t>& Indices, bool Fixed);
 // The named inputs and outputs of test vectors (sources, switches, keyboards, lamps, voltmeters,
 // indicators, counters): what a task fixes when the teacher marked nothing.

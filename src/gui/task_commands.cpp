@@ -218,8 +218,6 @@ void TTaskCommands::FixActionExecute() {
     const bool AllFixed =
         std::all_of(Selected.begin(), Selected.end(), [](int32_t I) { return Scheme[I]->Fixed; });
     const int32_t N = SetFixed(Selected, !AllFixed);
-    // Fixing makes the scheme a task.
-    if (!AllFixed) CurrentDocument().Task.Present = true;
     TEdit::MarkChanged();
     FMain->ShowStatusText(
         (AllFixed ? tr("Откреплено элементов: ") : tr("Закреплено элементов: ")).toStdString() +

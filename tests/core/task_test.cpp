@@ -32,8 +32,9 @@ class TaskTest : public CoreTest {
         Scheme[Gate]->TheX = 100;
         Scheme[S]->TheX = 200;
         BuildLayers();
+        EXPECT_FALSE(HasTask());
         SetFixed(NamedInputsAndOutputs(), true);
-        CurrentDocument().Task.Present = true;
+        EXPECT_TRUE(HasTask()); // fixing makes a task
         CurrentDocument().Task.Text = "Постройте инвертор \"НЕ\"\nмежду A и S\\";
         CurrentDocument().Task.PublicRows = "A,S\n0,1\n1,0\n";
         CommandStack.Clear();
