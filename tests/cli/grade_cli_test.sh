@@ -14,6 +14,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cp "$EX/task_full_adder.work_right.kvo" "$DIR/works/1_right.kvo"
 cp "$EX/task_full_adder.work_wrong.kvo" "$DIR/works/2_wrong.kvo"
 cp "$EX/task_full_adder.work_broken.kvo" "$DIR/works/4_broken.kvo"
+# A name that is markup and holds the report's separator.
+cp "$EX/task_full_adder.work_right.kvo" "$DIR/works/7_a,<i>.kvo"
 # The lamp S gone (its record dropped, the wire into it with it).
 "$CLI" synth --expr "P = AB + AC + BC" --inputs A,B,C --out "$DIR/works/3_no_lamp.kvo" >/dev/null
 # The fixed elements of the task, then a NOT gate feeding itself through a node that also lights S.
@@ -51,12 +53,15 @@ expect "$R" '4_broken\.kvo,no,,0,0,0,.*does not load'
 expect "$R" '5_oscillating\.kvo,yes,ok,8,[0-9],[0-9.]+,[0-9]+,"?S=[01] P=[01]"?,"?S=[01] P=[01] \(not settled in 100 passes\)"?,'
 # A million elements take a second to load and run, or longer than the limit in a sanitizer build.
 expect "$R" '6_huge\.kvo,(yes,ok,8,1,12\.5,4,S=1,S=0,|.*time limit of 10 s exceeded)'
-[ "$(wc -l <"$R")" -eq 7 ] || fail "the report holds $(wc -l <"$R") lines"
-expect "$DIR/out.txt" '^Graded 6 works: mean score [0-9.]+, 1 full marks, [23] failed$'
+expect "$R" '^"[^"]*/7_a,<i>\.kvo",yes,ok,8,8,100,'
+[ "$(wc -l <"$R")" -eq 8 ] || fail "the report holds $(wc -l <"$R") lines"
+expect "$DIR/out.txt" '^Graded 7 works: mean score [0-9.]+, 2 full marks, [23] failed$'
 H=$DIR/grades.html
 expect "$H" '<th onclick="sortBy\(5\)">score</th>'
 expect "$H" '<li>row 6: P: expected 1, got 0</li>'
 expect "$H" 'mean score'
+expect "$H" '7_a,&lt;i&gt;\.kvo</a>'
+if grep -q '<i>' "$H"; then fail "the page carries a file name's markup"; fi
 
 # The huge work past a short time limit is stopped and graded failed; the others are not held up.
 "$CLI" grade "$EX/task_full_adder.vectors.csv" "$DIR/works/6_huge.kvo" "$DIR/works/1_right.kvo" --time-limit 0.2 \
