@@ -236,6 +236,61 @@ class TaskJourneyTest : public QObject, public TWindowFixture {
         QCOMPARE(Scheme[Named("S")]->Inputs[0].Value, 0.0);
         QCOMPARE(Scheme[Named("P")]->Inputs[0].Value, 0.0);
     }
+
+    // Правка → Закрепить on a selection, and what each command then says of a fixed element.
+    void EveryCommandRefusesAFixedElementAndSaysWhy() {
+        ShowWindow();
+        auto* Tasks = F->findChild<TTaskCommands*>();
+        Click("NotButton");
+        // Out of the way of the next one.
+        const QPoint First(static_cast<int>(Scheme[0]->TheX) + 15, static_cast<int>(Scheme[0]->TheY) + 15);
+        Drag(First, First + QPoint(200, 200));
+        Click("NotButton");
+        QCOMPARE(Scheme.size(), size_t(2));
+        QVERIFY(Scheme[0]->TheX > Scheme[1]->TheX + 100);
+        const QPoint Second(static_cast<int>(Scheme[1]->TheX) + 15, static_cast<int>(Scheme[1]->TheY) + 15);
+        Click(Second);
+        QVERIFY(Scheme[1]->Selected && !Scheme[0]->Selected);
+        Tasks->UpdateActions();
+        QCOMPARE(Tasks->FixAction->text(), QString("Закрепить"));
+        Tasks->FixAction->trigger();
+        QVERIFY(Scheme[1]->Fixed && !Scheme[0]->Fixed);
+        QVERIFY(CurrentDocument().Task.Present);
+        Tasks->UpdateActions();
+        QCOMPARE(Tasks->FixAction->text(), QString("Открепить"));
+        const auto Refused = [&](QAction* A, const char* Verb) {
+            TModalScript Script;
+            QString Said;
+            Script.Acknowledge(&Said);
+            A->trigger();
+            QVERIFY2(Script.Done(), Verb);
+            QVERIFY2(Said.contains(QString("его нельзя ") + Verb + ": Not"), qPrintable(Said));
+            QCOMPARE(Scheme.size(), size_t(2));
+        };
+        Refused(F->findChild<QAction*>("CutAction"), "вырезать");
+        Refused(F->DeleteAction, "удалить");
+        Refused(F->ItemPropertiesAction, "изменить");
+        // Undoing the second gate's placement would remove a fixed element: refused, kept.
+        {
+            TModalScript Script;
+            QString Said;
+            Script.Acknowledge(&Said);
+            F->UndoAction->trigger();
+            QVERIFY(Script.Done());
+            QVERIFY2(Said.contains("нельзя отменить"), qPrintable(Said));
+        }
+        QCOMPARE(Scheme.size(), size_t(2));
+        QVERIFY(Scheme[1]->Fixed);
+        // The other gate goes as ever; unfixed, so does this one.
+        Click(QPoint(static_cast<int>(Scheme[0]->TheX) + 15, static_cast<int>(Scheme[0]->TheY) + 15));
+        F->DeleteAction->trigger();
+        QCOMPARE(Scheme.size(), size_t(1));
+        Click(QPoint(static_cast<int>(Scheme[0]->TheX) + 15, static_cast<int>(Scheme[0]->TheY) + 15));
+        Tasks->FixAction->trigger();
+        QVERIFY(!Scheme[0]->Fixed);
+        F->DeleteAction->trigger();
+        QVERIFY(Scheme.empty());
+    }
 };
 
 QTEST_MAIN(TaskJourneyTest)
