@@ -116,16 +116,23 @@ void TEdit::Report(int32_t Index, unsigned How) {
     CurrentDocument().Commands.Touch(Index);
 }
 
+namespace {
+// The elements the pins of Item are joined to.
+void TouchJoined(TCommandStack& Stack, const TItem& Item) {
+    for (const TInput& In : Item.Inputs)
+        Stack.Touch(In.FromItem);
+    for (const TOutput& Out : Item.Outputs)
+        Stack.Touch(Out.ToItem);
+}
+} // namespace
+
 void TEdit::ReportLinked(const TItem* Item, unsigned How) {
     SyncPinValues();
     Note(How);
     TCommandStack& Stack = CurrentDocument().Commands;
     if (!Stack.IsOpen() || !Item) return;
     Stack.Touch(Item);
-    for (const TInput& In : Item->Inputs)
-        Stack.Touch(In.FromItem);
-    for (const TOutput& Out : Item->Outputs)
-        Stack.Touch(Out.ToItem);
+    TouchJoined(Stack, *Item);
 }
 
 void TEdit::ReportLinked(int32_t Index, unsigned How) {
@@ -136,10 +143,7 @@ void TEdit::ReportLinked(int32_t Index, unsigned How) {
     const TItem* Item = ItemAt(Index);
     if (!Item) return;
     Stack.Touch(Index);
-    for (const TInput& In : Item->Inputs)
-        Stack.Touch(In.FromItem);
-    for (const TOutput& Out : Item->Outputs)
-        Stack.Touch(Out.ToItem);
+    TouchJoined(Stack, *Item);
 }
 
 void TEdit::ReportWithChildren(int32_t Index, unsigned How) {

@@ -223,14 +223,16 @@ TGradeWorksForm::TRow RowOf(const std::vector<std::string>& Cells, const std::ve
     Row.File = Row.Cells[0];
     Row.FirstLine = Row.Cells[6].toInt();
     // The report's words, as the window says them.
-    const auto Word = [](QString& Cell, const char* Yes, const char* No) {
+    const auto Word = [](QString& Cell, const QString& Yes, const QString& No) {
         if (Cell == "yes" || Cell == "ok")
-            Cell = QCoreApplication::translate("TGradeWorksForm", Yes);
+            Cell = Yes;
         else if (Cell == "no")
-            Cell = QCoreApplication::translate("TGradeWorksForm", No);
+            Cell = No;
     };
-    Word(Row.Cells[1], "да", "нет");
-    Word(Row.Cells[2], "на месте", "нет");
+    Word(Row.Cells[1], QCoreApplication::translate("kelvo::TGradeWorksForm", "да"),
+         QCoreApplication::translate("kelvo::TGradeWorksForm", "нет"));
+    Word(Row.Cells[2], QCoreApplication::translate("kelvo::TGradeWorksForm", "на месте"),
+         QCoreApplication::translate("kelvo::TGradeWorksForm", "нет"));
     return Row;
 }
 
@@ -325,12 +327,14 @@ void OpenWorkAtRow(TMainForm& Main, const QString& Work, const QString& TableFil
     if (R == "Ok" && K == Table.RowLines.size()) R = "no row at line " + std::to_string(Line);
     if (R == "Ok") R = ShowRow(Table, K);
     if (R != "Ok") {
-        ShowAlert(QCoreApplication::translate("TGradeWorksForm", "Не удалось установить входы строки: ") +
-                  QString::fromStdString(R));
+        ShowAlert(
+            QCoreApplication::translate("kelvo::TGradeWorksForm", "Не удалось установить входы строки: ") +
+            QString::fromStdString(R));
         return;
     }
     Main.ShowStatusText(
-        QCoreApplication::translate("TGradeWorksForm", "Входы как в первой неверной строке: ").toStdString() +
+        QCoreApplication::translate("kelvo::TGradeWorksForm", "Входы как в первой неверной строке: ")
+            .toStdString() +
         std::to_string(Line));
     Main.RepaintView();
 }

@@ -19,7 +19,6 @@
 #include "gui/grade_works_form.h"
 #include "gui/main_window.h"
 #include "gui/test_vectors_form.h"
-#include "gui/views_commands.h"
 
 namespace kelvo {
 
@@ -139,8 +138,8 @@ void TTaskForm::ShowTask() {
 }
 
 TTaskCommands::TTaskCommands(TMainForm* Main, QMenu* FileMenu, QMenu* EditMenu, QMenu* SimulationMenu,
-                             QMenu* HelpMenu)
-    : QObject(Main), FMain(Main) {
+                             QMenu* HelpMenu, TTestVectorsForm* Rows)
+    : QObject(Main), FMain(Main), FRows(Rows) {
     auto Make = [Main, this](const char* Name, const QString& Caption, const QString& Hint,
                              void (TTaskCommands::*Handler)()) {
         auto* A = new QAction(Caption, Main);
@@ -236,7 +235,7 @@ void TTaskCommands::CheckTaskActionExecute() {
         ShowAlert(tr("В задании нет строк проверки"));
         return;
     }
-    TTestVectorsForm* Form = FMain->ViewsCommands->TestVectorsForm;
+    TTestVectorsForm* Form = FRows;
     const QString R = Form->RunText(T.PublicRows, tr("Проверка задания"));
     if (R != "Ok") return ShowError(R, emModal, emNoStopTimers);
     if (!Form->isVisible()) Form->exec();

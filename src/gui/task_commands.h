@@ -19,6 +19,7 @@ namespace kelvo {
 
 class TMainForm;
 class TGradeWorksForm;
+class TTestVectorsForm;
 struct TTask;
 
 // The teacher's dialog: the task text and, optionally, the public test rows.
@@ -53,7 +54,9 @@ class TTaskForm : public QDialog {
 class TTaskCommands : public QObject {
     Q_OBJECT
   public:
-    TTaskCommands(TMainForm* Main, QMenu* FileMenu, QMenu* EditMenu, QMenu* SimulationMenu, QMenu* HelpMenu);
+    // Checking the task shows its rows in Rows, the window's test-vectors form.
+    TTaskCommands(TMainForm* Main, QMenu* FileMenu, QMenu* EditMenu, QMenu* SimulationMenu, QMenu* HelpMenu,
+                  TTestVectorsForm* Rows);
 
     QAction* SaveAsTaskAction;
     QAction* GradeWorksAction;
@@ -76,6 +79,7 @@ class TTaskCommands : public QObject {
 
   private:
     TMainForm* FMain;
+    TTestVectorsForm* FRows;
 };
 
 } // namespace kelvo

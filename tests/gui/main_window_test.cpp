@@ -47,7 +47,7 @@ class MainWindowTest : public QObject, public kelvo::test::TTestFolder {
         WriteText("kelvo.ini", "[Interface]\nAutoloadFile=/home/u/адder.kvo\n");
         Scheme.clear();
         Mode = Simulate;
-        TMainForm F;
+        test::TTestWindow F;
         QSignalSpy Started(&F, &TMainForm::StartedUp);
         // The named file does not exist: its load error comes in the error window at activation.
         QString LoadError;
@@ -83,7 +83,7 @@ class MainWindowTest : public QObject, public kelvo::test::TTestFolder {
     }
 
     void MissingSettingsCreateNothingBesideTheLog() {
-        TMainForm F;
+        test::TTestWindow F;
         F.show();
         QVERIFY(QTest::qWaitForWindowExposed(&F));
         QVERIFY(F.AutoloadFile.empty());
@@ -92,7 +92,7 @@ class MainWindowTest : public QObject, public kelvo::test::TTestFolder {
     }
 
     void SetFileNameShowsTheFileInTheCaption() {
-        TMainForm F;
+        test::TTestWindow F;
         F.SetFileName("/tmp/a.kvo");
         QCOMPARE(F.windowTitle(), QString("/tmp/a.kvo - Kelvo"));
         QCOMPARE(F.TheFileName, std::string("/tmp/a.kvo"));
@@ -122,7 +122,7 @@ class MainWindowTest : public QObject, public kelvo::test::TTestFolder {
             Answered = true;
             Box->button(QMessageBox::Ok)->click();
         });
-        TMainForm F;
+        test::TTestWindow F;
         F.show();
         QVERIFY(Answered);
         QVERIFY(F.StartupFailed());
