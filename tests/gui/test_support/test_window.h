@@ -31,10 +31,10 @@ class TTestWindow : public TMainForm {
     using TMainForm::SelectedItemsNum;
     using TMainForm::SelectItemUnderMouse;
     using TMainForm::SimulateAction;
-    using TMainForm::TaskCommands;
     using TMainForm::StatusMessageMs;
     using TMainForm::StatusPanel;
     using TMainForm::StopSimulationAction;
+    using TMainForm::TaskCommands;
     using TMainForm::TheFileName;
     using TMainForm::TickClock;
     using TMainForm::Timer1Timer;
