@@ -30,6 +30,7 @@
 #include "core/elements/lamp.h"
 #include "core/elements/neural_net.h"
 #include "core/elements/on_off.h"
+#include "core/logic/minimise.h"
 #include "core/scheme_edit.h"
 #include "gui/about_form.h"
 #include "gui/bus_line_form.h"
@@ -331,6 +332,12 @@ class LanguageTest : public QObject, public TWindowFixture {
                  QString("1 element"));
         QCOMPARE(CountText(21, QString("element"), QString("elements"), QString("elements")),
                  QString("21 elements"));
+        // The minimisation's steps, as the truth table window shows them.
+        const TMinimalForm Xor = MinimiseSop({lvZero, lvOne, lvOne, lvZero}, {"A", "B"});
+        QVERIFY(!Xor.Steps.empty());
+        QCOMPARE(QString::fromStdString(Xor.Steps.front()).left(18), QString("Prime implicants ("));
+        for (const std::string& Step : Xor.Steps)
+            QVERIFY2(!HasCyrillic(QString::fromStdString(Step)), Step.c_str());
         QDialogButtonBox Box(QDialogButtonBox::Cancel);
         QCOMPARE(Shown(Box.button(QDialogButtonBox::Cancel)->text()), QString("Cancel"));
         double V = 0;
