@@ -684,59 +684,25 @@ void TCommandStack::Clear() {
     Notify();
 }
 
+// The history's own reports, as the edit's with no more said than that the element changes.
 void TouchItem(int32_t Index) {
-    SyncPinValues();
-    TEdit::Reported();
-    CurrentDocument().Commands.Touch(Index);
+    TEdit::Report(Index, ekGeometry);
 }
 
 void TouchItem(const TItem* Item) {
-    SyncPinValues();
-    TEdit::Reported();
-    CurrentDocument().Commands.Touch(Item);
+    TEdit::Report(Item, ekGeometry);
 }
 
 void TouchLinked(int32_t Index) {
-    SyncPinValues();
-    TEdit::Reported();
-    TCommandStack& Stack = CurrentDocument().Commands;
-    if (!Stack.IsOpen()) return;
-    TItem* Item = ItemAt(Index);
-    if (!Item) return;
-    Stack.Touch(Index);
-    for (const TInput& In : Item->Inputs)
-        Stack.Touch(In.FromItem);
-    for (const TOutput& Out : Item->Outputs)
-        Stack.Touch(Out.ToItem);
+    TEdit::ReportLinked(Index, ekGeometry);
 }
 
 void TouchLinked(const TItem* Item) {
-    SyncPinValues();
-    TEdit::Reported();
-    TCommandStack& Stack = CurrentDocument().Commands;
-    if (!Stack.IsOpen() || !Item) return;
-    Stack.Touch(Item);
-    for (const TInput& In : Item->Inputs)
-        Stack.Touch(In.FromItem);
-    for (const TOutput& Out : Item->Outputs)
-        Stack.Touch(Out.ToItem);
+    TEdit::ReportLinked(Item, ekGeometry);
 }
 
 void TouchWithChildren(int32_t Index) {
-    SyncPinValues();
-    TEdit::Reported();
-    TCommandStack& Stack = CurrentDocument().Commands;
-    if (!Stack.IsOpen() || !ItemAt(Index)) return;
-    Stack.Touch(Index);
-    for (size_t I = 0; I < Scheme.size(); ++I) {
-        // Parent chains are short and loop-free after a load; the bound stops a broken one.
-        int32_t P = Scheme[I]->ParentItem;
-        for (size_t Depth = 0; P >= 0 && P != Index && Depth < Scheme.size(); ++Depth) {
-            const TItem* Up = ItemAt(P);
-            P = Up ? Up->ParentItem : -1;
-        }
-        if (P == Index) Stack.Touch(static_cast<int32_t>(I));
-    }
+    TEdit::ReportWithChildren(Index, ekGeometry);
 }
 
 void TCommandStack::MarkSaved() {

@@ -90,7 +90,8 @@ const std::vector<TKindCommand>& KindCommands() {
         // keyword, action, caption, hint, palette button; then what differs from plain placing
         {.Keyword = "Node", .ActionName = "NodeAction", .Caption = QT_TRANSLATE_NOOP("TKindCommand", "Узел"), .Hint = QT_TRANSLATE_NOOP("TKindCommand", "Узел"),
          .Tip = QT_TRANSLATE_NOOP("TKindCommand", "Узел: раздаёт один сигнал на несколько проводов"),
-         .X = 5, .Y = 2, .W = 56, .H = 35},
+         .X = 5, .Y = 2, .W = 56, .H = 35,
+         .BodyHint = QT_TRANSLATE_NOOP("TKindCommand", "Щёлкните узел, чтобы провести от него провод; перетаскивание — перемещение")},
         {.Keyword = "Bus", .ActionName = "BusAction", .Caption = QT_TRANSLATE_NOOP("TKindCommand", "Шина"), .Hint = QT_TRANSLATE_NOOP("TKindCommand", "Шина"),
          .Tip = QT_TRANSLATE_NOOP("TKindCommand", "Шина: много сигналов по одному пути; щелчки ставят изломы, правый щелчок — конец"),
          .X = 64, .Y = 2, .W = 56, .H = 35, .Command = DrawBus},

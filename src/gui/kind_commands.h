@@ -39,6 +39,8 @@ struct TKindCommand {
     void (*Properties)(TMainForm& F, int32_t Index) = nullptr;
     // The context menu offers the training commands of a neural net.
     bool Training = false;
+    // What the pointer over its body can do, where that is not the common hint (a dialog, a drag).
+    const char* BodyHint = nullptr;
 };
 
 // A text of the table (caption, hint, tip, undo caption) in the program's language.

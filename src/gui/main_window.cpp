@@ -408,7 +408,7 @@ bool TMainForm::RefusedWhileSimulating() {
 }
 
 void TMainForm::NewItemAdded() {
-    SchemeChanged = true;
+    TEdit::MarkChanged();
     RepaintView();
     CorrectScrollBars();
 }
@@ -548,8 +548,9 @@ int32_t TMainForm::PlaceKindAt(const TKindCommand& K, int32_t PX, int32_t PY) {
 
 void TMainForm::ItemPropertiesActionExecute() {
     EditBegins();
-    // Every dialog's OK changes the element and, through its pins, the elements joined to it.
-    TouchLinked(SelectedItem);
+    // Every dialog's OK changes the element and, through its pins, the elements joined to it;
+    // what it changes through the element's routines they report.
+    TEdit::ReportLinked(SelectedItem, ekState);
     if (TItem* E = ItemAt(SelectedItem))
         if (const TKindCommand* K = KindCommandOf(*E); K && K->Properties) K->Properties(*this, SelectedItem);
     EditEnds(tr("изменение свойств").toStdString());
@@ -866,7 +867,7 @@ bool TMainForm::OfferRecovery() {
         // Save then writes there without a question, or first asks when the file changed since.
         FileCommands.RememberFileOnDisk();
         if (E.SchemeFileChanged) FileCommands.OpenedStamp = TFileStamp{true};
-        SchemeChanged = true;
+        TEdit::MarkChanged();
         RemoveRecovery(E.File);
         AutosaveTimerTimer();
         return true;

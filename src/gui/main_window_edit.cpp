@@ -229,7 +229,7 @@ void TMainForm::DeleteSelection(const std::string& Caption) {
     // The old indexes name other elements now.
     SelectedItem = -1;
     SelectedPart = -1;
-    SchemeChanged = SchemeChanged || !CommandStack.AtSavedPoint();
+    if (!CommandStack.AtSavedPoint()) TEdit::MarkChanged();
     UpdateEditActions();
     CorrectScrollBars();
     RepaintView();
@@ -284,7 +284,7 @@ bool TMainForm::PasteText(const std::string& Text, double DX, double DY, const s
     }
     EditEnds(Caption + " " + ElementsText(static_cast<size_t>(Count)));
     SelectedItem = SelectedPart = SelectedInp = SelectedOutp = -1;
-    SchemeChanged = true;
+    TEdit::MarkChanged();
     CorrectScrollBars();
     RepaintView();
     return true;

@@ -243,8 +243,8 @@ void TTrainingForm::CreateActions() {
             Edit.Commit(Step.toStdString());
         });
     };
-    Make(OpenAction, "OpenAction", tr("Открыть"), &TTrainingForm::OpenActionExecute);
-    Make(SaveAction, "SaveAction", tr("Сохранить"), &TTrainingForm::SaveActionExecute);
+    Make(OpenAction, "OpenDataAction", tr("Открыть"), &TTrainingForm::OpenActionExecute);
+    Make(SaveAction, "SaveDataAction", tr("Сохранить"), &TTrainingForm::SaveActionExecute);
     Make(ExportWeightsAction, "ExportWeightsAction", tr("Экспорт весов…"),
          &TTrainingForm::ExportWeightsActionExecute);
     Make(ImportWeightsAction, "ImportWeightsAction", tr("Импорт весов…"),

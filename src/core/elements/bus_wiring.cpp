@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "../dialogs.h"
+#include "../edit.h"
 #include "../record_text.h"
 #include "../scheme.h"
 #include "../scheme_edit.h"
@@ -62,7 +63,7 @@ void TBus::MouseUp(TCanvas& Canvas, int32_t Part, double MX, double MY) {
 }
 
 void TBus::JoinWire(TCanvas& Canvas, TWireInHand W, int32_t Part, double MX, double MY) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     if (W.Wire) {
         ConnectSelectedItemToBus(Canvas, W, Part, MX, MY);
         return;
@@ -91,7 +92,7 @@ bool TBus::AskLine(int32_t ExceptOf, int32_t& Line) const {
 }
 
 bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, TWireInHand W, int32_t Part, double MX, double MY) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     if (!W.Wire) return false;
     const int32_t BusID = ItemIndex(this);
     if (Part < 0 || static_cast<size_t>(Part) >= Segments.size() || BusID < 0) {
@@ -120,7 +121,7 @@ bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, TWireInHand W, int32_t Part
             DropWire(Canvas, W.Wire);
             return false;
         }
-        SchemeChanged = true;
+        TEdit::MarkChanged();
         return true;
     }
 
@@ -141,7 +142,7 @@ bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, TWireInHand W, int32_t Part
             DropWire(Canvas, W.Wire);
             return false;
         }
-        SchemeChanged = true;
+        TEdit::MarkChanged();
         return true;
     }
 
@@ -169,7 +170,7 @@ bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, TWireInHand W, int32_t Part
             W.Wire.reset();
         }
     }
-    SchemeChanged = true;
+    TEdit::MarkChanged();
     return true;
 }
 
@@ -179,7 +180,7 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum, bool* Join
 
 std::string TBus::ConnectBusToInput(TCanvas& Canvas, TWireInHand W, int32_t ItemNum, int32_t Input,
                                     bool* Joined) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     bool Unused = false;
     bool& Made = Joined ? *Joined : Unused;
     Made = false;
@@ -227,7 +228,7 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, TWireInHand W, int32_t Item
             W.Wire.reset();
             return "Ok";
         }
-        SchemeChanged = true;
+        TEdit::MarkChanged();
         Made = true;
         return "Ok";
     }
@@ -265,7 +266,7 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, TWireInHand W, int32_t Item
         Made = true;
         P += Distance;
     }
-    SchemeChanged = true;
+    TEdit::MarkChanged();
     return "Ok";
 }
 

@@ -11,6 +11,7 @@
 
 #include "../command_stack.h"
 #include "../dialogs.h"
+#include "../edit.h"
 #include "../elements/connector.h"
 #include "../elements/neuron.h"
 #include "../file_write.h"
@@ -384,15 +385,20 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view Text) {
 TTraining::TTraining() = default;
 
 void TTraining::ReportChanges() const {
-    if (!CurrentDocument().Commands.IsOpen()) return;
+    // Weights, biases and the data set beside the net.
+    constexpr unsigned How = ekProperties | ekState;
+    if (!CurrentDocument().Commands.IsOpen()) {
+        TEdit::Note(How); // an edit without an undo step (kelvo-cli)
+        return;
+    }
     if (TNeuralNet* Net = NeuralNet()) {
         // The net and its inner elements go together: once is enough.
-        if (!CurrentDocument().Commands.Touched(Net)) TouchWithChildren(NeuralNetID);
+        if (!CurrentDocument().Commands.Touched(Net)) TEdit::ReportWithChildren(NeuralNetID, How);
         return;
     }
     for (size_t I = 0; I < Scheme.size(); ++I)
         if (Scheme[I]->ParentItem < 0 && dynamic_cast<TNeuron*>(Scheme[I].get()))
-            TouchLinked(static_cast<int32_t>(I));
+            TEdit::ReportLinked(static_cast<int32_t>(I), How);
 }
 
 TNeuralNet* TTraining::NeuralNet() const {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/dialogs.h"
+#include "core/edit.h"
 #include "core/elements/connector.h"
 #include "core/elements/gates.h"
 #include "core/scheme.h"
@@ -95,7 +96,7 @@ void TGateForm::OkBtnClick() {
     if (!SetInputCount(*G, InputsEdit->value())) return; // the user keeps the wires: stays open
     WriteName(G);
     if (G->Inversion != InversionBox->isChecked()) {
-        TouchItem(G);
+        TEdit::Report(G, ekProperties);
         G->Inversion = InversionBox->isChecked();
         // It decides how the gate is computed.
         StructureChanged();
