@@ -970,6 +970,10 @@
         <source>размещение элемента</source>
         <translation>placing an element</translation>
     </message>
+    <message>
+        <source>Щёлкните узел, чтобы провести от него провод; перетаскивание — перемещение</source>
+        <translation>Click the node to draw a wire from it; drag: move</translation>
+    </message>
 </context>
 <context>
     <name>TMainForm</name>
@@ -1004,10 +1008,6 @@
     <message>
         <source>Перетащите отрезок провода, чтобы изменить его путь; двойной щелчок — свойства</source>
         <translation>Drag a wire segment to change its route; double-click: properties</translation>
-    </message>
-    <message>
-        <source>Щёлкните узел, чтобы провести от него провод; перетаскивание — перемещение</source>
-        <translation>Click the node to draw a wire from it; drag: move</translation>
     </message>
     <message>
         <source>Двойной щелчок — свойства; перетаскивание — перемещение; правый щелчок — меню</source>
