@@ -644,10 +644,6 @@
         <translation>Neuron </translation>
     </message>
     <message>
-        <source> входов, а в файле весов </source>
-        <translation> inputs, but the weights file has </translation>
-    </message>
-    <message>
         <source>Вес должен быть числом</source>
         <translation>A weight must be a number</translation>
     </message>
@@ -710,6 +706,10 @@
     <message>
         <source>Данные не соответствуют структуре нейросети</source>
         <translation>The data do not match the neural net&apos;s structure</translation>
+    </message>
+    <message>
+        <source>У нейрона %1 входов, а в файле весов %2</source>
+        <translation>The neuron has %1 inputs, but the weights file gives %2</translation>
     </message>
 </context>
 <context>
@@ -1106,18 +1106,6 @@
         <translation>» is named twice in the header</translation>
     </message>
     <message>
-        <source>В строке </source>
-        <translation>Row </translation>
-    </message>
-    <message>
-        <source> знач., а в заголовке </source>
-        <translation> values, but the header has </translation>
-    </message>
-    <message>
-        <source> столбц.</source>
-        <translation> columns.</translation>
-    </message>
-    <message>
         <source>Таблица пуста: нет строки заголовка</source>
         <translation>The table is empty: no header line</translation>
     </message>
@@ -1240,6 +1228,10 @@
     <message>
         <source>, с ошибками: </source>
         <translation>, wrong: </translation>
+    </message>
+    <message>
+        <source>В строке %1 %2 знач., а в заголовке %3 столбц.</source>
+        <translation>Row %1 has %2 values, but the header has %3 columns.</translation>
     </message>
 </context>
 <context>
