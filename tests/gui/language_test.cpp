@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -317,6 +318,37 @@ class LanguageTest : public QObject, public TWindowFixture {
         QCOMPARE(F->findChild<QMenu*>("FileMenu")->title(), QString("Файл"));
         System->trigger();
         QVERIFY(!LanguageSetting());
+    }
+
+    // The program itself follows LANG, and the settings file over it: its message about a scheme that
+    // does not load, in a screenshot run, is in the language chosen.
+    void TheProgramSpeaksTheLanguageItsEnvironmentAsksFor() {
+        struct TCase {
+            const char *Lang, *Setting, *Expected;
+        };
+        const TCase Cases[] = {
+            {"en_US.UTF-8", "", "kelvo: Error: Error loading the scheme from the file "},
+            {"ru_RU.UTF-8", "", "kelvo: Ошибка: Ошибка загрузки схемы из файла "},
+            {"en_US.UTF-8", "ru", "kelvo: Ошибка: Ошибка загрузки схемы из файла "},
+            {"ru_RU.UTF-8", "en", "kelvo: Error: Error loading the scheme from the file "}};
+        for (const TCase& C : Cases) {
+            QDir().mkpath(Path("config/kelvo"));
+            WriteText("config/kelvo/kelvo.ini", std::string("[Interface]\nLanguage=") + C.Setting + "\n");
+            QProcess P;
+            QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+            for (const char* Name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+                Env.remove(Name);
+            Env.insert("LANG", C.Lang);
+            Env.insert("QT_QPA_PLATFORM", "offscreen");
+            Env.insert("XDG_CONFIG_HOME", Path("config"));
+            Env.insert("XDG_STATE_HOME", Path("state"));
+            P.setProcessEnvironment(Env);
+            P.start(KELVO_EXE, {Path("missing.kvo"), "--screenshot", Path("shot.png")});
+            QVERIFY(P.waitForFinished(60000));
+            const QString Err = QString::fromUtf8(P.readAllStandardError());
+            QVERIFY2(Err.contains(C.Expected), qPrintable(QString(C.Lang) + " " + C.Setting + ": " + Err));
+            QCOMPARE(P.exitCode(), 1);
+        }
     }
 
     // English reaches the program's own texts, Qt's standard buttons, the core's messages and the
