@@ -63,7 +63,7 @@
     <name>CommandStack.One</name>
     <message>
         <source>элемента</source>
-        <translation>element</translation>
+        <translation>an element</translation>
     </message>
 </context>
 <context>

@@ -359,7 +359,7 @@ class LanguageTest : public QObject, public TWindowFixture {
         QCOMPARE(Translate("Node", "Нельзя подключать узел к узлу"),
                  std::string("A node cannot be connected to a node"));
         QCOMPARE(ElementsText(3), std::string("3 elements"));
-        QCOMPARE(ElementsText(1), std::string("element"));
+        QCOMPARE(ElementsText(1), std::string("an element"));
         QCOMPARE(CountText(1, QString("element"), QString("elements"), QString("elements")),
                  QString("1 element"));
         QCOMPARE(CountText(21, QString("element"), QString("elements"), QString("elements")),
