@@ -31,6 +31,7 @@
 #include "core/elements/lamp.h"
 #include "core/elements/neural_net.h"
 #include "core/elements/on_off.h"
+#include "core/item_factory.h"
 #include "core/logic/minimise.h"
 #include "core/scheme_edit.h"
 #include "gui/about_form.h"
@@ -198,7 +199,23 @@ class LanguageTest : public QObject, public TWindowFixture {
             All << Problems(W, Language);
             if (W != F) W->hide();
         }
+        // Each kind's dialog once more, opened for an element of its kind, with the texts it fills in then.
+        for (const TKindCommand& K : KindCommands()) {
+            if (!K.Properties) continue;
+            std::unique_ptr<TItem> E = CreateItem(K.Keyword);
+            if (!E) continue;
+            const int32_t I = Add(std::move(E), 100, 100);
+            bool Opened = false;
+            WhenModal([&](QDialog* D) {
+                Opened = true;
+                All << Problems(D, Language);
+                D->reject();
+            });
+            K.Properties(*F, I);
+            QVERIFY2(Opened, K.Keyword);
+        }
         QVERIFY2(All.isEmpty(), qPrintable(All.join('\n')));
+        SchemeChanged = false;
         CloseWindow();
     }
 
