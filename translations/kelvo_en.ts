@@ -63,7 +63,7 @@
     <name>CommandStack.One</name>
     <message>
         <source>элемента</source>
-        <translation>element</translation>
+        <translation>an element</translation>
     </message>
 </context>
 <context>
@@ -384,6 +384,172 @@
     </message>
 </context>
 <context>
+    <name>Minimise</name>
+    <message>
+        <source>импликанты</source>
+        <translation>implicants</translation>
+    </message>
+    <message>
+        <source>импликант</source>
+        <translation>implicants</translation>
+    </message>
+    <message>
+        <source>импликанта</source>
+        <translation>implicant</translation>
+    </message>
+    <message>
+        <source>Входов больше </source>
+        <translation>More inputs than </translation>
+    </message>
+    <message>
+        <source>: каждый ещё не покрытый набор расширен до простой </source>
+        <translation>: each row not yet covered is widened to a prime </translation>
+    </message>
+    <message>
+        <source> (входы убираются по очереди, пока терм не задевает противоположных наборов), затем лишние термы убраны. Результат не обязательно минимальный.</source>
+        <translation> (inputs are dropped one by one while the term touches no opposite row), then the terms not needed are dropped. The result is not necessarily minimal.</translation>
+    </message>
+    <message>
+        <source>Простые </source>
+        <translation>Prime </translation>
+    </message>
+    <message>
+        <source>: нет, функция — константа.</source>
+        <translation>: none, the function is a constant.</translation>
+    </message>
+    <message>
+        <source> — наборы </source>
+        <translation> — rows </translation>
+    </message>
+    <message>
+        <source>  … и ещё </source>
+        <translation>  … and more: </translation>
+    </message>
+    <message>
+        <source> — существенная: только она покрывает набор </source>
+        <translation> — essential: only it covers row </translation>
+    </message>
+    <message>
+        <source> — выбрана: после исключений только она покрывает набор </source>
+        <translation> — chosen: after the reductions only it covers row </translation>
+    </message>
+    <message>
+        <source>Существенных </source>
+        <translation>Essential </translation>
+    </message>
+    <message>
+        <source> нет.</source>
+        <translation>: none.</translation>
+    </message>
+    <message>
+        <source>Не покрыты наборы </source>
+        <translation>Rows not covered: </translation>
+    </message>
+    <message>
+        <source>Набор </source>
+        <translation>Row </translation>
+    </message>
+    <message>
+        <source> можно не учитывать: каждая </source>
+        <translation> can be left out: every </translation>
+    </message>
+    <message>
+        <source>, покрывающая набор </source>
+        <translation> that covers row </translation>
+    </message>
+    <message>
+        <source>, покрывает и его.</source>
+        <translation> covers it too.</translation>
+    </message>
+    <message>
+        <source> не нужна: </source>
+        <translation> is not needed: </translation>
+    </message>
+    <message>
+        <source> покрывает все её оставшиеся наборы и не длиннее.</source>
+        <translation> covers all its remaining rows and is no longer.</translation>
+    </message>
+    <message>
+        <source>Осталось покрыть наборы </source>
+        <translation>Rows still to cover: </translation>
+    </message>
+    <message>
+        <source>: ни одна </source>
+        <translation>; no </translation>
+    </message>
+    <message>
+        <source> не обязательна, перебираем варианты (ветви и границы).</source>
+        <translation> is required, so the choices are searched (branch and bound).</translation>
+    </message>
+    <message>
+        <source>Они распадаются на </source>
+        <translation>They fall into </translation>
+    </message>
+    <message>
+        <source> независимых частей (ни одна </source>
+        <translation> independent parts (no </translation>
+    </message>
+    <message>
+        <source> не покрывает наборы двух частей); каждая перебирается отдельно.</source>
+        <translation> covers rows of two parts); each is searched on its own.</translation>
+    </message>
+    <message>
+        <source>Перебор остановлен на пределе (</source>
+        <translation>The search stopped at its limit (</translation>
+    </message>
+    <message>
+        <source> ветвей на часть); взяты лучшие найденные: </source>
+        <translation> branches per part); the best found are taken: </translation>
+    </message>
+    <message>
+        <source>. Результат не обязательно минимальный.</source>
+        <translation>. The result is not necessarily minimal.</translation>
+    </message>
+    <message>
+        <source>Выбраны </source>
+        <translation>Chosen: </translation>
+    </message>
+    <message>
+        <source>: меньшим числом </source>
+        <translation>; fewer </translation>
+    </message>
+    <message>
+        <source> (и литералов) эти наборы не покрыть.</source>
+        <translation> (and literals) cannot cover these rows.</translation>
+    </message>
+    <message>
+        <source>имплиценты</source>
+        <translation>implicates</translation>
+    </message>
+    <message>
+        <source>имплицент</source>
+        <translation>implicates</translation>
+    </message>
+    <message>
+        <source>имплицента</source>
+        <translation>implicate</translation>
+    </message>
+    <message>
+        <source>Произведение сумм строится по нулевым наборам: каждая группа нулей даёт сумму с отрицаниями её литералов.</source>
+        <translation>A product of sums is built from the zero rows: each group of zeros gives a sum of its literals negated.</translation>
+    </message>
+    <message>
+        <source> (не обязательно минимальная)</source>
+        <translation> (not necessarily minimal)</translation>
+    </message>
+</context>
+<context>
+    <name>Minimise.One</name>
+    <message>
+        <source>импликанты</source>
+        <translation>implicant</translation>
+    </message>
+    <message>
+        <source>имплиценты</source>
+        <translation>implicate</translation>
+    </message>
+</context>
+<context>
     <name>NetValues</name>
     <message>
         <source>слишком глубокая вложенность</source>
@@ -478,10 +644,6 @@
         <translation>Neuron </translation>
     </message>
     <message>
-        <source> входов, а в файле весов </source>
-        <translation> inputs, but the weights file has </translation>
-    </message>
-    <message>
         <source>Вес должен быть числом</source>
         <translation>A weight must be a number</translation>
     </message>
@@ -544,6 +706,10 @@
     <message>
         <source>Данные не соответствуют структуре нейросети</source>
         <translation>The data do not match the neural net&apos;s structure</translation>
+    </message>
+    <message>
+        <source>У нейрона %1 входов, а в файле весов %2</source>
+        <translation>The neuron has %1 inputs, but the weights file gives %2</translation>
     </message>
 </context>
 <context>
@@ -959,18 +1125,6 @@
         <translation>» is named twice in the header</translation>
     </message>
     <message>
-        <source>В строке </source>
-        <translation>Row </translation>
-    </message>
-    <message>
-        <source> знач., а в заголовке </source>
-        <translation> values, but the header has </translation>
-    </message>
-    <message>
-        <source> столбц.</source>
-        <translation> columns.</translation>
-    </message>
-    <message>
         <source>Таблица пуста: нет строки заголовка</source>
         <translation>The table is empty: no header line</translation>
     </message>
@@ -1093,6 +1247,10 @@
     <message>
         <source>, с ошибками: </source>
         <translation>, wrong: </translation>
+    </message>
+    <message>
+        <source>В строке %1 %2 знач., а в заголовке %3 столбц.</source>
+        <translation>Row %1 has %2 values, but the header has %3 columns.</translation>
     </message>
 </context>
 <context>
