@@ -59,6 +59,14 @@ bool AddsToSelection(Qt::KeyboardModifiers Shift) {
     return (Shift & (Qt::ShiftModifier | Qt::ControlModifier)) != 0;
 }
 
+// The element the wire being drawn comes from, and the one it goes to; nullptr when none.
+TItem* WireInHandSource() {
+    return NewConnector->Inputs.empty() ? nullptr : ItemAt(NewConnector->Inputs[0].FromItem);
+}
+TItem* WireInHandTarget() {
+    return NewConnector->Outputs.empty() ? nullptr : ItemAt(NewConnector->Outputs[0].ToItem);
+}
+
 // Throws the wire being drawn away, releasing the pin it started at.
 void DropNewConnector(TCanvas& Canvas) {
     if (!NewConnector) return;
@@ -197,7 +205,7 @@ void FinishOnInput(TMainForm& Form, int32_t I) {
         return;
     }
     if (ConnectFrom == FromInput) {
-        TItem* T = NewConnector->Outputs.empty() ? nullptr : ItemAt(NewConnector->Outputs[0].ToItem);
+        TItem* T = WireInHandTarget();
         if (T && T->CarriesLines()) {
             // The bus feeds this input itself; its refusal text is shown.
             bool Joined = false;
@@ -271,7 +279,7 @@ void FinishOnOutput(TMainForm& Form, int32_t I) {
         return;
     }
     if (ConnectFrom == FromOutput) {
-        TItem* F = NewConnector->Inputs.empty() ? nullptr : ItemAt(NewConnector->Inputs[0].FromItem);
+        TItem* F = WireInHandSource();
         if (!F || !F->TurnsOutputsIntoInputs()) {
             Form.ShowWiringError("Нельзя подключать выход к выходу");
             return;
@@ -292,7 +300,7 @@ void FinishOnOutput(TMainForm& Form, int32_t I) {
         NewConnector->Outputs[0].ToInput = NodeInput;
         ConnectFrom = FromInput;
     } else {
-        TItem* T = NewConnector->Outputs.empty() ? nullptr : ItemAt(NewConnector->Outputs[0].ToItem);
+        TItem* T = WireInHandTarget();
         // A connected output is refused for a bus too: it feeds one wire only.
         if (!TakeOutput()) return;
         if (T && T->CarriesLines()) {
