@@ -15,6 +15,7 @@
 #include "record_text.h"
 #include "scheme.h"
 #include "scheme_edit.h"
+#include "support/translate.h"
 
 namespace kelvo {
 
@@ -55,9 +56,11 @@ size_t TEditStep::Bytes() const {
 }
 
 std::string ElementsText(size_t N) {
-    if (N == 1) return "элемента";
+    // One element has no number and a word of its own in a translation ("element", not "elements").
+    if (N == 1) return Translate("CommandStack.One", "элемента");
     return IntToStr(static_cast<int64_t>(N)) + " " +
-           (N % 10 == 1 && N % 100 != 11 ? "элемента" : "элементов");
+           (N % 10 == 1 && N % 100 != 11 ? Translate("CommandStack", "элемента")
+                                         : Translate("CommandStack", "элементов"));
 }
 
 std::string DescribeStep(const TEditStep& Step) {
@@ -65,13 +68,16 @@ std::string DescribeStep(const TEditStep& Step) {
         return StartsWith(Record, std::string(Keyword) + " ");
     };
     if (Step.Removed.empty() && Step.Added.size() == 1) {
-        if (Is(Step.Added[0].Record, "Connector")) return "соединение";
-        if (Is(Step.Added[0].Record, "Bus")) return "рисование шины";
+        if (Is(Step.Added[0].Record, "Connector")) return Translate("CommandStack", "соединение");
+        if (Is(Step.Added[0].Record, "Bus")) return Translate("CommandStack", "рисование шины");
     }
-    if (!Step.Removed.empty() && Step.Added.empty()) return "удаление " + ElementsText(Step.Removed.size());
-    if (Step.Removed.empty() && !Step.Added.empty()) return "добавление " + ElementsText(Step.Added.size());
-    if (Step.Removed.empty() && Step.Added.empty()) return "изменение " + ElementsText(Step.Changed.size());
-    return "правка схемы";
+    if (!Step.Removed.empty() && Step.Added.empty())
+        return Translate("CommandStack", "удаление ") + ElementsText(Step.Removed.size());
+    if (Step.Removed.empty() && !Step.Added.empty())
+        return Translate("CommandStack", "добавление ") + ElementsText(Step.Added.size());
+    if (Step.Removed.empty() && Step.Added.empty())
+        return Translate("CommandStack", "изменение ") + ElementsText(Step.Changed.size());
+    return Translate("CommandStack", "правка схемы");
 }
 
 namespace {

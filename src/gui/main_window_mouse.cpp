@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse editing on the scheme view: selecting, dragging, wiring, handing presses to elements.
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 
 #include <memory>
@@ -92,20 +93,43 @@ std::string PointerHint(TItem* Body, bool OnBody, bool OnInput, bool InputUsed, 
                         bool OnSegment) {
     if (Mode == Simulate) return "";
     if (NewConnector)
-        return ConnectFrom == FromOutput ? "Щёлкните свободный вход, чтобы закончить провод; Esc — отмена"
-                                         : "Щёлкните выход, чтобы закончить провод; Esc — отмена";
-    if (NewBus) return "Щелчок — излом шины; правый щелчок — конец шины";
+        return ConnectFrom == FromOutput
+                   ? QCoreApplication::translate(
+                         "TMainForm", "Щёлкните свободный вход, чтобы закончить провод; Esc — отмена")
+                         .toStdString()
+                   : QCoreApplication::translate("TMainForm",
+                                                 "Щёлкните выход, чтобы закончить провод; Esc — отмена")
+                         .toStdString();
+    if (NewBus)
+        return QCoreApplication::translate("TMainForm", "Щелчок — излом шины; правый щелчок — конец шины")
+            .toStdString();
     if (OnInput)
-        return InputUsed ? "Перетащите конец провода на другой вход или щёлкните, чтобы снять его"
-                         : "Щёлкните вход, чтобы начать провод";
-    if (OnOutput) return "Щёлкните выход, чтобы начать провод (к занятому выходу добавится узел)";
-    if (OnSegment) return "Перетащите отрезок провода, чтобы изменить его путь; двойной щелчок — свойства";
+        return InputUsed
+                   ? QCoreApplication::translate(
+                         "TMainForm", "Перетащите конец провода на другой вход или щёлкните, чтобы снять его")
+                         .toStdString()
+                   : QCoreApplication::translate("TMainForm", "Щёлкните вход, чтобы начать провод")
+                         .toStdString();
+    if (OnOutput)
+        return QCoreApplication::translate(
+                   "TMainForm", "Щёлкните выход, чтобы начать провод (к занятому выходу добавится узел)")
+            .toStdString();
+    if (OnSegment)
+        return QCoreApplication::translate(
+                   "TMainForm",
+                   "Перетащите отрезок провода, чтобы изменить его путь; двойной щелчок — свойства")
+            .toStdString();
     if (OnBody && Body) {
         const TKindCommand* K = KindCommandOf(*Body);
-        if (K && K->BodyHint) return K->BodyHint;
+        if (K && K->BodyHint) return QCoreApplication::translate("TKindCommand", K->BodyHint).toStdString();
         return K && K->Properties
-                   ? "Двойной щелчок — свойства; перетаскивание — перемещение; правый щелчок — меню"
-                   : "Перетаскивание — перемещение; правый щелчок — меню";
+                   ? QCoreApplication::translate(
+                         "TMainForm",
+                         "Двойной щелчок — свойства; перетаскивание — перемещение; правый щелчок — меню")
+                         .toStdString()
+                   : QCoreApplication::translate("TMainForm",
+                                                 "Перетаскивание — перемещение; правый щелчок — меню")
+                         .toStdString();
     }
     return "";
 }
@@ -193,7 +217,9 @@ void FinishOnInput(TMainForm& Form, int32_t I) {
     if (!NewConnector) {
         if (In->FromItem != -1) {
             // The wire's end comes off, to be put on another input.
-            if (!TakeUpWireEnd(Form, I, SelectedInp)) Form.ShowWiringError("Вход уже подключен");
+            if (!TakeUpWireEnd(Form, I, SelectedInp))
+                Form.ShowWiringError(
+                    QCoreApplication::translate("TMainForm", "Вход уже подключен").toStdString());
             return;
         }
         ConnectFrom = FromInput;
@@ -222,11 +248,12 @@ void FinishOnInput(TMainForm& Form, int32_t I) {
             Form.RepaintView();
             return;
         }
-        Form.ShowWiringError("Нельзя соединять вход со входом");
+        Form.ShowWiringError(
+            QCoreApplication::translate("TMainForm", "Нельзя соединять вход со входом").toStdString());
         return;
     }
     if (In->FromItem != -1) {
-        Form.ShowWiringError("Вход уже подключен");
+        Form.ShowWiringError(QCoreApplication::translate("TMainForm", "Вход уже подключен").toStdString());
         return;
     }
     if (ConnectOutputToInput(Canvas, I) >= 0) TEdit::MarkChanged();
@@ -248,7 +275,8 @@ void FinishOnOutput(TMainForm& Form, int32_t I) {
         if (!Out) return false;
         if (Out->ToItem != -1) {
             // Fanning out through a node (below) was not possible.
-            Form.ShowWiringError("Выход уже подключен");
+            Form.ShowWiringError(
+                QCoreApplication::translate("TMainForm", "Выход уже подключен").toStdString());
             return false;
         }
         return true;
@@ -281,7 +309,8 @@ void FinishOnOutput(TMainForm& Form, int32_t I) {
     if (ConnectFrom == FromOutput) {
         TItem* F = WireInHandSource();
         if (!F || !F->TurnsOutputsIntoInputs()) {
-            Form.ShowWiringError("Нельзя подключать выход к выходу");
+            Form.ShowWiringError(
+                QCoreApplication::translate("TMainForm", "Нельзя подключать выход к выходу").toStdString());
             return;
         }
         // The output is checked before the node is touched, so that a refusal leaves the wire

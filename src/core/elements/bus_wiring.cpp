@@ -14,14 +14,19 @@
 #include "../scheme_edit.h"
 #include "../wire_operations.h"
 #include "connector.h"
+#include "support/translate.h"
 
 namespace kelvo {
 
 namespace {
-constexpr const char* NoLinesFromInput = "Сначала нужно подулючить к шине выходы других элементов";
-constexpr const char* NoOtherLines = "Сначала нужно подключить к шине выходы других элементов";
-constexpr const char* AllOutputsQuestion = "Подключить все выходы элемента к шине?";
-constexpr const char* AllInputsQuestion = "Подключить все входы элемента к шине?";
+constexpr const char* NoLinesFromInput =
+    KELVO_TRANSLATE_NOOP("Bus", "Сначала нужно подулючить к шине выходы других элементов");
+constexpr const char* NoOtherLines =
+    KELVO_TRANSLATE_NOOP("Bus", "Сначала нужно подключить к шине выходы других элементов");
+constexpr const char* AllOutputsQuestion =
+    KELVO_TRANSLATE_NOOP("Bus", "Подключить все выходы элемента к шине?");
+constexpr const char* AllInputsQuestion =
+    KELVO_TRANSLATE_NOOP("Bus", "Подключить все входы элемента к шине?");
 
 // Throws the wire being drawn away: its connected end releases its pin.
 void DropWire(TCanvas& Canvas, std::unique_ptr<TConnector>& Wire) {
@@ -99,7 +104,7 @@ bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, TWireInHand W, int32_t Part
 
     if (W.From == FromInput) {
         if (Inputs.empty()) {
-            ShowError(NoLinesFromInput);
+            ShowError(Translate("Bus", NoLinesFromInput));
             DropWire(Canvas, W.Wire);
             return false;
         }
@@ -126,7 +131,8 @@ bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, TWireInHand W, int32_t Part
         DropWire(Canvas, W.Wire);
         return false;
     }
-    const int32_t PinsCount = PinsToJoin(L->ConnectAllOutputsToBus, L->Outputs.size(), AllOutputsQuestion);
+    const int32_t PinsCount = PinsToJoin(L->ConnectAllOutputsToBus, L->Outputs.size(),
+                                         Translate("Bus", AllOutputsQuestion).c_str());
     if (PinsCount == 1) {
         if (Horizontal) W.Wire->DeleteLastSegmentAndRebuild();
         AddInput(Part, P);
@@ -188,7 +194,7 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, TWireInHand W, int32_t Item
     }
     if (Inputs.size() < 2) {
         DropWire(Canvas, W.Wire);
-        return NoOtherLines;
+        return Translate("Bus", NoOtherLines);
     }
     // Feeding an input that already has a source would leave the old wire naming it.
     const TInput* Target = InputAt(E, Input);
@@ -196,8 +202,9 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, TWireInHand W, int32_t Item
         DropWire(Canvas, W.Wire);
         return "Ok";
     }
-    if (Target->FromItem != -1) return "Вход уже подключен";
-    const int32_t PinsCount = PinsToJoin(E->ConnectAllInputsToBus, E->Inputs.size(), AllInputsQuestion);
+    if (Target->FromItem != -1) return Translate("Bus", "Вход уже подключен");
+    const int32_t PinsCount =
+        PinsToJoin(E->ConnectAllInputsToBus, E->Inputs.size(), Translate("Bus", AllInputsQuestion).c_str());
 
     if (PinsCount == 1) {
         int32_t Line = -1;

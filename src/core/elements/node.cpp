@@ -10,6 +10,7 @@
 #include "../scheme_edit.h"
 #include "../wire_operations.h"
 #include "connector.h"
+#include "support/translate.h"
 
 namespace kelvo {
 
@@ -117,7 +118,7 @@ void TNode::JoinWire(TCanvas& Canvas, TWireInHand W) {
         TItem* T = W.Wire->Outputs.empty() ? nullptr : ItemAt(W.Wire->Outputs[0].ToItem);
         if (!T) return;
         if (dynamic_cast<TNode*>(T)) {
-            ShowError("Нельзя подключать узел к узлу");
+            ShowError(Translate("Node", "Нельзя подключать узел к узлу"));
             return;
         }
         AddOutput("");
@@ -133,7 +134,7 @@ void TNode::JoinWire(TCanvas& Canvas, TWireInHand W) {
         TItem* F = W.Wire->Inputs.empty() ? nullptr : ItemAt(W.Wire->Inputs[0].FromItem);
         if (!F) return;
         if (dynamic_cast<TNode*>(F)) {
-            ShowError("Нельзя подключать узел к узлу");
+            ShowError(Translate("Node", "Нельзя подключать узел к узлу"));
             return;
         }
         AddInput("");
