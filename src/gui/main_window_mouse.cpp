@@ -171,41 +171,6 @@ bool TakeUpWireEnd(TMainForm& Form, int32_t I, int32_t Inp) {
     return true;
 }
 
-// Output O of element I feeds a wire already: a node put just right of the pin takes that wire
-// over and is fed by the output through a short wire, so that more wires can leave the node.
-// When the wire already goes to a node, that node is answered.
-// Answers the node, nullptr when the output feeds something else or the element is nested.
-TNode* InsertFanOutNode(TMainForm& Form, int32_t I, int32_t O) {
-    TCanvas& Canvas = Form.ViewCanvas();
-    TItem* E = ItemAt(I);
-    TOutput* Out = OutputAt(E, O);
-    if (!Out || E->ParentItem != -1) return nullptr;
-    const int32_t WI = Out->ToItem;
-    auto* W = dynamic_cast<TConnector*>(ItemAt(WI));
-    if (!W || W->Inputs.empty()) return nullptr;
-    // The output fans out already: more wires leave the node it feeds.
-    if (auto* Fed = dynamic_cast<TNode*>(W->Outputs.empty() ? nullptr : ItemAt(W->Outputs[0].ToItem)))
-        return Fed;
-    constexpr double Gap = 10; // from the pin's end to the node's centre
-    const double OX = E->OutputX(Canvas, O), OY = E->OutputY(Canvas, O);
-    TEdit::ReportLinked(I, ekLinks);
-    TEdit::ReportLinked(WI, ekLinks);
-    auto Owned = std::make_unique<TNode>("");
-    TNode* N = Owned.get();
-    N->TheX = OX + Gap - NodeR;
-    N->TheY = OY - NodeR;
-    const int32_t NI = AddItem(std::move(Owned));
-    N->AddOutput("");
-    Out->ToItem = Out->ToInput = -1;
-    LinkPins(NI, 0, WI, 0);
-    W->MoveBeginBy(N->OutputX(Canvas, 0) - OX, N->OutputY(Canvas, 0) - OY);
-    N->AddInput("");
-    Connect2Items(Canvas, I, O, NI, 0);
-    StructureChanged();
-    SchemeGeometryChanged();
-    return N;
-}
-
 // ---- finishing a click on a pin -----------------------------------------------------------
 
 // A release on input SelectedInp of element I: starts a wire there or finishes the one drawn.
@@ -286,7 +251,7 @@ void FinishOnOutput(TMainForm& Form, int32_t I) {
         const TOutput* Out = OutputAt(E, SelectedOutp);
         if (!Out || Out->ToItem == -1 || E->OutputPerWire()) return false;
         if (NewConnector && ConnectFrom == FromOutput) return false;
-        TNode* N = InsertFanOutNode(Form, I, SelectedOutp);
+        TNode* N = InsertFanOutNode(Canvas, I, SelectedOutp);
         if (!N) return false;
         N->JoinWire(Canvas, EditorWire());
         if (NewConnector) RouteNewConnectorToMouse(Form);
