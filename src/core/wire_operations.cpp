@@ -2,6 +2,7 @@
 #include "wire_operations.h"
 
 #include <memory>
+#include <vector>
 
 #include "area_index.h"
 #include "edit.h"
@@ -116,6 +117,35 @@ TNode* InsertFanOutNode(TCanvas& Canvas, int32_t I, int32_t O) {
     StructureChanged();
     SchemeGeometryChanged();
     return N;
+}
+
+bool TakeUpWireEnd(TCanvas& Canvas, int32_t I, int32_t Inp) {
+    TInput* In = InputAt(ItemAt(I), Inp);
+    if (!In || NewConnector) return false;
+    const int32_t WI = In->FromItem;
+    auto* W = dynamic_cast<TConnector*>(ItemAt(WI));
+    if (!W || W->Inputs.empty() || W->Outputs.empty()) return false;
+    const TInput Source = W->Inputs[0];
+    TItem* S = ItemAt(Source.FromItem);
+    TOutput* Out = OutputAt(S, Source.FromOutput);
+    // A wire fed by a wire or a bus follows the rules of those.
+    if (!Out || S->IsRouted()) return false;
+    const std::vector<TSegment> Route = W->Segments;
+    TEdit::ReportLinked(WI, ekLinks);
+    Out->ToItem = Out->ToInput = -1;
+    In->FromItem = In->FromOutput = -1;
+    In->Value = 0;
+    W->Inputs[0].FromItem = W->Inputs[0].FromOutput = -1;
+    W->Outputs[0].ToItem = W->Outputs[0].ToInput = -1;
+    StructureChanged();
+    DeleteItem(Canvas, WI);
+    BuildLayers();
+    ConnectFrom = FromOutput;
+    NewConnector = std::make_unique<TConnector>("");
+    NewConnector->Inputs[0].FromItem = Source.FromItem > WI ? Source.FromItem - 1 : Source.FromItem;
+    NewConnector->Inputs[0].FromOutput = Source.FromOutput;
+    NewConnector->Segments = Route;
+    return true;
 }
 
 } // namespace kelvo

@@ -28,5 +28,10 @@ int32_t Connect2Items(TCanvas& Canvas, int32_t FromItem, int32_t FromOutput, int
 // When the wire already goes to a node, that node is answered.
 // Answers the node, nullptr when the output feeds something else or the element is nested.
 TNode* InsertFanOutNode(TCanvas& Canvas, int32_t I, int32_t O);
+// The wire on input Inp of element I is taken off: it goes, and the editor's wire in hand
+// (NewConnector), from the same source output with the same route, takes its place, to be put on
+// another input. False, with nothing changed, when a wire is in hand already or the input is not
+// fed by a plain wire from an element's output (a wire fed by a wire or a bus follows their rules).
+bool TakeUpWireEnd(TCanvas& Canvas, int32_t I, int32_t Inp);
 
 } // namespace kelvo

@@ -136,35 +136,10 @@ std::string PointerHint(TItem* Body, bool OnBody, bool OnInput, bool InputUsed, 
 
 // ---- rewiring ----------------------------------------------------------------------------
 
-// The wire on input Inp of element I is taken off: it goes, and a wire in hand from the same
-// source output, with the same route, follows the pointer to be put on another input. False,
-// with nothing changed, when the input is not fed by a plain wire from an element's output.
+// The wire on input Inp of element I is taken off and follows the pointer in hand (the core's
+// TakeUpWireEnd); false, with nothing changed, when the input is not fed by a plain wire.
 bool TakeUpWireEnd(TMainForm& Form, int32_t I, int32_t Inp) {
-    TInput* In = InputAt(ItemAt(I), Inp);
-    if (!In || NewConnector) return false;
-    const int32_t WI = In->FromItem;
-    auto* W = dynamic_cast<TConnector*>(ItemAt(WI));
-    if (!W || W->Inputs.empty() || W->Outputs.empty()) return false;
-    const TInput Source = W->Inputs[0];
-    TItem* S = ItemAt(Source.FromItem);
-    TOutput* Out = OutputAt(S, Source.FromOutput);
-    // A wire fed by a wire or a bus follows the rules of those.
-    if (!Out || S->IsRouted()) return false;
-    const std::vector<TSegment> Route = W->Segments;
-    TEdit::ReportLinked(WI, ekLinks);
-    Out->ToItem = Out->ToInput = -1;
-    In->FromItem = In->FromOutput = -1;
-    In->Value = 0;
-    W->Inputs[0].FromItem = W->Inputs[0].FromOutput = -1;
-    W->Outputs[0].ToItem = W->Outputs[0].ToInput = -1;
-    StructureChanged();
-    DeleteItem(Form.ViewCanvas(), WI);
-    BuildLayers();
-    ConnectFrom = FromOutput;
-    NewConnector = std::make_unique<TConnector>("");
-    NewConnector->Inputs[0].FromItem = Source.FromItem > WI ? Source.FromItem - 1 : Source.FromItem;
-    NewConnector->Inputs[0].FromOutput = Source.FromOutput;
-    NewConnector->Segments = Route;
+    if (!kelvo::TakeUpWireEnd(Form.ViewCanvas(), I, Inp)) return false;
     SelectedItem = SelectedPart = -1;
     RouteNewConnectorToMouse(Form);
     Form.RepaintView();

@@ -134,6 +134,33 @@ TEST_F(WireOperationsTest, AUsedOutputFansOutThroughANodeBesideIt) {
     EXPECT_EQ(InsertFanOutNode(C, 2, 0), nullptr);
 }
 
+// A wire's end taken off its input: the wire goes and the wire in hand, from the same output with
+// the same route, can be put on another input; an input no plain wire feeds gives nothing.
+TEST_F(WireOperationsTest, AWireEndTakenOffItsInputIsInHandWithItsRoute) {
+    const int32_t W = Connect2Items(C, 0, 0, 3, 1);
+    ASSERT_GE(W, 0);
+    const std::vector<TSegment> Route = WireAt(W).Segments;
+    EXPECT_FALSE(TakeUpWireEnd(C, 3, 0)) << "a free input";
+    CommandStack.Clear();
+    ASSERT_TRUE(CommandStack.Begin());
+    ASSERT_TRUE(TakeUpWireEnd(C, 3, 1));
+    EXPECT_EQ(Scheme.size(), 6u);
+    EXPECT_EQ(Scheme[3]->Inputs[1].FromItem, -1);
+    EXPECT_EQ(Scheme[0]->Outputs[0].ToItem, -1);
+    ASSERT_TRUE(NewConnector);
+    EXPECT_EQ(ConnectFrom, FromOutput);
+    EXPECT_EQ(NewConnector->Inputs[0].FromItem, 0);
+    EXPECT_EQ(NewConnector->Segments.size(), Route.size());
+    EXPECT_FALSE(TakeUpWireEnd(C, 3, 1)) << "a wire in hand already";
+    SelectedInp = 0;
+    const int32_t Put = ConnectOutputToInput(C, 4);
+    CommandStack.Commit("перенос провода");
+    ASSERT_GE(Put, 0);
+    EXPECT_EQ(Scheme[4]->Inputs[0].FromItem, Put);
+    EXPECT_EQ(CheckLinkInvariant(), "Ok");
+    EXPECT_EQ(CommandStack.LastTouchCheck(), "Ok");
+}
+
 TEST_F(WireOperationsTest, CallerErrorsChangeNothing) {
     const auto Before = test::Records();
     SelectedInp = 1;
