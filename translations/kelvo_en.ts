@@ -914,6 +914,25 @@
     </message>
 </context>
 <context>
+    <name>Task</name>
+    <message>
+        <source>Закреплённые элементы задания нельзя удалять или заменять.</source>
+        <translation>The task&apos;s fixed elements cannot be deleted or replaced.</translation>
+    </message>
+    <message>
+        <source>Закреплённый элемент задания нельзя перемещать или изменять: </source>
+        <translation>A fixed element of the task cannot be moved or changed: </translation>
+    </message>
+    <message>
+        <source>Этот элемент закреплён заданием, его нельзя </source>
+        <translation>This element is fixed by the task; you cannot </translation>
+    </message>
+    <message>
+        <source>К нему можно только подключать провода.</source>
+        <translation>You can only join wires to it.</translation>
+    </message>
+</context>
+<context>
     <name>TestVectors</name>
     <message>
         <source>строка </source>
@@ -1896,6 +1915,157 @@ R - reset input
     </message>
 </context>
 <context>
+    <name>kelvo::TGradeWorksForm</name>
+    <message>
+        <source>Проверка работ</source>
+        <translation>Grading Works</translation>
+    </message>
+    <message>
+        <source>Выбрать…</source>
+        <translation>Choose…</translation>
+    </message>
+    <message>
+        <source>Таблица проверки:</source>
+        <translation>Check table:</translation>
+    </message>
+    <message>
+        <source>Папка с работами:</source>
+        <translation>Folder of works:</translation>
+    </message>
+    <message>
+        <source>Задание (необязательно):</source>
+        <translation>Task (optional):</translation>
+    </message>
+    <message>
+        <source>Двойной щелчок открывает работу на первой неверной строке</source>
+        <translation>A double click opens the work at its first failing row</translation>
+    </message>
+    <message>
+        <source>Проверить</source>
+        <translation>Grade</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Таблица проверки</source>
+        <translation>Check table</translation>
+    </message>
+    <message>
+        <source>Таблица проверки (*.csv);;Все файлы (*)</source>
+        <translation>Check table (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Папка с работами</source>
+        <translation>Folder of works</translation>
+    </message>
+    <message>
+        <source>Задание</source>
+        <translation>Task</translation>
+    </message>
+    <message>
+        <source>Kelvo Scheme (*.kvo)</source>
+        <translation>Kelvo Scheme (*.kvo)</translation>
+    </message>
+    <message>
+        <source>Выберите таблицу проверки</source>
+        <translation>Choose a check table</translation>
+    </message>
+    <message>
+        <source>Выберите папку с работами</source>
+        <translation>Choose the folder of works</translation>
+    </message>
+    <message>
+        <source>В папке нет файлов .kvo</source>
+        <translation>The folder holds no .kvo files</translation>
+    </message>
+    <message>
+        <source>Проверка…</source>
+        <translation>Grading…</translation>
+    </message>
+    <message>
+        <source>Проверка не удалась: </source>
+        <translation>Grading failed: </translation>
+    </message>
+    <message>
+        <source>Отчёт проверки не читается</source>
+        <translation>The grading report cannot be read</translation>
+    </message>
+    <message>
+        <source>Работа</source>
+        <translation>Work</translation>
+    </message>
+    <message>
+        <source>Загружена</source>
+        <translation>Loaded</translation>
+    </message>
+    <message>
+        <source>Закреплённые</source>
+        <translation>Fixed</translation>
+    </message>
+    <message>
+        <source>Пройдено</source>
+        <translation>Passed</translation>
+    </message>
+    <message>
+        <source>Строк</source>
+        <translation>Rows</translation>
+    </message>
+    <message>
+        <source>Балл</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>Первая неверная строка</source>
+        <translation>First failing row</translation>
+    </message>
+    <message>
+        <source>Ожидалось</source>
+        <translation>Expected</translation>
+    </message>
+    <message>
+        <source>Получено</source>
+        <translation>Actual</translation>
+    </message>
+    <message>
+        <source>Причина</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>Проверено работ: </source>
+        <translation>Works graded: </translation>
+    </message>
+    <message>
+        <source>, средний балл: </source>
+        <translation>, mean score: </translation>
+    </message>
+    <message>
+        <source>. Двойной щелчок открывает работу на первой неверной строке.</source>
+        <translation>. A double click opens a work at its first failing row.</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>на месте</source>
+        <translation>in place</translation>
+    </message>
+    <message>
+        <source>Не удалось установить входы строки: </source>
+        <translation>Cannot set the row&apos;s inputs: </translation>
+    </message>
+    <message>
+        <source>Входы как в первой неверной строке: </source>
+        <translation>Inputs as in the first failing row: </translation>
+    </message>
+</context>
+<context>
     <name>kelvo::THelpForm</name>
     <message>
         <source>Справка Kelvo</source>
@@ -2263,6 +2433,30 @@ R - reset input
         <source>недоступно во время моделирования: сначала нажмите «Стоп»</source>
         <translation>not available while simulating: press &quot;Stop&quot; first</translation>
     </message>
+    <message>
+        <source>изменить</source>
+        <translation>change it</translation>
+    </message>
+    <message>
+        <source>удалить</source>
+        <translation>delete it</translation>
+    </message>
+    <message>
+        <source>Это действие нельзя отменить: оно изменило бы закреплённые элементы задания.</source>
+        <translation>This cannot be undone: it would change the task&apos;s fixed elements.</translation>
+    </message>
+    <message>
+        <source>Это действие нельзя повторить: оно изменило бы закреплённые элементы задания.</source>
+        <translation>This cannot be redone: it would change the task&apos;s fixed elements.</translation>
+    </message>
+    <message>
+        <source>вырезать</source>
+        <translation>cut it</translation>
+    </message>
+    <message>
+        <source>перемещать</source>
+        <translation>move it</translation>
+    </message>
 </context>
 <context>
     <name>kelvo::TMapView</name>
@@ -2413,6 +2607,123 @@ R - reset input
     <message>
         <source>Переключатель</source>
         <translation>Rotary Switch</translation>
+    </message>
+</context>
+<context>
+    <name>kelvo::TTaskCommands</name>
+    <message>
+        <source>Сохранить как задание…</source>
+        <translation>Save as Task…</translation>
+    </message>
+    <message>
+        <source>Сохранить схему как задание для учеников: текст задания и закреплённые элементы</source>
+        <translation>Save the scheme as a task for students: the task text and the fixed elements</translation>
+    </message>
+    <message>
+        <source>Проверить работы…</source>
+        <translation>Grade Works…</translation>
+    </message>
+    <message>
+        <source>Проверить папку работ учеников по таблице проверки</source>
+        <translation>Grade a folder of students&apos; works against a check table</translation>
+    </message>
+    <message>
+        <source>Закрепить</source>
+        <translation>Fix</translation>
+    </message>
+    <message>
+        <source>Закрепить выделенные элементы задания: ученик сможет только подключать к ним провода</source>
+        <translation>Fix the selected elements of the task: the student can only join wires to them</translation>
+    </message>
+    <message>
+        <source>Проверить задание</source>
+        <translation>Check Task</translation>
+    </message>
+    <message>
+        <source>Проверить схему по открытым строкам задания</source>
+        <translation>Check the scheme against the task&apos;s public rows</translation>
+    </message>
+    <message>
+        <source>Задание</source>
+        <translation>Task</translation>
+    </message>
+    <message>
+        <source>Показать текст задания</source>
+        <translation>Show the task text</translation>
+    </message>
+    <message>
+        <source>Открепить</source>
+        <translation>Unfix</translation>
+    </message>
+    <message>
+        <source>Сначала нужно остановить эмуляцию</source>
+        <translation>Stop the simulation first</translation>
+    </message>
+    <message>
+        <source>Откреплено элементов: </source>
+        <translation>Elements unfixed: </translation>
+    </message>
+    <message>
+        <source>Закреплено элементов: </source>
+        <translation>Elements fixed: </translation>
+    </message>
+    <message>
+        <source>В задании нет строк проверки</source>
+        <translation>The task has no check rows</translation>
+    </message>
+    <message>
+        <source>Проверка задания</source>
+        <translation>Checking the Task</translation>
+    </message>
+</context>
+<context>
+    <name>kelvo::TTaskForm</name>
+    <message>
+        <source>Задание</source>
+        <translation>Task</translation>
+    </message>
+    <message>
+        <source>Проверить задание</source>
+        <translation>Check Task</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Текст задания не задан.</source>
+        <translation>The task has no text.</translation>
+    </message>
+</context>
+<context>
+    <name>kelvo::TTaskTextDialog</name>
+    <message>
+        <source>Задание</source>
+        <translation>Task</translation>
+    </message>
+    <message>
+        <source>Текст задания, который увидит ученик:</source>
+        <translation>The task text the student will see:</translation>
+    </message>
+    <message>
+        <source>Открытые строки проверки (необязательно): таблица проверки, первая строка — имена входов и выходов</source>
+        <translation>Public check rows (optional): a check table, its first line the names of the inputs and outputs</translation>
+    </message>
+    <message>
+        <source>Закреплённые элементы (Правка → Закрепить) ученик не сможет двигать и удалять; если ничего не закреплено, закрепляются именованные входы и выходы.</source>
+        <translation>The student cannot move or delete fixed elements (Edit → Fix); when nothing is fixed, the named inputs and outputs are fixed.</translation>
+    </message>
+    <message>
+        <source>Сохранить…</source>
+        <translation>Save…</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Строки проверки не подходят к схеме: </source>
+        <translation>The check rows do not fit the scheme: </translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,7 @@
 #include "core/scheme.h"
 #include "core/scheme_edit.h"
 #include "core/segment.h"
+#include "core/task.h"
 #include "core/wire_operations.h"
 #include "gui/kind_commands.h"
 #include "main_window.h"
@@ -474,28 +475,41 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
         SetViewCursor(Qt::ArrowCursor);
     }
 
-    if (MousePressed) {
-        // Segments are dragged only when a single wire or bus is selected.
-        if (SelectedItemsNum() > 1) SelectedPart = -1;
-        const double DX = (X - MousePressedX) / Scale, DY = (Y - MousePressedY) / Scale;
-        bool Moved = false;
-        InSearchOrder([&](TItem& E, int32_t I) {
-            if (E.Selected) {
-                TEdit::ReportLinked(I, ekGeometry);
-                E.MoveBy(Canvas, SelectedPart, DX, DY);
-                Moved = true;
-            }
-            return false;
-        });
-        if (Moved) {
-            CorrectScrollBars();
-            TEdit::MarkChanged();
-            MouseMoved = true;
-        }
-        MousePressedX = X;
-        MousePressedY = Y;
-    }
+    if (MousePressed) DragSelection(Canvas, X, Y);
     RepaintView();
+}
+
+// The selection follows the pointer while the button is held; a task's fixed element stays where
+// it is, and so does the selection holding one.
+void TMainForm::DragSelection(TCanvas& Canvas, int32_t X, int32_t Y) {
+    if (!FFixedBefore.Empty()) {
+        std::vector<int32_t> Selected;
+        for (size_t I = 0; I < Scheme.size(); ++I)
+            if (Scheme[I]->Selected) Selected.push_back(static_cast<int32_t>(I));
+        if (const std::string Why = FixedRefusal(Selected, tr("перемещать").toStdString()); !Why.empty()) {
+            ShowStatusText(Why);
+            return;
+        }
+    }
+    // Segments are dragged only when a single wire or bus is selected.
+    if (SelectedItemsNum() > 1) SelectedPart = -1;
+    const double DX = (X - MousePressedX) / Scale, DY = (Y - MousePressedY) / Scale;
+    bool Moved = false;
+    InSearchOrder([&](TItem& E, int32_t I) {
+        if (E.Selected) {
+            TEdit::ReportLinked(I, ekGeometry);
+            E.MoveBy(Canvas, SelectedPart, DX, DY);
+            Moved = true;
+        }
+        return false;
+    });
+    if (Moved) {
+        CorrectScrollBars();
+        TEdit::MarkChanged();
+        MouseMoved = true;
+    }
+    MousePressedX = X;
+    MousePressedY = Y;
 }
 
 void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers /*Shift*/, int32_t X,
