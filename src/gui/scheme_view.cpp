@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "core/area_index.h"
+#include "core/document.h"
 #include "core/elements/bus.h"
 #include "core/elements/connector.h"
 #include "core/elements/subscheme.h"
@@ -70,6 +71,21 @@ TSchemeView::~TSchemeView() {
     FMeasurePainter.end();
 }
 
+// A task's fixed elements carry a small blue pin at their top left corner, so that the student
+// sees what stays.
+void TSchemeView::PaintFixedMarks(QPainter& Painter, const std::vector<TAreaBox>& Boxes, double DX,
+                                  double DY) {
+    Painter.setPen(QPen(QColor(20, 60, 160), 1));
+    Painter.setBrush(QColor(70, 120, 220));
+    for (size_t K = 0; K < FLastPainted.size() && K < Boxes.size(); ++K) {
+        const TItem* E = ItemAt(FLastPainted[K]);
+        if (!E || !E->Fixed) continue;
+        const QPointF At(Boxes[K].L * Scale - DX, Boxes[K].T * Scale - DY);
+        Painter.drawEllipse(At, 4, 4);
+        Painter.drawLine(At, At + QPointF(5, 5));
+    }
+}
+
 void TSchemeView::paintEvent(QPaintEvent* Event) {
     QPainter Painter(this);
     Painter.setFont(font());
@@ -111,6 +127,7 @@ void TSchemeView::paintEvent(QPaintEvent* Event) {
                                   Round((FMain->MouseY + DY) / Scale));
     if (!Selection.Empty()) Selection.Draw(Canvas);
     Canvas.SetBatching(false);
+    if (CurrentDocument().Task.Present) PaintFixedMarks(Painter, Boxes, DX, DY);
     // The element being placed: its outline at the pointer.
     if (const QRect O = FMain->PlacingOutline(); !O.isEmpty()) {
         Painter.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));

@@ -8,7 +8,9 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
+#include "core/area_index.h"
 #include "gui/qt_canvas.h"
 
 namespace kelvo {
@@ -47,6 +49,7 @@ class TSchemeView : public QWidget {
     void contextMenuEvent(QContextMenuEvent* Event) override;
 
   private:
+    void PaintFixedMarks(QPainter& Painter, const std::vector<TAreaBox>& Boxes, double DX, double DY);
     TMainForm* FMain;
     QImage FMeasureImage;
     QPainter FMeasurePainter;
