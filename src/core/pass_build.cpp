@@ -26,11 +26,11 @@ namespace kelvo::compiled {
 namespace {
 // A subscheme's box and ports; okGeneric for every other element.
 uint8_t SubschemeOperationKind(const std::type_info* T, const TItem& E, size_t NI, size_t NO) {
-    // The box has no pins and computes nothing: an empty pass-through costs no call.
-    if (T == &typeid(TSubscheme)) return NI == 0 && NO == 0 ? okSocket : okGeneric;
-    // A port joined on both sides passes its value unchanged, as a plain wire would.
+    // The box has no pins and computes nothing: the pass steps over it without a call.
+    if (T == &typeid(TSubscheme)) return NI == 0 && NO == 0 && E.Inputs.empty() ? okEmpty : okGeneric;
+    // A port joined on both sides passes its value on bit for bit, as its Calculate does.
     if (T != &typeid(TOnOff) && T != &typeid(TLamp) && T != &typeid(TVoltmeter)) return okGeneric;
-    return NI == 1 && NO == 1 && E.Inputs.size() == 1 && E.Inputs[0].FromItem >= 0 ? okUnit1 : okGeneric;
+    return NI == 1 && NO == 1 && E.Inputs.size() == 1 && E.Inputs[0].FromItem >= 0 ? okPass1 : okGeneric;
 }
 } // namespace
 

@@ -29,14 +29,17 @@
 
 namespace kelvo::compiled {
 
+// The kinds up to okEmpty run in the pass's loop of simple operations: keep them first.
 enum TOpKind : uint8_t {
+    okNot1,  // a NOT gate with one input and one output
+    okWire1, // a wire with one input and one output, the common case, without loops
+    okUnit1, // the same with coefficient 1, which it then need not read
+    okPass1, // a subscheme's port joined on both sides: its value passes unchanged
+    okEmpty, // a subscheme's box: no pins, nothing to compute
     okNot,
-    okNot1, // a NOT gate with one input and one output
     okAnd,
     okOr,
     okWire,
-    okWire1, // a wire with one input and one output, the common case, without loops
-    okUnit1, // the same with coefficient 1, which it then need not read
     okNode,
     okSocket,
     okALU,

@@ -203,14 +203,22 @@ TProcessState FailAt(TPlan& P, uint32_t K, TProcessState State) {
     // with it the quieting of a signalling NaN that the wire's own Calculate does.
     static const volatile double TheOne = 1.0;
     const double One = TheOne;
-    for (; K < NOps; ++K, ++S, ++In, ++O) {
+    for (; K < NOps; ++K) {
         const uint8_t Kind = Ops[K].Kind;
-        if (Kind != okNot1 && Kind != okWire1 && Kind != okUnit1) break;
+        if (Kind >= okEmpty) {
+            if (Kind != okEmpty) break;
+            continue; // a box has no pins
+        }
         const double X = V[*S];
         // A unit wire still multiplies, so that its value has the bits its Calculate gives.
-        const double Y = Kind == okNot1 ? NotValue(X) : WireOutput(X, Kind == okUnit1 ? One : *Par++);
+        const double Y = Kind == okNot1    ? NotValue(X)
+                         : Kind == okPass1 ? X
+                                           : WireOutput(X, Kind == okUnit1 ? One : *Par++);
         if (Fresh || Differ(X, *In) || Differ(Y, *O)) [[unlikely]]
             OneInOneOut(P, K, X, Y, *In, *O, Fresh);
+        ++S;
+        ++In;
+        ++O;
     }
     SrcAt = S;
     InAt = In;
@@ -297,7 +305,9 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         switch (Op.Kind) {
         case okNot1:
         case okWire1:
-        case okUnit1: {
+        case okUnit1:
+        case okPass1:
+        case okEmpty: {
             const uint32_t End = RunSimple(P, K, Fresh, S, In, O, Par);
             K = End - 1;
             continue;

@@ -10,9 +10,13 @@
 #include "core/elements/counter.h"
 #include "core/elements/gates.h"
 #include "core/elements/generator.h"
+#include "core/elements/lamp.h"
 #include "core/elements/neuron.h"
 #include "core/elements/node.h"
+#include "core/elements/on_off.h"
 #include "core/elements/socket.h"
+#include "core/elements/subscheme.h"
+#include "core/elements/voltmeter.h"
 #include "core/history.h"
 #include "core/item_factory.h"
 #include "core/parallel.h"
@@ -364,9 +368,13 @@ TEST_F(ProcessTest, PassesStayExactUnderRandomEditsBetweenThem) {
 }
 
 namespace {
+// Whether the random schemes also hold subscheme ports and boxes (off: the seeds keep the
+// schemes they always made).
+bool SubschemeKinds = false;
+
 // One element of any kind that computes, with a random number of pins where the kind allows.
 std::unique_ptr<TItem> AnyElement(std::mt19937& Rng) {
-    switch (Rng() % 12) {
+    switch (Rng() % (SubschemeKinds ? 14 : 12)) {
     case 0:
         return std::make_unique<TNot>("");
     case 1:
@@ -421,6 +429,26 @@ std::unique_ptr<TItem> AnyElement(std::mt19937& Rng) {
         return std::make_unique<TCounter>("");
     case 10:
         return std::make_unique<TALU>("");
+    case 11: {
+        // A subscheme's port with its outer pin: it passes its value on once both pins are joined.
+        std::unique_ptr<TItem> Port;
+        switch (Rng() % 3) {
+        case 0:
+            Port = std::make_unique<TOnOff>("in");
+            Port->AddInput("");
+            break;
+        case 1:
+            Port = std::make_unique<TLamp>("out");
+            Port->AddOutput("");
+            break;
+        default:
+            Port = std::make_unique<TVoltmeter>("out");
+            Port->AddOutput("");
+        }
+        return Port;
+    }
+    case 12:
+        return std::make_unique<TSubscheme>(""); // a box: no pins of its own
     default:
         return std::make_unique<TTestInverter>(1 + Rng() % 3, 1);
     }
@@ -707,6 +735,14 @@ void ExpectEveryKindMatchesTheRecursion(unsigned First, unsigned Last) {
 
 TEST_F(ProcessTest, EveryKindMatchesTheRecursionUnderEveryKindOfEdit) {
     ExpectEveryKindMatchesTheRecursion(1, 800);
+}
+
+// Ports pass their values on in a loop of their own and boxes are stepped over: among every
+// other kind, fed from anywhere, edited, in loops.
+TEST_F(ProcessTest, SubschemePortsAndBoxesMatchTheRecursion) {
+    SubschemeKinds = true;
+    ExpectEveryKindMatchesTheRecursion(1, 400);
+    SubschemeKinds = false;
 }
 
 // Plan building splits its loops among threads on large schemes; split as finely as possible,
