@@ -230,11 +230,17 @@ TProcessState FailAt(TPlan& P, uint32_t K, TProcessState State) {
 } // namespace
 
 TProcessState RunPlan(TPlan& P, TPinWrite Write) {
-    for (const TPlan::TGeneric& G : P.Generic)
-        if (Scheme[P.ItemOf[G.Op]]->PullsInputs() != G.Pulls) {
+    // The elements lie anywhere in memory: each is fetched a few checks ahead, its entry in the
+    // element array first.
+    const size_t NGeneric = P.Generic.size();
+    for (size_t G = 0; G < NGeneric; ++G) {
+        if (G + 16 < NGeneric) __builtin_prefetch(Scheme.data() + P.ItemOf[P.Generic[G + 16].Op]);
+        if (G + 8 < NGeneric) __builtin_prefetch(Scheme[P.ItemOf[P.Generic[G + 8].Op]].get());
+        if (Scheme[P.ItemOf[P.Generic[G].Op]]->PullsInputs() != P.Generic[G].Pulls) {
             BuildPlan(P); // what it pulls decides the order
             return P.Recursive ? RecursivePass() : RunPlan(P, Write);
         }
+    }
     if (CurrentDocument().ValuesWrittenOutside) {
         WriteBack(P);
         P.Fresh = true;
@@ -276,6 +282,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
     const uint64_t* const PrefetchSerial = P.PrefetchSerial.data();
     const TPlan::TPrefetchSpan* const PrefetchSpan = P.PrefetchSpan.data();
     const std::unique_ptr<TItem>* const Items = Scheme.data();
+    const TEl* const El = P.El.data();
     size_t Next = 0; // the next entry of the prefetch list
     // Answers the index of the element the operation at hand reads, and fetches the element
     // Ahead such operations further on.
@@ -283,6 +290,7 @@ TProcessState RunPlan(TPlan& P, TPinWrite Write) {
         constexpr size_t Ahead = 6;
         if (Next + Ahead < Prefetches) {
             __builtin_prefetch(Items + PrefetchItem[Next + Ahead]);
+            __builtin_prefetch(El + PrefetchItem[Next + Ahead]); // its record, for the generic ones
             const char* A = static_cast<const char*>(PrefetchAt[Next + Ahead]);
             const TPlan::TPrefetchSpan Span = PrefetchSpan[Next + Ahead];
             __builtin_prefetch(A + Span.First);

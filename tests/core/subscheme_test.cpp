@@ -196,6 +196,23 @@ TEST_F(SubschemeTest, LoadRefusesBrokenSubschemes) {
     EXPECT_EQ(static_cast<TSubscheme&>(*Scheme[2]).SourceFile, "lib/ha.kvo");
 }
 
+// Repeated port names are found in a box of few ports and in one of many alike, the same name
+// named first whatever the ports' order.
+TEST_F(SubschemeTest, LoadNamesTheSameRepeatedPortNameInSmallAndLargeBoxes) {
+    for (const int Ports : {4, 5, 16, 17, 40}) {
+        std::string Text =
+            "Kelvo\r\n2.0\r\n" + std::to_string(Ports + 1) + "\r\nSubscheme \"s\": x=0; y=0; File=\r\n";
+        for (int K = 0; K < Ports; ++K) {
+            // Top to bottom: Z, Z, B, B, then names of their own.
+            const std::string Name = K < 2 ? "Z" : K < 4 ? "B" : "Q" + std::to_string(K);
+            Text += "Lamp \"" + Name + "\": p=0; x=0; y=" + std::to_string(20 * K) +
+                    "; Color=clRed; FontSize=10; Text=; Inputs:; Outputs:\r\n";
+        }
+        EXPECT_EQ(Load(Text), "Subscheme 0 (\"s\") has two outputs named \"B\"") << Ports << " ports";
+        EXPECT_TRUE(Scheme.empty());
+    }
+}
+
 // The shipped example is the four-bit adder of subschemes with its sources and lamps outside.
 // KELVO_WRITE_ADDER4=FILE writes the scheme this test builds there.
 TEST_F(SubschemeTest, TheShippedFourBitAdderLoadsAndIsMadeOfSubschemes) {

@@ -61,7 +61,6 @@ const TPortsCache& Ports() {
     Cache.Size = Scheme.size();
     const int32_t N = static_cast<int32_t>(Scheme.size());
     Cache.SlotOf.assign(Scheme.size(), -1);
-    Cache.Boxes.clear();
     Cache.BoxOfSlot.clear();
     Cache.BoxAt.clear();
     for (int32_t I = 0; I < N; ++I)
@@ -70,7 +69,13 @@ const TPortsCache& Ports() {
             Cache.BoxOfSlot.push_back(I);
             Cache.BoxAt.emplace_back(Scheme[I].get(), I);
         }
+    // The lists keep their memory from sweep to sweep: every edit sweeps again, and a large
+    // scheme's boxes would otherwise each allocate anew.
     Cache.Boxes.resize(Cache.BoxOfSlot.size());
+    for (TSubschemePorts& P : Cache.Boxes) {
+        P.Inputs.clear();
+        P.Outputs.clear();
+    }
     std::sort(Cache.BoxAt.begin(), Cache.BoxAt.end());
     for (int32_t I = 0; I < N; ++I) {
         const TItem& E = *Scheme[I];
@@ -304,17 +309,33 @@ void ResolvePortPin(int32_t& Item, int32_t& Pin, bool Input) {
 
 namespace {
 // Port names are unique among a box's inputs and among its outputs.
-std::string CheckPortNames(int32_t Box, const std::vector<int32_t>& List, const char* What) {
-    if (List.size() < 2) return "Ok";
-    std::vector<const std::string*> Names;
+// The first name that appears twice among List's ports, nullptr when none. A box has few ports:
+// they are compared pairwise; a long list is sorted in scratch memory kept from box to box.
+const std::string* RepeatedName(const std::vector<int32_t>& List) {
+    if (List.size() <= 16) {
+        const std::string* Least = nullptr; // the same one the sort finds
+        for (size_t A = 1; A < List.size(); ++A)
+            for (size_t B = 0; B < A; ++B) {
+                const std::string& Name = Scheme[List[A]]->ItemName;
+                if (Name == Scheme[List[B]]->ItemName && (!Least || Name < *Least)) Least = &Name;
+            }
+        return Least;
+    }
+    static thread_local std::vector<const std::string*> Names;
+    Names.clear();
     for (int32_t I : List)
         Names.push_back(&Scheme[I]->ItemName);
     std::sort(Names.begin(), Names.end(), [](const std::string* A, const std::string* B) { return *A < *B; });
     auto Dup = std::adjacent_find(Names.begin(), Names.end(),
                                   [](const std::string* A, const std::string* B) { return *A == *B; });
-    if (Dup == Names.end()) return "Ok";
+    return Dup == Names.end() ? nullptr : *Dup;
+}
+
+std::string CheckPortNames(int32_t Box, const std::vector<int32_t>& List, const char* What) {
+    const std::string* Dup = RepeatedName(List);
+    if (!Dup) return "Ok";
     return "Subscheme " + IntToStr(Box) + " (\"" + Scheme[Box]->ItemName + "\") has two " + What +
-           " named \"" + **Dup + "\"";
+           " named \"" + *Dup + "\"";
 }
 
 // A port's outer pin is joined from outside its box.
