@@ -227,19 +227,25 @@ TProcessState FailAt(TPlan& P, uint32_t K, TProcessState State) {
     return K;
 }
 
+// Whether every generic operation's element still pulls its inputs as when the plan was built.
+// The elements lie anywhere in memory: each is fetched a few checks ahead, its entry in the
+// element array first.
+bool PullsAsBuilt(const TPlan& P) {
+    const size_t N = P.Generic.size();
+    for (size_t G = 0; G < N; ++G) {
+        if (G + 16 < N) __builtin_prefetch(Scheme.data() + P.ItemOf[P.Generic[G + 16].Op]);
+        if (G + 8 < N) __builtin_prefetch(Scheme[P.ItemOf[P.Generic[G + 8].Op]].get());
+        if (Scheme[P.ItemOf[P.Generic[G].Op]]->PullsInputs() != P.Generic[G].Pulls) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TProcessState RunPlan(TPlan& P, TPinWrite Write) {
-    // The elements lie anywhere in memory: each is fetched a few checks ahead, its entry in the
-    // element array first.
-    const size_t NGeneric = P.Generic.size();
-    for (size_t G = 0; G < NGeneric; ++G) {
-        if (G + 16 < NGeneric) __builtin_prefetch(Scheme.data() + P.ItemOf[P.Generic[G + 16].Op]);
-        if (G + 8 < NGeneric) __builtin_prefetch(Scheme[P.ItemOf[P.Generic[G + 8].Op]].get());
-        if (Scheme[P.ItemOf[P.Generic[G].Op]]->PullsInputs() != P.Generic[G].Pulls) {
-            BuildPlan(P); // what it pulls decides the order
-            return P.Recursive ? RecursivePass() : RunPlan(P, Write);
-        }
+    if (!PullsAsBuilt(P)) {
+        BuildPlan(P); // what it pulls decides the order
+        return P.Recursive ? RecursivePass() : RunPlan(P, Write);
     }
     if (CurrentDocument().ValuesWrittenOutside) {
         WriteBack(P);
