@@ -10,6 +10,10 @@
 #include <unordered_map>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "document.h"
 #include "pass.h"
 #include "scheme.h"
@@ -36,6 +40,75 @@ constexpr uint8_t RealState = 4, NewState = 5;
 // the block's stores stay in cache while all its changes are appended.
 constexpr size_t FlushBlock = 4096;
 constexpr uint32_t MaxBatch = 64;
+// A pass is kept as bits when its changes would take more room as a list (a track number each),
+// on schemes with enough tracks for that to matter.
+constexpr size_t DenseFrom = 4096, DenseShare = 32, BlockPasses = 64;
+
+// 64 tracks of a dense pass from their values V and state bytes S: Toggles gets the 0/1 tracks
+// whose value flipped (their state bytes flipped with them), Rest those that need more than the
+// state byte (other values, or not 0/1 tracks). N may be below 64 at the end.
+void DenseTracksScalar(const double* V, uint8_t* S, size_t N, uint64_t& Toggles, uint64_t& Rest) {
+    Toggles = Rest = 0;
+    for (size_t J = 0; J < N; ++J) {
+        const uint8_t B = S[J];
+        const bool Flip = V[J] == static_cast<double>(1 - (B & 1));
+        const bool Fine = B < 4 && (Flip || V[J] == static_cast<double>(B & 1));
+        const bool Toggle = Flip && Fine;
+        Toggles |= uint64_t{Toggle} << J;
+        Rest |= uint64_t{!Fine} << J;
+        S[J] = static_cast<uint8_t>(B ^ Toggle);
+    }
+}
+
+void DenseTracks(const double* V, uint8_t* S, size_t N, uint64_t& Toggles, uint64_t& Rest) {
+#if defined(__SSE2__)
+    if (N == 64) {
+        // Two values and sixteen state bytes at a time, as bit masks.
+        const __m128d One = _mm_set1_pd(1.0), Zero = _mm_setzero_pd();
+        uint64_t IsOne = 0, IsZero = 0, Last = 0, Logic = 0;
+        for (unsigned J = 0; J < 64; J += 2) {
+            const __m128d X = _mm_loadu_pd(V + J);
+            IsOne |= static_cast<uint64_t>(_mm_movemask_pd(_mm_cmpeq_pd(X, One))) << J;
+            IsZero |= static_cast<uint64_t>(_mm_movemask_pd(_mm_cmpeq_pd(X, Zero))) << J;
+        }
+        __m128i B[4];
+        for (unsigned K = 0; K < 4; ++K) {
+            B[K] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + 16 * K));
+            const auto L = static_cast<uint16_t>(_mm_movemask_epi8(_mm_slli_epi16(B[K], 7)));
+            const auto G = static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmplt_epi8(B[K], _mm_set1_epi8(4))));
+            Last |= uint64_t{L} << (16 * K);
+            Logic |= uint64_t{G} << (16 * K);
+        }
+        const uint64_t Fine = Logic & (IsOne | IsZero);
+        Toggles = Fine & ((Last & IsZero) | (~Last & IsOne));
+        Rest = ~Fine;
+        const __m128i Select = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+        for (unsigned K = 0; K < 4; ++K) {
+            const uint64_t M = (Toggles >> (16 * K)) & 0xFFFF;
+            if (!M) continue;
+            constexpr uint64_t Spread = 0x0101010101010101ull;
+            __m128i X = _mm_set_epi64x(static_cast<int64_t>((M >> 8) * Spread),
+                                       static_cast<int64_t>((M & 0xFF) * Spread));
+            X = _mm_cmpeq_epi8(_mm_and_si128(X, Select), Select);
+            B[K] = _mm_xor_si128(B[K], _mm_and_si128(X, _mm_set1_epi8(1)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(S + 16 * K), B[K]);
+        }
+        return;
+    }
+#endif
+    DenseTracksScalar(V, S, N, Toggles, Rest);
+}
+
+// Transposes a 64 by 64 bit matrix: bit C of row R becomes bit R of row C.
+void Transpose64(uint64_t* A) {
+    uint64_t M = 0x00000000FFFFFFFFull;
+    for (unsigned J = 32; J != 0; J >>= 1, M ^= M << J)
+        for (unsigned K = 0; K < 64; K = ((K | J) + 1) & ~J) {
+            const uint64_t T = ((A[K] >> J) ^ A[K | J]) & M;
+            A[K] ^= T << J;
+            A[K | J] ^= T;
+        }
+}
 
 template <class TVector> void Release(TVector& V) {
     TVector().swap(V);
@@ -86,8 +159,17 @@ void THistory::SetBatch(uint32_t Passes) {
     FBatch = std::min(Passes, MaxBatch);
 }
 
+void THistory::SetDenseFrom(size_t Tracks) {
+    FDenseFrom = Tracks;
+}
+
 void THistory::ForgetTracks() {
     FFitVersion = 0;
+    FBlocks.clear();
+    FBlocks.shrink_to_fit();
+    Release(FPending);
+    Release(FSpareBits);
+    Release(FSpareWords);
     FPlanPass = 0;
     Release(FChangedBits);
     FNow = 0;
@@ -120,6 +202,7 @@ void THistory::Reset() {
     ForgetTracks();
     FLength = DefaultHistoryLength;
     FBatch = 0;
+    FDenseFrom = 0;
 }
 
 void THistory::Sync(uint32_t Since) {
@@ -135,9 +218,11 @@ void THistory::Sync(uint32_t Since) {
 template <class TSource> bool THistory::SyncWith(uint32_t Since, const TSource& Source) {
     // The log names tracks by their numbers, which change here.
     Flush();
+    FinishPending();
     FPlanPass = 0;
     const size_t N = Source.Items(), OldN = FSerials.size();
     if (OldN == 0 && FTracks.empty()) {
+        FBlocks.clear();
         FirstTracks(Since, Source);
         return true;
     }
@@ -163,6 +248,8 @@ template <class TSource> bool THistory::SyncWith(uint32_t Since, const TSource& 
     First.reserve(N - P + 1);
     Tracks.reserve(Source.TracksFrom(P));
     States.reserve(Source.TracksFrom(P));
+    std::vector<uint32_t> OldOf; // for the passes kept as bits
+    OldOf.reserve(Source.TracksFrom(P));
     for (size_t I = P; I < N; ++I) {
         const uint64_t Serial = Source.Serial(I);
         const uint32_t Count = Source.Count(I);
@@ -179,6 +266,7 @@ template <class TSource> bool THistory::SyncWith(uint32_t Since, const TSource& 
             if (J != SIZE_MAX && K < OldCount(J)) {
                 const uint32_t From = FFirst[J] + K;
                 Taken[From - OldFrom] = true;
+                OldOf.push_back(From);
                 Tracks.push_back(FTracks[From]);
                 States.push_back(FState[From]);
                 continue;
@@ -191,18 +279,13 @@ template <class TSource> bool THistory::SyncWith(uint32_t Since, const TSource& 
                 State = StateOf(V);
                 if (State == RealState) T.Store = NewStore(V);
             }
+            OldOf.push_back(NoStore);
             Tracks.push_back(T);
             States.push_back(State);
         }
     }
-    // The stores of the tracks that went are kept for tracks to come.
-    for (size_t K = 0; K < Taken.size(); ++K) {
-        const uint32_t S = FTracks[OldFrom + K].Store;
-        if (Taken[K] || S == NoStore) continue;
-        FreeChain(FStores[S]);
-        FStores[S] = TStore{};
-        FFreeStores.push_back(S);
-    }
+    if (!FBlocks.empty()) RemapDense(OldFrom, OldOf);
+    FreeStoresLeft(OldFrom, Taken);
     First.push_back(OldFrom + static_cast<uint32_t>(Tracks.size()));
     // Only what follows the unchanged start is replaced.
     auto Replace = [](auto& Into, size_t Keep, auto& From) {
@@ -218,6 +301,17 @@ template <class TSource> bool THistory::SyncWith(uint32_t Since, const TSource& 
     Replace(FTracks, OldFrom, Tracks);
     Replace(FState, OldFrom, States);
     return false;
+}
+
+// The stores of the tracks from From on that were not taken are kept for tracks to come.
+void THistory::FreeStoresLeft(uint32_t From, const std::vector<bool>& Taken) {
+    for (size_t K = 0; K < Taken.size(); ++K) {
+        const uint32_t S = FTracks[From + K].Store;
+        if (Taken[K] || S == NoStore) continue;
+        FreeChain(FStores[S]);
+        FStores[S] = TStore{};
+        FFreeStores.push_back(S);
+    }
 }
 
 // Every element's tracks anew, in parts: a big scheme's first tracks are mostly fresh pages, and
@@ -389,17 +483,30 @@ void THistory::ForEachEntry(const TStore& S, uint32_t After, TStart&& Start, TF&
     if (Seeking) Start(Value);
 }
 
-void THistory::MakeReal(TStore& S) {
-    // The 0/1 entries are rewritten with their values, in chunks of the other kind.
+void THistory::MakeReal(uint32_t Track, TStore& S) {
+    // The 0/1 entries are rewritten with their values, in chunks of the other kind; those kept
+    // as bits join them.
     std::vector<std::pair<uint32_t, double>> Entries;
     Entries.reserve(S.Count);
-    // Passes start at 1: every entry is after pass 0.
-    ForEachEntry(
-        S, 0, [](double) {},
-        [&](uint32_t Pass, double V) {
+    if (HasDense()) {
+        std::vector<uint32_t> Passes;
+        double V = 0;
+        LogicChanges(Track, V, Passes);
+        ClearDense(Track);
+        S.Base = V;
+        for (const uint32_t Pass : Passes) {
+            V = 1.0 - V;
             Entries.emplace_back(Pass, V);
-            return true;
-        });
+        }
+    } else {
+        // Passes start at 1: every entry is after pass 0.
+        ForEachEntry(
+            S, 0, [](double) {},
+            [&](uint32_t Pass, double V) {
+                Entries.emplace_back(Pass, V);
+                return true;
+            });
+    }
     FreeChain(S);
     S.Logic = false;
     for (const auto& [Pass, V] : Entries) {
@@ -430,7 +537,7 @@ void THistory::Append(uint32_t Track, uint32_t Pass, const double* V, bool FoldN
     // A track without a store is a 0/1 one, its first value in its state byte.
     if (T.Store == NoStore) T.Store = NewStore(FirstValue(Track));
     TStore& S = FStores[T.Store];
-    if (V && S.Logic && !IsLogic(*V)) MakeReal(S);
+    if (V && S.Logic && !IsLogic(*V)) MakeReal(Track, S);
     RoomAtTail(S);
     uint32_t* W = Chunk(S.Tail);
     if (S.Logic) {
@@ -644,6 +751,7 @@ void THistory::Flush() {
 void THistory::Record() {
     if (FLength == 0) return;
     ++FNow;
+    DropOldDense();
     RecordFromElements();
 }
 
@@ -702,6 +810,7 @@ uint32_t* THistory::ObserveOther(uint32_t T, double V, uint32_t* Log) {
 void THistory::Record(const TCompiledOutputs& Outputs) {
     if (FLength == 0) return;
     ++FNow;
+    DropOldDense();
     const size_t Count = Outputs.Count;
     if (Outputs.Items != Scheme.size()) {
         RecordFromElements();
@@ -717,6 +826,9 @@ void THistory::Record(const TCompiledOutputs& Outputs) {
         for (size_t T = 1; T < Count; ++T)
             Far += Outputs.Slots[T] - Outputs.Slots[T - 1] + 8 > 24; // not within 8 back or 16 on
         FScattered = Far > Count / 4;
+        FContiguous = Count > 0;
+        for (size_t T = 1; FContiguous && T < Count; ++T)
+            FContiguous = Outputs.Slots[T] == Outputs.Slots[0] + T;
         const bool Fits = FSerials.size() == Items && Count == FTracks.size() &&
                           std::equal(FSerials.begin(), FSerials.end(), Outputs.Serials) &&
                           std::equal(FFirst.begin(), FFirst.end(), Outputs.FirstOutput);
@@ -740,28 +852,14 @@ void THistory::Record(const TCompiledOutputs& Outputs) {
         EndRun();
         return;
     }
+    if (Listed && RecordDenseIfMany(Outputs, Log)) {
+        FLogSize = static_cast<size_t>(Log - FLog.get());
+        EndRun();
+        return;
+    }
     if (Listed) {
-        // Only the outputs the pass changed can differ from what the tracks hold; the log wants
-        // them in track order, which a bit per track gives.
-        FChangedBits.resize((Count + 63) / 64);
+        GatherChanged(Outputs);
         uint64_t* Bits = FChangedBits.data();
-        const uint32_t* Changed = Outputs.Changed;
-        const size_t ChangedCount = Outputs.ChangedCount;
-        // Neighbours come together (an element's outputs): their bits are gathered in a register,
-        // not read back from memory one after another.
-        size_t Word = 0;
-        uint64_t Gathered = 0;
-        for (size_t C = 0; C < ChangedCount; ++C) {
-            const uint32_t T = Changed[C];
-            if (T >= Count) continue;
-            if ((T >> 6) != Word) {
-                Bits[Word] |= Gathered;
-                Word = T >> 6;
-                Gathered = 0;
-            }
-            Gathered |= uint64_t{1} << (T & 63);
-        }
-        if (!FChangedBits.empty()) Bits[Word] |= Gathered;
         // First the listed tracks in order, written where their changes go in the log; then their
         // values, fetched a few tracks ahead, the changes kept in place.
         uint32_t* ListedAt = Log;
@@ -810,6 +908,258 @@ void THistory::Record(const TCompiledOutputs& Outputs) {
     EndRun();
 }
 
+// Only the outputs the pass changed can differ from what the tracks hold; the log wants them in
+// track order, which a bit per track gives.
+void THistory::GatherChanged(const TCompiledOutputs& Outputs) {
+    const size_t Count = Outputs.Count;
+    FChangedBits.resize((Count + 63) / 64);
+    uint64_t* Bits = FChangedBits.data();
+    const uint32_t* Changed = Outputs.Changed;
+    // Neighbours come together (an element's outputs): their bits are gathered in a register,
+    // not read back from memory one after another.
+    size_t Word = 0;
+    uint64_t Gathered = 0;
+    for (size_t C = 0; C < Outputs.ChangedCount; ++C) {
+        const uint32_t T = Changed[C];
+        if (T >= Count) continue;
+        if ((T >> 6) != Word) {
+            Bits[Word] |= Gathered;
+            Word = T >> 6;
+            Gathered = 0;
+        }
+        Gathered |= uint64_t{1} << (T & 63);
+    }
+    if (!FChangedBits.empty()) Bits[Word] |= Gathered;
+}
+
+// ---- passes kept as bits -----------------------------------------------------------------
+
+void THistory::FinishPending() {
+    if (!FPending.empty()) FinishBlock();
+}
+
+// A listed pass of many changes kept as bits; false when it has too few.
+bool THistory::RecordDenseIfMany(const TCompiledOutputs& Outputs, uint32_t*& Log) {
+    const size_t Count = Outputs.Count;
+    if (!WantsDense(Outputs.ChangedCount, Count)) return false;
+    if (2 * Outputs.ChangedCount >= Count) {
+        // Most outputs changed: every track is looked at, in order, as cheap as the list.
+        if (FContiguous)
+            RecordDenseScan<true>(Outputs.Values, Outputs.Slots, Count, Log);
+        else
+            RecordDenseScan<false>(Outputs.Values, Outputs.Slots, Count, Log);
+        return true;
+    }
+    GatherChanged(Outputs);
+    RecordDense(Outputs.Values, Outputs.Slots, Count, Log);
+    return true;
+}
+
+bool THistory::WantsDense(size_t Changes, size_t Count) const {
+    return Count >= (FDenseFrom ? FDenseFrom : DenseFrom) && Changes * DenseShare >= Count;
+}
+
+// The listed tracks' bits are in FChangedBits: each 0/1 track that toggled keeps its bit, the
+// others go to the log as usual. The words are split among threads; tracks that need more than
+// their state byte are gathered per part and logged afterwards in order.
+std::vector<uint64_t> THistory::NewPending(size_t Count) {
+    if (!FPending.empty() && FNow - FPending.front().Pass >= BlockPasses) FinishBlock();
+    std::vector<uint64_t> Bits;
+    if (!FSpareBits.empty()) {
+        Bits.swap(FSpareBits.back());
+        FSpareBits.pop_back();
+    }
+    Bits.resize((Count + 63) / 64);
+    return Bits;
+}
+
+// The listed tracks' bits are in FChangedBits: each 0/1 track that toggled keeps its bit, the
+// others go to the log as usual. One thread: the values were just written by the pass, and
+// reading them on others would cost the next pass its cache lines.
+void THistory::RecordDense(const double* Values, const uint32_t* Slots, size_t Count, uint32_t*& Log) {
+    std::vector<uint64_t> Bits = NewPending(Count);
+    std::fill(Bits.begin(), Bits.end(), 0); // a spare bitmap holds an older pass
+    uint64_t* Changed = FChangedBits.data();
+    uint8_t* State = FState.data();
+    // The listed tracks in order, in the log's free room (it has room for every track); then
+    // their values, fetched a few tracks ahead as the list is read.
+    uint32_t* List = Log;
+    size_t N = 0;
+    for (size_t W = 0; W < Bits.size(); ++W) {
+        for (uint64_t B = Changed[W]; B; B &= B - 1)
+            List[N++] = static_cast<uint32_t>(W * 64 + static_cast<size_t>(std::countr_zero(B)));
+        Changed[W] = 0;
+    }
+    std::vector<uint32_t> Other;
+    constexpr size_t Ahead = 64;
+    for (size_t K = 0; K < N; ++K) {
+        if (K + 2 * Ahead < N) __builtin_prefetch(&Slots[List[K + 2 * Ahead]]);
+        if (K + Ahead < N) {
+            __builtin_prefetch(&Values[Slots[List[K + Ahead]]]);
+            __builtin_prefetch(&State[List[K + Ahead]], 1);
+        }
+        const uint32_t T = List[K];
+        const double V = Values[Slots[T]];
+        const uint8_t S = State[T];
+        const bool Flip = V == static_cast<double>(1 - (S & 1));
+        if (S < RealState && (Flip || V == static_cast<double>(S & 1))) {
+            State[T] = static_cast<uint8_t>(S ^ Flip);
+            Bits[T / 64] |= uint64_t{Flip} << (T % 64);
+        } else {
+            Other.push_back(T);
+        }
+    }
+    for (const uint32_t T : Other)
+        Log = ObserveOther(T, Values[Slots[T]], Log);
+    FPending.push_back({FNow, std::move(Bits)});
+}
+
+// The same over every track, without the list: when most tracks changed, reading them all in
+// order costs less than putting the list in order.
+template <bool Contiguous>
+void THistory::RecordDenseScan(const double* Values, const uint32_t* Slots, size_t Count, uint32_t*& Log) {
+    std::vector<uint64_t> Bits = NewPending(Count);
+    uint8_t* State = FState.data();
+    const double* At = Values + Slots[0];
+    std::vector<uint32_t> Other;
+    double Gathered[64];
+    for (size_t W = 0; W < Bits.size(); ++W) {
+        const size_t Begin = W * 64, N = std::min<size_t>(64, Count - Begin);
+        const double* V = At + Begin;
+        if constexpr (!Contiguous) {
+            for (size_t J = 0; J < N; ++J)
+                Gathered[J] = Values[Slots[Begin + J]];
+            V = Gathered;
+        }
+        uint64_t Rest = 0;
+        DenseTracks(V, State + Begin, N, Bits[W], Rest);
+        if (N < 64) Rest &= (uint64_t{1} << N) - 1;
+        for (; Rest; Rest &= Rest - 1)
+            Other.push_back(static_cast<uint32_t>(Begin + static_cast<size_t>(std::countr_zero(Rest))));
+    }
+    for (const uint32_t T : Other)
+        Log = ObserveOther(T, Values[Slots[T]], Log);
+    FPending.push_back({FNow, std::move(Bits)});
+}
+
+// The pending bitmaps become a block: 64 tracks at a time, their words of every pass transposed.
+void THistory::FinishBlock() {
+    TBlock B;
+    B.First = FPending.front().Pass;
+    B.Last = FPending.back().Pass;
+    const size_t N = FTracks.size();
+    B.Words.swap(FSpareWords);
+    B.Words.resize(N);
+    const size_t Groups = (N + 63) / 64;
+    ForParts(Groups, LoopParts(N), [&](unsigned, size_t Begin, size_t End) {
+        for (size_t G = Begin; G < End; ++G) {
+            uint64_t M[64] = {};
+            for (const TPending& P : FPending)
+                if (G < P.Bits.size()) M[P.Pass - B.First] = P.Bits[G];
+            Transpose64(M);
+            const size_t Rows = std::min<size_t>(64, N - G * 64);
+            std::copy(M, M + Rows, B.Words.begin() + static_cast<std::ptrdiff_t>(G * 64));
+        }
+    });
+    for (TPending& P : FPending)
+        FSpareBits.push_back(std::move(P.Bits));
+    FPending.clear();
+    FBlocks.push_back(std::move(B));
+}
+
+void THistory::FlipBase(size_t Track) {
+    const uint32_t S = FTracks[Track].Store;
+    if (S == NoStore)
+        FState[Track] ^= 2; // the first value
+    else
+        FStores[S].Base = 1.0 - FStores[S].Base;
+}
+
+// Changes that have left the window fold into the bases: each 0/1 change toggles.
+void THistory::DropOldDense() {
+    const uint32_t Cutoff = FirstPass();
+    const size_t N = FTracks.size();
+    while (!FBlocks.empty() && FBlocks.front().Last <= Cutoff) {
+        TBlock& B = FBlocks.front();
+        for (size_t T = 0; T < std::min(N, B.Words.size()); ++T)
+            if (std::popcount(B.Words[T]) & 1) FlipBase(T);
+        FSpareWords.swap(B.Words);
+        FBlocks.pop_front();
+    }
+    size_t Gone = 0;
+    for (; Gone < FPending.size() && FPending[Gone].Pass <= Cutoff; ++Gone) {
+        const std::vector<uint64_t>& Bits = FPending[Gone].Bits;
+        for (size_t W = 0; W < Bits.size(); ++W)
+            for (uint64_t B = Bits[W]; B; B &= B - 1) {
+                const size_t T = W * 64 + static_cast<size_t>(std::countr_zero(B));
+                if (T < N) FlipBase(T);
+            }
+        FSpareBits.push_back(std::move(FPending[Gone].Bits));
+    }
+    FPending.erase(FPending.begin(), FPending.begin() + static_cast<std::ptrdiff_t>(Gone));
+}
+
+template <class TF> void THistory::ForEachDense(size_t Track, TF&& F) const {
+    for (const TBlock& B : FBlocks) {
+        if (Track >= B.Words.size()) continue;
+        for (uint64_t W = B.Words[Track]; W; W &= W - 1)
+            F(B.First + static_cast<uint32_t>(std::countr_zero(W)));
+    }
+    for (const TPending& P : FPending)
+        if (Track / 64 < P.Bits.size() && ((P.Bits[Track / 64] >> (Track % 64)) & 1)) F(P.Pass);
+}
+
+bool THistory::DenseParity(size_t Track, uint32_t Pass) const {
+    unsigned Odd = 0;
+    for (const TBlock& B : FBlocks) {
+        if (Track >= B.Words.size() || Pass < B.First) continue;
+        const uint32_t Up = Pass - B.First;
+        const uint64_t Mask = Up >= 63 ? ~uint64_t{0} : (uint64_t{2} << Up) - 1;
+        Odd ^= static_cast<unsigned>(std::popcount(B.Words[Track] & Mask)) & 1;
+    }
+    for (const TPending& P : FPending)
+        if (P.Pass <= Pass && Track / 64 < P.Bits.size())
+            Odd ^= static_cast<unsigned>(P.Bits[Track / 64] >> (Track % 64)) & 1;
+    return Odd != 0;
+}
+
+void THistory::LogicChanges(size_t Track, double& Base, std::vector<uint32_t>& Passes) const {
+    const uint32_t S = FTracks[Track].Store;
+    if (S == NoStore) {
+        Base = FirstValue(Track);
+    } else {
+        Base = FStores[S].Base;
+        // Passes start at 1: every entry is after pass 0.
+        ForEachEntry(
+            FStores[S], 0, [](double) {},
+            [&](uint32_t Pass, double) {
+                Passes.push_back(Pass);
+                return true;
+            });
+    }
+    const auto Mid = static_cast<std::ptrdiff_t>(Passes.size());
+    ForEachDense(Track, [&](uint32_t Pass) { Passes.push_back(Pass); });
+    std::inplace_merge(Passes.begin(), Passes.begin() + Mid, Passes.end());
+}
+
+void THistory::ClearDense(size_t Track) {
+    for (TBlock& B : FBlocks)
+        if (Track < B.Words.size()) B.Words[Track] = 0;
+    for (TPending& P : FPending)
+        if (Track / 64 < P.Bits.size()) P.Bits[Track / 64] &= ~(uint64_t{1} << (Track % 64));
+}
+
+void THistory::RemapDense(uint32_t From, const std::vector<uint32_t>& OldOf) {
+    TUnsetVector<uint64_t> Tail(OldOf.size());
+    for (TBlock& B : FBlocks) {
+        for (size_t K = 0; K < OldOf.size(); ++K)
+            Tail[K] = OldOf[K] == NoStore || OldOf[K] >= B.Words.size() ? 0 : B.Words[OldOf[K]];
+        B.Words.resize(std::min<size_t>(From, B.Words.size()));
+        B.Words.resize(From, 0);
+        B.Words.insert(B.Words.end(), Tail.begin(), Tail.end());
+    }
+}
+
 void THistory::RecordFromElements() {
     FPlanPass = 0;
     Sync(FNow);
@@ -855,12 +1205,12 @@ bool THistory::KnownSince(int32_t Item, int32_t Output, uint32_t& Pass) {
 bool THistory::ValueAt(int32_t Item, int32_t Output, uint32_t Pass, double& V) {
     const TTrack* T = Track(Item, Output);
     if (!T || Pass > FNow || Pass < FirstPass() || Pass < T->Since) return false;
-    if (T->Store == NoStore) {
+    if (T->Store == NoStore)
         V = BaseOf(*T);
-        return true;
-    }
-    ForEachEntry(
-        FStores[T->Store], Pass, [&](double At) { V = At; }, [](uint32_t, double) { return false; });
+    else
+        ForEachEntry(
+            FStores[T->Store], Pass, [&](double At) { V = At; }, [](uint32_t, double) { return false; });
+    if (HasDense() && DenseParity(static_cast<size_t>(T - FTracks.data()), Pass)) V = 1.0 - V;
     return true;
 }
 
@@ -871,6 +1221,20 @@ void THistory::ForEachChange(int32_t Item, int32_t Output, uint32_t From, uint32
     From = std::max({From, FirstPass(), T->Since});
     To = std::min(To, FNow);
     if (From > To) return;
+    if (HasDense() && (T->Store == NoStore || FStores[T->Store].Logic)) {
+        std::vector<uint32_t> Passes;
+        double V = 0;
+        LogicChanges(static_cast<size_t>(T - FTracks.data()), V, Passes);
+        size_t K = 0;
+        for (; K < Passes.size() && Passes[K] <= From; ++K)
+            V = 1.0 - V;
+        F(From, V);
+        for (; K < Passes.size() && Passes[K] <= To; ++K) {
+            V = 1.0 - V;
+            F(Passes[K], V);
+        }
+        return;
+    }
     if (T->Store == NoStore) {
         F(From, BaseOf(*T));
         return;
@@ -895,7 +1259,13 @@ size_t THistory::MemoryBytes() const {
     for (size_t K = 0; K < FSlabs.size(); ++K)
         B += size_t{SlabSize(K)} * ChunkWords * sizeof(uint32_t);
     B += FSpareSlabs.size() * size_t{SlabSize(20)} * ChunkWords * sizeof(uint32_t);
-    return B;
+    for (const TBlock& K : FBlocks)
+        B += K.Words.capacity() * sizeof(uint64_t);
+    for (const TPending& K : FPending)
+        B += K.Bits.capacity() * sizeof(uint64_t);
+    for (const std::vector<uint64_t>& K : FSpareBits)
+        B += K.capacity() * sizeof(uint64_t);
+    return B + FSpareWords.capacity() * sizeof(uint64_t);
 }
 
 void StartHistory() {

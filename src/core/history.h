@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +52,9 @@ class THistory {
     // The most passes whose changes wait in the pass log before they are sorted into their
     // tracks; 0 (the default) chooses by the number of tracks. Queries see every pass either way.
     void SetBatch(uint32_t Passes);
+    // The fewest tracks for which a pass that changed many of them is kept as a bit per track
+    // rather than as a list of changes (0: the default; tests lower it).
+    void SetDenseFrom(size_t Tracks);
 
   private:
     static constexpr uint32_t NoStore = UINT32_MAX;
@@ -103,7 +107,7 @@ class THistory {
     uint32_t NewChunk(bool Big);
     void FreeChunk(uint32_t C) { (C & BigChunk ? FFreeBig : FFreeChunks).push_back(C); }
     void FreeChain(TStore& S);
-    void MakeReal(TStore& S);
+    void MakeReal(uint32_t Track, TStore& S);
     void Fold(TStore& S);
     // The pass of a full chunk's last entry; FoldAt from the first chunk's.
     uint32_t LastPassOf(uint32_t C, bool Logic) const;
@@ -129,10 +133,52 @@ class THistory {
     // What the pass loop does for a track that is not 0/1 or not yet seen.
     uint32_t* ObserveOther(uint32_t T, double V, uint32_t* Log);
     void ForgetTracks(); // everything but the length
+    // Passes where many 0/1 tracks changed are kept as bits: a bitmap per pass over the tracks
+    // (pending) until a block of 64 passes is gathered, then transposed into a word per track,
+    // bit K telling a change at pass First + K. The tracks' stores hold the other passes' changes;
+    // a query merges the two. A block whose passes have all left the window folds into the bases.
+    struct TBlock {
+        uint32_t First = 0, Last = 0; // Last: the block's last pass
+        TUnsetVector<uint64_t> Words; // per track
+    };
+    struct TPending {
+        uint32_t Pass = 0;
+        std::vector<uint64_t> Bits; // per track
+    };
+    bool HasDense() const { return !FBlocks.empty() || !FPending.empty(); }
+    bool WantsDense(size_t Changes, size_t Count) const;
+    bool RecordDenseIfMany(const TCompiledOutputs& Outputs, uint32_t*& Log);
+    void GatherChanged(const TCompiledOutputs& Outputs);
+    void FinishPending();
+    void FreeStoresLeft(uint32_t From, const std::vector<bool>& Taken);
+    std::vector<uint64_t> NewPending(size_t Count);
+    void RecordDense(const double* Values, const uint32_t* Slots, size_t Count, uint32_t*& Log);
+    template <bool Contiguous>
+    void RecordDenseScan(const double* Values, const uint32_t* Slots, size_t Count, uint32_t*& Log);
+    void FinishBlock();
+    void DropOldDense();
+    void FlipBase(size_t Track);
+    // Calls F(pass) for every change of Track kept as bits, oldest first.
+    template <class TF> void ForEachDense(size_t Track, TF&& F) const;
+    // Whether an odd number of the changes kept as bits came at or before Pass.
+    bool DenseParity(size_t Track, uint32_t Pass) const;
+    // Every change of a 0/1 track, from its store and its bits, oldest first; Base gets the value
+    // before them.
+    void LogicChanges(size_t Track, double& Base, std::vector<uint32_t>& Passes) const;
+    void ClearDense(size_t Track);
+    // After the tracks from From on were renumbered: OldOf[T - From] was track T's number
+    // (NoStore for a new one).
+    void RemapDense(uint32_t From, const std::vector<uint32_t>& OldOf);
+    std::deque<TBlock> FBlocks;
+    std::vector<TPending> FPending;
+    std::vector<std::vector<uint64_t>> FSpareBits;
+    TUnsetVector<uint64_t> FSpareWords;
+    size_t FDenseFrom = 0;
     // The structure version and element array at which the tracks last fitted every element.
     uint64_t FFitVersion = 0;
     const void* FFitData = nullptr;
-    bool FScattered = false; // the plan's values far from the tracks' order (fetched ahead)
+    bool FScattered = false;  // the plan's values far from the tracks' order (fetched ahead)
+    bool FContiguous = false; // the plan's values in the tracks' order, one after another
     // The compiled pass recorded last (0: none, or the tracks have changed since): the next one
     // may then be recorded from its list of changed outputs alone, put in order through a bit
     // per track.

@@ -196,6 +196,8 @@ struct THistoryRun {
     int32_t Elements; // at the start
     int Passes;
     uint32_t ShrinkTo; // the window after half the passes (0: unchanged)
+    size_t DenseFrom;  // tracks from which a pass of many changes is kept as bits (0: the default)
+    bool Toggling;     // nearly every element a NOT gate feeding itself: most outputs change each pass
 };
 
 // The on/off sources switch between 0, 1 and other levels; oscillators and gates they feed keep
@@ -205,8 +207,10 @@ void CompareWithPlainRecord(const THistoryRun& Run, unsigned Seed) {
     std::mt19937 Rng(Seed);
     History.SetLength(Run.Length);
     History.SetBatch(Run.Batch);
+    History.SetDenseFrom(Run.DenseFrom);
     auto AddRandomElement = [&] {
-        const auto Kind = static_cast<unsigned>(Rng() % 10);
+        auto Kind = static_cast<unsigned>(Rng() % 10);
+        if (Run.Toggling) Kind = Rng() % 16 == 0 ? 0 : 5;
         if (Kind < 4) {
             auto S = std::make_unique<TOnOff>("");
             S->Position = static_cast<int32_t>(Rng() % 2);
@@ -321,13 +325,23 @@ TEST_F(HistoryTest, AnswersAsAPlainRecordOfEveryPass) {
     // more tracks than one block of the sorting; a window that shrinks in the middle (so far that
     // a track's old chunks leave it several at once).
     const std::vector<THistoryRun> Runs{
-        {"window 7, every pass", 7, 1, 30, 90, 0},
-        {"window 7, batch 64", 7, 64, 30, 200, 0},
-        {"window 40, batch 5", 40, 5, 50, 260, 0},
-        {"window 40, batch 64, shrinks", 40, 64, 40, 260, 9},
-        {"window 300, batch 64, shrinks to 7", 300, 64, 30, 700, 7},
-        {"default batch", 1000, 0, 50, 150, 0},
-        {"many tracks", 25, 16, 5000, 70, 0},
+        {"window 7, every pass", 7, 1, 30, 90, 0, 0, false},
+        {"window 7, batch 64", 7, 64, 30, 200, 0, 0, false},
+        {"window 40, batch 5", 40, 5, 50, 260, 0, 0, false},
+        {"window 40, batch 64, shrinks", 40, 64, 40, 260, 9, 0, false},
+        {"window 300, batch 64, shrinks to 7", 300, 64, 30, 700, 7, 0, false},
+        {"default batch", 1000, 0, 50, 150, 0, 0, false},
+        {"many tracks", 25, 16, 5000, 70, 0, 0, false},
+        // Passes of many changes kept as bits: windows shorter than a block of them and longer
+        // than several, a shrink that drops blocks at once, and values other than 0 and 1
+        // arriving on tracks with bits.
+        {"bits, window 7", 7, 4, 30, 200, 0, 1, false},
+        {"bits, window 100", 100, 8, 40, 400, 0, 1, false},
+        {"bits, window 300, shrinks to 7", 300, 64, 30, 500, 7, 1, false},
+        {"bits, window 150, shrinks to 40", 150, 0, 30, 400, 40, 1, false},
+        {"bits, many tracks", 90, 16, 6000, 150, 0, 0, false},
+        {"bits, most tracks toggling", 70, 8, 400, 200, 0, 1, true},
+        {"bits, most tracks toggling, shrinks", 200, 0, 300, 300, 20, 1, true},
     };
     // A shrink leaves a chunk whose last change falls right after the new window's start only in
     // some runs: those get more seeds.
@@ -403,7 +417,7 @@ TEST_F(HistoryTest, TracksMadeInPartsAnswerAsAPlainRecord) {
     // Runs that edit and query at random, their tracks made in parts.
     for (unsigned Seed = 1; Seed <= 3; ++Seed) {
         ResetGlobals();
-        CompareWithPlainRecord({"in parts", 40, 5, 300, 60, 0}, Seed);
+        CompareWithPlainRecord({"in parts", 40, 5, 300, 60, 0, 0, false}, Seed);
         if (HasFatalFailure()) return;
     }
 }
