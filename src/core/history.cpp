@@ -822,13 +822,14 @@ void THistory::Record(const TCompiledOutputs& Outputs) {
         // The structure changed: the tracks still fit when every element has its serial and its
         // number of outputs, which the plan gathered.
         const size_t Items = Outputs.Items;
-        size_t Far = 0;
-        for (size_t T = 1; T < Count; ++T)
-            Far += Outputs.Slots[T] - Outputs.Slots[T - 1] + 8 > 24; // not within 8 back or 16 on
+        size_t Far = 0, Next = 0; // Next: outputs that follow the one before them at once
+        for (size_t T = 1; T < Count; ++T) {
+            const uint32_t Step = Outputs.Slots[T] - Outputs.Slots[T - 1];
+            Far += Step + 8 > 24; // not within 8 back or 16 on
+            Next += Step == 1;
+        }
         FScattered = Far > Count / 4;
-        FContiguous = Count > 0;
-        for (size_t T = 1; FContiguous && T < Count; ++T)
-            FContiguous = Outputs.Slots[T] == Outputs.Slots[0] + T;
+        FContiguous = Count > 0 && Next == Count - 1;
         const bool Fits = FSerials.size() == Items && Count == FTracks.size() &&
                           std::equal(FSerials.begin(), FSerials.end(), Outputs.Serials) &&
                           std::equal(FFirst.begin(), FFirst.end(), Outputs.FirstOutput);
@@ -1150,10 +1151,30 @@ void THistory::ClearDense(size_t Track) {
 }
 
 void THistory::RemapDense(uint32_t From, const std::vector<uint32_t>& OldOf) {
+    // The tracks keep their order in long runs (all those after the edit, shifted): each run is
+    // one copy per block.
+    struct TSpan {
+        size_t To, Count;
+        uint32_t Old; // NoStore: new tracks
+    };
+    std::vector<TSpan> Spans;
+    for (size_t K = 0; K < OldOf.size();) {
+        const uint32_t Old = OldOf[K];
+        size_t N = 1;
+        while (K + N < OldOf.size() && (Old == NoStore ? OldOf[K + N] == NoStore : OldOf[K + N] == Old + N))
+            ++N;
+        Spans.push_back({K, N, Old});
+        K += N;
+    }
     TUnsetVector<uint64_t> Tail(OldOf.size());
     for (TBlock& B : FBlocks) {
-        for (size_t K = 0; K < OldOf.size(); ++K)
-            Tail[K] = OldOf[K] == NoStore || OldOf[K] >= B.Words.size() ? 0 : B.Words[OldOf[K]];
+        for (const TSpan& R : Spans) {
+            const auto To = Tail.begin() + static_cast<std::ptrdiff_t>(R.To);
+            if (R.Old == NoStore || R.Old + R.Count > B.Words.size())
+                std::fill(To, To + static_cast<std::ptrdiff_t>(R.Count), 0);
+            else
+                std::copy_n(B.Words.begin() + R.Old, R.Count, To);
+        }
         B.Words.resize(std::min<size_t>(From, B.Words.size()));
         B.Words.resize(From, 0);
         B.Words.insert(B.Words.end(), Tail.begin(), Tail.end());

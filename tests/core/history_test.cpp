@@ -210,7 +210,22 @@ void CompareWithPlainRecord(const THistoryRun& Run, unsigned Seed) {
     History.SetDenseFrom(Run.DenseFrom);
     auto AddRandomElement = [&] {
         auto Kind = static_cast<unsigned>(Rng() % 10);
-        if (Run.Toggling) Kind = Rng() % 16 == 0 ? 0 : 5;
+        if (Run.Toggling) {
+            const auto R = static_cast<unsigned>(Rng() % 16);
+            Kind = R == 0 ? 0 : R == 1 ? 10 : 5;
+        }
+        if (Kind == 10) {
+            // A NOT gate feeding an earlier one with a free input (or waiting for a later one):
+            // the pass computes it first, so the plan's values leave the tracks' order.
+            const int32_t I = AddItem(std::make_unique<TNot>(""));
+            for (int32_t J = I - 1; J >= 0 && J >= I - 8; --J)
+                if (dynamic_cast<TNot*>(Scheme[static_cast<size_t>(J)].get()) &&
+                    Scheme[static_cast<size_t>(J)]->Inputs[0].FromItem < 0) {
+                    Link(I, 0, J, 0);
+                    break;
+                }
+            return I;
+        }
         if (Kind < 4) {
             auto S = std::make_unique<TOnOff>("");
             S->Position = static_cast<int32_t>(Rng() % 2);
