@@ -179,7 +179,7 @@ void TSchemeView::mouseMoveEvent(QMouseEvent* Event) {
 void TSchemeView::mouseReleaseEvent(QMouseEvent* Event) {
     const QPoint P = Event->position().toPoint();
     FMain->SchemePanelMouseUp(Event->button(), Event->modifiers(), P.x(), P.y());
-    FMain->EditEnds(FDragged ? "перемещение" : "");
+    FMain->EditEnds(FDragged ? tr("перемещение").toStdString() : "");
     FMain->UpdateEditActions();
 }
 
