@@ -1151,13 +1151,31 @@ void THistory::ClearDense(size_t Track) {
         if (Track / 64 < P.Bits.size()) P.Bits[Track / 64] &= ~(uint64_t{1} << (Track % 64));
 }
 
+namespace {
+// Tracks that keep their order through a structure change: Count of them from To on (counted
+// from the first renumbered track) were the tracks from Old on (NoStore: new ones).
+struct TSpan {
+    size_t To, Count;
+    uint32_t Old;
+};
+
+void RemapInPlace(TUnsetVector<uint64_t>& Words, size_t From, size_t Count, const std::vector<TSpan>& Spans) {
+    const size_t Old = Words.size();
+    Words.resize(std::max(Old, From + Count), 0);
+    for (const TSpan& R : Spans) {
+        const auto To = Words.begin() + static_cast<std::ptrdiff_t>(From + R.To);
+        if (R.Old == UINT32_MAX || R.Old + R.Count > Old)
+            std::fill(To, To + static_cast<std::ptrdiff_t>(R.Count), 0);
+        else if (R.Old != From + R.To)
+            std::copy_n(Words.begin() + R.Old, R.Count, To); // forward: the source lies after
+    }
+    Words.resize(From + Count);
+}
+} // namespace
+
 void THistory::RemapDense(uint32_t From, const std::vector<uint32_t>& OldOf) {
     // The tracks keep their order in long runs (all those after the edit, shifted): each run is
     // one copy per block.
-    struct TSpan {
-        size_t To, Count;
-        uint32_t Old; // NoStore: new tracks
-    };
     std::vector<TSpan> Spans;
     for (size_t K = 0; K < OldOf.size();) {
         const uint32_t Old = OldOf[K];
@@ -1166,6 +1184,15 @@ void THistory::RemapDense(uint32_t From, const std::vector<uint32_t>& OldOf) {
             ++N;
         Spans.push_back({K, N, Old});
         K += N;
+    }
+    // When no kept track moved toward the end (a removal, additions at the end), each block is
+    // rewritten in place, front to back: no span then overwrites what a later one reads.
+    const bool InPlace = std::all_of(
+        Spans.begin(), Spans.end(), [&](const TSpan& R) { return R.Old == NoStore || R.Old >= From + R.To; });
+    if (InPlace) {
+        for (TBlock& B : FBlocks)
+            RemapInPlace(B.Words, From, OldOf.size(), Spans);
+        return;
     }
     TUnsetVector<uint64_t> Tail(OldOf.size());
     for (TBlock& B : FBlocks) {

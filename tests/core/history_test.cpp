@@ -13,6 +13,7 @@
 #include "core/elements/on_off.h"
 #include "core/history.h"
 #include "core/parallel.h"
+#include "core/scheme_edit.h"
 #include "core/scheme_file.h"
 #include "core/vcd.h"
 #include "test_helpers.h"
@@ -322,6 +323,18 @@ void CompareWithPlainRecord(const THistoryRun& Run, unsigned Seed) {
             // A query right after an edit, before the pass that records the change.
             AddRandomElement();
             Check(3);
+        } else if (Edit == 3 && Run.DenseFrom != 0 && !Scheme.empty()) {
+            // An element put in the middle (as undoing a removal does): the tracks after it move
+            // toward the end.
+            const auto K = static_cast<int32_t>(Rng() % Scheme.size());
+            auto N = std::make_unique<TNot>("");
+            N->Inputs[0].FromItem = K;
+            N->Inputs[0].FromOutput = 0;
+            N->Outputs[0].ToItem = K;
+            N->Outputs[0].ToInput = 0;
+            TPlacedItems Put;
+            Put.emplace_back(K, std::move(N));
+            ASSERT_TRUE(RemoveAndInsertItems({}, std::move(Put)));
         }
         if (P == Run.Passes / 2 && Run.ShrinkTo) History.SetLength(Run.ShrinkTo);
         ClearProcessedFlags();
