@@ -889,6 +889,13 @@ void THistory::Record(const TCompiledOutputs& Outputs) {
         EndRun();
         return;
     }
+    if (Count >= (FDenseFrom ? FDenseFrom : DenseFrom)) {
+        // Every track compared, 64 at a time; kept as bits when many changed.
+        RecordScan(Outputs, Log);
+        FLogSize = static_cast<size_t>(Log - FLog.get());
+        EndRun();
+        return;
+    }
     // The plan's values lie in its own order; when that is far from the tracks' order, those a
     // few tracks on are fetched ahead.
     auto Loop = [&](auto Scattered) {
@@ -936,6 +943,13 @@ void THistory::GatherChanged(const TCompiledOutputs& Outputs) {
 
 // ---- passes kept as bits -----------------------------------------------------------------
 
+void THistory::RecordScan(const TCompiledOutputs& Outputs, uint32_t*& Log) {
+    if (FContiguous)
+        RecordDenseScan<true>(Outputs.Values, Outputs.Slots, Outputs.Count, Log);
+    else
+        RecordDenseScan<false>(Outputs.Values, Outputs.Slots, Outputs.Count, Log);
+}
+
 void THistory::FinishPending() {
     if (!FPending.empty()) FinishBlock();
 }
@@ -946,10 +960,7 @@ bool THistory::RecordDenseIfMany(const TCompiledOutputs& Outputs, uint32_t*& Log
     if (!WantsDense(Outputs.ChangedCount, Count)) return false;
     if (2 * Outputs.ChangedCount >= Count) {
         // Most outputs changed: every track is looked at, in order, as cheap as the list.
-        if (FContiguous)
-            RecordDenseScan<true>(Outputs.Values, Outputs.Slots, Count, Log);
-        else
-            RecordDenseScan<false>(Outputs.Values, Outputs.Slots, Count, Log);
+        RecordScan(Outputs, Log);
         return true;
     }
     GatherChanged(Outputs);
@@ -1029,8 +1040,10 @@ void THistory::RecordDenseScan(const double* Values, const uint32_t* Slots, size
         const size_t Begin = W * 64, N = std::min<size_t>(64, Count - Begin);
         const double* V = At + Begin;
         if constexpr (!Contiguous) {
-            for (size_t J = 0; J < N; ++J)
+            for (size_t J = 0; J < N; ++J) {
+                if (Begin + J + 48 < Count) __builtin_prefetch(&Values[Slots[Begin + J + 48]]);
                 Gathered[J] = Values[Slots[Begin + J]];
+            }
             V = Gathered;
         }
         uint64_t Rest = 0;
@@ -1039,9 +1052,33 @@ void THistory::RecordDenseScan(const double* Values, const uint32_t* Slots, size
         for (; Rest; Rest &= Rest - 1)
             Other.push_back(static_cast<uint32_t>(Begin + static_cast<size_t>(std::countr_zero(Rest))));
     }
-    for (const uint32_t T : Other)
-        Log = ObserveOther(T, Values[Slots[T]], Log);
-    FPending.push_back({FNow, std::move(Bits)});
+    size_t Toggles = 0;
+    for (const uint64_t B : Bits)
+        Toggles += static_cast<size_t>(std::popcount(B));
+    if (WantsDense(Toggles, Count)) {
+        for (const uint32_t T : Other)
+            Log = ObserveOther(T, Values[Slots[T]], Log);
+        FPending.push_back({FNow, std::move(Bits)});
+        return;
+    }
+    LogScanned(Values, Slots, Bits, Other, Log);
+    FSpareBits.push_back(std::move(Bits));
+}
+
+// A scanned pass that changed few tracks after all: its changes go to the log, in track order
+// with the tracks that needed more.
+void THistory::LogScanned(const double* Values, const uint32_t* Slots, const std::vector<uint64_t>& Bits,
+                          const std::vector<uint32_t>& Other, uint32_t*& Log) {
+    size_t K = 0;
+    for (size_t W = 0; W < Bits.size(); ++W)
+        for (uint64_t B = Bits[W]; B; B &= B - 1) {
+            const auto T = static_cast<uint32_t>(W * 64 + static_cast<size_t>(std::countr_zero(B)));
+            for (; K < Other.size() && Other[K] < T; ++K)
+                Log = ObserveOther(Other[K], Values[Slots[Other[K]]], Log);
+            *Log++ = T;
+        }
+    for (; K < Other.size(); ++K)
+        Log = ObserveOther(Other[K], Values[Slots[Other[K]]], Log);
 }
 
 // The pending bitmaps become a block: 64 tracks at a time, their words of every pass transposed.

@@ -152,6 +152,9 @@ class THistory {
     void FinishPending();
     void FreeStoresLeft(uint32_t From, const std::vector<bool>& Taken);
     std::vector<uint64_t> NewPending(size_t Count);
+    void RecordScan(const TCompiledOutputs& Outputs, uint32_t*& Log);
+    void LogScanned(const double* Values, const uint32_t* Slots, const std::vector<uint64_t>& Bits,
+                    const std::vector<uint32_t>& Other, uint32_t*& Log);
     void RecordDense(const double* Values, const uint32_t* Slots, size_t Count, uint32_t*& Log);
     template <bool Contiguous>
     void RecordDenseScan(const double* Values, const uint32_t* Slots, size_t Count, uint32_t*& Log);

@@ -198,7 +198,9 @@ struct THistoryRun {
     int Passes;
     uint32_t ShrinkTo; // the window after half the passes (0: unchanged)
     size_t DenseFrom;  // tracks from which a pass of many changes is kept as bits (0: the default)
-    bool Toggling;     // nearly every element a NOT gate feeding itself: most outputs change each pass
+    // 0: the usual mix; 1: nearly every element a NOT gate feeding itself (most outputs change
+    // each pass); 2: nearly every output steady.
+    int Mix;
 };
 
 // The on/off sources switch between 0, 1 and other levels; oscillators and gates they feed keep
@@ -211,9 +213,12 @@ void CompareWithPlainRecord(const THistoryRun& Run, unsigned Seed) {
     History.SetDenseFrom(Run.DenseFrom);
     auto AddRandomElement = [&] {
         auto Kind = static_cast<unsigned>(Rng() % 10);
-        if (Run.Toggling) {
+        if (Run.Mix == 1) {
             const auto R = static_cast<unsigned>(Rng() % 16);
             Kind = R == 0 ? 0 : R == 1 ? 10 : 5;
+        } else if (Run.Mix == 2) {
+            const auto R = static_cast<unsigned>(Rng() % 64);
+            Kind = R == 0 ? 0 : R == 1 ? 5 : 10;
         }
         if (Kind == 10) {
             // A NOT gate feeding an earlier one with a free input (or waiting for a later one):
@@ -353,23 +358,24 @@ TEST_F(HistoryTest, AnswersAsAPlainRecordOfEveryPass) {
     // more tracks than one block of the sorting; a window that shrinks in the middle (so far that
     // a track's old chunks leave it several at once).
     const std::vector<THistoryRun> Runs{
-        {"window 7, every pass", 7, 1, 30, 90, 0, 0, false},
-        {"window 7, batch 64", 7, 64, 30, 200, 0, 0, false},
-        {"window 40, batch 5", 40, 5, 50, 260, 0, 0, false},
-        {"window 40, batch 64, shrinks", 40, 64, 40, 260, 9, 0, false},
-        {"window 300, batch 64, shrinks to 7", 300, 64, 30, 700, 7, 0, false},
-        {"default batch", 1000, 0, 50, 150, 0, 0, false},
-        {"many tracks", 25, 16, 5000, 70, 0, 0, false},
+        {"window 7, every pass", 7, 1, 30, 90, 0, 0, 0},
+        {"window 7, batch 64", 7, 64, 30, 200, 0, 0, 0},
+        {"window 40, batch 5", 40, 5, 50, 260, 0, 0, 0},
+        {"window 40, batch 64, shrinks", 40, 64, 40, 260, 9, 0, 0},
+        {"window 300, batch 64, shrinks to 7", 300, 64, 30, 700, 7, 0, 0},
+        {"default batch", 1000, 0, 50, 150, 0, 0, 0},
+        {"many tracks", 25, 16, 5000, 70, 0, 0, 0},
         // Passes of many changes kept as bits: windows shorter than a block of them and longer
         // than several, a shrink that drops blocks at once, and values other than 0 and 1
         // arriving on tracks with bits.
-        {"bits, window 7", 7, 4, 30, 200, 0, 1, false},
-        {"bits, window 100", 100, 8, 40, 400, 0, 1, false},
-        {"bits, window 300, shrinks to 7", 300, 64, 30, 500, 7, 1, false},
-        {"bits, window 150, shrinks to 40", 150, 0, 30, 400, 40, 1, false},
-        {"bits, many tracks", 90, 16, 6000, 150, 0, 0, false},
-        {"bits, most tracks toggling", 70, 8, 400, 200, 0, 1, true},
-        {"bits, most tracks toggling, shrinks", 200, 0, 300, 300, 20, 1, true},
+        {"bits, window 7", 7, 4, 30, 200, 0, 1, 0},
+        {"bits, window 100", 100, 8, 40, 400, 0, 1, 0},
+        {"bits, window 300, shrinks to 7", 300, 64, 30, 500, 7, 1, 0},
+        {"bits, window 150, shrinks to 40", 150, 0, 30, 400, 40, 1, 0},
+        {"bits, many tracks", 90, 16, 6000, 150, 0, 0, 0},
+        {"bits, most tracks toggling", 70, 8, 400, 200, 0, 1, 1},
+        {"bits, most tracks toggling, shrinks", 200, 0, 300, 300, 20, 1, 1},
+        {"bits, most tracks steady", 60, 8, 600, 200, 0, 1, 2},
     };
     // A shrink leaves a chunk whose last change falls right after the new window's start only in
     // some runs: those get more seeds.
@@ -445,7 +451,7 @@ TEST_F(HistoryTest, TracksMadeInPartsAnswerAsAPlainRecord) {
     // Runs that edit and query at random, their tracks made in parts.
     for (unsigned Seed = 1; Seed <= 3; ++Seed) {
         ResetGlobals();
-        CompareWithPlainRecord({"in parts", 40, 5, 300, 60, 0, 0, false}, Seed);
+        CompareWithPlainRecord({"in parts", 40, 5, 300, 60, 0, 0, 0}, Seed);
         if (HasFatalFailure()) return;
     }
 }
