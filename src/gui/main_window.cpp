@@ -208,7 +208,10 @@ void TMainForm::FormActivate() {
     ProgramStarted = true;
     if (!AutoloadFile.empty()) {
         const QString R = FileCommands.LoadFile(NameToQt(AutoloadFile));
-        if (R != "Ok") ShowError(R, emModal, emNoStopTimers);
+        if (FileCommands.LoadCancelled())
+            ShowStatusText(R.toStdString());
+        else if (R != "Ok")
+            ShowError(R, emModal, emNoStopTimers);
         SchemeChanged = false;
     }
     if (OfferRecoveryAtStart) OfferRecovery();
@@ -777,7 +780,7 @@ void TMainForm::RebuildRecentMenu() {
 void TMainForm::OpenRecentFile(const QString& File) {
     if (RefusedWhileSimulating()) return;
     if (!FileCommands.ConfirmDiscard()) return;
-    if (FileCommands.OpenFile(File)) return;
+    if (FileCommands.OpenFile(File) || FileCommands.LoadCancelled()) return;
     // A file that no longer opens leaves the list.
     FRecentFiles.removeAll(File);
     StoreRecentFiles();
@@ -846,6 +849,8 @@ bool TMainForm::OfferRecovery() {
     TRecoveryDialog Box(std::move(Left), this);
     Box.Restore = [this, &Restored](const TRecoveryEntry& E) {
         const QString R = FileCommands.LoadFile(E.File);
+        // Cancelled: offered again at the next start.
+        if (FileCommands.LoadCancelled()) return false;
         if (R != "Ok") {
             // Kept, under a name no start offers again, and the user is told where.
             const QString Bad = SetAsideBadRecovery(E.File);
