@@ -85,8 +85,9 @@ void Measure(const char* Name, const std::function<void()>& Step, const std::fun
         if (Settle.elapsed() >= SettleMs) break;
     }
     const auto [Longest, Total] = Meter->Stop();
-    std::printf("%-28s longest frame %9.1f ms   whole step %9.1f ms   (elements %zu, selected %d, scale %.4g)\n",
-                Name, Longest, Total - SettleMs, Scheme.size(), Form->SelectedItemsNum(), Scale);
+    std::printf(
+        "%-28s longest frame %9.1f ms   whole step %9.1f ms   (elements %zu, selected %d, scale %.4g)\n",
+        Name, Longest, Total - SettleMs, Scheme.size(), Form->SelectedItemsNum(), Scale);
     std::fflush(stdout);
 }
 
@@ -171,10 +172,12 @@ int main(int argc, char** argv) {
     });
     Measure("start the run", [] { Action("SimulateAction")->trigger(); });
     const int64_t Start = F.PassCount;
-    Measure("ten timer ticks", [] {}, [&] { return F.PassCount >= Start + 10; }, 0);
+    Measure(
+        "ten timer ticks", [] {}, [&] { return F.PassCount >= Start + 10; }, 0);
     Measure("stop the run", [] { Action("StopSimulationAction")->trigger(); });
     // The wire from the first gate to the next one runs along y = 25 at scale 1.
-    Measure("select one wire (click)", [] { Click(static_cast<int>(100 * Scale), static_cast<int>(25 * Scale)); });
+    Measure("select one wire (click)",
+            [] { Click(static_cast<int>(100 * Scale), static_cast<int>(25 * Scale)); });
     Measure("delete it", [] { Action("DeleteAction")->trigger(); });
     Measure("undo", [] { Action("UndoAction")->trigger(); });
     Measure("select all", [] { Action("SelectAllAction")->trigger(); });

@@ -68,10 +68,11 @@ int64_t Wide(int64_t N) {
     N -= N % 2;
     for (int64_t I = 0; I < N; I += 2) {
         Not(I, I + 1, 0, I + 1, 0);
-        std::fprintf(Out,
-                     "Connector \"\": Inputs:(\"\", 0, %lld, 0); Outputs:(\"\", 0, %lld, 0); Type:0; Value:1; "
-                     "ShowValue:0; Segments:(h, 10, 0), (v, 0, 30), (h, -60, 0), (v, 0, -30), (h, 10, 0)\r\n",
-                     static_cast<long long>(I), static_cast<long long>(I));
+        std::fprintf(
+            Out,
+            "Connector \"\": Inputs:(\"\", 0, %lld, 0); Outputs:(\"\", 0, %lld, 0); Type:0; Value:1; "
+            "ShowValue:0; Segments:(h, 10, 0), (v, 0, 30), (h, -60, 0), (v, 0, -30), (h, 10, 0)\r\n",
+            static_cast<long long>(I), static_cast<long long>(I));
     }
     return N;
 }
@@ -97,7 +98,8 @@ void MixedBlock(int64_t B, int64_t Block) {
     std::fprintf(Out, "Generator \"\": x=%lld; y=%lld; Freq=%lld; Outputs:(\"\", 0, %lld, 0)\r\n",
                  static_cast<long long>(X), static_cast<long long>(Y), static_cast<long long>(1 + Block % 4),
                  static_cast<long long>(W));
-    std::fprintf(Out, "Counter \"\": x=%lld; y=%lld; ", static_cast<long long>(X + 80), static_cast<long long>(Y));
+    std::fprintf(Out, "Counter \"\": x=%lld; y=%lld; ", static_cast<long long>(X + 80),
+                 static_cast<long long>(Y));
     const TPin CIn[] = {{W, 0}, {-1, -1}};
     const char* const CInN[] = {"C", "R"};
     Pins("Inputs", CIn, 2, CInN);
@@ -105,7 +107,8 @@ void MixedBlock(int64_t B, int64_t Block) {
     const TPin COut[] = {{W + 1, 0}, {W + 2, 0}, {W + 3, 0}, {W + 4, 0}};
     const char* const COutN[] = {"1", "2", "4", "8"};
     Pins("Outputs", COut, 4, COutN);
-    std::fprintf(Out, "\r\nALU \"\": x=%lld; y=%lld; ", static_cast<long long>(X + 160), static_cast<long long>(Y));
+    std::fprintf(Out, "\r\nALU \"\": x=%lld; y=%lld; ", static_cast<long long>(X + 160),
+                 static_cast<long long>(Y));
     TPin AIn[12];
     for (int K = 0; K < 12; ++K)
         AIn[K] = K < 4 ? TPin{W + 1 + K, 0} : TPin{-1, -1};
@@ -115,14 +118,15 @@ void MixedBlock(int64_t B, int64_t Block) {
     const TPin AOut[] = {{W + 5, 0}, {W + 7, 0}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
     const char* const AOutN[] = {"F0", "F1", "F2", "F3", "P", "M"};
     Pins("Outputs", AOut, 6, AOutN);
-    std::fprintf(Out, "\r\nNot \"\": x=%lld; y=%lld; Inputs:(\"\", 0, %lld, 0); Outputs:(\"\", 0, %lld, 0)\r\n",
+    std::fprintf(Out,
+                 "\r\nNot \"\": x=%lld; y=%lld; Inputs:(\"\", 0, %lld, 0); Outputs:(\"\", 0, %lld, 0)\r\n",
                  static_cast<long long>(X + 260), static_cast<long long>(Y), static_cast<long long>(W + 5),
                  static_cast<long long>(W + 6));
     std::fprintf(Out,
                  "And \"\": x=%lld; y=%lld; inversion=0; Inputs:(\"\", 0, %lld, 0), (\"\", 0, %lld, 0); "
                  "Outputs:(\"\", 0, -1, -1)\r\n",
-                 static_cast<long long>(X + 340), static_cast<long long>(Y + 40), static_cast<long long>(W + 6),
-                 static_cast<long long>(W + 7));
+                 static_cast<long long>(X + 340), static_cast<long long>(Y + 40),
+                 static_cast<long long>(W + 6), static_cast<long long>(W + 7));
     Wire(G, 0, C, 0, X + 40, Y + 25, X + 80, Y + 25);
     for (int K = 0; K < 4; ++K)
         Wire(C, K, A, K, X + 130, Y + 10 + 10 * K, X + 160, Y + 10 + 10 * K);

@@ -10,6 +10,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/area_index.h"
@@ -51,7 +52,66 @@ bool DrawnAsBlock(TQtCanvas& Canvas, TItem& E, const TAreaBox& B, double DX, dou
                  Px(B.B * Scale - DY) + Pad, E.Selected ? clRed : clBlack);
     return true;
 }
+// Far out, with cells of the area index under a pixel across and a big scheme, it is drawn by
+// cells: a dot for every cell that holds something, so that a paint costs the cells in view
+// rather than the elements (millions of them would each be drawn onto the same few pixels).
+constexpr double CellSketchPixels = 1;
+constexpr size_t CellSketchElements = 200000;
+
+void CellRange(double Lo, double Hi, double Min, double Size, int32_t N, int32_t& C0, int32_t& C1) {
+    const auto Cell = [&](double V) {
+        const double C = std::floor((V - Min) / Size);
+        return static_cast<int32_t>(std::clamp(std::isfinite(C) ? C : 0.0, 0.0, static_cast<double>(N - 1)));
+    };
+    C0 = Cell(Lo);
+    C1 = Cell(Hi);
+}
 } // namespace
+
+bool TSchemeView::DrawnByCells(QPainter& Painter, TQtCanvas& Canvas, const QRect& Area, const TAreaBox& Vis) {
+    if (Scheme.size() < CellSketchElements) return false;
+    const TAreaIndex::TGrid G = SchemeArea().Grid(*FMeasureCanvas);
+    if (!(G.CW * Scale <= CellSketchPixels && G.CH * Scale <= CellSketchPixels)) return false;
+    const double DX = SchemeDX, DY = SchemeDY;
+    int32_t X0 = 0, X1 = 0, Y0 = 0, Y1 = 0;
+    CellRange(Vis.L, Vis.R, G.MinX, G.CW, G.GX, X0, X1);
+    CellRange(Vis.T, Vis.B, G.MinY, G.CH, G.GY, Y0, Y1);
+    QImage Dots(Area.size(), QImage::Format_ARGB32_Premultiplied);
+    Dots.fill(Qt::transparent);
+    // One slot drawn as the element sketch draws it (the edge cells hold what lies beyond them,
+    // the big slots are in no cell).
+    const auto DrawSlot = [&](uint32_t S) {
+        const TAreaBox& B = G.Paint[S];
+        if (B.R < Vis.L || B.L > Vis.R || B.B < Vis.T || B.T > Vis.B) return;
+        TItem* E = ItemAt(G.SlotItem[S]);
+        if (!E) return;
+        SyncItemPinValues(G.SlotItem[S]);
+        FLastPainted.push_back(G.SlotItem[S]);
+        if (!DrawnAsBlock(Canvas, *E, B, DX, DY)) E->Draw(Canvas);
+    };
+    for (int32_t CY = Y0; CY <= Y1; ++CY) {
+        const int32_t PY =
+            static_cast<int32_t>(std::floor((G.MinY + (CY + 0.5) * G.CH) * Scale - DY)) - Area.top();
+        auto* Line = PY >= 0 && PY < Dots.height() ? reinterpret_cast<QRgb*>(Dots.scanLine(PY)) : nullptr;
+        const bool EdgeRow = CY == 0 || CY == G.GY - 1;
+        for (int32_t CX = X0; CX <= X1; ++CX) {
+            const size_t C = static_cast<size_t>(CY) * static_cast<size_t>(G.GX) + static_cast<size_t>(CX);
+            if (G.CellStart[C] == G.CellStart[C + 1]) continue;
+            if (EdgeRow || CX == 0 || CX == G.GX - 1) {
+                for (uint32_t K = G.CellStart[C]; K < G.CellStart[C + 1]; ++K)
+                    DrawSlot(G.Cells[K]);
+                continue;
+            }
+            const int32_t PX =
+                static_cast<int32_t>(std::floor((G.MinX + (CX + 0.5) * G.CW) * Scale - DX)) - Area.left();
+            if (Line && PX >= 0 && PX < Dots.width()) Line[PX] = qRgba(0, 0, 0, 255);
+        }
+    }
+    for (size_t K = 0; K < G.BigCount; ++K)
+        DrawSlot(G.Big[K]);
+    Painter.drawImage(Area.topLeft(), Dots);
+    return true;
+}
 
 TSchemeView::TSchemeView(TMainForm* Main, QWidget* Parent)
     : QWidget(Parent), FMain(Main), FMeasureImage(1, 1, QImage::Format_ARGB32_Premultiplied) {
@@ -88,15 +148,17 @@ void TSchemeView::paintEvent(QPaintEvent* Event) {
     const double VisRight = (Area.right() + 1 + DX) / Scale + PaintMargin;
     const double VisBottom = (Area.bottom() + 1 + DY) / Scale + PaintMargin;
 
-    // The area index answers the elements the layers' walk would draw, in its order; bounds are
-    // measured with the view's measuring canvas, as the hit tests measure them.
-    FLastPainted = SchemeArea().Visible(*FMeasureCanvas, VisLeft, VisTop, VisRight, VisBottom);
-    const std::vector<TAreaBox>& Boxes = SchemeArea().VisibleBoxes();
     Canvas.SetBatching(true);
     // Zoomed far out: no texts, and elements only a few pixels across become blocks.
     const bool Sketch = Scale < SketchScale;
     Canvas.DrawTexts = !Sketch;
-    for (size_t K = 0; K < FLastPainted.size(); ++K) {
+    const bool ByCells =
+        Sketch && DrawnByCells(Painter, Canvas, Area, {VisLeft, VisTop, VisRight, VisBottom});
+    // The area index answers the elements the layers' walk would draw, in its order; bounds are
+    // measured with the view's measuring canvas, as the hit tests measure them.
+    if (!ByCells) FLastPainted = SchemeArea().Visible(*FMeasureCanvas, VisLeft, VisTop, VisRight, VisBottom);
+    const std::vector<TAreaBox>& Boxes = SchemeArea().VisibleBoxes();
+    for (size_t K = 0; !ByCells && K < FLastPainted.size(); ++K) {
         TItem* E = ItemAt(FLastPainted[K]);
         if (!E) continue;
         SyncItemPinValues(FLastPainted[K]); // only what is drawn leaves the run's plan

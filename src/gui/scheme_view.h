@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "core/area_index.h"
 #include "gui/qt_canvas.h"
 
 namespace kelvo {
@@ -47,6 +48,9 @@ class TSchemeView : public QWidget {
     void contextMenuEvent(QContextMenuEvent* Event) override;
 
   private:
+    // Far out on a big scheme: draws what is in Vis (scheme units) by the area index's cells;
+    // false when the scheme is drawn element by element.
+    bool DrawnByCells(QPainter& Painter, TQtCanvas& Canvas, const QRect& Area, const TAreaBox& Vis);
     TMainForm* FMain;
     QImage FMeasureImage;
     QPainter FMeasurePainter;
