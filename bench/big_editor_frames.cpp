@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <functional>
 #include <sys/resource.h>
+#include <time.h>
 
 #include "core/scheme.h"
 #include "gui/main_window.h"
@@ -67,6 +68,15 @@ TStallMeter* Meter = nullptr;
 // longer (the paints it asked for), and prints the step's longest frame.
 void Measure(const char* Name, const std::function<void()>& Step, const std::function<bool()>& Done = nullptr,
              int SettleMs = 150) {
+    // The steady clock's seconds at the step's start and end, for matching with a profile
+    // (perf record -k CLOCK_MONOTONIC, perf report --time START,END) when KELVO_FRAMES_TIMES is set.
+    const bool Times = qEnvironmentVariableIsSet("KELVO_FRAMES_TIMES");
+    const auto Seconds = [] {
+        timespec T{};
+        clock_gettime(CLOCK_MONOTONIC, &T);
+        return static_cast<double>(T.tv_sec) + static_cast<double>(T.tv_nsec) / 1e9;
+    };
+    const double Began = Seconds();
     Meter->Start();
     bool Ran = false;
     QTimer::singleShot(0, Form, [&] {
@@ -85,6 +95,7 @@ void Measure(const char* Name, const std::function<void()>& Step, const std::fun
         if (Settle.elapsed() >= SettleMs) break;
     }
     const auto [Longest, Total] = Meter->Stop();
+    if (Times) std::printf("  %s: %.6f,%.6f\n", Name, Began, Seconds());
     std::printf(
         "%-28s longest frame %9.1f ms   whole step %9.1f ms   (elements %zu, selected %d, scale %.4g)\n",
         Name, Longest, Total - SettleMs, Scheme.size(), Form->SelectedItemsNum(), Scale);

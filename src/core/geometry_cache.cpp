@@ -88,6 +88,15 @@ void AddRoute(const TConnector& W, double& X, double& Y) {
     }
 }
 
+// Where wire Q's route ends (X, Y), or that it has no start (not Ok).
+void NoteEnd(int32_t Q, bool Ok, double X, double Y) {
+    if (Ok) {
+        EndXOf(Q) = X;
+        EndYOf(Q) = Y;
+    }
+    EndState(Q) = Ok ? eKnown : eNone;
+}
+
 } // namespace
 
 TGeometryScope::TGeometryScope() {
@@ -177,12 +186,8 @@ bool WireRouteEnd(TCanvas& Canvas, int32_t Wire, double& X, double& Y) {
         Ok = Known && Ok;
         for (size_t I = Walk.size(); I-- > 0;) {
             const int32_t Q = Walk[I];
-            if (Ok) {
-                AddRoute(static_cast<TConnector&>(*Scheme[Q]), BX, BY);
-                EndXOf(Q) = BX;
-                EndYOf(Q) = BY;
-            }
-            EndState(Q) = Ok ? eKnown : eNone;
+            if (Ok) AddRoute(static_cast<TConnector&>(*Scheme[Q]), BX, BY);
+            NoteEnd(Q, Ok, BX, BY);
         }
         if (EndState(Wire) != eKnown) return false;
         X = EndXOf(Wire);

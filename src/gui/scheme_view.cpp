@@ -66,6 +66,26 @@ void CellRange(double Lo, double Hi, double Min, double Size, int32_t N, int32_t
     C0 = Cell(Lo);
     C1 = Cell(Hi);
 }
+// The dots of row CY of cells X0..X1 into Line (nullptr: the row is outside the picture, Width
+// pixels wide, whose left edge is at Left in view pixels); the slots of the edge cells go to
+// DrawSlot instead.
+template <class TDraw>
+void DotRow(const TAreaIndex::TGrid& G, int32_t CY, int32_t X0, int32_t X1, QRgb* Line, int32_t Width,
+            double Left, TDraw&& DrawSlot) {
+    const bool EdgeRow = CY == 0 || CY == G.GY - 1;
+    for (int32_t CX = X0; CX <= X1; ++CX) {
+        const size_t C = static_cast<size_t>(CY) * static_cast<size_t>(G.GX) + static_cast<size_t>(CX);
+        const uint32_t First = G.CellStart[C], End = G.CellStart[C + 1];
+        if (First == End) continue;
+        if (EdgeRow || CX == 0 || CX == G.GX - 1) {
+            for (uint32_t K = First; K < End; ++K)
+                DrawSlot(G.Cells[K]);
+            continue;
+        }
+        const int32_t PX = static_cast<int32_t>(std::floor((G.MinX + (CX + 0.5) * G.CW) * Scale - Left));
+        if (Line && PX >= 0 && PX < Width) Line[PX] = qRgba(0, 0, 0, 255);
+    }
+}
 } // namespace
 
 bool TSchemeView::DrawnByCells(QPainter& Painter, TQtCanvas& Canvas, const QRect& Area, const TAreaBox& Vis) {
@@ -93,19 +113,7 @@ bool TSchemeView::DrawnByCells(QPainter& Painter, TQtCanvas& Canvas, const QRect
         const int32_t PY =
             static_cast<int32_t>(std::floor((G.MinY + (CY + 0.5) * G.CH) * Scale - DY)) - Area.top();
         auto* Line = PY >= 0 && PY < Dots.height() ? reinterpret_cast<QRgb*>(Dots.scanLine(PY)) : nullptr;
-        const bool EdgeRow = CY == 0 || CY == G.GY - 1;
-        for (int32_t CX = X0; CX <= X1; ++CX) {
-            const size_t C = static_cast<size_t>(CY) * static_cast<size_t>(G.GX) + static_cast<size_t>(CX);
-            if (G.CellStart[C] == G.CellStart[C + 1]) continue;
-            if (EdgeRow || CX == 0 || CX == G.GX - 1) {
-                for (uint32_t K = G.CellStart[C]; K < G.CellStart[C + 1]; ++K)
-                    DrawSlot(G.Cells[K]);
-                continue;
-            }
-            const int32_t PX =
-                static_cast<int32_t>(std::floor((G.MinX + (CX + 0.5) * G.CW) * Scale - DX)) - Area.left();
-            if (Line && PX >= 0 && PX < Dots.width()) Line[PX] = qRgba(0, 0, 0, 255);
-        }
+        DotRow(G, CY, X0, X1, Line, Dots.width(), DX + Area.left(), DrawSlot);
     }
     for (size_t K = 0; K < G.BigCount; ++K)
         DrawSlot(G.Big[K]);
