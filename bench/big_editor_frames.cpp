@@ -158,6 +158,9 @@ int main(int argc, char** argv) {
     Measure("open", [&] { F.OpenSchemeFile(File); });
     std::printf("elements %zu, peak RSS %ld MB\n", Scheme.size(), PeakRssMb());
     Measure("zoom to fit", [] { Action("ZoomFitAction")->trigger(); });
+    // KELVO_FRAMES_SHOT=FILE.png: the view zoomed to fit, for a look.
+    if (const QString Shot = qEnvironmentVariable("KELVO_FRAMES_SHOT"); !Shot.isEmpty())
+        F.SchemePanel->grab().save(Shot);
     Measure("repaint", [] { Form->SchemePanel->UpdateScheme(); });
     Measure("scroll at fit (5 steps)", [] {
         for (int I = 0; I < 5; ++I) {

@@ -52,10 +52,10 @@ bool DrawnAsBlock(TQtCanvas& Canvas, TItem& E, const TAreaBox& B, double DX, dou
                  Px(B.B * Scale - DY) + Pad, E.Selected ? clRed : clBlack);
     return true;
 }
-// Far out, with cells of the area index under a pixel across and a big scheme, it is drawn by
-// cells: a dot for every cell that holds something, so that a paint costs the cells in view
+// Far out, with cells of the area index at most two pixels across and a big scheme, it is drawn
+// by cells: a dot over every cell that holds something, so that a paint costs the cells in view
 // rather than the elements (millions of them would each be drawn onto the same few pixels).
-constexpr double CellSketchPixels = 1;
+constexpr double CellSketchPixels = 2;
 constexpr size_t CellSketchElements = 200000;
 
 void CellRange(double Lo, double Hi, double Min, double Size, int32_t N, int32_t& C0, int32_t& C1) {
@@ -66,24 +66,33 @@ void CellRange(double Lo, double Hi, double Min, double Size, int32_t N, int32_t
     C0 = Cell(Lo);
     C1 = Cell(Hi);
 }
+// The pixels covered by cell C of a grid row starting at Min with cells of Size, Offset pixels
+// scrolled: [P0, P1], at least one.
+void CellPixels(double Min, double Size, int32_t C, double Offset, int32_t& P0, int32_t& P1) {
+    P0 = static_cast<int32_t>(std::floor((Min + C * Size) * Scale - Offset));
+    P1 = std::max(P0, static_cast<int32_t>(std::ceil((Min + (C + 1) * Size) * Scale - Offset)) - 1);
+}
+
 // The dots of row CY of cells X0..X1 into Line (nullptr: the row is outside the picture, Width
 // pixels wide, whose left edge is at Left in view pixels); the slots of the edge cells go to
-// DrawSlot instead.
+// DrawSlot instead, when Slots.
 template <class TDraw>
 void DotRow(const TAreaIndex::TGrid& G, int32_t CY, int32_t X0, int32_t X1, QRgb* Line, int32_t Width,
-            double Left, TDraw&& DrawSlot) {
+            double Left, bool Slots, TDraw&& DrawSlot) {
     const bool EdgeRow = CY == 0 || CY == G.GY - 1;
     for (int32_t CX = X0; CX <= X1; ++CX) {
         const size_t C = static_cast<size_t>(CY) * static_cast<size_t>(G.GX) + static_cast<size_t>(CX);
         const uint32_t First = G.CellStart[C], End = G.CellStart[C + 1];
         if (First == End) continue;
         if (EdgeRow || CX == 0 || CX == G.GX - 1) {
-            for (uint32_t K = First; K < End; ++K)
+            for (uint32_t K = First; Slots && K < End; ++K)
                 DrawSlot(G.Cells[K]);
             continue;
         }
-        const int32_t PX = static_cast<int32_t>(std::floor((G.MinX + (CX + 0.5) * G.CW) * Scale - Left));
-        if (Line && PX >= 0 && PX < Width) Line[PX] = qRgba(0, 0, 0, 255);
+        int32_t P0 = 0, P1 = 0;
+        CellPixels(G.MinX, G.CW, CX, Left, P0, P1);
+        for (int32_t P = std::max(P0, 0); Line && P <= P1 && P < Width; ++P)
+            Line[P] = qRgba(0, 0, 0, 255);
     }
 }
 } // namespace
@@ -110,10 +119,12 @@ bool TSchemeView::DrawnByCells(QPainter& Painter, TQtCanvas& Canvas, const QRect
         if (!DrawnAsBlock(Canvas, *E, B, DX, DY)) E->Draw(Canvas);
     };
     for (int32_t CY = Y0; CY <= Y1; ++CY) {
-        const int32_t PY =
-            static_cast<int32_t>(std::floor((G.MinY + (CY + 0.5) * G.CH) * Scale - DY)) - Area.top();
-        auto* Line = PY >= 0 && PY < Dots.height() ? reinterpret_cast<QRgb*>(Dots.scanLine(PY)) : nullptr;
-        DotRow(G, CY, X0, X1, Line, Dots.width(), DX + Area.left(), DrawSlot);
+        int32_t P0 = 0, P1 = 0;
+        CellPixels(G.MinY, G.CH, CY, DY + Area.top(), P0, P1);
+        DotRow(G, CY, X0, X1, nullptr, 0, 0, true, DrawSlot);
+        for (int32_t P = std::max(P0, 0); P <= P1 && P < Dots.height(); ++P)
+            DotRow(G, CY, X0, X1, reinterpret_cast<QRgb*>(Dots.scanLine(P)), Dots.width(), DX + Area.left(),
+                   false, DrawSlot);
     }
     for (size_t K = 0; K < G.BigCount; ++K)
         DrawSlot(G.Big[K]);
