@@ -12,7 +12,7 @@ CTEST_ARGS ?=
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 
-.PHONY: setup configure build run test bench tsan fuzz install package clean
+.PHONY: setup configure build run test bench tsan fuzz install package clean translations
 
 setup:
 	@KELVO_SETUP_CACHE=$(abspath $(BUILD))/setup-probe bash tools/setup.sh
@@ -55,6 +55,10 @@ install: build
 package: build
 	@cd $(BUILD) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
 	@ls $(BUILD)/kelvo_*.deb
+
+# Refreshes translations/kelvo_en.ts from the sources; new texts come in unfinished, to be translated.
+translations:
+	@bash tools/update_translations.sh
 
 fuzz:
 	@KELVO_SETUP_CACHE=$(abspath build-fuzz)/setup-probe bash tools/setup.sh fuzz

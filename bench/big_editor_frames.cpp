@@ -24,12 +24,13 @@
 #include "core/scheme.h"
 #include "gui/main_window.h"
 #include "gui/scheme_view.h"
+#include "test_support/test_window.h"
 
 using namespace kelvo;
 
 namespace {
 
-TMainForm* Form = nullptr;
+kelvo::test::TTestWindow* Form = nullptr;
 
 // The longest gap between two turns of the event loop while it runs.
 class TStallMeter : public QObject {
@@ -135,7 +136,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication App(argc, argv);
-    TMainForm F;
+    kelvo::test::TTestWindow F;
     Form = &F;
     F.OfferRecoveryAtStart = false;
     F.resize(1600, 1000);

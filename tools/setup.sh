@@ -13,7 +13,7 @@
 set -euo pipefail
 
 PKGS=(g++ make cmake ninja-build pkg-config git
-      qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev
+      qt6-base-dev qt6-charts-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools libqt6opengl6-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
       fonts-dejavu-core clang-format clang-tidy qt6-translations-l10n
       desktop-file-utils libxml2-utils dpkg-dev file xvfb xdotool lintian appstream)
@@ -27,7 +27,8 @@ PKGS=("${PKGS[@]}")
 
 # The Debian package to name when a CMake package is not found (the probe finds the rest by itself).
 CMAKE_HINTS=(Qt6=qt6-base-dev Qt6Widgets=qt6-base-dev Qt6Test=qt6-base-dev Qt6Charts=qt6-charts-dev
-             Qt6OpenGL=libqt6opengl6-dev Qt6Svg=qt6-svg-dev GTest=libgtest-dev benchmark=libbenchmark-dev)
+             Qt6OpenGL=libqt6opengl6-dev Qt6Svg=qt6-svg-dev
+             Qt6LinguistTools=qt6-tools-dev GTest=libgtest-dev benchmark=libbenchmark-dev)
 
 [ "${KELVO_NO_SETUP:-0}" = 1 ] && exit 0
 ROOT=$(cd "$(dirname "$0")/.." && pwd)

@@ -4,13 +4,14 @@
 #pragma once
 
 #include <cstdio>
+#include <iostream>
 
 namespace kelvo::cli {
 
-// Flushes standard output and answers whether everything printed reached it; says so on standard
-// error when not.
+// Flushes standard output, through std::cout as through stdout, and answers whether everything
+// printed reached it; says so on standard error when not.
 inline bool StandardOutputWritten() {
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    if (std::cout.flush() && std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
     std::fprintf(stderr, "kelvo-cli: cannot write to standard output\n");
     return false;
 }

@@ -11,6 +11,7 @@
 
 #include "cli_commands.h"
 #include "cli_output.h"
+#include "core/edit.h"
 #include "core/elements/neural_net.h"
 #include "core/file_write.h"
 #include "core/record_text.h"
@@ -113,6 +114,8 @@ int Train(const TCommandLine& Line) {
         return ExitLoad;
     }
 
+    // The data and the trained weights are one edit of the scheme, with no undo step to keep.
+    TEdit Edit("", TEdit::NoStep);
     TTraining T;
     T.Prepare(NetID);
     T.FormShow();
@@ -140,6 +143,7 @@ int Train(const TCommandLine& Line) {
     };
     const auto T0 = std::chrono::steady_clock::now();
     R = T.StartTraining(O.Rate, O.Epochs, O.Batch);
+    Edit.Commit();
     Progress.Done();
     const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count();
     if (R != "Ok") {

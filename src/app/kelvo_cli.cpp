@@ -161,11 +161,6 @@ int Run(const TCommandLine& Line) {
     }
     if (Stats) PrintStats(File, Passes, Seconds);
     if (Out.empty() && !Stats) WriteScheme(std::cout);
-    std::cout.flush();
-    if (!std::cout) {
-        std::fprintf(stderr, "kelvo-cli: cannot write to standard output\n");
-        return ExitUsage;
-    }
     if (!StandardOutputWritten()) return ExitUsage;
     if (!Out.empty())
         if (const std::string Written = WriteSchemeFile(Out); Written != "Ok") {

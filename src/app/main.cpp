@@ -19,6 +19,7 @@
 #include "gui/file_names.h"
 #include "gui/file_save.h"
 #include "gui/guarded_application.h"
+#include "gui/language.h"
 #include "gui/main_window.h"
 #include "gui/number_text.h"
 #include "support/app_version.h"
@@ -150,10 +151,10 @@ int main(int argc, char* argv[]) {
     kelvo::TGuardedApplication App(argc, argv);
     QLocale::setDefault(QLocale::c());
     App.setWindowIcon(QIcon(QStringLiteral(":/icons/kelvo-256.png")));
+    // Before any window is made: the program's texts and Qt's own dialogs in the chosen language.
+    kelvo::UseLanguage(kelvo::ChosenLanguage());
     if (!ExportFile.isEmpty()) return kelvo::ExportFromCommandLine(SchemeFile, ExportFile);
 
-    // Before any window is made: Qt's own dialogs and buttons in Russian.
-    kelvo::InstallRussianTranslations();
     kelvo::TMainForm MainForm;
     // Nobody answers questions in the screenshot mode.
     MainForm.OfferRecoveryAtStart = ScreenshotFile.isEmpty();
@@ -167,7 +168,9 @@ int main(int argc, char* argv[]) {
             QTimer::singleShot(200, &MainForm, [&] {
                 const QString Error = kelvo::SavePngToFile(ScreenshotFile, MainForm.grab().toImage());
                 const bool Saved = Error == "Ok";
-                if (!Saved) kelvo::BatchReport("Ошибка", Error.toStdString());
+                if (!Saved)
+                    kelvo::BatchReport(QCoreApplication::translate("TMainForm", "Ошибка").toStdString(),
+                                       Error.toStdString());
                 // No close question: the window goes with the program.
                 QCoreApplication::exit(Saved && kelvo::BatchErrors() == 0 ? 0 : 1);
             });

@@ -15,6 +15,7 @@
 #include "record_text.h"
 #include "scheme.h"
 #include "scheme_edit.h"
+#include "support/translate.h"
 
 namespace kelvo {
 
@@ -55,9 +56,11 @@ size_t TEditStep::Bytes() const {
 }
 
 std::string ElementsText(size_t N) {
-    if (N == 1) return "элемента";
+    // One element has no number and a word of its own in a translation ("element", not "elements").
+    if (N == 1) return Translate("CommandStack.One", "элемента");
     return IntToStr(static_cast<int64_t>(N)) + " " +
-           (N % 10 == 1 && N % 100 != 11 ? "элемента" : "элементов");
+           (N % 10 == 1 && N % 100 != 11 ? Translate("CommandStack", "элемента")
+                                         : Translate("CommandStack", "элементов"));
 }
 
 std::string DescribeStep(const TEditStep& Step) {
@@ -65,13 +68,16 @@ std::string DescribeStep(const TEditStep& Step) {
         return StartsWith(Record, std::string(Keyword) + " ");
     };
     if (Step.Removed.empty() && Step.Added.size() == 1) {
-        if (Is(Step.Added[0].Record, "Connector")) return "соединение";
-        if (Is(Step.Added[0].Record, "Bus")) return "рисование шины";
+        if (Is(Step.Added[0].Record, "Connector")) return Translate("CommandStack", "соединение");
+        if (Is(Step.Added[0].Record, "Bus")) return Translate("CommandStack", "рисование шины");
     }
-    if (!Step.Removed.empty() && Step.Added.empty()) return "удаление " + ElementsText(Step.Removed.size());
-    if (Step.Removed.empty() && !Step.Added.empty()) return "добавление " + ElementsText(Step.Added.size());
-    if (Step.Removed.empty() && Step.Added.empty()) return "изменение " + ElementsText(Step.Changed.size());
-    return "правка схемы";
+    if (!Step.Removed.empty() && Step.Added.empty())
+        return Translate("CommandStack", "удаление ") + ElementsText(Step.Removed.size());
+    if (Step.Removed.empty() && !Step.Added.empty())
+        return Translate("CommandStack", "добавление ") + ElementsText(Step.Added.size());
+    if (Step.Removed.empty() && Step.Added.empty())
+        return Translate("CommandStack", "изменение ") + ElementsText(Step.Changed.size());
+    return Translate("CommandStack", "правка схемы");
 }
 
 namespace {
@@ -678,59 +684,25 @@ void TCommandStack::Clear() {
     Notify();
 }
 
+// The history's own reports, as the edit's with no more said than that the element changes.
 void TouchItem(int32_t Index) {
-    SyncPinValues();
-    TEdit::Reported();
-    CurrentDocument().Commands.Touch(Index);
+    TEdit::Report(Index, ekGeometry);
 }
 
 void TouchItem(const TItem* Item) {
-    SyncPinValues();
-    TEdit::Reported();
-    CurrentDocument().Commands.Touch(Item);
+    TEdit::Report(Item, ekGeometry);
 }
 
 void TouchLinked(int32_t Index) {
-    SyncPinValues();
-    TEdit::Reported();
-    TCommandStack& Stack = CurrentDocument().Commands;
-    if (!Stack.IsOpen()) return;
-    TItem* Item = ItemAt(Index);
-    if (!Item) return;
-    Stack.Touch(Index);
-    for (const TInput& In : Item->Inputs)
-        Stack.Touch(In.FromItem);
-    for (const TOutput& Out : Item->Outputs)
-        Stack.Touch(Out.ToItem);
+    TEdit::ReportLinked(Index, ekGeometry);
 }
 
 void TouchLinked(const TItem* Item) {
-    SyncPinValues();
-    TEdit::Reported();
-    TCommandStack& Stack = CurrentDocument().Commands;
-    if (!Stack.IsOpen() || !Item) return;
-    Stack.Touch(Item);
-    for (const TInput& In : Item->Inputs)
-        Stack.Touch(In.FromItem);
-    for (const TOutput& Out : Item->Outputs)
-        Stack.Touch(Out.ToItem);
+    TEdit::ReportLinked(Item, ekGeometry);
 }
 
 void TouchWithChildren(int32_t Index) {
-    SyncPinValues();
-    TEdit::Reported();
-    TCommandStack& Stack = CurrentDocument().Commands;
-    if (!Stack.IsOpen() || !ItemAt(Index)) return;
-    Stack.Touch(Index);
-    for (size_t I = 0; I < Scheme.size(); ++I) {
-        // Parent chains are short and loop-free after a load; the bound stops a broken one.
-        int32_t P = Scheme[I]->ParentItem;
-        for (size_t Depth = 0; P >= 0 && P != Index && Depth < Scheme.size(); ++Depth) {
-            const TItem* Up = ItemAt(P);
-            P = Up ? Up->ParentItem : -1;
-        }
-        if (P == Index) Stack.Touch(static_cast<int32_t>(I));
-    }
+    TEdit::ReportWithChildren(Index, ekGeometry);
 }
 
 void TCommandStack::MarkSaved() {

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <utility>
 
+#include "command_stack.h"
 #include "document.h"
 #include "elements/connector.h"
 #include "pass.h"
@@ -31,16 +32,17 @@ TEdit::~TEdit() {
 }
 
 void TEdit::Touch(int32_t Index, unsigned How) {
-    FHow |= How;
+    // Every report counts as a geometry change, as the history's own reports do.
+    FHow |= How | ekGeometry;
     if (How & ekLinks)
-        TouchLinked(Index);
+        ReportLinked(Index, How);
     else
-        TouchItem(Index);
+        Report(Index, How);
 }
 
 void TEdit::TouchWithChildren(int32_t Index, unsigned How) {
-    FHow |= How;
-    kelvo::TouchWithChildren(Index);
+    FHow |= How | ekGeometry;
+    ReportWithChildren(Index, How);
 }
 
 void TEdit::MoveBy(TCanvas& Canvas, int32_t Index, double DX, double DY) {
@@ -95,6 +97,73 @@ void TEdit::SetOutputValue(int32_t Index, int32_t Output, double Value) {
     if (!O) return;
     Touch(Index, ekValues);
     O->Value = Value;
+}
+
+void TEdit::Note(unsigned How) {
+    if (TEdit* E = CurrentDocument().OpenEdit) E->FHow |= How;
+}
+
+void TEdit::Report(const TItem* Item, unsigned How) {
+    SyncPinValues();
+    Note(How);
+    CurrentDocument().Commands.Touch(Item);
+}
+
+void TEdit::Report(int32_t Index, unsigned How) {
+    SyncPinValues();
+    Note(How);
+    CurrentDocument().Commands.Touch(Index);
+}
+
+namespace {
+// The elements the pins of Item are joined to.
+void TouchJoined(TCommandStack& Stack, const TItem& Item) {
+    for (const TInput& In : Item.Inputs)
+        Stack.Touch(In.FromItem);
+    for (const TOutput& Out : Item.Outputs)
+        Stack.Touch(Out.ToItem);
+}
+} // namespace
+
+void TEdit::ReportLinked(const TItem* Item, unsigned How) {
+    SyncPinValues();
+    Note(How);
+    TCommandStack& Stack = CurrentDocument().Commands;
+    if (!Stack.IsOpen() || !Item) return;
+    Stack.Touch(Item);
+    TouchJoined(Stack, *Item);
+}
+
+void TEdit::ReportLinked(int32_t Index, unsigned How) {
+    SyncPinValues();
+    Note(How);
+    TCommandStack& Stack = CurrentDocument().Commands;
+    if (!Stack.IsOpen()) return;
+    const TItem* Item = ItemAt(Index);
+    if (!Item) return;
+    Stack.Touch(Index);
+    TouchJoined(Stack, *Item);
+}
+
+void TEdit::ReportWithChildren(int32_t Index, unsigned How) {
+    SyncPinValues();
+    Note(How);
+    TCommandStack& Stack = CurrentDocument().Commands;
+    if (!Stack.IsOpen() || !ItemAt(Index)) return;
+    Stack.Touch(Index);
+    for (size_t I = 0; I < Scheme.size(); ++I) {
+        // Parent chains are short and loop-free after a load; the bound stops a broken one.
+        int32_t P = Scheme[I]->ParentItem;
+        for (size_t Depth = 0; P >= 0 && P != Index && Depth < Scheme.size(); ++Depth) {
+            const TItem* Up = ItemAt(P);
+            P = Up ? Up->ParentItem : -1;
+        }
+        if (P == Index) Stack.Touch(static_cast<int32_t>(I));
+    }
+}
+
+void TEdit::MarkChanged() {
+    CurrentDocument().Changed = true;
 }
 
 bool TEdit::Commit(const std::string& Caption) {

@@ -15,6 +15,8 @@
 
 namespace kelvo {
 
+class TItem;
+
 // How an edit changes an element; a commit invalidates only what depends on these.
 enum TEditKind : uint8_t {
     // Pins added or removed, links made or cut: the pass's order and the routes.
@@ -27,6 +29,10 @@ enum TEditKind : uint8_t {
     ekProperties = 8,
     // Pin values written outside a pass (a source switched while running): the next pass rereads.
     ekValues = 16,
+    // State only the element itself reads (a source's position, a net's training data), or an
+    // element kept before its own handler runs, whose routines report what they change: nothing
+    // to invalidate.
+    ekState = 32,
 };
 
 class TEdit {
@@ -79,11 +85,23 @@ class TEdit {
     // TEditKind bits noted so far (the joined edits' included).
     unsigned Changes() const { return FHow; }
 
-    // Called by the edit reports (TouchItem and the like) when a routine reports its own change:
-    // an element of the current document is about to change, nothing said how.
-    static void Reported() {
-        if (TEdit* E = CurrentDocument().OpenEdit) E->FHow |= ekGeometry;
-    }
+    // Element code that changes an element in place (its pins, route or state; the elements' and
+    // the editor's mouse handlers) reports it first: the element of the current document is about
+    // to change as How says (TEditKind bits). The report goes to the open edit and keeps the
+    // element's state before in the open action of the history.
+    static void Report(const TItem* Item, unsigned How);
+    static void Report(int32_t Index, unsigned How);
+    // The element and every element its pins are joined to: a pin change reaches both ends.
+    static void ReportLinked(const TItem* Item, unsigned How);
+    static void ReportLinked(int32_t Index, unsigned How);
+    // The element and every element whose parent chain leads to it (a net's inner elements).
+    static void ReportWithChildren(int32_t Index, unsigned How);
+    // A change the history need not keep (it is outside any step, or reported otherwise): the
+    // open edit of the current document, if any, notes How.
+    static void Note(unsigned How);
+    // What the file keeps changed outside an undo step's own account (a source switched during a
+    // run, a drag): the scheme differs from its file from now on, shown at once.
+    static void MarkChanged();
 
   private:
     void Finish(bool Keep, const std::string& Caption);

@@ -12,6 +12,7 @@
 #include "scheme.h"
 #include "scheme_edit.h"
 #include "scheme_file.h"
+#include "support/translate.h"
 
 namespace kelvo {
 
@@ -141,18 +142,18 @@ std::string CopySelectedFragment(TCanvas& Canvas) {
 }
 
 namespace {
-const char* NotFragmentText = "В буфере обмена нет фрагмента схемы Kelvo";
+const char* NotFragmentText = KELVO_TRANSLATE_NOOP("Fragment", "В буфере обмена нет фрагмента схемы Kelvo");
 
 // Loads a fragment text into a scheme of its own; answers "Ok" or the message.
 std::string LoadFragment(const std::string& Text, TScheme& Items) {
-    if (!IsFragmentText(Text)) return NotFragmentText;
+    if (!IsFragmentText(Text)) return Translate("Fragment", NotFragmentText);
     TFragmentDocument Fragment;
     std::istringstream F(Text);
     std::string R = LoadSchemeFromStream(F, nullptr);
     // The loader lets links that do not answer each other through; a pasted fragment must not
     // bring such links into the scheme.
     if (R == "Ok") R = CheckLinkInvariant();
-    if (R != "Ok") return std::string(NotFragmentText) + ": " + R;
+    if (R != "Ok") return std::string(Translate("Fragment", NotFragmentText)) + ": " + R;
     Items = Fragment.Take();
     return "Ok";
 }
@@ -164,7 +165,7 @@ std::string PasteFragment(const std::string& Text, double DX, double DY, int32_t
     if (R != "Ok") return R;
     const int32_t Base = static_cast<int32_t>(Scheme.size());
     if (static_cast<size_t>(Base) + Items.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
-        return "Фрагмент не помещается в схему";
+        return Translate("Fragment", "Фрагмент не помещается в схему");
     DeselectAll();
     for (auto& Item : Items) {
         RenumberReferences(*Item, [Base](int32_t V) { return V + Base; });

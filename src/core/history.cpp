@@ -13,6 +13,7 @@
 #include "document.h"
 #include "pass.h"
 #include "scheme.h"
+#include "support/translate.h"
 #include "support/visible_text.h"
 
 namespace kelvo {
@@ -972,7 +973,7 @@ std::string FindSignals(const std::vector<std::string>& Names, std::vector<TSign
                 Signals.insert(Signals.end(), S.begin(), S.end());
                 Found = true;
             }
-        if (!Found) return "В схеме нет элемента с именем «" + VisibleText(Name) + "»";
+        if (!Found) return Translate("History", "В схеме нет элемента с именем «") + VisibleText(Name) + "»";
     }
     return "Ok";
 }

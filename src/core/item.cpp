@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include "edit.h"
 #include "geometry_cache.h"
 #include "pass.h"
 #include "record_text.h"
@@ -53,13 +54,13 @@ TItem::~TItem() = default;
 
 void TItem::AddInput(const std::string& TheName) {
     StructureChanged();
-    TouchItem(this);
+    TEdit::Report(this, ekLinks);
     Inputs.push_back(TInput{TheName, -1, -1, 0});
 }
 
 void TItem::AddOutput(const std::string& TheName) {
     StructureChanged();
-    TouchItem(this);
+    TEdit::Report(this, ekLinks);
     Outputs.push_back(TOutput{TheName, -1, -1, 0});
 }
 
@@ -77,7 +78,7 @@ int32_t TItem::NotConnectedInputsNum() const {
 }
 
 TDisconnectResult TItem::DisconnectInput(TCanvas&, int32_t InpNum) {
-    TouchItem(this);
+    TEdit::Report(this, ekLinks);
     TInput* In = InputAt(this, InpNum);
     if (!In) return drNone;
     StructureChanged();
@@ -88,7 +89,7 @@ TDisconnectResult TItem::DisconnectInput(TCanvas&, int32_t InpNum) {
 }
 
 TDisconnectResult TItem::DisconnectOutput(int32_t OutpNum) {
-    TouchItem(this);
+    TEdit::Report(this, ekLinks);
     TOutput* Out = OutputAt(this, OutpNum);
     if (!Out) return drNone;
     StructureChanged();
@@ -115,7 +116,7 @@ void TItem::DisconnectOutputsConnectedTo(int32_t ItemNum) {
 }
 
 bool TItem::DeleteInput(TCanvas&, int32_t InpNum) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     if (InpNum < 0 || static_cast<size_t>(InpNum) >= Inputs.size()) return false;
     StructureChanged();
     for (size_t J = InpNum + 1; J < Inputs.size(); ++J) {
@@ -127,7 +128,7 @@ bool TItem::DeleteInput(TCanvas&, int32_t InpNum) {
 }
 
 bool TItem::DeleteOutput(int32_t OutpNum) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     if (OutpNum < 0 || static_cast<size_t>(OutpNum) >= Outputs.size()) return false;
     StructureChanged();
     if (TInput* Fed = InputAt(ItemAt(Outputs[OutpNum].ToItem), Outputs[OutpNum].ToInput)) Fed->Value = 0;
@@ -303,7 +304,7 @@ double TItem::BottomPoint(TCanvas& Canvas) {
 
 void TItem::MoveBy(TCanvas&, int32_t, double DX, double DY) {
     SchemeGeometryChanged();
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekGeometry);
     if (GetX() + DX < 0) DX = -GetX();
     if (GetY() + DY < 0) DY = -GetY();
     SetX(GetX() + DX);

@@ -17,6 +17,7 @@
 namespace kelvo {
 
 class TTrainingDataset;
+struct TSegment;
 
 struct TInput {
     std::string Name;
@@ -227,6 +228,29 @@ class TItem {
     // Whether the element is removed with an element its pins are linked to, when that one is
     // deleted as selected (a wire hanging on it); nodes and other elements stay.
     virtual bool RemovedWithLinkedElement() const { return false; }
+    // What mouse editing asks of a kind (wires, buses, nodes and neurons answer otherwise):
+    // routed along segments (a wire, a bus), whose rules a wire it feeds follows;
+    virtual bool IsRouted() const { return false; }
+    // segment Part of that route, nullptr when none;
+    virtual const TSegment* SegmentAt(int32_t /*Part*/) const { return nullptr; }
+    // starts or joins wires when the mouse is released on it (nodes, wires, buses), which a
+    // release that ends a drag does not;
+    virtual bool WiresOnRelease() const { return IsRouted(); }
+    // gives every new wire an output of its own (a neuron) rather than one wire an output, so it
+    // never fans out through a node; OutputForNewWire makes that output and answers it.
+    virtual bool OutputPerWire() const { return false; }
+    virtual int32_t OutputForNewWire() { return -1; }
+    // lets a wire drawn from one of its outputs end at another element's output (a node): the
+    // output becomes an input (ConvertOutputToInput answers its index, -1 when it cannot);
+    virtual bool TurnsOutputsIntoInputs() const { return false; }
+    virtual int32_t ConvertOutputToInput(TCanvas& /*Canvas*/, int32_t /*OutputNum*/) { return -1; }
+    // carries wires on lines of its own (a bus): a wire in hand drawn from it that ends at an
+    // input is made by it (FeedInputFromLine: "Ok" or a message for the user, Joined telling
+    // whether a wire was made), one that ends at an output goes in on the line made for it.
+    virtual bool CarriesLines() const { return false; }
+    virtual std::string FeedInputFromLine(TCanvas& /*Canvas*/, int32_t /*ItemNum*/, bool* /*Joined*/) {
+        return "Ok";
+    }
     // False while the element computes without reading its inputs (their sources are then not
     // pulled through it either); Calculate is still called.
     virtual bool PullsInputs() const { return true; }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "area_index.h"
+#include "edit.h"
 #include "geometry_cache.h"
 #include "history.h"
 #include "pass.h"
@@ -102,14 +103,14 @@ void DeleteItem(TCanvas& Canvas, int32_t Sel) {
     SchemeGeometryChanged();
     StructureChanged();
     // The elements joined to Sel are the ones that disconnect from it.
-    TouchLinked(Sel);
+    TEdit::ReportLinked(Sel, ekStructure);
     for (size_t I = 0; I < Scheme.size(); ++I) {
         if (static_cast<int32_t>(I) == Sel) continue;
         TItem& Other = *Scheme[I];
         Other.DisconnectOutputsConnectedTo(Sel);
         Other.DisconnectInputsConnectedTo(Canvas, Sel);
         if (Other.ParentItem == Sel) {
-            TouchItem(static_cast<int32_t>(I));
+            TEdit::Report(static_cast<int32_t>(I), ekStructure);
             Other.ParentItem = -1;
             DeleteList.push_back(static_cast<int32_t>(I));
         }
@@ -205,14 +206,14 @@ void SweepDeleteList(TCanvas& Canvas) {
         std::sort(Linked.begin(), Linked.end(), [&](int32_t A, int32_t B) { return Order[A] < Order[B]; });
         Linked.erase(std::unique(Linked.begin(), Linked.end()), Linked.end());
         // Reported by index here, so that the element code's own reports find it at once.
-        if (!Linked.empty()) TouchItem(static_cast<int32_t>(I));
+        if (!Linked.empty()) TEdit::Report(static_cast<int32_t>(I), ekLinks);
         for (int32_t D : Linked) {
             Item.DisconnectOutputsConnectedTo(D);
             Item.DisconnectInputsConnectedTo(Canvas, D);
         }
         if (Item.ParentItem >= 0 && static_cast<size_t>(Item.ParentItem) < N &&
             Order[Item.ParentItem] < Order[I]) {
-            TouchItem(static_cast<int32_t>(I));
+            TEdit::Report(static_cast<int32_t>(I), ekStructure);
             Item.ParentItem = -1;
         }
     }

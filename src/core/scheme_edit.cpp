@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "command_stack.h"
+#include "edit.h"
 #include "item_factory.h"
 #include "pass.h"
 #include "record_text.h"
@@ -118,8 +119,8 @@ bool LinkPins(int32_t From, int32_t FromOutput, int32_t To, int32_t ToInput) {
     TOutput* Out = OutputAt(ItemAt(From), FromOutput);
     TInput* In = InputAt(ItemAt(To), ToInput);
     if (!Out || !In) return false;
-    TouchItem(From);
-    TouchItem(To);
+    TEdit::Report(From, ekLinks);
+    TEdit::Report(To, ekLinks);
     Out->ToItem = To;
     Out->ToInput = ToInput;
     In->FromItem = From;

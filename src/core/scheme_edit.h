@@ -36,11 +36,12 @@ bool RemoveAndInsertItems(const std::vector<int32_t>& Drop, TPlacedItems Put);
 // joined to before is not touched (callers join free pins).
 bool LinkPins(int32_t From, int32_t FromOutput, int32_t To, int32_t ToInput);
 
-// The edit path's report to the open action of the history: the element is about to change
-// (its pins or links, position, route, properties, or its record replaced). Every operation that
-// changes an element of the scheme calls one of these before the change; the first report of an
-// element in an action keeps its state before. Removal and insertion report themselves
-// (RemoveAndInsertItems); elements made during the action need no report.
+// The history's report to its open action that the element is about to change, with no more
+// said of how than a geometry change; the first report of an element in an action keeps its state
+// before. Code that changes elements reports through the edit instead (TEdit::Report and its
+// companions, edit.h), which says how; these stay for driving the history directly, as its tests
+// do. Removal and insertion report themselves (RemoveAndInsertItems); elements made during the
+// action need no report.
 void TouchItem(int32_t Index);
 void TouchItem(const TItem* Item);
 // The element and every element its pins are joined to: a pin change reaches both ends.

@@ -22,6 +22,7 @@
 #include "item_factory.h"
 #include "record_text.h"
 #include "scheme.h"
+#include "support/translate.h"
 #include "support/visible_text.h"
 
 namespace kelvo {
@@ -196,7 +197,7 @@ std::string AddRecord(const std::string& Keyword, std::string& S, std::vector<in
     }
     if (Keyword == "NeuralNet") Nets.push_back(static_cast<int32_t>(Scheme.size() - 1));
     if (Scheme.size() % LoadProgressStep == 0 && Progress)
-        Progress("Загружено элементов: " + IntToStr(Scheme.size()));
+        Progress(Translate("SchemeFile", "Загружено элементов: ") + IntToStr(Scheme.size()));
     return "Ok";
 }
 
@@ -370,7 +371,7 @@ std::string LoadSchemeFromStream(std::istream& F, const TLoadProgress& Progress)
     FileVersion = Version;
     if (FileVersion == "2.0") return LoadScheme_V2(F, Progress);
     if (FileVersion == "1.0" || FileVersion == "1.1") return LoadScheme_V1(F, Progress);
-    return "Неподдерживаемая версия файла " + VisibleText(FileVersion.Get());
+    return Translate("SchemeFile", "Неподдерживаемая версия файла ") + VisibleText(FileVersion.Get());
 }
 
 namespace {
@@ -382,7 +383,8 @@ std::string LoadScheme(const std::string& FileName, const TLoadProgress& Progres
     // A save killed while it rewrote a hard-linked file in place leaves the old content beside it.
     if (R != "Ok")
         if (const auto Backups = BackupsOf(FileName); !Backups.empty())
-            R += ". Прежнее содержимое файла сохранено в " + VisibleText(Backups.front());
+            R += Translate("SchemeFile", ". Прежнее содержимое файла сохранено в ") +
+                 VisibleText(Backups.front());
     return R;
 }
 
@@ -423,13 +425,16 @@ void WriteScheme(std::ostream& F) {
 }
 
 std::string WriteSchemeFile(const std::string& FileName) {
-    return WriteFileAtomically(FileName, "Не удалось сохранить схему в файл ", WriteScheme);
+    return WriteFileAtomically(FileName, Translate("SchemeFile", "Не удалось сохранить схему в файл "),
+                               WriteScheme);
 }
 
 bool SaveScheme(const std::string& FileName) {
     std::error_code EC;
     if (fs::exists(fs::path(FileName), EC) &&
-        Dialogs().AskYesNo("Предупреждение", "Файл " + FileName + " уже существует. Перезаписать его?",
+        Dialogs().AskYesNo(Translate("SchemeFile", "Предупреждение"),
+                           Translate("SchemeFile", "Файл ") + FileName +
+                               Translate("SchemeFile", " уже существует. Перезаписать его?"),
                            mtWarning, btnNo) != mrYes)
         return false;
     const std::string R = WriteSchemeFile(FileName);

@@ -12,6 +12,7 @@
 #include "record_text.h"
 #include "scheme.h"
 #include "support/text_lines.h"
+#include "support/translate.h"
 #include "support/visible_text.h"
 
 namespace kelvo {
@@ -74,7 +75,7 @@ std::vector<std::string> SplitLine(const std::string& Line, char Separator) {
 }
 
 std::string LineRef(int32_t Line) {
-    return "строка " + IntToStr(Line);
+    return Translate("TestVectors", "строка ") + IntToStr(Line);
 }
 
 // Every output value of the scheme and the state a pass changes inside elements (a generator's
@@ -200,14 +201,15 @@ std::string ParseVectorTable(const std::string& Text, TVectorTable& Table) {
         std::vector<std::string> Row = SplitLine(T, Separator);
         Cells += Row.size();
         if (Cells > MaxVectorCells)
-            return "Таблица слишком велика: больше " + IntToStr(static_cast<int64_t>(MaxVectorCells)) +
-                   " ячеек";
+            return Translate("TestVectors", "Таблица слишком велика: больше ") +
+                   IntToStr(static_cast<int64_t>(MaxVectorCells)) + Translate("TestVectors", " ячеек");
         if (!HaveHeader) {
             for (size_t Col = 0; Col < Row.size(); ++Col) {
                 const std::string& Name = Row[Col];
-                if (Name.empty()) return "Пустое имя столбца в заголовке таблицы";
+                if (Name.empty()) return Translate("TestVectors", "Пустое имя столбца в заголовке таблицы");
                 if (!Names.insert(Name).second)
-                    return "Столбец «" + VisibleText(Name) + "» указан в заголовке дважды";
+                    return Translate("TestVectors", "Столбец «") + VisibleText(Name) +
+                           Translate("TestVectors", "» указан в заголовке дважды");
                 TVectorColumn C;
                 C.Name = Name;
                 C.Kind = Lower(Name) == "passes" ? vcPasses : vcInput;
@@ -217,13 +219,15 @@ std::string ParseVectorTable(const std::string& Text, TVectorTable& Table) {
             continue;
         }
         if (Row.size() != Table.Columns.size())
-            return "В строке " + IntToStr(LineNo) + " " + IntToStr(static_cast<int64_t>(Row.size())) +
-                   " знач., а в заголовке " + IntToStr(static_cast<int64_t>(Table.Columns.size())) +
-                   " столбц.";
+            return Translate("TestVectors", "В строке ") + IntToStr(LineNo) + " " +
+                   IntToStr(static_cast<int64_t>(Row.size())) +
+                   Translate("TestVectors", " знач., а в заголовке ") +
+                   IntToStr(static_cast<int64_t>(Table.Columns.size())) +
+                   Translate("TestVectors", " столбц.");
         Table.Rows.push_back(std::move(Row));
         Table.RowLines.push_back(LineNo);
     }
-    if (!HaveHeader) return "Таблица пуста: нет строки заголовка";
+    if (!HaveHeader) return Translate("TestVectors", "Таблица пуста: нет строки заголовка");
     return "Ok";
 }
 
@@ -231,19 +235,26 @@ std::string ReadVectorFile(const std::string& FileName, TVectorTable& Table) {
     Table = TVectorTable();
     const std::string Shown = VisibleText(FileName);
     struct stat St {};
-    if (::stat(FileName.c_str(), &St) != 0) return "Не удалось открыть файл " + Shown;
+    if (::stat(FileName.c_str(), &St) != 0)
+        return Translate("TestVectors", "Не удалось открыть файл ") + Shown;
     // A folder, /dev/zero or a FIFO is no table: reading one would never end or would wait.
-    if (S_ISDIR(St.st_mode)) return "Не удалось прочитать файл " + Shown + ": это папка";
-    if (!S_ISREG(St.st_mode)) return "Не удалось прочитать файл " + Shown + ": это не обычный файл";
-    const std::string TooLarge = "Файл " + Shown + " слишком велик для таблицы проверки (больше " +
-                                 IntToStr(static_cast<int64_t>(MaxVectorFileBytes >> 20)) + " МБ)";
+    if (S_ISDIR(St.st_mode))
+        return Translate("TestVectors", "Не удалось прочитать файл ") + Shown +
+               Translate("TestVectors", ": это папка");
+    if (!S_ISREG(St.st_mode))
+        return Translate("TestVectors", "Не удалось прочитать файл ") + Shown +
+               Translate("TestVectors", ": это не обычный файл");
+    const std::string TooLarge = Translate("TestVectors", "Файл ") + Shown +
+                                 Translate("TestVectors", " слишком велик для таблицы проверки (больше ") +
+                                 IntToStr(static_cast<int64_t>(MaxVectorFileBytes >> 20)) +
+                                 Translate("TestVectors", " МБ)");
     if (static_cast<uintmax_t>(St.st_size) > MaxVectorFileBytes) return TooLarge;
     std::ifstream F(FileName, std::ios::binary);
-    if (!F) return "Не удалось открыть файл " + Shown;
+    if (!F) return Translate("TestVectors", "Не удалось открыть файл ") + Shown;
     // One byte more than allowed tells a file that grew since it was measured.
     std::string Text(static_cast<size_t>(MaxVectorFileBytes) + 1, '\0');
     F.read(Text.data(), static_cast<std::streamsize>(Text.size()));
-    if (F.bad()) return "Не удалось прочитать файл " + Shown;
+    if (F.bad()) return Translate("TestVectors", "Не удалось прочитать файл ") + Shown;
     Text.resize(static_cast<size_t>(F.gcount()));
     if (Text.size() > MaxVectorFileBytes) return TooLarge;
     return ParseVectorTable(Text, Table);
@@ -262,36 +273,41 @@ std::string BindVectorTable(TVectorTable& Table) {
                 continue;
             }
             if (Found >= 0)
-                return "В схеме несколько входов или выходов с именем «" + VisibleText(C.Name) + "»";
+                return Translate("TestVectors", "В схеме несколько входов или выходов с именем «") +
+                       VisibleText(C.Name) + "»";
             Found = static_cast<int32_t>(I);
         }
         if (Found < 0) {
             if (Other >= 0)
-                return "Элемент «" + VisibleText(C.Name) + "» (" +
+                return Translate("TestVectors", "Элемент «") + VisibleText(C.Name) + "» (" +
                        Scheme[static_cast<size_t>(Other)]->ItemType() +
-                       ") не может быть входом или выходом таблицы";
-            return "В схеме нет входа или выхода с именем «" + VisibleText(C.Name) + "»";
+                       Translate("TestVectors", ") не может быть входом или выходом таблицы");
+            return Translate("TestVectors", "В схеме нет входа или выхода с именем «") + VisibleText(C.Name) +
+                   "»";
         }
         C.Item = Found;
         const TVectorRole K = RoleOf(Scheme[static_cast<size_t>(Found)].get());
         C.Kind = K == vrLevelInput || K == vrDigitInput ? vcInput : vcOutput;
         HaveOutput = HaveOutput || C.Kind == vcOutput;
     }
-    if (!HaveOutput) return "В таблице нет ни одного выхода";
+    if (!HaveOutput) return Translate("TestVectors", "В таблице нет ни одного выхода");
     for (size_t R = 0; R < Table.Rows.size(); ++R) {
         for (size_t Col = 0; Col < Table.Columns.size(); ++Col) {
             const TVectorColumn& C = Table.Columns[Col];
             const std::string& Cell = Table.Rows[R][Col];
-            const std::string Where =
-                LineRef(Table.RowLines[R]) + ", столбец «" + VisibleText(C.Name) + "»: ";
+            const std::string Where = LineRef(Table.RowLines[R]) + Translate("TestVectors", ", столбец «") +
+                                      VisibleText(C.Name) + "»: ";
             const std::string Shown = VisibleText(Cell);
             if (C.Kind == vcPasses) {
                 int32_t P = 0;
                 if (!Cell.empty() && (!TryStrToInt(Cell, P) || P < 0))
-                    return Where + "число проходов должно быть целым и не меньше 0, а не «" + Shown + "»";
+                    return Where +
+                           Translate("TestVectors",
+                                     "число проходов должно быть целым и не меньше 0, а не «") +
+                           Shown + "»";
                 if (P > MaxVectorPasses)
-                    return Where + "число проходов больше " + IntToStr(MaxVectorPasses) + " («" + Shown +
-                           "»)";
+                    return Where + Translate("TestVectors", "число проходов больше ") +
+                           IntToStr(MaxVectorPasses) + " («" + Shown + "»)";
                 continue;
             }
             if (DontCare(Cell)) continue;
@@ -300,19 +316,22 @@ std::string BindVectorTable(TVectorTable& Table) {
             switch (RoleOf(Scheme[static_cast<size_t>(C.Item)].get())) {
             case vrLevelInput:
             case vrRealOutput:
-                if (!TryStrToFloat(Cell, D)) return Where + "ожидается число, а не «" + Shown + "»";
+                if (!TryStrToFloat(Cell, D))
+                    return Where + Translate("TestVectors", "ожидается число, а не «") + Shown + "»";
                 break;
             case vrDigitInput:
             case vrDigitOutput:
                 if (!ParseDigit(Cell, I))
-                    return Where + "ожидается число от 0 до 15 (или 0..F), а не «" + Shown + "»";
+                    return Where + Translate("TestVectors", "ожидается число от 0 до 15 (или 0..F), а не «") +
+                           Shown + "»";
                 break;
             case vrLogicOutput:
-                if (Cell != "0" && Cell != "1") return Where + "ожидается 0, 1 или x, а не «" + Shown + "»";
+                if (Cell != "0" && Cell != "1")
+                    return Where + Translate("TestVectors", "ожидается 0, 1 или x, а не «") + Shown + "»";
                 break;
             case vrCountOutput:
                 if (!TryStrToInt(Cell, I) || I < 0)
-                    return Where + "ожидается целое число, а не «" + Shown + "»";
+                    return Where + Translate("TestVectors", "ожидается целое число, а не «") + Shown + "»";
                 break;
             case vrNone:
                 break;
@@ -334,7 +353,7 @@ TVectorReport RunVectorTable(const TVectorTable& Table, const TVectorOptions& Op
     const TSettleWatch Watch = WatchSettling();
     for (size_t R = 0; R < Table.Rows.size() && Report.Error.empty(); ++R) {
         if (Options.Progress && !Options.Progress(R, Table.Rows.size())) {
-            Report.Error = "Проверка прервана";
+            Report.Error = Translate("TestVectors", "Проверка прервана");
             break;
         }
         const std::vector<std::string>& Row = Table.Rows[R];
@@ -353,10 +372,10 @@ TVectorReport RunVectorTable(const TVectorTable& Table, const TVectorOptions& Op
             Watch);
         Result.Passes = P.Passes;
         Result.Settled = P.Settled;
-        if (P.Stopped) Report.Error = "Проверка прервана";
+        if (P.Stopped) Report.Error = Translate("TestVectors", "Проверка прервана");
         if (P.Failed) {
-            Report.Error =
-                "Ошибка моделирования: " + LineRef(Result.Line) + ", проход " + IntToStr(P.Passes + 1);
+            Report.Error = Translate("TestVectors", "Ошибка моделирования: ") + LineRef(Result.Line) +
+                           Translate("TestVectors", ", проход ") + IntToStr(P.Passes + 1);
             Report.ErrorLine = Result.Line;
             Report.ErrorPass = P.Passes + 1;
         }
@@ -451,13 +470,15 @@ TRowPasses RunRowPasses(int32_t Limit, bool WaitSettled, const std::function<boo
 }
 
 std::string DescribeFailedRow(const TVectorRowResult& Row) {
-    std::string S = "Строка " + IntToStr(Row.Line) + ":";
-    if (!Row.Settled) S += " выходы не установились за " + IntToStr(Row.Passes) + " проходов;";
+    std::string S = Translate("TestVectors", "Строка ") + IntToStr(Row.Line) + ":";
+    if (!Row.Settled)
+        S += Translate("TestVectors", " выходы не установились за ") + IntToStr(Row.Passes) +
+             Translate("TestVectors", " проходов;");
     bool First = true;
     for (const TVectorCheck& C : Row.Checks) {
         if (C.Ok) continue;
-        S += std::string(First ? " " : "; ") + C.Column + ": ожидалось " + C.Expected + ", получено " +
-             C.Actual;
+        S += std::string(First ? " " : "; ") + C.Column + Translate("TestVectors", ": ожидалось ") +
+             C.Expected + Translate("TestVectors", ", получено ") + C.Actual;
         First = false;
     }
     if (!S.empty() && S.back() == ';') S.pop_back();
@@ -466,8 +487,9 @@ std::string DescribeFailedRow(const TVectorRowResult& Row) {
 
 std::string VectorSummary(const TVectorReport& Report) {
     const int64_t Total = static_cast<int64_t>(Report.Rows.size());
-    return "Строк проверено: " + IntToStr(Total) + ", верно: " + IntToStr(Total - Report.Failed) +
-           ", с ошибками: " + IntToStr(Report.Failed);
+    return Translate("TestVectors", "Строк проверено: ") + IntToStr(Total) +
+           Translate("TestVectors", ", верно: ") + IntToStr(Total - Report.Failed) +
+           Translate("TestVectors", ", с ошибками: ") + IntToStr(Report.Failed);
 }
 
 } // namespace kelvo

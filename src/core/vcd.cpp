@@ -7,6 +7,7 @@
 
 #include "document.h"
 #include "file_write.h"
+#include "support/translate.h"
 #include "support/visible_text.h"
 
 namespace kelvo {
@@ -153,7 +154,7 @@ void WriteVcd(std::ostream& Out, const std::vector<TSignal>& Signals, uint32_t F
 
 std::string WriteVcdFile(const std::string& FileName, const std::vector<TSignal>& Signals, uint32_t From,
                          uint32_t To) {
-    return WriteFileAtomically(FileName, "Не удалось записать файл ",
+    return WriteFileAtomically(FileName, Translate("Vcd", "Не удалось записать файл "),
                                [&](std::ostream& F) { WriteVcd(F, Signals, From, To); });
 }
 

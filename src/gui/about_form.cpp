@@ -18,40 +18,40 @@
 namespace kelvo {
 
 const char* const Words[WordsCount] = {
-    "Век живи — век учись.",
-    "Ученье — свет, а неученье — тьма.",
-    "Повторение — мать учения.",
-    "Не ошибается тот, кто ничего не делает.",
-    "Тише едешь — дальше будешь.",
-    "Семь раз отмерь — один раз отрежь.",
-    "Дорогу осилит идущий.",
-    "Терпение и труд всё перетрут.",
-    "Доброе слово и кошке приятно.",
-    "Делу время, потехе час.",
-    "Знание — сила.",
-    "Кто ищет, тот всегда найдёт.",
-    "Не боги горшки обжигают.",
-    "Глаза боятся, а руки делают.",
-    "Умный гору обойдёт.",
-    "Лучше поздно, чем никогда.",
-    "Без труда не выловишь и рыбку из пруда.",
-    "Слово — серебро, молчание — золото.",
-    "Сделал дело — гуляй смело.",
-    "Поспешишь — людей насмешишь.",
-    "Учиться никогда не поздно.",
-    "Добро помни, а зло забывай.",
-    "На ошибках учатся.",
-    "Не откладывай на завтра то, что можно сделать сегодня.",
-    "Какова работа, такова и плата.",
-    "Мир не без добрых людей.",
-    "Хочешь быть умным — научись разумно спрашивать.",
-    "Один ум хорошо, а два лучше.",
-    "Кто хочет много знать, тому надо мало спать.",
-    "Грамоте учиться — всегда пригодится.",
-    "Красна птица пером, а человек — умом.",
-    "Маленькое дело лучше большого безделья.",
-    "Добрые дела красят человека.",
-    "Не стыдно не знать, стыдно не учиться.",
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Век живи — век учись."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Ученье — свет, а неученье — тьма."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Повторение — мать учения."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Не ошибается тот, кто ничего не делает."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Тише едешь — дальше будешь."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Семь раз отмерь — один раз отрежь."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Дорогу осилит идущий."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Терпение и труд всё перетрут."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Доброе слово и кошке приятно."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Делу время, потехе час."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Знание — сила."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Кто ищет, тот всегда найдёт."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Не боги горшки обжигают."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Глаза боятся, а руки делают."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Умный гору обойдёт."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Лучше поздно, чем никогда."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Без труда не выловишь и рыбку из пруда."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Слово — серебро, молчание — золото."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Сделал дело — гуляй смело."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Поспешишь — людей насмешишь."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Учиться никогда не поздно."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Добро помни, а зло забывай."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "На ошибках учатся."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Не откладывай на завтра то, что можно сделать сегодня."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Какова работа, такова и плата."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Мир не без добрых людей."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Хочешь быть умным — научись разумно спрашивать."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Один ум хорошо, а два лучше."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Кто хочет много знать, тому надо мало спать."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Грамоте учиться — всегда пригодится."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Красна птица пером, а человек — умом."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Маленькое дело лучше большого безделья."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Добрые дела красят человека."),
+    QT_TRANSLATE_NOOP("kelvo::TAboutForm", "Не стыдно не знать, стыдно не учиться."),
 };
 
 void TClickLabel::mousePressEvent(QMouseEvent* Event) {
@@ -92,7 +92,7 @@ TClickLabel* Link(QWidget* Parent, const char* Name, const QString& Url) {
 } // namespace
 
 TAboutForm::TAboutForm(QWidget* Parent) : QDialog(Parent) {
-    setWindowTitle(QStringLiteral("О программе"));
+    setWindowTitle(tr("О программе"));
     setMinimumSize(373, 327);
     const auto V = AppVersion();
     Label1 = new QLabel(QString("Kelvo %1.%2.%3.%4").arg(V[0]).arg(V[1]).arg(V[2]).arg(V[3]), this);
@@ -101,21 +101,19 @@ TAboutForm::TAboutForm(QWidget* Parent) : QDialog(Parent) {
     Title.setBold(true);
     Title.setPointSizeF(Title.pointSizeF() * 1.5);
     Label1->setFont(Title);
-    Label2 =
-        new QLabel(QStringLiteral("Редактор и симулятор цифровых схем. Разработчики: команда Kelvo"), this);
+    Label2 = new QLabel(tr("Редактор и симулятор цифровых схем. Разработчики: команда Kelvo"), this);
     Label2->setObjectName("Label2");
     Label2->setWordWrap(true);
-    DatesLabel = new QLabel(QStringLiteral("Годы разработки: 2026"), this);
+    DatesLabel = new QLabel(tr("Годы разработки: 2026"), this);
     DatesLabel->setObjectName("DatesLabel");
-    LicenseLabel =
-        new QLabel(QStringLiteral("Лицензия: GNU GPL версии 3 или более поздней (GPL-3.0-or-later). "
-                                  "Программа распространяется без каких-либо гарантий."),
-                   this);
+    LicenseLabel = new QLabel(tr("Лицензия: GNU GPL версии 3 или более поздней (GPL-3.0-or-later). "
+                                 "Программа распространяется без каких-либо гарантий."),
+                              this);
     LicenseLabel->setObjectName("LicenseLabel");
     LicenseLabel->setWordWrap(true);
-    Label3 = Link(this, "Label3", QStringLiteral("https://ru.wikipedia.org/wiki/Логический_вентиль"));
-    Label5 = Link(this, "Label5", QStringLiteral("https://ru.wikipedia.org/wiki/Нейронная_сеть"));
-    Label4 = new QLabel(QStringLiteral("Мудрые мысли"), this);
+    Label3 = Link(this, "Label3", tr("https://ru.wikipedia.org/wiki/Логический_вентиль"));
+    Label5 = Link(this, "Label5", tr("https://ru.wikipedia.org/wiki/Нейронная_сеть"));
+    Label4 = new QLabel(tr("Мудрые мысли"), this);
     Label4->setObjectName("Label4");
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
@@ -174,7 +172,7 @@ void TAboutForm::FormShow() {
 }
 
 void TAboutForm::ShowWords(int32_t N) {
-    Memo1->setPlainText(QString::fromUtf8(Words[N]));
+    Memo1->setPlainText(tr(Words[N]));
 }
 
 void TAboutForm::ShowNext() {

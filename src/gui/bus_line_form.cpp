@@ -30,7 +30,7 @@ class TAnchors : public QObject {
 
 TSelectInputForm::TSelectInputForm(QWidget* Parent) : QDialog(Parent) {
     setObjectName("SelectInputForm");
-    setWindowTitle("Выбор линии");
+    setWindowTitle(tr("Выбор линии"));
     resize(343, 314);
     InputsBox = new QListWidget(this);
     InputsBox->setObjectName("InputsBox");

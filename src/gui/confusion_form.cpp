@@ -58,15 +58,15 @@ void TInputsPicture::paintEvent(QPaintEvent*) {
 
 TConfusionForm::TConfusionForm(QWidget* Parent) : QDialog(Parent) {
     setObjectName("ConfusionForm");
-    setWindowTitle(QStringLiteral("Матрица ошибок"));
+    setWindowTitle(tr("Матрица ошибок"));
     setModal(false);
     auto* Main = new QVBoxLayout(this);
     auto* Top = new QHBoxLayout;
-    Top->addWidget(new QLabel(QStringLiteral("Строки"), this));
+    Top->addWidget(new QLabel(tr("Строки"), this));
     RowsBox = new QComboBox(this);
     RowsBox->setObjectName("RowsBox");
-    RowsBox->addItems({QStringLiteral("тестовые"), QStringLiteral("обучающие")});
-    RowsBox->setToolTip("По каким строкам данных считать матрицу");
+    RowsBox->addItems({tr("тестовые"), tr("обучающие")});
+    RowsBox->setToolTip(tr("По каким строкам данных считать матрицу"));
     Top->addWidget(RowsBox);
     Top->addStretch(1);
     Main->addLayout(Top);
@@ -74,8 +74,7 @@ TConfusionForm::TConfusionForm(QWidget* Parent) : QDialog(Parent) {
     MessageLabel->setObjectName("MessageLabel");
     MessageLabel->setWordWrap(true);
     Main->addWidget(MessageLabel);
-    auto* Axes =
-        new QLabel(QStringLiteral("По строкам — ожидаемый класс, по столбцам — класс, данный сетью"), this);
+    auto* Axes = new QLabel(tr("По строкам — ожидаемый класс, по столбцам — класс, данный сетью"), this);
     Main->addWidget(Axes);
     ConfusionGrid = new QTableWidget(this);
     ConfusionGrid->setObjectName("ConfusionGrid");
@@ -85,12 +84,11 @@ TConfusionForm::TConfusionForm(QWidget* Parent) : QDialog(Parent) {
     SummaryLabel = new QLabel(this);
     SummaryLabel->setObjectName("SummaryLabel");
     Main->addWidget(SummaryLabel);
-    Main->addWidget(
-        new QLabel(QStringLiteral("Неверно распознанные строки (двойной щелчок показывает входы)"), this));
+    Main->addWidget(new QLabel(tr("Неверно распознанные строки (двойной щелчок показывает входы)"), this));
     MisclassifiedList = new QListWidget(this);
     MisclassifiedList->setObjectName("MisclassifiedList");
     Main->addWidget(MisclassifiedList, 1);
-    ShowRowBtn = new QPushButton(QStringLiteral("Показать входы"), this);
+    ShowRowBtn = new QPushButton(tr("Показать входы"), this);
     ShowRowBtn->setObjectName("ShowRowBtn");
     Main->addWidget(ShowRowBtn, 0, Qt::AlignLeft);
     connect(RowsBox, &QComboBox::currentIndexChanged, this, [this] { Recompute(); });
@@ -115,7 +113,7 @@ void TConfusionForm::Recompute() {
     ConfusionGrid->clear();
     MisclassifiedList->clear();
     const bool Ok = R == "Ok";
-    MessageLabel->setText(Ok ? (Confusion.Rows == 0 ? QStringLiteral("Нет строк этого вида") : QString())
+    MessageLabel->setText(Ok ? (Confusion.Rows == 0 ? tr("Нет строк этого вида") : QString())
                              : QString::fromStdString(R));
     MessageLabel->setVisible(!MessageLabel->text().isEmpty());
     if (!Ok) {
@@ -130,7 +128,7 @@ void TConfusionForm::Recompute() {
     for (const std::string& C : Confusion.Classes)
         Names << QString::fromStdString(C);
     ConfusionGrid->setVerticalHeaderLabels(Names);
-    Names << QStringLiteral("Точность");
+    Names << tr("Точность");
     ConfusionGrid->setHorizontalHeaderLabels(Names);
     for (int E = 0; E < N; ++E) {
         for (int P = 0; P < N; ++P) {
@@ -145,7 +143,7 @@ void TConfusionForm::Recompute() {
         A->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         ConfusionGrid->setItem(E, N, A);
     }
-    SummaryLabel->setText(QStringLiteral("Верно: %1 из %2 (%3)")
+    SummaryLabel->setText(tr("Верно: %1 из %2 (%3)")
                               .arg(Confusion.Correct)
                               .arg(Confusion.Rows)
                               .arg(Percent(Confusion.Rows ? 100.0 * static_cast<double>(Confusion.Correct) /
@@ -157,7 +155,7 @@ void TConfusionForm::Recompute() {
         for (size_t J = 0; J < Y.size(); ++J)
             Y[J] = Data.Output(static_cast<size_t>(Row), J);
         MisclassifiedList->addItem(
-            QStringLiteral("Строка %1: ожидается %2, сеть: %3")
+            tr("Строка %1: ожидается %2, сеть: %3")
                 .arg(Row + 1)
                 .arg(QString::fromStdString(Confusion.Classes[ClassOf(Y.data(), Y.size())]))
                 .arg(QString::fromStdString(
@@ -179,18 +177,18 @@ void TConfusionForm::OpenRow(int N) {
         In[I] = Data.Input(Row, I);
     QDialog D(this);
     D.setObjectName("RowInputsForm");
-    D.setWindowTitle(QStringLiteral("Строка %1").arg(Row + 1));
+    D.setWindowTitle(tr("Строка %1").arg(Row + 1));
     auto* L = new QVBoxLayout(&D);
     L->addWidget(new QLabel(MisclassifiedList->item(N)->text(), &D));
     if (TInputsPicture::SideOf(In.size()) > 0) L->addWidget(new TInputsPicture(In, Largest, &D), 1);
     QStringList Values;
     for (double V : In)
         Values << QString::fromStdString(FloatToStr(V));
-    auto* Text = new QLabel(QStringLiteral("Входы: ") + Values.join(", "), &D);
+    auto* Text = new QLabel(tr("Входы: ") + Values.join(", "), &D);
     Text->setObjectName("InputsText");
     Text->setWordWrap(true);
     L->addWidget(Text);
-    auto* Close = new QPushButton(QStringLiteral("Закрыть"), &D);
+    auto* Close = new QPushButton(tr("Закрыть"), &D);
     connect(Close, &QPushButton::clicked, &D, &QDialog::reject);
     L->addWidget(Close, 0, Qt::AlignRight);
     D.resize(320, 360);

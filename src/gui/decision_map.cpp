@@ -158,8 +158,7 @@ void TMapView::Paint(QPainter& P, const QRect& R) const {
     P.setBrush(Qt::white);
     P.drawEllipse(QPointF(X + 4, Bar.center().y()), 4, 4);
     X += 12;
-    const QString Train = QStringLiteral("обучающие строки"), Test = QStringLiteral("тестовые строки"),
-                  Line = QStringLiteral("граница 0.5");
+    const QString Train = tr("обучающие строки"), Test = tr("тестовые строки"), Line = tr("граница 0.5");
     P.drawText(QPointF(X, Bar.bottom()), Train);
     X += FM.horizontalAdvance(Train) + 12;
     P.setPen(QPen(Qt::black, 2));
@@ -197,19 +196,19 @@ void TMapView::mouseReleaseEvent(QMouseEvent* E) {
 
 TDecisionMapForm::TDecisionMapForm(QWidget* Parent) : QDialog(Parent) {
     setObjectName("DecisionMapForm");
-    setWindowTitle(QStringLiteral("Карта решений"));
+    setWindowTitle(tr("Карта решений"));
     setModal(false);
     AskImageFileName = [this] {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить карту"), QString(),
+        return QFileDialog::getSaveFileName(this, tr("Сохранить карту"), QString(),
                                             QStringLiteral("PNG (*.png);;SVG (*.svg)"));
     };
     auto* Main = new QVBoxLayout(this);
     auto* Controls = new QHBoxLayout;
-    auto Labelled = [&](const char* Text, QWidget* W, const char* Name, const char* Hint) {
-        auto* L = new QLabel(QString::fromUtf8(Text), this);
+    auto Labelled = [&](const QString& Text, QWidget* W, const char* Name, const QString& Hint) {
+        auto* L = new QLabel(Text, this);
         L->setBuddy(W);
         W->setObjectName(Name);
-        W->setToolTip(QString::fromUtf8(Hint));
+        W->setToolTip(Hint);
         Controls->addWidget(L);
         Controls->addWidget(W);
     };
@@ -220,13 +219,13 @@ TDecisionMapForm::TDecisionMapForm(QWidget* Parent) : QDialog(Parent) {
     OthersEdit->setRange(-1e9, 1e9);
     OthersEdit->setDecimals(4);
     OthersEdit->setValue(0);
-    Labelled("По горизонтали", XInputBox, "XInputBox", "Вход сети по горизонтальной оси");
-    Labelled("По вертикали", YInputBox, "YInputBox", "Вход сети по вертикальной оси");
-    Labelled("Выход", OutputBox, "OutputBox", "Выход сети, показанный цветом");
-    Labelled("Остальные входы", OthersEdit, "OthersEdit", "Значение всех остальных входов сети");
-    ExportBtn = new QPushButton(QStringLiteral("Сохранить изображение…"), this);
+    Labelled(tr("По горизонтали"), XInputBox, "XInputBox", tr("Вход сети по горизонтальной оси"));
+    Labelled(tr("По вертикали"), YInputBox, "YInputBox", tr("Вход сети по вертикальной оси"));
+    Labelled(tr("Выход"), OutputBox, "OutputBox", tr("Выход сети, показанный цветом"));
+    Labelled(tr("Остальные входы"), OthersEdit, "OthersEdit", tr("Значение всех остальных входов сети"));
+    ExportBtn = new QPushButton(tr("Сохранить изображение…"), this);
     ExportBtn->setObjectName("ExportBtn");
-    ExportBtn->setToolTip("Сохранить карту как PNG или SVG");
+    ExportBtn->setToolTip(tr("Сохранить карту как PNG или SVG"));
     Controls->addWidget(ExportBtn);
     Controls->addStretch(1);
     Main->addLayout(Controls);
@@ -239,7 +238,7 @@ TDecisionMapForm::TDecisionMapForm(QWidget* Parent) : QDialog(Parent) {
     MapView->setObjectName("MapView");
     Maps->addWidget(MapView, 3);
     auto* Right = new QVBoxLayout;
-    auto* HiddenTitle = new QLabel(QStringLiteral("Скрытые нейроны (щелчок выделяет нейрон на схеме)"), this);
+    auto* HiddenTitle = new QLabel(tr("Скрытые нейроны (щелчок выделяет нейрон на схеме)"), this);
     HiddenTitle->setWordWrap(true);
     Right->addWidget(HiddenTitle);
     HiddenScroll = new QScrollArea(this);
@@ -314,7 +313,7 @@ void TDecisionMapForm::BuildHiddenViews() {
             V->setFixedSize(72, 72);
             const int32_t Id = Net.Neurons[L][K];
             V->setObjectName(QStringLiteral("HiddenMap%1").arg(N));
-            V->setToolTip(QStringLiteral("Нейрон %1").arg(NeuronName(Id)));
+            V->setToolTip(tr("Нейрон %1").arg(NeuronName(Id)));
             HiddenGrid->addWidget(V, N / 4, N % 4);
             HiddenViews.push_back(V);
             HiddenNeurons.push_back(Id);
@@ -342,7 +341,7 @@ void TDecisionMapForm::Recompute() {
     const size_t In = Net.InputsCount();
     const bool Fits = In >= 2 && Net.LayerCount() >= 2 && Net.OutputsCount() >= 1;
     MessageLabel->setVisible(!Fits);
-    MessageLabel->setText(QStringLiteral("Карта решений строится для сети с двумя входами и больше"));
+    MessageLabel->setText(tr("Карта решений строится для сети с двумя входами и больше"));
     if (!Fits) return;
     const int XI = std::max(0, XInputBox->currentIndex()), YI = std::max(0, YInputBox->currentIndex());
     const int OI = std::max(0, OutputBox->currentIndex());
@@ -381,7 +380,7 @@ void TDecisionMapForm::Recompute() {
 QString TDecisionMapForm::ExportImage(const QString& File) const {
     const QString Suffix = QFileInfo(File).suffix().toLower();
     if (Suffix != "png" && Suffix != "svg")
-        return "Неизвестный формат изображения «" + Suffix + "»: выберите svg или png";
+        return tr("Неизвестный формат изображения «") + Suffix + tr("»: выберите svg или png");
     const QSize Size(520, 580);
     auto Paint = [&](QPainter& P) {
         P.fillRect(QRect(QPoint(0, 0), Size), Qt::white);

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -98,23 +99,27 @@ TErrorMessage& ErrorMessageWindow() {
 }
 
 void ShowError(const QString& ErrorText, TModal Modal, TStopTimers StopTimers) {
-    if (BatchMode()) return BatchReport("Ошибка", ErrorText.toStdString());
+    if (BatchMode())
+        return BatchReport(QCoreApplication::translate("TErrorMessage", "Ошибка").toStdString(),
+                           ErrorText.toStdString());
     WriteToLog(1, "!!!Error!!! " + ErrorText.toStdString(), 0);
     TErrorMessage& W = ErrorMessageWindow();
-    W.setWindowTitle(QStringLiteral("Ошибка"));
+    W.setWindowTitle(QCoreApplication::translate("TErrorMessage", "Ошибка"));
     W.Display(ErrorText, Modal, StopTimers);
 }
 
 void ShowProblem(QWidget* Parent, const QString& Text, const QString& Details) {
     if (!Details.isEmpty()) WriteToLog(1, "!!!Error!!! " + (Text + ": " + Details).toStdString(), 0);
-    if (BatchMode()) return BatchReport("Предупреждение", (Text + ": " + Details).toStdString(), false);
+    if (BatchMode())
+        return BatchReport(QCoreApplication::translate("TErrorMessage", "Предупреждение").toStdString(),
+                           (Text + ": " + Details).toStdString(), false);
     QDialog Box(Parent ? Parent->window() : nullptr);
     Box.setObjectName("ProblemBox");
-    Box.setWindowTitle(QStringLiteral("Предупреждение"));
+    Box.setWindowTitle(QCoreApplication::translate("TErrorMessage", "Предупреждение"));
     auto* Label = new QLabel(Text, &Box);
     Label->setObjectName("ProblemText");
     Label->setWordWrap(true);
-    auto* More = new QPushButton(QStringLiteral("Подробнее"), &Box);
+    auto* More = new QPushButton(QCoreApplication::translate("TErrorMessage", "Подробнее"), &Box);
     More->setObjectName("MoreBtn");
     More->setCheckable(true);
     More->setVisible(!Details.isEmpty());
@@ -140,9 +145,11 @@ void ShowProblem(QWidget* Parent, const QString& Text, const QString& Details) {
 }
 
 void ShowAlert(const QString& AlertText) {
-    if (BatchMode()) return BatchReport("Предупреждение", AlertText.toStdString(), false);
+    if (BatchMode())
+        return BatchReport(QCoreApplication::translate("TErrorMessage", "Предупреждение").toStdString(),
+                           AlertText.toStdString(), false);
     TErrorMessage& W = ErrorMessageWindow();
-    W.setWindowTitle(QStringLiteral("Предупреждение"));
+    W.setWindowTitle(QCoreApplication::translate("TErrorMessage", "Предупреждение"));
     W.Display(AlertText, emModal, emNoStopTimers);
 }
 
@@ -166,7 +173,8 @@ QMessageBox::Icon IconOf(TMsgDlgType T) {
 int Ask(const QString& Caption, const QString& Message, TMsgDlgType MsgType, TDefaultButton DefaultButton,
         bool WithCancel) {
     if (DefaultButton != btnYes && DefaultButton != btnNo && !(WithCancel && DefaultButton == btnCancel)) {
-        ShowError(QStringLiteral("Неизвестная кнопка"), emModal, emNoStopTimers);
+        ShowError(QCoreApplication::translate("TErrorMessage", "Неизвестная кнопка"), emModal,
+                  emNoStopTimers);
         return mrNone;
     }
     if (BatchMode()) {
@@ -178,10 +186,13 @@ int Ask(const QString& Caption, const QString& Message, TMsgDlgType MsgType, TDe
     Box.setObjectName("QuestionBox");
     // One role for all: the button box keeps buttons of a role in the order they were added,
     // whereas yes/no/reject roles are rearranged by some platform layouts.
-    QPushButton* Yes = Box.addButton(QStringLiteral("Да"), QMessageBox::ActionRole);
-    QPushButton* No = Box.addButton(QStringLiteral("Нет"), QMessageBox::ActionRole);
-    QPushButton* Cancel =
-        WithCancel ? Box.addButton(QStringLiteral("Отмена"), QMessageBox::ActionRole) : nullptr;
+    QPushButton* Yes =
+        Box.addButton(QCoreApplication::translate("TErrorMessage", "Да"), QMessageBox::ActionRole);
+    QPushButton* No =
+        Box.addButton(QCoreApplication::translate("TErrorMessage", "Нет"), QMessageBox::ActionRole);
+    QPushButton* Cancel = WithCancel ? Box.addButton(QCoreApplication::translate("TErrorMessage", "Отмена"),
+                                                     QMessageBox::ActionRole)
+                                     : nullptr;
     Box.setDefaultButton(DefaultButton == btnYes ? Yes : DefaultButton == btnNo ? No : Cancel);
     // Wide enough that the window manager need not cut the caption.
     Box.setStyleSheet(QStringLiteral("QLabel { min-width: %1px; }")

@@ -3,6 +3,7 @@
 #include "gui/file_names.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
@@ -172,20 +173,24 @@ QString ExportSchemeImage(const QString& File, bool SelectionOnly, double ViewSc
                           const TExportProgress& Progress) {
     const QString Suffix = QFileInfo(File).suffix().toLower();
     if (Suffix != "svg" && Suffix != "png" && Suffix != "pdf")
-        return "Неизвестный формат изображения «" + Suffix + "»: выберите svg, png или pdf";
+        return QCoreApplication::translate("ExportImage", "Неизвестный формат изображения «") + Suffix +
+               QCoreApplication::translate("ExportImage", "»: выберите svg, png или pdf");
     if (Suffix != "png") ViewScale = 1.0;
     const QRect Bounds = SchemeDrawingBounds(ViewScale, SelectionOnly, Progress);
     if (Bounds.isEmpty())
-        return SelectionOnly ? "Нет выделенных элементов" : "Схема пуста: нечего изображать";
+        return SelectionOnly ? QCoreApplication::translate("ExportImage", "Нет выделенных элементов")
+                             : QCoreApplication::translate("ExportImage", "Схема пуста: нечего изображать");
     const QSize Size(Bounds.width() + 2 * ExportMargin, Bounds.height() + 2 * ExportMargin);
-    const QString Failed = "Не удалось записать файл " + File;
+    const QString Failed = QCoreApplication::translate("ExportImage", "Не удалось записать файл ") + File;
 
     if (Suffix == "png") {
         if (static_cast<qint64>(Size.width()) * Size.height() > 400'000'000)
-            return "Изображение слишком велико (" + QString::number(Size.width()) + " × " +
-                   QString::number(Size.height()) + "): уменьшите масштаб";
+            return QCoreApplication::translate("ExportImage", "Изображение слишком велико (") +
+                   QString::number(Size.width()) + " × " + QString::number(Size.height()) +
+                   QCoreApplication::translate("ExportImage", "): уменьшите масштаб");
         QImage Image(Size, QImage::Format_RGB32);
-        if (Image.isNull()) return "Не хватает памяти для изображения";
+        if (Image.isNull())
+            return QCoreApplication::translate("ExportImage", "Не хватает памяти для изображения");
         Image.fill(Qt::white);
         {
             QPainter P(&Image);
@@ -217,9 +222,11 @@ QString ExportSchemeImage(const QString& File, bool SelectionOnly, double ViewSc
 
 QString PrintScheme(QPrinter& Printer, bool SelectionOnly, const TExportProgress& Progress) {
     const QRect Bounds = SchemeDrawingBounds(1.0, SelectionOnly, Progress);
-    if (Bounds.isEmpty()) return SelectionOnly ? "Нет выделенных элементов" : "Схема пуста: нечего печатать";
+    if (Bounds.isEmpty())
+        return SelectionOnly ? QCoreApplication::translate("ExportImage", "Нет выделенных элементов")
+                             : QCoreApplication::translate("ExportImage", "Схема пуста: нечего печатать");
     QPainter P;
-    if (!P.begin(&Printer)) return "Не удалось начать печать";
+    if (!P.begin(&Printer)) return QCoreApplication::translate("ExportImage", "Не удалось начать печать");
     PaintSchemeOnPage(P, Printer.pageLayout().paintRectPixels(Printer.resolution()), Printer.resolution(),
                       SelectionOnly, Bounds, Progress);
     P.end();

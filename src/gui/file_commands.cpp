@@ -28,7 +28,7 @@
 namespace kelvo {
 
 namespace {
-const QString Filter = QStringLiteral("Схемы Kelvo (*.kvo)");
+const QString Filter = QCoreApplication::translate("FileCommands", "Схемы Kelvo (*.kvo)");
 }
 
 TFileStamp FileStampOf(const QString& File) {
@@ -55,7 +55,9 @@ void TFileCommands::RememberFileOnDisk() {
 
 bool TFileCommands::ConfirmDiscard() {
     if (!SchemeChanged) return true;
-    const int Answer = AskYesNoCancel("Предупреждение", "Сохранить изменения в схеме?", mtWarning, btnCancel);
+    const int Answer = AskYesNoCancel(
+        QCoreApplication::translate("FileCommands", "Предупреждение"),
+        QCoreApplication::translate("FileCommands", "Сохранить изменения в схеме?"), mtWarning, btnCancel);
     if (Answer == mrCancel || Answer == mrNone) return false;
     if (Answer == mrYes) return DoSaveAction();
     return true;
@@ -118,7 +120,7 @@ int64_t SteadyMs() {
 } // namespace
 
 QString TFileCommands::LoadCancelledText() {
-    return QCoreApplication::translate("TFileCommands", "Загрузка прервана");
+    return QCoreApplication::translate("FileCommands", "Загрузка прервана");
 }
 
 std::string TFileCommands::LoadWithProgress(const std::string& Name) {
@@ -137,7 +139,7 @@ std::string TFileCommands::LoadWithProgress(const std::string& Name) {
     });
     if (R == "Ok" && Shown && ShowStatus)
         // The paced reports skip some counts: the status ends on the whole one.
-        ShowStatus(QString::fromStdString("Загружено элементов: " + IntToStr(Scheme.size())));
+        ShowStatus(QCoreApplication::translate("FileCommands", "Загружено элементов: %1").arg(Scheme.size()));
     return R;
 }
 
@@ -194,7 +196,9 @@ bool TFileCommands::OpenFile(const QString& File) {
     if (R != "Ok") {
         // The scheme was given back; it still belongs to its own file.
         SchemeChanged = WasChanged;
-        ShowError("Ошибка загрузки схемы из файла " + File + ": " + R, emModal, emNoStopTimers);
+        ShowError(QCoreApplication::translate("FileCommands", "Ошибка загрузки схемы из файла ") + File +
+                      ": " + R,
+                  emModal, emNoStopTimers);
         return false;
     }
     // Unchanged before the caption is shown: a scheme discarded unsaved must not lend its mark.
@@ -237,9 +241,15 @@ bool TFileCommands::DoSaveAction() {
     if (Now.Known && (!Recorded || Now != OpenedStamp)) {
         // A name this program never opened or saved may be anybody's file.
         const std::string Question =
-            Recorded ? "Файл изменён другой программой. Перезаписать?"
-                     : "Файл " + TheFileName.toStdString() + " уже существует. Перезаписать его?";
-        if (Dialogs().AskYesNo("Предупреждение", Question, mtWarning, btnNo) != mrYes) return false;
+            Recorded
+                ? QCoreApplication::translate("FileCommands", "Файл изменён другой программой. Перезаписать?")
+                      .toStdString()
+                : QCoreApplication::translate("FileCommands", "Файл %1 уже существует. Перезаписать его?")
+                      .arg(TheFileName)
+                      .toStdString();
+        if (Dialogs().AskYesNo(QCoreApplication::translate("FileCommands", "Предупреждение").toStdString(),
+                               Question, mtWarning, btnNo) != mrYes)
+            return false;
     }
     return SaveTo(TheFileName);
 }
@@ -251,7 +261,8 @@ bool TFileCommands::DoSaveAsAction() {
 }
 
 QString TFileCommands::DefaultChooseOpenFile() {
-    QFileDialog D(Window, QStringLiteral("Открыть схему"), QFileInfo(TheFileName).path(), Filter);
+    QFileDialog D(Window, QCoreApplication::translate("FileCommands", "Открыть схему"),
+                  QFileInfo(TheFileName).path(), Filter);
     D.setAcceptMode(QFileDialog::AcceptOpen);
     D.setFileMode(QFileDialog::ExistingFile);
     D.setDefaultSuffix("kvo");
@@ -260,7 +271,8 @@ QString TFileCommands::DefaultChooseOpenFile() {
 }
 
 QString TFileCommands::DefaultChooseSaveFile() {
-    QFileDialog D(Window, QStringLiteral("Сохранить схему"), TheFileName, Filter);
+    QFileDialog D(Window, QCoreApplication::translate("FileCommands", "Сохранить схему"), TheFileName,
+                  Filter);
     D.setAcceptMode(QFileDialog::AcceptSave);
     D.setDefaultSuffix("kvo");
     // The dialog asks before replacing a file (a native one may ask whatever it is told), so the

@@ -3,6 +3,7 @@
 #include "gui/file_names.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QSvgGenerator>
 
@@ -13,11 +14,10 @@
 namespace kelvo {
 
 QString SaveBytesToFile(const QString& File, const QByteArray& Data) {
-    if (File.isEmpty()) return QStringLiteral("Не задано имя файла");
-    const std::string R =
-        WriteFileAtomically(NameFromQt(File), "Не удалось записать файл ", [&](std::ostream& F) {
-            F.write(Data.constData(), static_cast<std::streamsize>(Data.size()));
-        });
+    if (File.isEmpty()) return QCoreApplication::translate("FileSave", "Не задано имя файла");
+    const std::string R = WriteFileAtomically(
+        NameFromQt(File), QCoreApplication::translate("FileSave", "Не удалось записать файл ").toStdString(),
+        [&](std::ostream& F) { F.write(Data.constData(), static_cast<std::streamsize>(Data.size())); });
     return QString::fromStdString(R);
 }
 
@@ -25,13 +25,14 @@ QString SavePngToFile(const QString& File, const QImage& Image) {
     QByteArray Png;
     QBuffer Out(&Png);
     Out.open(QIODevice::WriteOnly);
-    if (!Image.save(&Out, "PNG")) return "Не удалось записать файл " + File;
+    if (!Image.save(&Out, "PNG"))
+        return QCoreApplication::translate("FileSave", "Не удалось записать файл ") + File;
     return SaveBytesToFile(File, Png);
 }
 
 QString SaveSvgToFile(const QString& File, QSize Size, const QString& Title,
                       const std::function<void(QPainter&)>& Paint) {
-    const QString Failed = "Не удалось записать файл " + File;
+    const QString Failed = QCoreApplication::translate("FileSave", "Не удалось записать файл ") + File;
     QByteArray Data;
     QBuffer Out(&Data);
     Out.open(QIODevice::WriteOnly);

@@ -29,8 +29,8 @@ bool TGuardedApplication::notify(QObject* Receiver, QEvent* Event) {
 }
 
 void ReportUncaughtFailure(const std::string& What) {
-    const QString Text =
-        QStringLiteral("Команда не выполнена: %1").arg(QString::fromStdString(VisibleText(What, 400)));
+    const QString Text = QCoreApplication::translate("GuardedApplication", "Команда не выполнена: %1")
+                             .arg(QString::fromStdString(VisibleText(What, 400)));
     // The failure may be the log itself (a full disk): then the text is only shown.
     try {
         ShowError(Text, emModal, emNoStopTimers);

@@ -14,6 +14,7 @@
 #include "core/elements/neural_net.h"
 #include "core/item.h"
 #include "core/item_factory.h"
+#include "gui/language.h"
 #include "gui/qt_canvas.h"
 
 // The pages live in the static GUI library, whose resources the program must ask for.
@@ -28,12 +29,19 @@ static void InitHelpResources() {
 namespace kelvo {
 
 namespace {
-const QUrl Contents("qrc:/help/index.html");
+// The manual in the program's language: the English pages are in en/ beside the Russian ones.
+QString HelpFolder() {
+    return CurrentLanguage() == TLanguage::English ? QStringLiteral("qrc:/help/en/")
+                                                   : QStringLiteral("qrc:/help/");
+}
+QUrl Contents() {
+    return QUrl(HelpFolder() + QStringLiteral("index.html"));
+}
 } // namespace
 
 QUrl KindHelpPage(const char* Keyword) {
     InitHelpResources();
-    return QUrl(QStringLiteral("qrc:/help/kind_%1.html").arg(QString::fromUtf8(Keyword)));
+    return QUrl(HelpFolder() + QStringLiteral("kind_%1.html").arg(QString::fromUtf8(Keyword)));
 }
 
 QImage DrawKindPicture(const QString& Keyword) {
@@ -89,27 +97,27 @@ QVariant THelpBrowser::loadResource(int Type, const QUrl& Name) {
 THelpForm::THelpForm(QWidget* Parent) : QDialog(Parent) {
     InitHelpResources();
     setObjectName("HelpForm");
-    setWindowTitle("Справка Kelvo");
+    setWindowTitle(tr("Справка Kelvo"));
     setModal(false);
     Browser = new THelpBrowser(this);
     Browser->setObjectName("HelpBrowser");
     Browser->setOpenLinks(true);
     Browser->setOpenExternalLinks(false);
-    BackBtn = new QPushButton("Назад", this);
+    BackBtn = new QPushButton(tr("Назад"), this);
     BackBtn->setObjectName("BackBtn");
-    ForwardBtn = new QPushButton("Вперёд", this);
+    ForwardBtn = new QPushButton(tr("Вперёд"), this);
     ForwardBtn->setObjectName("ForwardBtn");
-    HomeBtn = new QPushButton("Содержание", this);
+    HomeBtn = new QPushButton(tr("Содержание"), this);
     HomeBtn->setObjectName("HomeBtn");
     BackBtn->setEnabled(false);
     ForwardBtn->setEnabled(false);
     connect(BackBtn, &QPushButton::clicked, Browser, &QTextBrowser::backward);
     connect(ForwardBtn, &QPushButton::clicked, Browser, &QTextBrowser::forward);
-    connect(HomeBtn, &QPushButton::clicked, this, [this] { Browser->setSource(Contents); });
+    connect(HomeBtn, &QPushButton::clicked, this, [this] { Browser->setSource(Contents()); });
     connect(Browser, &QTextBrowser::backwardAvailable, BackBtn, &QPushButton::setEnabled);
     connect(Browser, &QTextBrowser::forwardAvailable, ForwardBtn, &QPushButton::setEnabled);
     connect(Browser, &QTextBrowser::sourceChanged, this,
-            [this] { setWindowTitle("Справка Kelvo — " + Browser->documentTitle()); });
+            [this] { setWindowTitle(tr("Справка Kelvo — ") + Browser->documentTitle()); });
     auto* Row = new QHBoxLayout;
     Row->addWidget(BackBtn);
     Row->addWidget(ForwardBtn);
@@ -122,7 +130,7 @@ THelpForm::THelpForm(QWidget* Parent) : QDialog(Parent) {
 }
 
 void THelpForm::ShowPage(const QUrl& Page) {
-    Browser->setSource(Page.isEmpty() ? Contents : Page);
+    Browser->setSource(Page.isEmpty() ? Contents() : Page);
     show();
     raise();
     activateWindow();

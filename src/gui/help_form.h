@@ -11,7 +11,8 @@ class QPushButton;
 
 namespace kelvo {
 
-// The page of an element kind, by the kind's keyword: "qrc:/help/kind_Lamp.html".
+// The page of an element kind, by the kind's keyword: "qrc:/help/kind_Lamp.html" (in English
+// "qrc:/help/en/kind_Lamp.html").
 QUrl KindHelpPage(const char* Keyword);
 // The picture of an element kind, drawn through its own Draw at a scale of 1.5.
 QImage DrawKindPicture(const QString& Keyword);

@@ -17,7 +17,7 @@ std::string ItemsListLine(int32_t I) {
 }
 
 TItemsList::TItemsList(QWidget* Parent) : QDialog(Parent) {
-    setWindowTitle(QStringLiteral("Элементы схемы"));
+    setWindowTitle(tr("Элементы схемы"));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);

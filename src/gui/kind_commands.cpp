@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kind_commands.h"
 
+#include <QCoreApplication>
 #include <memory>
 
 #include "core/elements/bus.h"
@@ -87,62 +88,63 @@ const std::vector<TKindCommand>& KindCommands() {
     // clang-format off
     static const std::vector<TKindCommand> Table{
         // keyword, action, caption, hint, palette button; then what differs from plain placing
-        {.Keyword = "Node", .ActionName = "NodeAction", .Caption = "Узел", .Hint = "Узел",
-         .Tip = "Узел: раздаёт один сигнал на несколько проводов",
-         .X = 5, .Y = 2, .W = 56, .H = 35},
-        {.Keyword = "Bus", .ActionName = "BusAction", .Caption = "Шина", .Hint = "Шина",
-         .Tip = "Шина: много сигналов по одному пути; щелчки ставят изломы, правый щелчок — конец",
+        {.Keyword = "Node", .ActionName = "NodeAction", .Caption = QT_TRANSLATE_NOOP("TKindCommand", "Узел"), .Hint = QT_TRANSLATE_NOOP("TKindCommand", "Узел"),
+         .Tip = QT_TRANSLATE_NOOP("TKindCommand", "Узел: раздаёт один сигнал на несколько проводов"),
+         .X = 5, .Y = 2, .W = 56, .H = 35,
+         .BodyHint = QT_TRANSLATE_NOOP("TKindCommand", "Щёлкните узел, чтобы провести от него провод; перетаскивание — перемещение")},
+        {.Keyword = "Bus", .ActionName = "BusAction", .Caption = QT_TRANSLATE_NOOP("TKindCommand", "Шина"), .Hint = QT_TRANSLATE_NOOP("TKindCommand", "Шина"),
+         .Tip = QT_TRANSLATE_NOOP("TKindCommand", "Шина: много сигналов по одному пути; щелчки ставят изломы, правый щелчок — конец"),
          .X = 64, .Y = 2, .W = 56, .H = 35, .Command = DrawBus},
-        {.Keyword = "Not", .ActionName = "NotAction", .Caption = "НЕ", .Hint = "Не",
-         .Tip = "НЕ: на выходе 1, когда на входе 0",
+        {.Keyword = "Not", .ActionName = "NotAction", .Caption = QT_TRANSLATE_NOOP("TKindCommand", "НЕ"), .Hint = QT_TRANSLATE_NOOP("TKindCommand", "Не"),
+         .Tip = QT_TRANSLATE_NOOP("TKindCommand", "НЕ: на выходе 1, когда на входе 0"),
          .X = 5, .Y = 40, .W = 115, .H = 35, .Properties = Edit<TNotForm>},
-        {.Keyword = "And", .ActionName = "AndAction", .Caption = "И", .Hint = "И",
-         .Tip = "И: на выходе 1, когда на всех входах 1 (с инверсией — И-НЕ)",
+        {.Keyword = "And", .ActionName = "AndAction", .Caption = QT_TRANSLATE_NOOP("TKindCommand", "И"), .Hint = QT_TRANSLATE_NOOP("TKindCommand", "И"),
+         .Tip = QT_TRANSLATE_NOOP("TKindCommand", "И: на выходе 1, когда на всех входах 1 (с инверсией — И-НЕ)"),
          .X = 5, .Y = 72, .W = 56, .H = 35, .Properties = EditGate},
-        {.Keyword = "Or", .ActionName = "OrAction", .Caption = "ИЛИ", .Hint = "Или",
-         .Tip = "ИЛИ: на выходе 1, когда хотя бы на одном входе 1 (с инверсией — ИЛИ-НЕ)",
+        {.Keyword = "Or", .ActionName = "OrAction", .Caption = QT_TRANSLATE_NOOP("TKindCommand", "ИЛИ"), .Hint = QT_TRANSLATE_NOOP("TKindCommand", "Или"),
+         .Tip = QT_TRANSLATE_NOOP("TKindCommand", "ИЛИ: на выходе 1, когда хотя бы на одном входе 1 (с инверсией — ИЛИ-НЕ)"),
          .X = 64, .Y = 72, .W = 56, .H = 35, .Properties = EditGate},
-        {.Keyword = "OnOff", .ActionName = "OnOffAction", .Caption = "Выключатель", .Hint = "Выключатель",
-         .Tip = "Выключатель: 0 или 1 на выходе, переключается щелчком во время моделирования",
+        {.Keyword = "OnOff", .ActionName = "OnOffAction", .Caption = QT_TRANSLATE_NOOP("TKindCommand", "Выключатель"), .Hint = QT_TRANSLATE_NOOP("TKindCommand", "Выключатель"),
+         .Tip = QT_TRANSLATE_NOOP("TKindCommand", "Выключатель: 0 или 1 на выходе, переключается щелчком во время моделирования"),
          .X = 5, .Y = 110, .W = 115, .H = 35, .Properties = Edit<TOnOffForm>},
-        {.Keyword = "Switch", .ActionName = "SwitchAction", .Caption = "Переключатель", .Hint = "Переключатель",
-         .Tip = "Переключатель: число 0…F двоичным кодом, поворачивается щелчками",
+        {.Keyword = "Switch", .ActionName = "SwitchAction", .Caption = QT_TRANSLATE_NOOP("TKindCommand", "Переключатель"), .Hint = QT_TRANSLATE_NOOP("TKindCommand", "Переключатель"),
+         .Tip = QT_TRANSLATE_NOOP("TKindCommand", "Переключатель: число 0…F двоичным кодом, поворачивается щелчками"),
          .X = 5, .Y = 144, .W = 115, .H = 35, .Properties = Edit<TSwitchForm>},
-        {.Keyword = "Keyboard", .ActionName = "KeyboardAction", .Caption = "Клавиатура", .Hint = "Клавиатура",
-         .Tip = "Клавиатура 4 × 4: номер нажатой клавиши на выходах",
+        {.Keyword = "Keyboard", .ActionName = "KeyboardAction", .Caption = QT_TRANSLATE_NOOP("TKindCommand", "Клавиатура"), .Hint = QT_TRANSLATE_NOOP("TKindCommand", "Клавиатура"),
+         .Tip = QT_TRANSLATE_NOOP("TKindCommand", "Клавиатура 4 × 4: номер нажатой клавиши на выходах"),
          .X = 5, .Y = 176, .W = 115, .H = 35, .Properties = Edit<TKeybForm>},
-        {.Keyword = "Touchscreen", .ActionName = "TouchScreenAction", .Caption = "Тачскрин", .Hint = "",
-         .Tip = "Тачскрин: поле клеток, рисуемое мышью; клетка — выход",
+        {.Keyword = "Touchscreen", .ActionName = "TouchScreenAction", .Caption = QT_TRANSLATE_NOOP("TKindCommand", "Тачскрин"), .Hint = "",
+         .Tip = QT_TRANSLATE_NOOP("TKindCommand", "Тачскрин: поле клеток, рисуемое мышью; клетка — выход"),
          .X = 5, .Y = 208, .W = 115, .H = 35, .AfterPlace = BuildTouchScreen,
-         .PlaceCaption = "размещение тачскрина"},
-        {.Keyword = "Generator", .ActionName = "GeneratorAction", .Caption = "Генератор", .Hint = "Генератор",
-         .Tip = "Генератор: чередует 0 и 1 с заданной частотой",
+         .PlaceCaption = QT_TRANSLATE_NOOP("TKindCommand", "размещение тачскрина")},
+        {.Keyword = "Generator", .ActionName = "GeneratorAction", .Caption = QT_TRANSLATE_NOOP("TKindCommand", "Генератор"), .Hint = QT_TRANSLATE_NOOP("TKindCommand", "Генератор"),
+         .Tip = QT_TRANSLATE_NOOP("TKindCommand", "Генератор: чередует 0 и 1 с заданной частотой"),
          .X = 5, .Y = 240, .W = 115, .H = 35, .Properties = Edit<TGeneratorForm>},
-        {.Keyword = "Lamp", .ActionName = "LampAction", .Caption = "Лампа", .Hint = "Лампа",
-         .Tip = "Лампочка: светится, когда на входе 1",
+        {.Keyword = "Lamp", .ActionName = "LampAction", .Caption = QT_TRANSLATE_NOOP("TKindCommand", "Лампа"), .Hint = QT_TRANSLATE_NOOP("TKindCommand", "Лампа"),
+         .Tip = QT_TRANSLATE_NOOP("TKindCommand", "Лампочка: светится, когда на входе 1"),
          .X = 5, .Y = 272, .W = 45, .H = 35, .Properties = Edit<TLampForm>},
-        {.Keyword = "Voltmeter", .ActionName = "VoltmeterAction", .Caption = "Вольтметр", .Hint = "Вольтметр",
-         .Tip = "Вольтметр: показывает число на входе",
+        {.Keyword = "Voltmeter", .ActionName = "VoltmeterAction", .Caption = QT_TRANSLATE_NOOP("TKindCommand", "Вольтметр"), .Hint = QT_TRANSLATE_NOOP("TKindCommand", "Вольтметр"),
+         .Tip = QT_TRANSLATE_NOOP("TKindCommand", "Вольтметр: показывает число на входе"),
          .X = 52, .Y = 272, .W = 68, .H = 35, .Properties = Edit<TVoltmeterForm>},
-        {.Keyword = "Indicator7", .ActionName = "Indicator7Action", .Caption = "Индикатор",
-         .Hint = "Семисегментный индикатор", .Tip = "Семисегментный индикатор: цифра 0…F по четырём входам",
+        {.Keyword = "Indicator7", .ActionName = "Indicator7Action", .Caption = QT_TRANSLATE_NOOP("TKindCommand", "Индикатор"),
+         .Hint = QT_TRANSLATE_NOOP("TKindCommand", "Семисегментный индикатор"), .Tip = QT_TRANSLATE_NOOP("TKindCommand", "Семисегментный индикатор: цифра 0…F по четырём входам"),
          .X = 5, .Y = 304, .W = 115, .H = 35,
          .Properties = Edit<TIndicator7Form>},
-        {.Keyword = "Counter", .ActionName = "CounterAction", .Caption = "Счетчик", .Hint = "Счетчик",
-         .Tip = "Счётчик: считает импульсы на входе C, сброс — вход R",
+        {.Keyword = "Counter", .ActionName = "CounterAction", .Caption = QT_TRANSLATE_NOOP("TKindCommand", "Счетчик"), .Hint = QT_TRANSLATE_NOOP("TKindCommand", "Счетчик"),
+         .Tip = QT_TRANSLATE_NOOP("TKindCommand", "Счётчик: считает импульсы на входе C, сброс — вход R"),
          .X = 5, .Y = 336, .W = 115, .H = 35, .Properties = Edit<TCounterForm>},
-        {.Keyword = "ALU", .ActionName = "ALUAction", .Caption = "АЛУ", .Hint = "",
-         .Tip = "АЛУ: сложение, вычитание, умножение и деление четырёхразрядных чисел",
+        {.Keyword = "ALU", .ActionName = "ALUAction", .Caption = QT_TRANSLATE_NOOP("TKindCommand", "АЛУ"), .Hint = "",
+         .Tip = QT_TRANSLATE_NOOP("TKindCommand", "АЛУ: сложение, вычитание, умножение и деление четырёхразрядных чисел"),
          .X = 5, .Y = 368, .W = 115, .H = 35, .Properties = Edit<TALUForm>},
-        {.Keyword = "Neuron", .ActionName = "NeuronAction", .Caption = "Нейрон", .Hint = "Нейрон",
-         .Tip = "Нейрон: сумма входов с весами, смещение и функция активации",
+        {.Keyword = "Neuron", .ActionName = "NeuronAction", .Caption = QT_TRANSLATE_NOOP("TKindCommand", "Нейрон"), .Hint = QT_TRANSLATE_NOOP("TKindCommand", "Нейрон"),
+         .Tip = QT_TRANSLATE_NOOP("TKindCommand", "Нейрон: сумма входов с весами, смещение и функция активации"),
          .X = 5, .Y = 400, .W = 56, .H = 35, .Properties = Edit<TNeuronForm>},
-        {.Keyword = "NeuralNet", .ActionName = "NeuralNetAction", .Caption = "Сеть", .Hint = "Нейросеть",
-         .Tip = "Нейросеть: три слоя нейронов, обучается в окне обучения",
+        {.Keyword = "NeuralNet", .ActionName = "NeuralNetAction", .Caption = QT_TRANSLATE_NOOP("TKindCommand", "Сеть"), .Hint = QT_TRANSLATE_NOOP("TKindCommand", "Нейросеть"),
+         .Tip = QT_TRANSLATE_NOOP("TKindCommand", "Нейросеть: три слоя нейронов, обучается в окне обучения"),
          .X = 64, .Y = 400, .W = 56, .H = 35, .AfterPlace = BuildNeuralNet,
-         .PlaceCaption = "размещение нейросети", .Properties = EditNeuralNet, .Training = true},
-        {.Keyword = "Text", .ActionName = "TextAction", .Caption = "Текст", .Hint = "",
-         .Tip = "Текст: надпись на схеме",
+         .PlaceCaption = QT_TRANSLATE_NOOP("TKindCommand", "размещение нейросети"), .Properties = EditNeuralNet, .Training = true},
+        {.Keyword = "Text", .ActionName = "TextAction", .Caption = QT_TRANSLATE_NOOP("TKindCommand", "Текст"), .Hint = "",
+         .Tip = QT_TRANSLATE_NOOP("TKindCommand", "Текст: надпись на схеме"),
          .X = 5, .Y = 440, .W = 115, .H = 35, .Properties = Edit<TTextForm>},
         // made by wiring, not from the palette
         {.Keyword = "Connector", .Properties = Edit<TConnectorForm>},
@@ -150,6 +152,10 @@ const std::vector<TKindCommand>& KindCommands() {
     };
     // clang-format on
     return Table;
+}
+
+QString KindText(const char* Text) {
+    return QCoreApplication::translate("TKindCommand", Text);
 }
 
 QString KindDialogName(const char* ClassName) {

@@ -31,7 +31,7 @@ struct TKindCommand {
     // After the element was placed: false (a cancelled dialog) removes it again. nullptr: none.
     bool (*AfterPlace)(TMainForm& F, int32_t Index) = nullptr;
     // The undo step's caption for placing the element.
-    const char* PlaceCaption = "размещение элемента";
+    const char* PlaceCaption = QT_TRANSLATE_NOOP("TKindCommand", "размещение элемента");
     // A command of its own instead of placing an element (the bus is drawn with the mouse).
     void (*Command)(TMainForm& F) = nullptr;
     // Opens the property dialog of element Index; nullptr: the kind has none, and neither the
@@ -39,9 +39,15 @@ struct TKindCommand {
     void (*Properties)(TMainForm& F, int32_t Index) = nullptr;
     // The context menu offers the training commands of a neural net.
     bool Training = false;
+    // What the pointer over its body can do, where that is not the common hint (a dialog, a drag).
+    const char* BodyHint = nullptr;
 };
 
+// A text of the table (caption, hint, tip, undo caption) in the program's language.
+QString KindText(const char* Text);
+
 // Every kind the editor knows, palette kinds first in the palette's order.
+
 const std::vector<TKindCommand>& KindCommands();
 // The row of E's kind, or nullptr.
 const TKindCommand* KindCommandOf(const TItem& E);

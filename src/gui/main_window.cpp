@@ -59,6 +59,8 @@
 #include "core/scheme_file.h"
 #include "gui/about_form.h"
 #include "gui/error_message.h"
+#include "gui/language.h"
+
 #include "gui/forms/alu_form.h"
 #include "gui/forms/connector_form.h"
 #include "gui/forms/counter_form.h"
@@ -432,12 +434,12 @@ void TMainForm::SchemePanelResize() {
 
 bool TMainForm::RefusedWhileSimulating() {
     if (Mode != Simulate) return false;
-    ShowAlert("Сначала нужно остановить эмуляцию");
+    ShowAlert(tr("Сначала нужно остановить эмуляцию"));
     return true;
 }
 
 void TMainForm::NewItemAdded() {
-    SchemeChanged = true;
+    TEdit::MarkChanged();
     RepaintView();
     CorrectScrollBars();
 }
@@ -457,7 +459,9 @@ void TMainForm::PlaceKind(const TKindCommand& K) {
     FPlacingX = SchemePanel->rect().contains(P) ? P.x() : -1;
     FPlacingY = SchemePanel->rect().contains(P) ? P.y() : -1;
     ClearStatusMessage();
-    ShowHint("Щёлкните на схеме, чтобы поставить элемент «" + std::string(K.Caption) + "»; Esc — отмена");
+    ShowHint(tr("Щёлкните на схеме, чтобы поставить элемент «%1»; Esc — отмена")
+                 .arg(KindText(K.Caption))
+                 .toStdString());
     RepaintView();
 }
 
@@ -575,11 +579,12 @@ int32_t TMainForm::PlaceKindAt(const TKindCommand& K, int32_t PX, int32_t PY) {
 
 void TMainForm::ItemPropertiesActionExecute() {
     EditBegins();
-    // Every dialog's OK changes the element and, through its pins, the elements joined to it.
-    TouchLinked(SelectedItem);
+    // Every dialog's OK changes the element and, through its pins, the elements joined to it;
+    // what it changes through the element's routines they report.
+    TEdit::ReportLinked(SelectedItem, ekState);
     if (TItem* E = ItemAt(SelectedItem))
         if (const TKindCommand* K = KindCommandOf(*E); K && K->Properties) K->Properties(*this, SelectedItem);
-    EditEnds("изменение свойств");
+    EditEnds(tr("изменение свойств").toStdString());
     RepaintView();
 }
 
@@ -591,10 +596,9 @@ void TMainForm::HelpActionExecute() {
 
 void TMainForm::DeleteActionExecute() {
     const int32_t N = SelectedItemsNum();
-    if (N > 1 &&
-        AskYesNo("Предупреждение",
-                 QString::fromStdString("Удалить " + CountText(N, "элемент", "элемента", "элементов") + "?"),
-                 mtWarning, btnNo) != mrYes)
+    if (N > 1 && AskYesNo(tr("Предупреждение"),
+                          tr("Удалить %1?").arg(CountText(N, tr("элемент"), tr("элемента"), tr("элементов"))),
+                          mtWarning, btnNo) != mrYes)
         return;
     if (N > 0) DeleteSelection("");
 }
@@ -646,8 +650,9 @@ QString NetLabel(int32_t Index) {
     QStringList Sizes;
     for (const auto& L : Net.NeuronsLayers)
         Sizes << QString::number(L.size());
-    const QString Name = Net.ItemName.empty() ? QStringLiteral("Нейросеть %1").arg(Index)
-                                              : "«" + QString::fromStdString(Net.ItemName) + "»";
+    const QString Name = Net.ItemName.empty()
+                             ? QCoreApplication::translate("TMainForm", "Нейросеть %1").arg(Index)
+                             : "«" + QString::fromStdString(Net.ItemName) + "»";
     return Sizes.isEmpty() ? Name : Name + " (" + Sizes.join('-') + ")";
 }
 
@@ -668,7 +673,7 @@ void TMainForm::TrainingActionExecute() {
         // Loose neurons can still have their weights and biases set in the window.
         for (const auto& E : Scheme)
             if (E->ParentItem < 0 && dynamic_cast<TNeuron*>(E.get())) return TrainingForm->Execute(-1);
-        ShowAlert(QStringLiteral("В схеме нет нейросети"));
+        ShowAlert(tr("В схеме нет нейросети"));
         return;
     }
     const std::vector<int32_t>& Offered = Picked.empty() ? Nets : Picked;
@@ -682,8 +687,8 @@ void TMainForm::TrainingActionExecute() {
     }
     QInputDialog Ask(this);
     Ask.setObjectName("ChooseNetDialog");
-    Ask.setWindowTitle(QStringLiteral("Обучение нейросети"));
-    Ask.setLabelText(QStringLiteral("Какую нейросеть обучать?"));
+    Ask.setWindowTitle(tr("Обучение нейросети"));
+    Ask.setLabelText(tr("Какую нейросеть обучать?"));
     Ask.setComboBoxItems(Labels);
     Ask.setOption(QInputDialog::UseListViewForComboBoxItems);
     if (Ask.exec() != QDialog::Accepted) return;
@@ -734,9 +739,9 @@ void TMainForm::ShowRunStatus() {
         return;
     }
     RunPanel->setText(
-        QStringLiteral("Тактов: %1, время: %2 с")
+        tr("Тактов: %1, время: %2 с")
             .arg(PassCount)
-            .arg(QLocale(QLocale::Russian).toString(static_cast<double>(PassCount) * PassSeconds, 'f', 1)));
+            .arg(LanguageLocale().toString(static_cast<double>(PassCount) * PassSeconds, 'f', 1)));
 }
 
 void TMainForm::StepActionExecute() {
@@ -751,7 +756,7 @@ void TMainForm::StepActionExecute() {
     RepaintView();
     if (R == psError) {
         PassCount = 0;
-        ShowError("Ошибка моделирования", emModal, emNoStopTimers);
+        ShowError(tr("Ошибка моделирования"), emModal, emNoStopTimers);
     }
 }
 
@@ -765,7 +770,7 @@ void TMainForm::Timer1Timer() {
         Mode = Design;
         StepAction->setEnabled(true);
         UpdateEditActions();
-        ShowError("Ошибка моделирования", emModal, emNoStopTimers);
+        ShowError(tr("Ошибка моделирования"), emModal, emNoStopTimers);
     } else {
         ++PassCount;
     }
@@ -834,8 +839,8 @@ void TMainForm::SettingsNotWritten(const std::string& Why) {
     } catch (const std::exception&) {
         // The log may be on the same full disk: the warning below still says it.
     }
-    ShowAlert(QStringLiteral("Не удалось сохранить настройки: %1. До конца работы программы они хранятся "
-                             "только в памяти.")
+    ShowAlert(tr("Не удалось сохранить настройки: %1. До конца работы программы они хранятся "
+                 "только в памяти.")
                   .arg(QString::fromStdString(VisibleText(Why, 400))));
 }
 
@@ -882,8 +887,9 @@ bool TMainForm::OfferRecovery() {
         if (R != "Ok") {
             // Kept, under a name no start offers again, and the user is told where.
             const QString Bad = SetAsideBadRecovery(E.File);
-            ShowError("Ошибка загрузки схемы из файла " + E.File + ": " + R +
-                          (Bad.isEmpty() ? QString() : QStringLiteral(". Файл сохранён как ") + Bad),
+            ShowError(tr("Ошибка загрузки схемы из файла %1: %2").arg(E.File, R) +
+                          (Bad.isEmpty() ? QString() : tr(". Файл сохранён как %1").arg(Bad)),
+
                       emModal, emNoStopTimers);
             return false;
         }
@@ -894,7 +900,7 @@ bool TMainForm::OfferRecovery() {
         // Save then writes there without a question, or first asks when the file changed since.
         FileCommands.RememberFileOnDisk();
         if (E.SchemeFileChanged) FileCommands.OpenedStamp = TFileStamp{true};
-        SchemeChanged = true;
+        TEdit::MarkChanged();
         RemoveRecovery(E.File);
         AutosaveTimerTimer();
         return true;

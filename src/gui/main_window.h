@@ -43,6 +43,9 @@ class TItemsList;
 class TAboutForm;
 class TViewsCommands;
 class THelpForm;
+namespace test {
+class TTestWindow;
+}
 
 // View pixel where the next palette element goes; cascades by 10 up to (90, 100).
 extern int32_t NewItemX, NewItemY;
@@ -65,13 +68,6 @@ class TMainForm : public QMainWindow {
     // Records the file of the current scheme and shows it in the caption.
     void SetFileName(const std::string& NewFileName);
 
-    // Scheme file named by the settings, opened at the first activation.
-    std::string AutoloadFile;
-    // The first activation has happened.
-    bool ProgramStarted = false;
-    // File of the current scheme, empty when none.
-    std::string TheFileName;
-    bool MousePressed = false;
     int32_t MousePressedX = 0, MousePressedY = 0;
     int32_t MouseX = 0, MouseY = 0;
 
@@ -86,19 +82,16 @@ class TMainForm : public QMainWindow {
     // one direction merge; a bus left without any segment is removed again.
     void FinishNewBus();
     std::string CheckItemsUnderMouse(bool Press = true);
-    void SelectItemUnderMouse();
 
     // Services of the window that mouse editing uses (main_window.cpp).
     // The view's canvas for hit tests and text measurement outside painting.
     TCanvas& ViewCanvas();
     // Asks for a repaint of the view; repaints asked for before the next paint coalesce.
     void RepaintView();
-    void CorrectScrollBars();
     // First panel of the status bar: a message, cleared after a few seconds or at the next
     // press or key.
     void ShowStatusText(const std::string& S);
     void ClearStatusMessage();
-    int32_t SelectedItemsNum() const;
     // Scale and scroll so that the whole scheme is in view.
     void ZoomFitActionExecute();
     // A refused wiring step: the error window, modal, timers left running.
@@ -118,9 +111,6 @@ class TMainForm : public QMainWindow {
     const TKindCommand* Placing() const { return FPlacing; }
     // The outline, in view pixels, at the pointer's last place.
     QRect PlacingOutline() const;
-    // The palette command of an element kind (gui/kind_commands.h), by the kind's keyword;
-    // nullptr for a kind without one.
-    QAction* KindAction(std::string_view Keyword) const;
     // An edit starts (a press on the view, a command): the history takes the scheme as it is.
     void EditBegins();
     // The edit ends, one undo step named Caption (described from its content when empty),
@@ -128,17 +118,6 @@ class TMainForm : public QMainWindow {
     void EditEnds(const std::string& Caption = "");
     // Captions and enabled states of the Правка commands.
     void UpdateEditActions();
-    void Timer1Timer();
-    // Passes run since the simulation was started (or the first step); shown in the status bar.
-    int64_t PassCount = 0;
-
-    // The recent files, newest first, as kept in the settings file.
-    QStringList RecentFiles() const { return FRecentFiles; }
-
-    // Autosave: the file a changed scheme is saved to every AutosaveMinutes (this process's own,
-    // in the user's state folder), never the scheme's file.
-    QString RecoveryFile() const;
-    void AutosaveTimerTimer();
     // False for a run nobody answers (the screenshot mode): recovery files are left for the next.
     bool OfferRecoveryAtStart = true;
     void PopupMenu1Popup();
@@ -146,30 +125,11 @@ class TMainForm : public QMainWindow {
     void ShowContextMenu(const QPoint& GlobalPos);
     void SchemePanelResize();
 
-    // Milliseconds of a steady clock; the run timer measures its tick with it. Replaceable for tests.
-    std::function<int64_t()> TickClock;
-
-    QAction *DeleteAction, *OpenAction, *SaveAction, *SimulateAction, *StopSimulationAction,
-        *ItemPropertiesAction, *AddToTrainingDatasetAction, *TrainSelectedNetworkAction;
-    QAction* UndoAction;
-
     TSchemeView* SchemePanel;
     QScrollBar* HScrollBar = nullptr;
     QScrollBar* VScrollBar = nullptr;
-    QLabel* StatusPanel;
-    // Milliseconds a status message stays.
-    int StatusMessageMs = 5000;
-    // The pointer's position and what lies under it, shown when CoordinatesAction is checked.
-    QLabel* CoordPanel;
-    QMenu* PopupMenu1;
     QTimer* Timer1;
     TFileCommands FileCommands;
-
-    TTrainingForm* TrainingForm;
-    // Image export, printing, the timing diagram and test vectors.
-    TViewsCommands* ViewsCommands;
-    // The manual window (F1, ? → Справка).
-    THelpForm* HelpForm;
 
   signals:
     // Emitted once the start-up steps of the first show have run successfully.
@@ -183,6 +143,47 @@ class TMainForm : public QMainWindow {
     void closeEvent(QCloseEvent* Event) override;
 
   private:
+    // Reached by the tests as well, through test::TTestWindow (tests/gui/test_support).
+    friend class test::TTestWindow;
+    // Scheme file named by the settings, opened at the first activation.
+    std::string AutoloadFile;
+    // The first activation has happened.
+    bool ProgramStarted = false;
+    // File of the current scheme, empty when none.
+    std::string TheFileName;
+    bool MousePressed = false;
+    void SelectItemUnderMouse();
+    void CorrectScrollBars();
+    int32_t SelectedItemsNum() const;
+    // The palette command of an element kind (gui/kind_commands.h), by the kind's keyword;
+    // nullptr for a kind without one.
+    QAction* KindAction(std::string_view Keyword) const;
+    void Timer1Timer();
+    // Passes run since the simulation was started (or the first step); shown in the status bar.
+    int64_t PassCount = 0;
+    // The recent files, newest first, as kept in the settings file.
+    QStringList RecentFiles() const { return FRecentFiles; }
+    // Autosave: the file a changed scheme is saved to every AutosaveMinutes (this process's own,
+    // in the user's state folder), never the scheme's file.
+    QString RecoveryFile() const;
+    void AutosaveTimerTimer();
+    // Milliseconds of a steady clock; the run timer measures its tick with it. Replaceable for tests.
+    std::function<int64_t()> TickClock;
+    QAction *DeleteAction, *OpenAction, *SaveAction, *SimulateAction, *StopSimulationAction,
+        *ItemPropertiesAction, *AddToTrainingDatasetAction, *TrainSelectedNetworkAction;
+    QAction* UndoAction;
+    QLabel* StatusPanel;
+    // Milliseconds a status message stays.
+    int StatusMessageMs = 5000;
+    // The pointer's position and what lies under it, shown when CoordinatesAction is checked.
+    QLabel* CoordPanel;
+    QMenu* PopupMenu1;
+    TTrainingForm* TrainingForm;
+    // Image export, printing, the timing diagram and test vectors.
+    TViewsCommands* ViewsCommands;
+    // The manual window (F1, ? → Справка).
+    THelpForm* HelpForm;
+
     // Used only by the window itself.
     QAction *TrainingAction, *StepAction, *RedoAction, *CoordinatesAction;
     QWidget* PalettePanel;

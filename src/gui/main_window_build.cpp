@@ -57,6 +57,7 @@
 #include "gui/help_form.h"
 #include "gui/items_list.h"
 #include "gui/kind_commands.h"
+#include "gui/language.h"
 #include "gui/scheme_view.h"
 #include "gui/training_form.h"
 #include "gui/views_commands.h"
@@ -119,7 +120,8 @@ class TEventHook : public QObject {
 };
 
 // The tool tip of a palette button while the simulation runs.
-const QString RunningPaletteTip = QStringLiteral("недоступно во время моделирования: сначала нажмите «Стоп»");
+const char* const RunningPaletteTip =
+    QT_TRANSLATE_NOOP("kelvo::TMainForm", "недоступно во время моделирования: сначала нажмите «Стоп»");
 
 int64_t SteadyMilliseconds() {
     static QElapsedTimer Clock = [] {
@@ -271,43 +273,44 @@ void TMainForm::CreateActions() {
     };
     for (const TKindCommand& K : KindCommands()) {
         if (!K.ActionName) continue;
-        QAction* A = MakeAction(K.ActionName, QString::fromUtf8(K.Caption), QString::fromUtf8(K.Hint));
+        QAction* A = MakeAction(K.ActionName, KindText(K.Caption), KindText(K.Hint));
         connect(A, &QAction::triggered, this, [this, &K] { PlaceKind(K); });
         FKindActions.emplace(K.Keyword, A);
     }
-    On(ZoomInAction = MakeAction("ZoomInAction", "Приблизить", "Приблизить"),
+    On(ZoomInAction = MakeAction("ZoomInAction", tr("Приблизить"), tr("Приблизить")),
        &TMainForm::ZoomInActionExecute);
-    On(ZoomOutAction = MakeAction("ZoomOutAction", "Отодвинуть", "Отодвинуть"),
+    On(ZoomOutAction = MakeAction("ZoomOutAction", tr("Отодвинуть"), tr("Отодвинуть")),
        &TMainForm::ZoomOutActionExecute);
-    On(DeleteAction = MakeAction("DeleteAction", "Удалить", ""), &TMainForm::DeleteActionExecute);
-    NewAction = MakeAction("NewAction", "Создать", "");
+    On(DeleteAction = MakeAction("DeleteAction", tr("Удалить"), ""), &TMainForm::DeleteActionExecute);
+    NewAction = MakeAction("NewAction", tr("Создать"), "");
     connect(NewAction, &QAction::triggered, this, [this] { FileCommands.NewActionExecute(); });
-    OpenAction = MakeAction("OpenAction", "Открыть", "");
+    OpenAction = MakeAction("OpenAction", tr("Открыть"), "");
     connect(OpenAction, &QAction::triggered, this, [this] { FileCommands.OpenActionExecute(); });
-    SaveAction = MakeAction("SaveAction", "Сохранить", "");
+    SaveAction = MakeAction("SaveAction", tr("Сохранить"), "");
     connect(SaveAction, &QAction::triggered, this, [this] { FileCommands.DoSaveAction(); });
-    SaveAsAction = MakeAction("SaveAsAction", "Сохранить как...", "");
+    SaveAsAction = MakeAction("SaveAsAction", tr("Сохранить как..."), "");
     connect(SaveAsAction, &QAction::triggered, this, [this] { FileCommands.DoSaveAsAction(); });
-    ItemsListAction = MakeAction("ItemsListAction", "Список элементов", "");
-    On(SimulateAction = MakeAction("SimulateAction", "Пуск", "Запустить моделирование"),
+    ItemsListAction = MakeAction("ItemsListAction", tr("Список элементов"), "");
+    On(SimulateAction = MakeAction("SimulateAction", tr("Пуск"), tr("Запустить моделирование")),
        &TMainForm::SimulateActionExecute);
-    On(StopSimulationAction = MakeAction("StopSimulationAction", "Стоп", "Остановить моделирование"),
+    On(StopSimulationAction = MakeAction("StopSimulationAction", tr("Стоп"), tr("Остановить моделирование")),
        &TMainForm::StopSimulationActionExecute);
-    On(ItemPropertiesAction = MakeAction("ItemPropertiesAction", "Свойства", ""),
+    On(ItemPropertiesAction = MakeAction("ItemPropertiesAction", tr("Свойства"), ""),
        &TMainForm::ItemPropertiesActionExecute);
-    AboutAction = MakeAction("AboutAction", "О программе", "");
-    TrainingAction = MakeAction("TrainingAction", "Обучение нейросети", "");
-    AddToTrainingDatasetAction = MakeAction("AddToTrainingDatasetAction", "Добавить в обучающий датасет", "");
-    TrainSelectedNetworkAction = MakeAction("TrainSelectedNetworkAction", "Обучение", "");
-    ExitAction = MakeAction("ExitAction", "Выход", "");
+    AboutAction = MakeAction("AboutAction", tr("О программе"), "");
+    TrainingAction = MakeAction("TrainingAction", tr("Обучение нейросети"), "");
+    AddToTrainingDatasetAction =
+        MakeAction("AddToTrainingDatasetAction", tr("Добавить в обучающий датасет"), "");
+    TrainSelectedNetworkAction = MakeAction("TrainSelectedNetworkAction", tr("Обучение"), "");
+    ExitAction = MakeAction("ExitAction", tr("Выход"), "");
     connect(ExitAction, &QAction::triggered, this, [this] { close(); });
-    On(ZoomFitAction = MakeAction("ZoomFitAction", "Показать всю схему", ""),
+    On(ZoomFitAction = MakeAction("ZoomFitAction", tr("Показать всю схему"), ""),
        &TMainForm::ZoomFitActionExecute);
-    On(StepAction = MakeAction("StepAction", "Шаг", "Один такт моделирования"),
+    On(StepAction = MakeAction("StepAction", tr("Шаг"), tr("Один такт моделирования")),
        &TMainForm::StepActionExecute);
-    On(HelpAction = MakeAction("HelpAction", "Справка", ""), &TMainForm::HelpActionExecute);
+    On(HelpAction = MakeAction("HelpAction", tr("Справка"), ""), &TMainForm::HelpActionExecute);
     HelpAction->setShortcut(QKeySequence(Qt::Key_F1));
-    CoordinatesAction = MakeAction("CoordinatesAction", "Координаты указателя", "");
+    CoordinatesAction = MakeAction("CoordinatesAction", tr("Координаты указателя"), "");
     CoordinatesAction->setCheckable(true);
     connect(CoordinatesAction, &QAction::toggled, this, [this](bool Shown) {
         CoordPanel->setVisible(Shown);
@@ -333,9 +336,10 @@ void TMainForm::CreateActions() {
     StopSimulationAction->setIcon(ToolImage(tiStop));
 
     connect(ItemsListAction, &QAction::triggered, this, [this] { ItemsList->exec(); });
-    ShowWeightsAction = MakeAction("ShowWeightsAction", "Показывать веса",
-                                   "Связи нейросети: синие — положительные веса, оранжевые — отрицательные, "
-                                   "толщина — величина веса; заливка нейрона — смещение");
+    ShowWeightsAction =
+        MakeAction("ShowWeightsAction", tr("Показывать веса"),
+                   tr("Связи нейросети: синие — положительные веса, оранжевые — отрицательные, "
+                      "толщина — величина веса; заливка нейрона — смещение"));
     ShowWeightsAction->setCheckable(true);
     connect(ShowWeightsAction, &QAction::toggled, this, [this](bool Shown) {
         WeightsView.Show = Shown;
@@ -351,24 +355,25 @@ void TMainForm::CreateActions() {
         if (auto* Net = dynamic_cast<TNeuralNet*>(ItemAt(SelectedItem))) {
             EditBegins();
             // A data set made for other layers keeps its records as they are.
-            if (!Net->CopyStateToTrainingDataset()) ShowError("Данные не соответствуют структуре нейросети");
-            EditEnds("добавление в обучающий датасет");
+            if (!Net->CopyStateToTrainingDataset())
+                ShowError(tr("Данные не соответствуют структуре нейросети").toStdString());
+            EditEnds(tr("добавление в обучающий датасет").toStdString());
             TrainingForm->Execute(SelectedItem);
         }
     });
 }
 
 void TMainForm::CreateMenus() {
-    QMenu* File = menuBar()->addMenu("Файл");
+    QMenu* File = menuBar()->addMenu(tr("Файл"));
     File->setObjectName("FileMenu");
     File->addActions({NewAction, OpenAction, SaveAction, SaveAsAction});
     File->addSeparator();
-    RecentMenu = File->addMenu("Последние файлы");
+    RecentMenu = File->addMenu(tr("Последние файлы"));
     RecentMenu->setObjectName("RecentMenu");
     RecentMenu->setEnabled(false);
     File->addSeparator();
     File->addAction(ExitAction);
-    QMenu* Edit = menuBar()->addMenu("Правка");
+    QMenu* Edit = menuBar()->addMenu(tr("Правка"));
     Edit->setObjectName("EditMenu");
     connect(Edit, &QMenu::aboutToShow, this, &TMainForm::UpdateEditActions);
     Edit->addActions({UndoAction, RedoAction});
@@ -376,13 +381,15 @@ void TMainForm::CreateMenus() {
     Edit->addActions({CutAction, CopyAction, PasteAction, DuplicateAction});
     Edit->addSeparator();
     Edit->addActions({SelectAllAction, DeleteAction});
-    QMenu* View = menuBar()->addMenu("Вид");
+    QMenu* View = menuBar()->addMenu(tr("Вид"));
     View->setObjectName("ViewMenu");
     View->addActions({ZoomInAction, ZoomOutAction, ZoomFitAction, ItemsListAction});
     View->addSeparator();
     View->addAction(CoordinatesAction);
     View->addAction(ShowWeightsAction);
-    QMenu* Run = menuBar()->addMenu("Моделирование");
+    View->addSeparator();
+    AddLanguageMenu(View, [this](const QString& Text) { ShowStatusText(Text.toStdString()); });
+    QMenu* Run = menuBar()->addMenu(tr("Моделирование"));
     Run->setObjectName("SimulationMenu");
     Run->addActions({SimulateAction, StopSimulationAction, StepAction, TrainingAction});
     ViewsCommands = new TViewsCommands(this, File, Run);
@@ -440,7 +447,8 @@ void TMainForm::CreatePalette() {
         auto* B = new QPushButton(A->text(), PalettePanel);
         B->setObjectName(A->objectName().replace("Action", "Button"));
         B->setGeometry(P.X, P.Y, P.W, P.H);
-        A->setProperty("Tip", QString::fromUtf8(P.Tip));
+        A->setProperty("Tip", KindText(P.Tip));
+
         // A caption wider than its button gets a smaller font rather than being cut; all buttons
         // then take the smallest, so that the palette reads as one.
         const int Room = P.W - 2 * B->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, B);
@@ -454,7 +462,7 @@ void TMainForm::CreatePalette() {
             B->setEnabled(A->isEnabled());
             B->setVisible(A->isVisible());
             const QString Hint = A->property("Tip").toString();
-            B->setToolTip(A->isEnabled() ? Hint : Hint + " (" + RunningPaletteTip + ")");
+            B->setToolTip(A->isEnabled() ? Hint : Hint + " (" + tr(RunningPaletteTip) + ")");
         };
         Follow();
         connect(A, &QAction::changed, B, Follow);

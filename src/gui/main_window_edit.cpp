@@ -71,21 +71,21 @@ void TMainForm::CreateEditActions() {
         addAction(A);
         connect(A, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
     };
-    Make(UndoAction, "UndoAction", "Отменить", &TMainForm::UndoActionExecute,
+    Make(UndoAction, "UndoAction", tr("Отменить"), &TMainForm::UndoActionExecute,
          {QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    Make(RedoAction, "RedoAction", "Повторить", &TMainForm::RedoActionExecute,
+    Make(RedoAction, "RedoAction", tr("Повторить"), &TMainForm::RedoActionExecute,
          {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    Make(CutAction, "CutAction", "Вырезать", &TMainForm::CutActionExecute,
+    Make(CutAction, "CutAction", tr("Вырезать"), &TMainForm::CutActionExecute,
          {QKeySequence(Qt::CTRL | Qt::Key_X)});
-    Make(CopyAction, "CopyAction", "Копировать", &TMainForm::CopyActionExecute,
+    Make(CopyAction, "CopyAction", tr("Копировать"), &TMainForm::CopyActionExecute,
          {QKeySequence(Qt::CTRL | Qt::Key_C)});
-    Make(PasteAction, "PasteAction", "Вставить", &TMainForm::PasteActionExecute,
+    Make(PasteAction, "PasteAction", tr("Вставить"), &TMainForm::PasteActionExecute,
          {QKeySequence(Qt::CTRL | Qt::Key_V)});
-    Make(DuplicateAction, "DuplicateAction", "Дублировать", &TMainForm::DuplicateActionExecute,
+    Make(DuplicateAction, "DuplicateAction", tr("Дублировать"), &TMainForm::DuplicateActionExecute,
          {QKeySequence(Qt::CTRL | Qt::Key_D)});
-    Make(SelectAllAction, "SelectAllAction", "Выделить всё", &TMainForm::SelectAllActionExecute,
+    Make(SelectAllAction, "SelectAllAction", tr("Выделить всё"), &TMainForm::SelectAllActionExecute,
          {QKeySequence(Qt::CTRL | Qt::Key_A)});
-    Make(PasteHereAction, "PasteHereAction", "Вставить", &TMainForm::PasteHereActionExecute, {});
+    Make(PasteHereAction, "PasteHereAction", tr("Вставить"), &TMainForm::PasteHereActionExecute, {});
     PasteHereAction->setVisible(false);
     DeleteAction->setShortcut(QKeySequence(Qt::Key_Delete));
     UndoAction->setIcon(HistoryImage(false));
@@ -101,8 +101,8 @@ void TMainForm::UpdateEditActions() {
     const bool Editing = Mode != Simulate;
     const QString Undo = QString::fromStdString(CommandStack.UndoCaption());
     const QString Redo = QString::fromStdString(CommandStack.RedoCaption());
-    UndoAction->setText(Undo.isEmpty() ? QString("Отменить") : "Отменить: " + Undo);
-    RedoAction->setText(Redo.isEmpty() ? QString("Повторить") : "Повторить: " + Redo);
+    UndoAction->setText(Undo.isEmpty() ? tr("Отменить") : tr("Отменить: %1").arg(Undo));
+    RedoAction->setText(Redo.isEmpty() ? tr("Повторить") : tr("Повторить: %1").arg(Redo));
     UndoAction->setToolTip(UndoAction->text());
     RedoAction->setToolTip(RedoAction->text());
     UndoAction->setEnabled(Editing && CommandStack.CanUndo());
@@ -172,12 +172,12 @@ void TMainForm::AfterRunPress() {
     const std::string Name = E && !E->ItemName.empty() ? " «" + E->ItemName + "»" : "";
     if (dynamic_cast<TTouchScreen*>(E)) {
         // The stroke goes on until the release.
-        FRunStepCaption = "рисование на тачскрине" + Name;
+        FRunStepCaption = tr("рисование на тачскрине").toStdString() + Name;
         return;
     }
     FRunStep = false;
     if (dynamic_cast<TOnOff*>(E) || dynamic_cast<TSwitch*>(E))
-        CommandStack.Commit("переключение" + Name);
+        CommandStack.Commit(tr("переключение").toStdString() + Name);
     else
         CommandStack.Cancel();
     CommandStack.VerifyTouched = FRunStepVerify;
@@ -203,14 +203,18 @@ void TMainForm::AfterHistoryMove() {
 void TMainForm::UndoActionExecute() {
     if (RefusedWhileSimulating()) return;
     FinishDrawing();
-    if (CommandStack.Undo()) ShowStatusText("Отменено: " + CommandStack.RedoCaption());
+    if (CommandStack.Undo())
+        ShowStatusText(
+            tr("Отменено: %1").arg(QString::fromStdString(CommandStack.RedoCaption())).toStdString());
     AfterHistoryMove();
 }
 
 void TMainForm::RedoActionExecute() {
     if (RefusedWhileSimulating()) return;
     FinishDrawing();
-    if (CommandStack.Redo()) ShowStatusText("Повторено: " + CommandStack.UndoCaption());
+    if (CommandStack.Redo())
+        ShowStatusText(
+            tr("Повторено: %1").arg(QString::fromStdString(CommandStack.UndoCaption())).toStdString());
     AfterHistoryMove();
 }
 
@@ -225,7 +229,7 @@ void TMainForm::DeleteSelection(const std::string& Caption) {
     // The old indexes name other elements now.
     SelectedItem = -1;
     SelectedPart = -1;
-    SchemeChanged = SchemeChanged || !CommandStack.AtSavedPoint();
+    if (!CommandStack.AtSavedPoint()) TEdit::MarkChanged();
     UpdateEditActions();
     CorrectScrollBars();
     RepaintView();
@@ -234,7 +238,7 @@ void TMainForm::DeleteSelection(const std::string& Caption) {
 void TMainForm::CopyActionExecute() {
     const std::string Text = CopySelectedFragment(ViewCanvas());
     if (Text.empty()) {
-        ShowStatusText("Ничего не выделено");
+        ShowStatusText(tr("Ничего не выделено").toStdString());
         return;
     }
     auto* Data = new QMimeData;
@@ -243,18 +247,19 @@ void TMainForm::CopyActionExecute() {
     QGuiApplication::clipboard()->setMimeData(Data);
     FLastPasted = Text;
     FPasteCount = 0;
-    ShowStatusText("Скопировано элементов: " + std::to_string(SelectedCount()));
+    ShowStatusText(tr("Скопировано элементов: %1").arg(SelectedCount()).toStdString());
 }
 
 void TMainForm::CutActionExecute() {
     if (RefusedWhileSimulating()) return;
     const int N = SelectedCount();
     if (N == 0) {
-        ShowStatusText("Ничего не выделено");
+        ShowStatusText(tr("Ничего не выделено").toStdString());
         return;
     }
     CopyActionExecute();
-    DeleteSelection("вырезание " + ElementsText(static_cast<size_t>(N)));
+    DeleteSelection(
+        tr("вырезание %1").arg(QString::fromStdString(ElementsText(static_cast<size_t>(N)))).toStdString());
     // The fragment goes back where it was cut from.
     FPasteCount = -1;
 }
@@ -279,7 +284,7 @@ bool TMainForm::PasteText(const std::string& Text, double DX, double DY, const s
     }
     EditEnds(Caption + " " + ElementsText(static_cast<size_t>(Count)));
     SelectedItem = SelectedPart = SelectedInp = SelectedOutp = -1;
-    SchemeChanged = true;
+    TEdit::MarkChanged();
     CorrectScrollBars();
     RepaintView();
     return true;
@@ -304,12 +309,12 @@ void TMainForm::PasteHereActionExecute() {
     const std::string Text = ClipboardText();
     double X = 0, Y = 0;
     if (!FragmentOrigin(Text, X, Y)) {
-        PasteText(Text, 0, 0, "вставка"); // says why nothing was pasted
+        PasteText(Text, 0, 0, tr("вставка").toStdString()); // says why nothing was pasted
         return;
     }
     const double ToX = (MousePressedX + static_cast<double>(SchemeDX)) / Scale;
     const double ToY = (MousePressedY + static_cast<double>(SchemeDY)) / Scale;
-    PasteText(Text, ToX - X, ToY - Y, "вставка");
+    PasteText(Text, ToX - X, ToY - Y, tr("вставка").toStdString());
 }
 
 void TMainForm::PasteActionExecute() {
@@ -322,17 +327,17 @@ void TMainForm::PasteActionExecute() {
         FPasteCount = 1;
     }
     const double D = PasteOffset * FPasteCount;
-    if (!PasteText(Text, D, D, "вставка")) FPasteCount = 0;
+    if (!PasteText(Text, D, D, tr("вставка").toStdString())) FPasteCount = 0;
 }
 
 void TMainForm::DuplicateActionExecute() {
     if (RefusedWhileSimulating()) return;
     const std::string Text = CopySelectedFragment(ViewCanvas());
     if (Text.empty()) {
-        ShowStatusText("Ничего не выделено");
+        ShowStatusText(tr("Ничего не выделено").toStdString());
         return;
     }
-    PasteText(Text, PasteOffset, PasteOffset, "дублирование");
+    PasteText(Text, PasteOffset, PasteOffset, tr("дублирование").toStdString());
 }
 
 void TMainForm::SelectAllActionExecute() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse editing on the scheme view: selecting, dragging, wiring, handing presses to elements.
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 
 #include <memory>
@@ -10,7 +11,6 @@
 #include "core/area_index.h"
 #include "core/elements/bus.h"
 #include "core/elements/connector.h"
-#include "core/elements/neuron.h"
 #include "core/elements/node.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
@@ -60,31 +60,6 @@ bool AddsToSelection(Qt::KeyboardModifiers Shift) {
     return (Shift & (Qt::ShiftModifier | Qt::ControlModifier)) != 0;
 }
 
-// The bus takes part in wiring in its own way.
-TBus* AsBus(TItem* E) {
-    return dynamic_cast<TBus*>(E);
-}
-bool IsBus(const TItem* E) {
-    return dynamic_cast<const TBus*>(E) != nullptr;
-}
-
-// Segment Part of a wire (part numbers of a wire are its segments); nullptr for other elements.
-const TSegment* SegmentOf(TItem& E, int32_t Part) {
-    if (auto* W = dynamic_cast<TConnector*>(&E)) {
-        if (Part < 0 || static_cast<size_t>(Part) >= W->Segments.size()) return nullptr;
-        return &W->Segments[static_cast<size_t>(Part)];
-    }
-    if (auto* B = dynamic_cast<TBus*>(&E)) {
-        if (Part < 0 || static_cast<size_t>(Part) >= B->Segments.size()) return nullptr;
-        return &B->Segments[static_cast<size_t>(Part)];
-    }
-    return nullptr;
-}
-
-bool IsRouted(TItem& E) {
-    return dynamic_cast<TConnector*>(&E) != nullptr || IsBus(&E);
-}
-
 // Throws the wire being drawn away, releasing the pin it started at.
 void DropNewConnector(TCanvas& Canvas) {
     if (!NewConnector) return;
@@ -110,21 +85,43 @@ std::string PointerHint(TItem* Body, bool OnBody, bool OnInput, bool InputUsed, 
                         bool OnSegment) {
     if (Mode == Simulate) return "";
     if (NewConnector)
-        return ConnectFrom == FromOutput ? "Щёлкните свободный вход, чтобы закончить провод; Esc — отмена"
-                                         : "Щёлкните выход, чтобы закончить провод; Esc — отмена";
-    if (NewBus) return "Щелчок — излом шины; правый щелчок — конец шины";
+        return ConnectFrom == FromOutput
+                   ? QCoreApplication::translate(
+                         "TMainForm", "Щёлкните свободный вход, чтобы закончить провод; Esc — отмена")
+                         .toStdString()
+                   : QCoreApplication::translate("TMainForm",
+                                                 "Щёлкните выход, чтобы закончить провод; Esc — отмена")
+                         .toStdString();
+    if (NewBus)
+        return QCoreApplication::translate("TMainForm", "Щелчок — излом шины; правый щелчок — конец шины")
+            .toStdString();
     if (OnInput)
-        return InputUsed ? "Перетащите конец провода на другой вход или щёлкните, чтобы снять его"
-                         : "Щёлкните вход, чтобы начать провод";
-    if (OnOutput) return "Щёлкните выход, чтобы начать провод (к занятому выходу добавится узел)";
-    if (OnSegment) return "Перетащите отрезок провода, чтобы изменить его путь; двойной щелчок — свойства";
+        return InputUsed
+                   ? QCoreApplication::translate(
+                         "TMainForm", "Перетащите конец провода на другой вход или щёлкните, чтобы снять его")
+                         .toStdString()
+                   : QCoreApplication::translate("TMainForm", "Щёлкните вход, чтобы начать провод")
+                         .toStdString();
+    if (OnOutput)
+        return QCoreApplication::translate(
+                   "TMainForm", "Щёлкните выход, чтобы начать провод (к занятому выходу добавится узел)")
+            .toStdString();
+    if (OnSegment)
+        return QCoreApplication::translate(
+                   "TMainForm",
+                   "Перетащите отрезок провода, чтобы изменить его путь; двойной щелчок — свойства")
+            .toStdString();
     if (OnBody && Body) {
         const TKindCommand* K = KindCommandOf(*Body);
-        if (dynamic_cast<TNode*>(Body))
-            return "Щёлкните узел, чтобы провести от него провод; перетаскивание — перемещение";
+        if (K && K->BodyHint) return QCoreApplication::translate("TKindCommand", K->BodyHint).toStdString();
         return K && K->Properties
-                   ? "Двойной щелчок — свойства; перетаскивание — перемещение; правый щелчок — меню"
-                   : "Перетаскивание — перемещение; правый щелчок — меню";
+                   ? QCoreApplication::translate(
+                         "TMainForm",
+                         "Двойной щелчок — свойства; перетаскивание — перемещение; правый щелчок — меню")
+                         .toStdString()
+                   : QCoreApplication::translate("TMainForm",
+                                                 "Перетаскивание — перемещение; правый щелчок — меню")
+                         .toStdString();
     }
     return "";
 }
@@ -144,9 +141,9 @@ bool TakeUpWireEnd(TMainForm& Form, int32_t I, int32_t Inp) {
     TItem* S = ItemAt(Source.FromItem);
     TOutput* Out = OutputAt(S, Source.FromOutput);
     // A wire fed by a wire or a bus follows the rules of those.
-    if (!Out || IsRouted(*S)) return false;
+    if (!Out || S->IsRouted()) return false;
     const std::vector<TSegment> Route = W->Segments;
-    TouchLinked(WI);
+    TEdit::ReportLinked(WI, ekLinks);
     Out->ToItem = Out->ToInput = -1;
     In->FromItem = In->FromOutput = -1;
     In->Value = 0;
@@ -183,8 +180,8 @@ TNode* InsertFanOutNode(TMainForm& Form, int32_t I, int32_t O) {
         return Fed;
     constexpr double Gap = 10; // from the pin's end to the node's centre
     const double OX = E->OutputX(Canvas, O), OY = E->OutputY(Canvas, O);
-    TouchLinked(I);
-    TouchLinked(WI);
+    TEdit::ReportLinked(I, ekLinks);
+    TEdit::ReportLinked(WI, ekLinks);
     auto Owned = std::make_unique<TNode>("");
     TNode* N = Owned.get();
     N->TheX = OX + Gap - NodeR;
@@ -212,7 +209,9 @@ void FinishOnInput(TMainForm& Form, int32_t I) {
     if (!NewConnector) {
         if (In->FromItem != -1) {
             // The wire's end comes off, to be put on another input.
-            if (!TakeUpWireEnd(Form, I, SelectedInp)) Form.ShowWiringError("Вход уже подключен");
+            if (!TakeUpWireEnd(Form, I, SelectedInp))
+                Form.ShowWiringError(
+                    QCoreApplication::translate("TMainForm", "Вход уже подключен").toStdString());
             return;
         }
         ConnectFrom = FromInput;
@@ -225,10 +224,10 @@ void FinishOnInput(TMainForm& Form, int32_t I) {
     }
     if (ConnectFrom == FromInput) {
         TItem* T = NewConnector->Outputs.empty() ? nullptr : ItemAt(NewConnector->Outputs[0].ToItem);
-        if (TBus* Bus = AsBus(T)) {
+        if (T && T->CarriesLines()) {
             // The bus feeds this input itself; its refusal text is shown.
             bool Joined = false;
-            const std::string R = Bus->ConnectBusToInput(Canvas, I, &Joined);
+            const std::string R = T->FeedInputFromLine(Canvas, I, &Joined);
             if (R != "Ok") {
                 Form.ShowWiringError(R);
                 return;
@@ -236,19 +235,20 @@ void FinishOnInput(TMainForm& Form, int32_t I) {
             // Cancelled or thrown away: the wire is gone and nothing was joined.
             if (Joined) {
                 SelectedItem = I;
-                SchemeChanged = true;
+                TEdit::MarkChanged();
             }
             Form.RepaintView();
             return;
         }
-        Form.ShowWiringError("Нельзя соединять вход со входом");
+        Form.ShowWiringError(
+            QCoreApplication::translate("TMainForm", "Нельзя соединять вход со входом").toStdString());
         return;
     }
     if (In->FromItem != -1) {
-        Form.ShowWiringError("Вход уже подключен");
+        Form.ShowWiringError(QCoreApplication::translate("TMainForm", "Вход уже подключен").toStdString());
         return;
     }
-    if (ConnectOutputToInput(Canvas, I) >= 0) SchemeChanged = true;
+    if (ConnectOutputToInput(Canvas, I) >= 0) TEdit::MarkChanged();
     Form.RepaintView();
 }
 
@@ -259,15 +259,16 @@ void FinishOnOutput(TMainForm& Form, int32_t I) {
     if (!E) return;
     // A neuron gives every new wire an output of its own; other outputs feed one wire only.
     auto TakeOutput = [&]() {
-        if (auto* N = dynamic_cast<TNeuron*>(E)) {
-            SelectedOutp = N->GetFreeOutput();
+        if (E->OutputPerWire()) {
+            SelectedOutp = E->OutputForNewWire();
             return true;
         }
         const TOutput* Out = OutputAt(E, SelectedOutp);
         if (!Out) return false;
         if (Out->ToItem != -1) {
             // Fanning out through a node (below) was not possible.
-            Form.ShowWiringError("Выход уже подключен");
+            Form.ShowWiringError(
+                QCoreApplication::translate("TMainForm", "Выход уже подключен").toStdString());
             return false;
         }
         return true;
@@ -275,13 +276,13 @@ void FinishOnOutput(TMainForm& Form, int32_t I) {
     // A used output fans out through a node; the wire in hand starts or ends at that node.
     auto FanOut = [&]() {
         const TOutput* Out = OutputAt(E, SelectedOutp);
-        if (!Out || Out->ToItem == -1 || dynamic_cast<TNeuron*>(E)) return false;
+        if (!Out || Out->ToItem == -1 || E->OutputPerWire()) return false;
         if (NewConnector && ConnectFrom == FromOutput) return false;
         TNode* N = InsertFanOutNode(Form, I, SelectedOutp);
         if (!N) return false;
         N->JoinWire(Canvas, EditorWire());
         if (NewConnector) RouteNewConnectorToMouse(Form);
-        SchemeChanged = true;
+        TEdit::MarkChanged();
         Form.RepaintView();
         return true;
     };
@@ -298,10 +299,10 @@ void FinishOnOutput(TMainForm& Form, int32_t I) {
         return;
     }
     if (ConnectFrom == FromOutput) {
-        auto* F = dynamic_cast<TNode*>(
-            NewConnector->Inputs.empty() ? nullptr : ItemAt(NewConnector->Inputs[0].FromItem));
-        if (!F) {
-            Form.ShowWiringError("Нельзя подключать выход к выходу");
+        TItem* F = NewConnector->Inputs.empty() ? nullptr : ItemAt(NewConnector->Inputs[0].FromItem);
+        if (!F || !F->TurnsOutputsIntoInputs()) {
+            Form.ShowWiringError(
+                QCoreApplication::translate("TMainForm", "Нельзя подключать выход к выходу").toStdString());
             return;
         }
         // The output is checked before the node is touched, so that a refusal leaves the wire
@@ -323,15 +324,15 @@ void FinishOnOutput(TMainForm& Form, int32_t I) {
         TItem* T = NewConnector->Outputs.empty() ? nullptr : ItemAt(NewConnector->Outputs[0].ToItem);
         // A connected output is refused for a bus too: it feeds one wire only.
         if (!TakeOutput()) return;
-        if (IsBus(T)) {
+        if (T && T->CarriesLines()) {
             // The bus takes this output on the line made for the wire.
             NewConnector->DeleteLastSegmentAndRebuild();
-            if (ConnectInputToOutput(Canvas, I) >= 0) SchemeChanged = true;
+            if (ConnectInputToOutput(Canvas, I) >= 0) TEdit::MarkChanged();
             Form.RepaintView();
             return;
         }
     }
-    if (ConnectInputToOutput(Canvas, I) >= 0) SchemeChanged = true;
+    if (ConnectInputToOutput(Canvas, I) >= 0) TEdit::MarkChanged();
     Form.RepaintView();
 }
 
@@ -356,7 +357,8 @@ std::string TMainForm::CheckItemsUnderMouse(bool Press) {
         const int32_t P = E.MouseOnPart(Canvas, MousePressedX, MousePressedY);
         if (P < 0) return false;
         if (Press) {
-            TouchLinked(I);
+            // Kept as it was; what the element's press changes its own routines report.
+            TEdit::ReportLinked(I, ekState);
             E.MouseDown(Canvas, P, ToSchemeX(MousePressedX) - E.GetX(), ToSchemeY(MousePressedY) - E.GetY());
         }
         SelectedItem = I;
@@ -470,8 +472,8 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
             if (P >= 0) {
                 ItemNum = I;
                 PartNum = P;
-                if (IsRouted(E)) {
-                    if (const TSegment* S = SegmentOf(E, P)) {
+                if (E.IsRouted()) {
+                    if (const TSegment* S = E.SegmentAt(P)) {
                         if (S->DY == 0)
                             OnHSegment = true;
                         else if (S->DX == 0)
@@ -507,7 +509,7 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
 
     if (OnBody) {
         TItem* E = ItemAt(ItemNum);
-        if (E) TouchLinked(ItemNum);
+        if (E) TEdit::ReportLinked(ItemNum, ekState);
         if (E &&
             E->MouseMove(Canvas, PartNum, ToSchemeX(X) - E->GetX(), ToSchemeY(Y) - E->GetY()) == mProcessed) {
             RepaintView();
@@ -531,7 +533,7 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
         bool Moved = false;
         InSearchOrder([&](TItem& E, int32_t I) {
             if (E.Selected) {
-                TouchLinked(I);
+                TEdit::ReportLinked(I, ekGeometry);
                 E.MoveBy(Canvas, SelectedPart, DX, DY);
                 Moved = true;
             }
@@ -539,7 +541,7 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
         });
         if (Moved) {
             CorrectScrollBars();
-            SchemeChanged = true;
+            TEdit::MarkChanged();
             MouseMoved = true;
         }
         MousePressedX = X;
@@ -561,7 +563,7 @@ void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers
         // Each release fixes a corner; the first one places the start at the released pixel.
         if (NewBus->Segments.empty()) NewBus->MoveTo(X, Y);
         NewBus->AppendSegment(0, 0);
-        SchemeChanged = true;
+        TEdit::MarkChanged();
         RepaintView();
         return;
     }
@@ -576,8 +578,8 @@ void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers
     const bool Hit = NearInSearchOrder(Canvas, PX, PY, [&](TItem& E, int32_t I) {
         if (const int32_t P = E.MouseOnPart(Canvas, PX, PY); P >= 0) {
             // Nodes, wires and buses start or join wires on a release; after a drag they do not.
-            if (!Dragged || !(IsRouted(E) || dynamic_cast<TNode*>(&E))) {
-                TouchLinked(I);
+            if (!Dragged || !E.WiresOnRelease()) {
+                TEdit::ReportLinked(I, ekState);
                 E.MouseUp(Canvas, P, ToSchemeX(PX) - E.XInScheme(), ToSchemeY(PY) - E.YInScheme());
             }
             SelectedItem = I;
@@ -605,7 +607,7 @@ void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers
 }
 
 void TMainForm::SchemePanelDblClick() {
-    TouchLinked(SelectedItem);
+    TEdit::ReportLinked(SelectedItem, ekState);
     if (TItem* E = ItemAt(SelectedItem))
         E->MouseUp(ViewCanvas(), 0, ToSchemeX(MousePressedX) - E->XInScheme(),
                    ToSchemeY(MousePressedY) - E->YInScheme());

@@ -2,6 +2,7 @@
 #include "message_boxes.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include "batch_mode.h"
@@ -9,23 +10,24 @@
 namespace kelvo {
 
 void TQtDialogs::ShowError(const std::string& S) {
-    if (BatchMode()) return BatchReport("Ошибка", S);
-    QMessageBox Box(QMessageBox::Critical, QStringLiteral("Ошибка"), QString::fromStdString(S),
-                    QMessageBox::Ok, Parent);
+    if (BatchMode())
+        return BatchReport(QCoreApplication::translate("MessageBoxes", "Ошибка").toStdString(), S);
+    QMessageBox Box(QMessageBox::Critical, QCoreApplication::translate("MessageBoxes", "Ошибка"),
+                    QString::fromStdString(S), QMessageBox::Ok, Parent);
     Box.setObjectName("ErrorBox");
     Box.exec();
 }
 
 int TQtDialogs::YesNo(const std::string& S) {
     if (BatchMode()) {
-        BatchReport("Вопрос", S, false);
+        BatchReport(QCoreApplication::translate("MessageBoxes", "Вопрос").toStdString(), S, false);
         return mrNo;
     }
-    QMessageBox Box(QMessageBox::Question, QStringLiteral("Вопрос"), QString::fromStdString(S),
-                    QMessageBox::Yes | QMessageBox::No, Parent);
+    QMessageBox Box(QMessageBox::Question, QCoreApplication::translate("MessageBoxes", "Вопрос"),
+                    QString::fromStdString(S), QMessageBox::Yes | QMessageBox::No, Parent);
     Box.setObjectName("QuestionBox");
-    Box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
-    Box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    Box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("MessageBoxes", "Да"));
+    Box.button(QMessageBox::No)->setText(QCoreApplication::translate("MessageBoxes", "Нет"));
     return Box.exec() == QMessageBox::Yes ? mrYes : mrNo;
 }
 

@@ -1,17 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "number_text.h"
 
-#include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
-
 #include "core/record_text.h"
+#include "gui/language.h"
 
 namespace kelvo {
 
 QString WithDecimalPoint(const QString& Text) {
     QString S = Text.trimmed();
-    S.replace(QLatin1Char(','), QLatin1Char('.'));
+    S.replace(DecimalSeparator(), QLatin1Char('.'));
     return S;
 }
 
@@ -21,13 +18,13 @@ bool ReadTypedReal(const QString& Text, double& V) {
 
 QValidator::State TRealSpinBox::validate(QString& Input, int& Pos) const {
     // The same length, so the cursor position stays right.
-    Input.replace(QLatin1Char(','), QLatin1Char('.'));
+    Input.replace(DecimalSeparator(), QLatin1Char('.'));
     return QDoubleSpinBox::validate(Input, Pos);
 }
 
 double TRealSpinBox::valueFromText(const QString& Text) const {
     QString S = Text;
-    S.replace(QLatin1Char(','), QLatin1Char('.'));
+    S.replace(DecimalSeparator(), QLatin1Char('.'));
     return QDoubleSpinBox::valueFromText(S);
 }
 
@@ -37,17 +34,15 @@ std::string CountText(int64_t N, const char* One, const char* Few, const char* M
     return std::to_string(N) + " " + Word;
 }
 
+QString CountText(int64_t N, const QString& One, const QString& Few, const QString& Many) {
+    if (CurrentLanguage() == TLanguage::Russian)
+        return QString::fromStdString(
+            CountText(N, One.toStdString().c_str(), Few.toStdString().c_str(), Many.toStdString().c_str()));
+    return QString::number(N) + " " + (N == 1 || N == -1 ? One : Many);
+}
+
 bool InstallRussianTranslations() {
-    static QTranslator* Installed = nullptr;
-    if (Installed) return true;
-    auto* T = new QTranslator(QCoreApplication::instance());
-    if (!T->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete T;
-        return false;
-    }
-    QCoreApplication::installTranslator(T);
-    Installed = T;
-    return true;
+    return UseLanguage(TLanguage::Russian);
 }
 
 } // namespace kelvo

@@ -2,6 +2,7 @@
 #include "recovery.h"
 #include "gui/file_names.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,9 +35,11 @@ int64_t MaxPid() {
 }
 
 QString SizeText(int64_t Bytes) {
-    if (Bytes < 1024) return QStringLiteral("%1 Б").arg(Bytes);
-    if (Bytes < 1024 * 1024) return QStringLiteral("%1 КБ").arg((Bytes + 1023) / 1024);
-    return QStringLiteral("%1 МБ").arg(static_cast<double>(Bytes) / (1024.0 * 1024.0), 0, 'f', 1);
+    if (Bytes < 1024) return QCoreApplication::translate("TRecoveryDialog", "%1 Б").arg(Bytes);
+    if (Bytes < 1024 * 1024)
+        return QCoreApplication::translate("TRecoveryDialog", "%1 КБ").arg((Bytes + 1023) / 1024);
+    return QCoreApplication::translate("TRecoveryDialog", "%1 МБ")
+        .arg(static_cast<double>(Bytes) / (1024.0 * 1024.0), 0, 'f', 1);
 }
 
 } // namespace
@@ -73,11 +76,13 @@ std::string WriteRecoveryInfo(const QString& RecoveryFile, const QString& Scheme
                               const TRecoveryStamp& Stamp) {
     // The name's bytes as the file system has them, whatever their encoding.
     const std::string Name = NameFromQt(SchemeFile);
-    return WriteFileAtomically(NameFromQt(RecoveryInfoFile(RecoveryFile)), "Не удалось записать файл ",
-                               [&](std::ostream& F) {
-                                   F << "[Recovery]\nFile=" << Name << "\nSize=" << Stamp.Size
-                                     << "\nMTimeNs=" << Stamp.MTimeNs << "\n";
-                               });
+    return WriteFileAtomically(
+        NameFromQt(RecoveryInfoFile(RecoveryFile)),
+        QCoreApplication::translate("TRecoveryDialog", "Не удалось записать файл ").toStdString(),
+        [&](std::ostream& F) {
+            F << "[Recovery]\nFile=" << Name << "\nSize=" << Stamp.Size << "\nMTimeNs=" << Stamp.MTimeNs
+              << "\n";
+        });
 }
 
 std::vector<TRecoveryEntry> LeftoverRecoveryFiles(const QString& Folder, int64_t OwnPid) {
@@ -133,18 +138,18 @@ QString SetAsideBadRecovery(const QString& RecoveryFile) {
 QString TRecoveryDialog::RowText(const TRecoveryEntry& E) {
     QString Text = E.Saved.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) + QStringLiteral(", ") +
                    SizeText(E.Size) + QStringLiteral(": ");
-    if (E.SchemeFile.isEmpty()) return Text + QStringLiteral("схема без имени");
-    Text += QStringLiteral("схема файла ") + E.SchemeFile;
-    if (E.SchemeFileChanged) Text += QStringLiteral(" (файл изменён на диске после этого)");
+    if (E.SchemeFile.isEmpty()) return Text + tr("схема без имени");
+    Text += tr("схема файла ") + E.SchemeFile;
+    if (E.SchemeFileChanged) Text += tr(" (файл изменён на диске после этого)");
     return Text;
 }
 
 TRecoveryDialog::TRecoveryDialog(std::vector<TRecoveryEntry> Entries, QWidget* Parent)
     : QDialog(Parent), FEntries(std::move(Entries)) {
     setObjectName(QStringLiteral("RecoveryBox"));
-    setWindowTitle(QStringLiteral("Восстановление"));
+    setWindowTitle(tr("Восстановление"));
     auto* Layout = new QVBoxLayout(this);
-    auto* Question = new QLabel(QStringLiteral("Восстановить несохранённую схему?"), this);
+    auto* Question = new QLabel(tr("Восстановить несохранённую схему?"), this);
     Question->setObjectName(QStringLiteral("RecoveryQuestion"));
     Layout->addWidget(Question);
     List = new QListWidget(this);
@@ -154,9 +159,9 @@ TRecoveryDialog::TRecoveryDialog(std::vector<TRecoveryEntry> Entries, QWidget* P
     List->setCurrentRow(0);
     Layout->addWidget(List);
     auto* Buttons = new QHBoxLayout;
-    RestoreButton = new QPushButton(QStringLiteral("Восстановить"), this);
-    DeleteButton = new QPushButton(QStringLiteral("Удалить"), this);
-    LaterButton = new QPushButton(QStringLiteral("Позже"), this);
+    RestoreButton = new QPushButton(tr("Восстановить"), this);
+    DeleteButton = new QPushButton(tr("Удалить"), this);
+    LaterButton = new QPushButton(tr("Позже"), this);
     RestoreButton->setObjectName(QStringLiteral("RecoveryRestore"));
     DeleteButton->setObjectName(QStringLiteral("RecoveryDelete"));
     LaterButton->setObjectName(QStringLiteral("RecoveryLater"));

@@ -121,10 +121,12 @@ bool TSchemeView::DrawnByCells(QPainter& Painter, TQtCanvas& Canvas, const QRect
     for (int32_t CY = Y0; CY <= Y1; ++CY) {
         int32_t P0 = 0, P1 = 0;
         CellPixels(G.MinY, G.CH, CY, DY + Area.top(), P0, P1);
-        DotRow(G, CY, X0, X1, nullptr, 0, 0, true, DrawSlot);
-        for (int32_t P = std::max(P0, 0); P <= P1 && P < Dots.height(); ++P)
+        // The edge cells' slots with the first line of dots, or alone when no line is in the picture.
+        bool Slots = true;
+        for (int32_t P = std::max(P0, 0); P <= P1 && P < Dots.height(); ++P, Slots = false)
             DotRow(G, CY, X0, X1, reinterpret_cast<QRgb*>(Dots.scanLine(P)), Dots.width(), DX + Area.left(),
-                   false, DrawSlot);
+                   Slots, DrawSlot);
+        if (Slots) DotRow(G, CY, X0, X1, nullptr, 0, 0, true, DrawSlot);
     }
     for (size_t K = 0; K < G.BigCount; ++K)
         DrawSlot(G.Big[K]);
@@ -260,7 +262,7 @@ void TSchemeView::mouseMoveEvent(QMouseEvent* Event) {
 void TSchemeView::mouseReleaseEvent(QMouseEvent* Event) {
     const QPoint P = Event->position().toPoint();
     FMain->SchemePanelMouseUp(Event->button(), Event->modifiers(), P.x(), P.y());
-    FMain->EditEnds(FDragged ? "перемещение" : "");
+    FMain->EditEnds(FDragged ? tr("перемещение").toStdString() : "");
     FMain->UpdateEditActions();
 }
 

@@ -23,7 +23,7 @@ const QColor PassColour(215, 245, 215);
 
 TTestVectorsForm::TTestVectorsForm(QWidget* Parent) : QDialog(Parent) {
     setObjectName("TestVectorsForm");
-    setWindowTitle("Проверка по таблице");
+    setWindowTitle(tr("Проверка по таблице"));
     resize(640, 400);
     auto* Column = new QVBoxLayout(this);
     SummaryLabel = new QLabel(this);
@@ -36,12 +36,12 @@ TTestVectorsForm::TTestVectorsForm(QWidget* Parent) : QDialog(Parent) {
     ResultGrid->verticalHeader()->setVisible(false);
     Column->addWidget(ResultGrid, 1);
     auto* Buttons = new QHBoxLayout;
-    OpenBtn = new QPushButton("Открыть таблицу…", this);
+    OpenBtn = new QPushButton(tr("Открыть таблицу…"), this);
     OpenBtn->setObjectName("OpenBtn");
-    AgainBtn = new QPushButton("Проверить снова", this);
+    AgainBtn = new QPushButton(tr("Проверить снова"), this);
     AgainBtn->setObjectName("AgainBtn");
     AgainBtn->setEnabled(false);
-    CloseBtn = new QPushButton("Закрыть", this);
+    CloseBtn = new QPushButton(tr("Закрыть"), this);
     CloseBtn->setObjectName("CloseBtn");
     Buttons->addWidget(OpenBtn);
     Buttons->addWidget(AgainBtn);
@@ -55,8 +55,8 @@ TTestVectorsForm::TTestVectorsForm(QWidget* Parent) : QDialog(Parent) {
     });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
     ChooseFile = [this] {
-        return QFileDialog::getOpenFileName(this, "Таблица проверки", QString(),
-                                            "Таблица проверки (*.csv);;Все файлы (*)");
+        return QFileDialog::getOpenFileName(this, tr("Таблица проверки"), QString(),
+                                            tr("Таблица проверки (*.csv);;Все файлы (*)"));
     };
 }
 
@@ -81,8 +81,8 @@ QString TTestVectorsForm::RunFile(const QString& File) {
     FFile = File;
     AgainBtn->setEnabled(true);
     // Rows with many passes take time: a progress window that can stop the run.
-    QProgressDialog Progress("Проверка по таблице…", "Прервать", 0, static_cast<int>(Table.Rows.size()),
-                             this);
+    QProgressDialog Progress(tr("Проверка по таблице…"), tr("Прервать"), 0,
+                             static_cast<int>(Table.Rows.size()), this);
     Progress.setWindowModality(Qt::WindowModal);
     Progress.setMinimumDuration(500);
     TVectorOptions Options;
@@ -95,7 +95,7 @@ QString TTestVectorsForm::RunFile(const QString& File) {
     if (OnRun) OnRun();
 
     // The row's inputs first, so that a failed row shows the combination that failed.
-    QStringList Headers{"Строка", "Проходов", "Итог"};
+    QStringList Headers{tr("Строка"), tr("Проходов"), tr("Итог")};
     for (const TVectorColumn& C : Table.Columns)
         if (C.Kind == vcInput) Headers << QString::fromStdString(C.Name);
     const auto FirstOutput = static_cast<int>(Headers.size());
@@ -104,7 +104,7 @@ QString TTestVectorsForm::RunFile(const QString& File) {
     ResultGrid->setColumnCount(static_cast<int>(Headers.size()));
     ResultGrid->setHorizontalHeaderLabels(Headers);
     for (int Col = 3; Col < static_cast<int>(Headers.size()); ++Col)
-        ResultGrid->horizontalHeaderItem(Col)->setToolTip(Col < FirstOutput ? "вход" : "выход");
+        ResultGrid->horizontalHeaderItem(Col)->setToolTip(Col < FirstOutput ? tr("вход") : tr("выход"));
     ResultGrid->setRowCount(static_cast<int>(Report.Rows.size()));
     for (int Row = 0; Row < static_cast<int>(Report.Rows.size()); ++Row) {
         const TVectorRowResult& Result = Report.Rows[static_cast<size_t>(Row)];
@@ -116,7 +116,7 @@ QString TTestVectorsForm::RunFile(const QString& File) {
         };
         Put(0, QString::number(Result.Line), Ok);
         Put(1, QString::number(Result.Passes), Result.Settled);
-        Put(2, Ok ? "верно" : (Result.Settled ? "ошибка" : "не установилось"), Ok);
+        Put(2, Ok ? tr("верно") : (Result.Settled ? tr("ошибка") : tr("не установилось")), Ok);
         int Col = 3;
         const std::vector<std::string>* Cells =
             static_cast<size_t>(Row) < Table.Rows.size() ? &Table.Rows[static_cast<size_t>(Row)] : nullptr;
@@ -134,9 +134,10 @@ QString TTestVectorsForm::RunFile(const QString& File) {
             for (const TVectorCheck& C : Result.Checks)
                 if (C.Column == Name) {
                     Good = C.Ok;
-                    Text = C.Ok
-                               ? QString::fromStdString(C.Actual)
-                               : QString::fromStdString("ожидалось " + C.Expected + ", получено " + C.Actual);
+                    Text =
+                        C.Ok ? QString::fromStdString(C.Actual)
+                             : tr("ожидалось %1, получено %2")
+                                   .arg(QString::fromStdString(C.Expected), QString::fromStdString(C.Actual));
                 }
             Put(Col++, Text, Good);
         }

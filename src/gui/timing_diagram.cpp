@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -46,8 +47,8 @@ QString ValueText(double V) {
 }
 
 QString PassText(uint32_t P) {
-    return "проход " + QString::number(P) + " (" + ValueText(std::round(P * SecondsPerPass * 10) / 10) +
-           " с)";
+    return QCoreApplication::translate("TTimingDiagram", "проход %1 (%2 с)")
+        .arg(QString::number(P), ValueText(std::round(P * SecondsPerPass * 10) / 10));
 }
 
 // The signal's changes over From..To, and whether they are all 0 or 1.
@@ -120,10 +121,10 @@ void TTimingTracks::Paint(QPainter& P, uint32_t From, uint32_t To, double Ppp, Q
         const int X = XAt(T);
         P.drawLine(X, AxisHeight - 6, X, AxisHeight - 1);
         P.drawText(X + 2, 11, QString::number(T));
-        P.drawText(X + 2, 22, ValueText(std::round(T * SecondsPerPass * 10) / 10) + " с");
+        P.drawText(X + 2, 22, ValueText(std::round(T * SecondsPerPass * 10) / 10) + tr(" с"));
     }
-    P.drawText(4, 11, "проход");
-    P.drawText(4, 22, "время");
+    P.drawText(4, 11, tr("проход"));
+    P.drawText(4, 22, tr("время"));
 
     QFont Names = font();
     Names.setPixelSize(12);
@@ -222,7 +223,7 @@ void TTimingTracks::wheelEvent(QWheelEvent* Event) {
 
 TTimingDiagram::TTimingDiagram(TMainForm* Main) : QWidget(Main, Qt::Window), FMain(Main) {
     setObjectName("TimingDiagram");
-    setWindowTitle("Временная диаграмма");
+    setWindowTitle(tr("Временная диаграмма"));
     resize(900, 420);
     auto* Column = new QVBoxLayout(this);
     auto* Buttons = new QHBoxLayout;
@@ -233,18 +234,19 @@ TTimingDiagram::TTimingDiagram(TMainForm* Main) : QWidget(Main, Qt::Window), FMa
         B->setFocusPolicy(Qt::NoFocus);
         Buttons->addWidget(B);
     };
-    Button(AddSelectedBtn, "AddSelectedBtn", "Добавить выделенные", "Сигналы элементов, выделенных на схеме");
-    Button(AddListBtn, "AddListBtn", "Добавить из списка…", "Выбрать элементы из списка");
-    Button(RemoveBtn, "RemoveBtn", "Убрать", "Убрать выбранную дорожку");
-    Button(ZoomInBtn, "ZoomInBtn", "+", "Крупнее (Ctrl+колесо)");
-    Button(ZoomOutBtn, "ZoomOutBtn", "−", "Мельче (Ctrl+колесо)");
-    Button(CsvBtn, "CsvBtn", "CSV…", "Видимые дорожки в таблицу CSV");
-    Button(ImageBtn, "ImageBtn", "Изображение…",
-           "Видимые дорожки за всю сохранённую историю как изображение PNG или SVG");
-    Button(VcdBtn, "VcdBtn", "VCD…", "Вся сохранённая история дорожек в формате VCD");
-    LookBackBox = new QCheckBox("Просмотр прошлого", this);
+    Button(AddSelectedBtn, "AddSelectedBtn", tr("Добавить выделенные"),
+           tr("Сигналы элементов, выделенных на схеме"));
+    Button(AddListBtn, "AddListBtn", tr("Добавить из списка…"), tr("Выбрать элементы из списка"));
+    Button(RemoveBtn, "RemoveBtn", tr("Убрать"), tr("Убрать выбранную дорожку"));
+    Button(ZoomInBtn, "ZoomInBtn", "+", tr("Крупнее (Ctrl+колесо)"));
+    Button(ZoomOutBtn, "ZoomOutBtn", "−", tr("Мельче (Ctrl+колесо)"));
+    Button(CsvBtn, "CsvBtn", "CSV…", tr("Видимые дорожки в таблицу CSV"));
+    Button(ImageBtn, "ImageBtn", tr("Изображение…"),
+           tr("Видимые дорожки за всю сохранённую историю как изображение PNG или SVG"));
+    Button(VcdBtn, "VcdBtn", "VCD…", tr("Вся сохранённая история дорожек в формате VCD"));
+    LookBackBox = new QCheckBox(tr("Просмотр прошлого"), this);
     LookBackBox->setObjectName("LookBackBox");
-    LookBackBox->setToolTip("Показать на схеме значения прохода под курсором (выход — Esc)");
+    LookBackBox->setToolTip(tr("Показать на схеме значения прохода под курсором (выход — Esc)"));
     LookBackBox->setFocusPolicy(Qt::NoFocus);
     Buttons->addWidget(LookBackBox);
     Buttons->addStretch(1);
@@ -269,14 +271,15 @@ TTimingDiagram::TTimingDiagram(TMainForm* Main) : QWidget(Main, Qt::Window), FMa
     connect(RemoveBtn, &QPushButton::clicked, this, [this] { RemoveCurrentTrack(); });
     connect(ZoomInBtn, &QPushButton::clicked, this, [this] { ZoomIn(); });
     connect(ZoomOutBtn, &QPushButton::clicked, this, [this] { ZoomOut(); });
-    connect(CsvBtn, &QPushButton::clicked, this,
-            [this] { Export("Экспорт дорожек в CSV", "Таблица CSV (*.csv)", &TTimingDiagram::ExportCsv); });
+    connect(CsvBtn, &QPushButton::clicked, this, [this] {
+        Export(tr("Экспорт дорожек в CSV"), tr("Таблица CSV (*.csv)"), &TTimingDiagram::ExportCsv);
+    });
     connect(ImageBtn, &QPushButton::clicked, this, [this] {
-        Export("Экспорт изображения дорожек", "Изображение PNG (*.png);;Изображение SVG (*.svg)",
+        Export(tr("Экспорт изображения дорожек"), tr("Изображение PNG (*.png);;Изображение SVG (*.svg)"),
                &TTimingDiagram::ExportImage);
     });
     connect(VcdBtn, &QPushButton::clicked, this,
-            [this] { Export("Экспорт в VCD", "Value change dump (*.vcd)", &TTimingDiagram::ExportVcd); });
+            [this] { Export(tr("Экспорт в VCD"), "Value change dump (*.vcd)", &TTimingDiagram::ExportVcd); });
     connect(LookBackBox, &QCheckBox::toggled, this, [this](bool On) { SetLookBack(On); });
     connect(TimeScroll, &QScrollBar::valueChanged, this, [this](int V) {
         ViewFirst = static_cast<uint32_t>(std::max(0, V));
@@ -288,7 +291,7 @@ TTimingDiagram::TTimingDiagram(TMainForm* Main) : QWidget(Main, Qt::Window), FMa
     };
     ChooseElements = [this] {
         QDialog D(this);
-        D.setWindowTitle("Сигналы элементов");
+        D.setWindowTitle(tr("Сигналы элементов"));
         auto* L = new QVBoxLayout(&D);
         auto* List = new QListWidget(&D);
         List->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -476,9 +479,9 @@ void TTimingDiagram::SetCursorPass(uint32_t Pass) {
 }
 
 void TTimingDiagram::UpdateCursorLabel() {
-    QString S = "Курсор: " + PassText(CursorPass) + ";  история: проходы " +
+    QString S = tr("Курсор: ") + PassText(CursorPass) + tr(";  история: проходы ") +
                 QString::number(History.FirstPass()) + "–" + QString::number(History.LastPass());
-    if (FLookBack) S += ";  просмотр прошлого (Esc — выход)";
+    if (FLookBack) S += tr(";  просмотр прошлого (Esc — выход)");
     CursorLabel->setText(S);
 }
 
@@ -532,7 +535,8 @@ void TTimingDiagram::ShowPast() {
         for (TInput& In : E.Inputs)
             if (In.FromItem >= 0 && History.ValueAt(In.FromItem, In.FromOutput, CursorPass, V)) In.Value = V;
     }
-    FMain->ShowStatusText("Просмотр прошлого: " + PassText(CursorPass).toStdString() + " — Esc для выхода");
+    FMain->ShowStatusText(
+        tr("Просмотр прошлого: %1 — Esc для выхода").arg(PassText(CursorPass)).toStdString());
     FMain->RepaintView();
 }
 
@@ -588,7 +592,7 @@ void TTimingDiagram::Export(const QString& Caption, const QString& Filter,
 }
 
 QString TTimingDiagram::ExportCsv(const QString& File) {
-    if (Signals.empty()) return "Нет дорожек для экспорта";
+    if (Signals.empty()) return tr("Нет дорожек для экспорта");
     // The whole history kept, not only the passes in view.
     const uint32_t From = History.FirstPass(), To = History.LastPass();
     std::string Text = "pass,seconds";
@@ -626,7 +630,7 @@ QSize TTimingDiagram::HistoryImageSize(double& Ppp) const {
 QString TTimingDiagram::ExportImage(const QString& File) {
     const QString Suffix = QFileInfo(File).suffix().toLower();
     if (Suffix != "png" && Suffix != "svg")
-        return "Неизвестный формат изображения «" + Suffix + "»: выберите png или svg";
+        return tr("Неизвестный формат изображения «") + Suffix + tr("»: выберите png или svg");
     // The whole history kept, as the CSV has it, not only the passes in view.
     double Ppp = PixelsPerPass;
     const QSize Size = HistoryImageSize(Ppp);
@@ -634,7 +638,7 @@ QString TTimingDiagram::ExportImage(const QString& File) {
         P.setFont(Tracks->font());
         Tracks->Paint(P, History.FirstPass(), History.LastPass(), Ppp, Size);
     };
-    if (Suffix == "svg") return SaveSvgToFile(File, Size, "Kelvo: временная диаграмма", Draw);
+    if (Suffix == "svg") return SaveSvgToFile(File, Size, tr("Kelvo: временная диаграмма"), Draw);
     QImage Image(Size, QImage::Format_RGB32);
     QPainter P(&Image);
     Draw(P);
@@ -643,7 +647,7 @@ QString TTimingDiagram::ExportImage(const QString& File) {
 }
 
 QString TTimingDiagram::ExportVcd(const QString& File) {
-    if (Signals.empty()) return "Нет дорожек для экспорта";
+    if (Signals.empty()) return tr("Нет дорожек для экспорта");
     return QString::fromStdString(
         WriteVcdFile(File.toStdString(), Signals, History.FirstPass(), History.LastPass()));
 }

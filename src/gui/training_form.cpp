@@ -63,7 +63,7 @@ QString FileDialogName(QWidget* Parent, bool Save) {
     D.setObjectName(Save ? "SaveDialog1" : "OpenDialog1");
     D.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     D.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    D.setNameFilter(QStringLiteral("csv-файлы (*.csv)"));
+    D.setNameFilter(QCoreApplication::translate("TTrainingForm", "csv-файлы (*.csv)"));
     D.setDefaultSuffix("csv");
     if (D.exec() != QDialog::Accepted || D.selectedFiles().isEmpty()) return {};
     return D.selectedFiles().first();
@@ -74,7 +74,8 @@ QString WeightsDialogName(QWidget* Parent, bool Save) {
     D.setObjectName(Save ? "SaveWeightsDialog" : "OpenWeightsDialog");
     D.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     D.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    D.setNameFilters({QStringLiteral("Веса JSON (*.json)"), QStringLiteral("Веса CSV (*.csv)")});
+    D.setNameFilters({QCoreApplication::translate("TTrainingForm", "Веса JSON (*.json)"),
+                      QCoreApplication::translate("TTrainingForm", "Веса CSV (*.csv)")});
     D.setDefaultSuffix("json");
     if (D.exec() != QDialog::Accepted || D.selectedFiles().isEmpty()) return {};
     return D.selectedFiles().first();
@@ -100,8 +101,9 @@ class TTrainingForm::TGridModel : public QAbstractTableModel {
             // An empty computed cell of a data record shows the net's output for the row's inputs.
             double P = 0;
             if (Text.empty() && Role != Qt::EditRole && Prediction(I, P))
-                return Role == Qt::ToolTipRole ? QString::fromStdString("Выход сети: " + ExactNumberText(P))
-                                               : QString::number(P, 'g', 4);
+                return Role == Qt::ToolTipRole
+                           ? tr("Выход сети: %1").arg(QString::fromStdString(ExactNumberText(P)))
+                           : QString::number(P, 'g', 4);
             if (Role == Qt::ToolTipRole) return {};
             return QString::fromStdString(Text);
         }
@@ -123,9 +125,9 @@ class TTrainingForm::TGridModel : public QAbstractTableModel {
         if (Section < First) return Role == Qt::DisplayRole ? Title : QVariant();
         const bool Computed = (Section - First) % 2 == 0;
         if (Role == Qt::ToolTipRole)
-            return Computed ? QStringLiteral("Выход %1, вычисленный сетью").arg(Title)
-                            : QStringLiteral("Ожидаемый выход %1 (обучающие данные)").arg(Title);
-        return Title + (Computed ? QStringLiteral(" сеть") : QStringLiteral(" ожидается"));
+            return Computed ? tr("Выход %1, вычисленный сетью").arg(Title)
+                            : tr("Ожидаемый выход %1 (обучающие данные)").arg(Title);
+        return Title + (Computed ? tr(" сеть") : tr(" ожидается"));
     }
     Qt::ItemFlags flags(const QModelIndex& I) const override {
         if (!I.isValid()) return Qt::NoItemFlags;
@@ -141,7 +143,7 @@ class TTrainingForm::TGridModel : public QAbstractTableModel {
         // A decimal comma is taken as the point; the table keeps ".".
         F.Training.Table.SetCell(I.column(), I.row() + 1, WithDecimalPoint(V.toString()).toStdString());
         F.NeuronsGridEditingDone(I.row(), I.column());
-        Edit.Commit("правка обучающих данных");
+        Edit.Commit(tr("правка обучающих данных").toStdString());
         emit dataChanged(I, I); // shows the table's text, also when the edit was undone
         return true;
     }
@@ -223,13 +225,13 @@ TTrainingForm::~TTrainingForm() {
 }
 
 void TTrainingForm::CreateActions() {
-    auto Make = [this](QAction*& A, const char* Name, const char* Caption, void (TTrainingForm::*Run)()) {
-        A = new QAction(QString::fromUtf8(Caption), this);
+    auto Make = [this](QAction*& A, const char* Name, const QString& Caption, void (TTrainingForm::*Run)()) {
+        A = new QAction(Caption, this);
         A->setObjectName(Name);
         connect(A, &QAction::triggered, this, Run);
     };
-    auto Cmd = [this](QAction*& A, const char* Name, const char* Caption, std::function<void()> Run) {
-        A = new QAction(QString::fromUtf8(Caption), this);
+    auto Cmd = [this](QAction*& A, const char* Name, const QString& Caption, std::function<void()> Run) {
+        A = new QAction(Caption, this);
         A->setObjectName(Name);
         connect(A, &QAction::triggered, this, [this, A, Run] {
             // One undo step, named by the command; within a training run it belongs to the run's.
@@ -241,29 +243,30 @@ void TTrainingForm::CreateActions() {
             Edit.Commit(Step.toStdString());
         });
     };
-    Make(OpenAction, "OpenAction", "Открыть", &TTrainingForm::OpenActionExecute);
-    Make(SaveAction, "SaveAction", "Сохранить", &TTrainingForm::SaveActionExecute);
-    Make(ExportWeightsAction, "ExportWeightsAction", "Экспорт весов…",
+    Make(OpenAction, "OpenDataAction", tr("Открыть"), &TTrainingForm::OpenActionExecute);
+    Make(SaveAction, "SaveDataAction", tr("Сохранить"), &TTrainingForm::SaveActionExecute);
+    Make(ExportWeightsAction, "ExportWeightsAction", tr("Экспорт весов…"),
          &TTrainingForm::ExportWeightsActionExecute);
-    Make(ImportWeightsAction, "ImportWeightsAction", "Импорт весов…",
+    Make(ImportWeightsAction, "ImportWeightsAction", tr("Импорт весов…"),
          &TTrainingForm::ImportWeightsActionExecute);
-    Make(DecisionMapAction, "DecisionMapAction", "Карта решений", &TTrainingForm::DecisionMapActionExecute);
-    Make(ConfusionAction, "ConfusionAction", "Матрица ошибок", &TTrainingForm::ConfusionActionExecute);
-    ExportWeightsAction->setToolTip("Записать веса, смещения и стандартизацию сети в файл JSON или CSV");
-    ImportWeightsAction->setToolTip("Загрузить веса и смещения в сеть той же формы");
-    Cmd(SetConnectorsTo0Action, "SetConnectorsTo0Action", "Установить веса связей в 0",
+    Make(DecisionMapAction, "DecisionMapAction", tr("Карта решений"),
+         &TTrainingForm::DecisionMapActionExecute);
+    Make(ConfusionAction, "ConfusionAction", tr("Матрица ошибок"), &TTrainingForm::ConfusionActionExecute);
+    ExportWeightsAction->setToolTip(tr("Записать веса, смещения и стандартизацию сети в файл JSON или CSV"));
+    ImportWeightsAction->setToolTip(tr("Загрузить веса и смещения в сеть той же формы"));
+    Cmd(SetConnectorsTo0Action, "SetConnectorsTo0Action", tr("Установить веса связей в 0"),
         [this] { Training.SetConnectorsTo(0); });
-    Cmd(SetConnectorsTo1Action, "SetConnectorsTo1Action", "Установить веса связей в 1",
+    Cmd(SetConnectorsTo1Action, "SetConnectorsTo1Action", tr("Установить веса связей в 1"),
         [this] { Training.SetConnectorsTo(1.0); });
-    Cmd(SetBiasesTo0Action, "SetBiasesTo0Action", "Установить смещения в 0",
+    Cmd(SetBiasesTo0Action, "SetBiasesTo0Action", tr("Установить смещения в 0"),
         [this] { Training.SetBiasesTo0(); });
-    Cmd(FillInputsWithBinaryAction, "FillInputsWithBinaryAction", "Заполнить входы двоичными данными",
+    Cmd(FillInputsWithBinaryAction, "FillInputsWithBinaryAction", tr("Заполнить входы двоичными данными"),
         [this] { Training.FillInputsWithBinary(); });
-    Cmd(ClearDataAction, "ClearDataAction", "Удалить все данные", [this] { Training.ClearData(); });
-    Cmd(ZeroOutsAction, "ZeroOutsAction", "Обнулить выходы", [this] { Training.ZeroOuts(CurrentRow()); });
-    Cmd(FilterAction, "FilterAction", "Фильтровать",
+    Cmd(ClearDataAction, "ClearDataAction", tr("Удалить все данные"), [this] { Training.ClearData(); });
+    Cmd(ZeroOutsAction, "ZeroOutsAction", tr("Обнулить выходы"), [this] { Training.ZeroOuts(CurrentRow()); });
+    Cmd(FilterAction, "FilterAction", tr("Фильтровать"),
         [this] { Training.SetFilter(CurrentCol(), CurrentRow()); });
-    Cmd(ResetFilterAction, "ResetFilterAction", "Сбросить", [this] { Training.ResetFilter(); });
+    Cmd(ResetFilterAction, "ResetFilterAction", tr("Сбросить"), [this] { Training.ResetFilter(); });
 }
 
 void TTrainingForm::CreateControls() {
@@ -272,16 +275,16 @@ void TTrainingForm::CreateControls() {
     Layout->setSpacing(0);
     MainMenu = new QMenuBar(this);
     MainMenu->setObjectName("MainMenu1");
-    QMenu* File = MainMenu->addMenu("Файл");
+    QMenu* File = MainMenu->addMenu(tr("Файл"));
     File->setObjectName("FileMenu");
     File->addActions({OpenAction, SaveAction});
     File->addSeparator();
     File->addActions({ExportWeightsAction, ImportWeightsAction});
-    QMenu* Edit = MainMenu->addMenu("Правка");
+    QMenu* Edit = MainMenu->addMenu(tr("Правка"));
     Edit->setObjectName("EditMenu");
     Edit->addActions({SetConnectorsTo0Action, SetConnectorsTo1Action, SetBiasesTo0Action,
                       FillInputsWithBinaryAction, ClearDataAction});
-    QMenu* View = MainMenu->addMenu("Вид");
+    QMenu* View = MainMenu->addMenu(tr("Вид"));
     View->setObjectName("ViewMenu");
     View->addActions({DecisionMapAction, ConfusionAction});
     Layout->setMenuBar(MainMenu);
@@ -304,7 +307,7 @@ void TTrainingForm::CreateControls() {
     EpochsProgress->setObjectName("EpochsProgress");
     EpochsProgress->setMinimumWidth(60);
     EpochsProgress->setMaximumWidth(200);
-    EpochsProgress->setFormat(QStringLiteral("Эпоха %v из %m"));
+    EpochsProgress->setFormat(tr("Эпоха %v из %m"));
     EpochsProgress->setRange(0, 1);
     EpochsProgress->setValue(0);
     EpochsProgress->setVisible(false);
@@ -316,18 +319,17 @@ void TTrainingForm::CreateControls() {
         W->setParent(Client);
         return W;
     };
-    FilterLabel = Child(new QLabel(QStringLiteral("Фильтр")), "FilterLabel");
-    ClearFilterBtn = Child(new QPushButton(QStringLiteral("Сбросить")), "ClearFilterBtn");
+    FilterLabel = Child(new QLabel(tr("Фильтр")), "FilterLabel");
+    ClearFilterBtn = Child(new QPushButton(tr("Сбросить")), "ClearFilterBtn");
     connect(ClearFilterBtn, &QPushButton::clicked, ResetFilterAction, &QAction::trigger);
     LegendLabel = Child(new QLabel, "LegendLabel");
     LegendLabel->setTextFormat(Qt::RichText);
-    LegendLabel->setText(
-        QStringLiteral("<span style=\"background-color:#ffff00\">&nbsp;&nbsp;&nbsp;&nbsp;</span> "
-                       "тестовые строки &nbsp; "
-                       "<span style=\"background-color:#c0c0c0\">&nbsp;&nbsp;&nbsp;&nbsp;</span> "
-                       "вычислено сетью"));
-    LegendLabel->setToolTip("Жёлтые строки — тестовые: сеть на них не учится. Серые столбцы — выходы, "
-                            "вычисленные сетью; рядом — ожидаемые");
+    LegendLabel->setText(tr("<span style=\"background-color:#ffff00\">&nbsp;&nbsp;&nbsp;&nbsp;</span> "
+                            "тестовые строки &nbsp; "
+                            "<span style=\"background-color:#c0c0c0\">&nbsp;&nbsp;&nbsp;&nbsp;</span> "
+                            "вычислено сетью"));
+    LegendLabel->setToolTip(tr("Жёлтые строки — тестовые: сеть на них не учится. Серые столбцы — выходы, "
+                               "вычисленные сетью; рядом — ожидаемые"));
 
     NeuronsGrid = Child(new QTableView, "NeuronsGrid");
     GridModel = new TGridModel(*this);
@@ -353,11 +355,11 @@ void TTrainingForm::CreateControls() {
     Chart->setMargins(QMargins(2, 2, 2, 2));
     Chart1LineSeries1 = new QLineSeries;
     Chart1LineSeries1->setObjectName("Chart1LineSeries1");
-    Chart1LineSeries1->setName(QStringLiteral("обучающие"));
+    Chart1LineSeries1->setName(tr("обучающие"));
     Chart->addSeries(Chart1LineSeries1);
     Chart1TestSeries = new QLineSeries;
     Chart1TestSeries->setObjectName("Chart1TestSeries");
-    Chart1TestSeries->setName(QStringLiteral("тестовые"));
+    Chart1TestSeries->setName(tr("тестовые"));
     Chart->addSeries(Chart1TestSeries);
     AxisX = new QValueAxis;
     AxisY = new QValueAxis;
@@ -382,11 +384,9 @@ void TTrainingForm::CreateControls() {
     Chart1->setRenderHint(QPainter::Antialiasing);
     ClearChart();
 
-    auto Label = [&](const char* Name, const char* Text) {
-        Child(new QLabel(QString::fromUtf8(Text)), Name);
-    };
+    auto Label = [&](const char* Name, const QString& Text) { Child(new QLabel(Text), Name); };
     constexpr int Big = std::numeric_limits<int>::max();
-    Label("Label3", "Тестовые строки с");
+    Label("Label3", tr("Тестовые строки с"));
     // Two lines in the narrow column, ending just above its edit.
     if (auto* L = Client->findChild<QLabel*>("Label3")) {
         L->setWordWrap(true);
@@ -395,43 +395,43 @@ void TTrainingForm::CreateControls() {
     // The number of the first test row (one after the training rows), as the label says.
     FirstTestRowNumEdit = Child(new QSpinBox, "FirstTestRowNumEdit");
     FirstTestRowNumEdit->setRange(1, Big);
-    FirstTestRowNumEdit->setToolTip("С какой строки начинаются тестовые данные");
+    FirstTestRowNumEdit->setToolTip(tr("С какой строки начинаются тестовые данные"));
     FirstTestRowNumEdit->setValue(1);
-    Label("Label2", "Скорость");
+    Label("Label2", tr("Скорость"));
     LearnRateEdit = Child(new TRealSpinBox, "LearnRateEdit");
     LearnRateEdit->setRange(0, 1e6);
     LearnRateEdit->setDecimals(4);
     LearnRateEdit->setSingleStep(0.05);
-    LearnRateEdit->setToolTip("Скорость обучения");
+    LearnRateEdit->setToolTip(tr("Скорость обучения"));
     LearnRateEdit->setValue(Learn_Rate);
-    Label("Label4", "Пакет");
+    Label("Label4", tr("Пакет"));
     MiniBatchSizeEdit = Child(new QSpinBox, "MiniBatchSizeEdit");
     MiniBatchSizeEdit->setRange(1, Big);
-    MiniBatchSizeEdit->setToolTip("Размер минипакета");
+    MiniBatchSizeEdit->setToolTip(tr("Размер минипакета"));
     MiniBatchSizeEdit->setValue(1);
-    Label("Label1", "Эпох");
+    Label("Label1", tr("Эпох"));
     EpochsEdit = Child(new QSpinBox, "EpochsEdit");
     EpochsEdit->setRange(0, Big);
-    EpochsEdit->setToolTip("Количество эпох обучения");
+    EpochsEdit->setToolTip(tr("Количество эпох обучения"));
     EpochsEdit->setValue(1);
     connect(FirstTestRowNumEdit, &QSpinBox::valueChanged, this, &TTrainingForm::FirstTestRowNumEditChange);
     connect(MiniBatchSizeEdit, &QSpinBox::valueChanged, this, &TTrainingForm::FirstTestRowNumEditChange);
 
-    StartBtn = Child(new QPushButton(QStringLiteral("&Старт")), "StartBtn");
+    StartBtn = Child(new QPushButton(tr("&Старт")), "StartBtn");
     StartBtn->setDefault(true);
     StartBtn->setAutoDefault(true);
     connect(StartBtn, &QPushButton::clicked, this, &TTrainingForm::StartBtnClick);
-    StopBtn = Child(new QPushButton(QStringLiteral("Стоп")), "StopBtn");
-    StopBtn->setToolTip("Остановить обучение; веса и смещения останутся прежними");
+    StopBtn = Child(new QPushButton(tr("Стоп")), "StopBtn");
+    StopBtn->setToolTip(tr("Остановить обучение; веса и смещения останутся прежними"));
     StopBtn->setEnabled(false);
     StopBtn->setAutoDefault(false);
     connect(StopBtn, &QPushButton::clicked, this, &TTrainingForm::StopBtnClick);
-    Label("Label5", "Начальные");
+    Label("Label5", tr("Начальные"));
     InitEdit = Child(new QComboBox, "InitEdit");
     InitEdit->addItem(QStringLiteral("0…1"));
-    InitEdit->addItem(QStringLiteral("Ксавье"));
+    InitEdit->addItem(tr("Ксавье"));
     InitEdit->setToolTip(
-        "Начальные веса: как в алгоритме (от 0 до 1) или масштабированные по Ксавье (Глоро)");
+        tr("Начальные веса: как в алгоритме (от 0 до 1) или масштабированные по Ксавье (Глоро)"));
 
     TrainingLogMemo = Child(new QPlainTextEdit, "TrainingLogMemo");
     TrainingLogMemo->setReadOnly(true);
@@ -642,7 +642,7 @@ void TTrainingForm::FirstTestRowNumEditChange() {
 
 void TTrainingForm::StartBtnClick() {
     if (Training.Training()) {
-        ShowError(TrainingBusyText);
+        ShowError(Translate("Training", TrainingBusyText));
         return;
     }
     Training.FinishedMessage.clear();
@@ -655,7 +655,7 @@ void TTrainingForm::StartBtnClick() {
     Training.ReportChanges();
     const std::string Result =
         Training.StartTraining(LearnRateEdit->value(), EpochsEdit->value(), MiniBatchSizeEdit->value());
-    Edit.Commit("обучение нейросети");
+    Edit.Commit(tr("обучение нейросети").toStdString());
     StopBtn->setEnabled(false);
     EpochsProgress->setVisible(false);
     // The scheme holds the run's result (or, stopped, its old values) again.
@@ -663,7 +663,7 @@ void TTrainingForm::StartBtnClick() {
     RefreshNetViews();
     GridModel->Reset();
     if (!Training.FinishedMessage.empty()) {
-        QMessageBox Box(QMessageBox::NoIcon, QStringLiteral("Обучение нейросети"),
+        QMessageBox Box(QMessageBox::NoIcon, tr("Обучение нейросети"),
                         QString::fromStdString(Training.FinishedMessage), QMessageBox::Ok, this);
         Box.setObjectName("TrainingFinishedBox");
         Box.exec();
@@ -680,7 +680,7 @@ void TTrainingForm::StopBtnClick() {
 void TTrainingForm::OpenActionExecute() {
     const QString Name = AskOpenFileName ? AskOpenFileName() : QString();
     if (Name.isEmpty()) return;
-    ShowStatus("Загрузка данных");
+    ShowStatus(tr("Загрузка данных"));
     QCoreApplication::processEvents();
     std::string Result;
     Training.LoadData(Name.toStdString(), Result);
@@ -769,14 +769,15 @@ void TTrainingForm::ExportWeightsActionExecute() {
     const TNetValues V = NetValues();
     const std::string Text =
         QFileInfo(Name).suffix().toLower() == "csv" ? NetValuesToCsv(V) : NetValuesToJson(V);
-    const std::string R = WriteFileAtomically(Name.toStdString(), "Не удалось записать файл ",
-                                              [&](std::ostream& F) { F << Text; });
+    const std::string R =
+        WriteFileAtomically(Name.toStdString(), tr("Не удалось записать файл ").toStdString(),
+                            [&](std::ostream& F) { F << Text; });
     if (R != "Ok") ShowError(R);
 }
 
 void TTrainingForm::ImportWeightsActionExecute() {
     if (Training.Training()) {
-        ShowError(TrainingBusyText);
+        ShowError(Translate("Training", TrainingBusyText));
         return;
     }
     if (!Training.NeuralNet()) return;
@@ -786,7 +787,7 @@ void TTrainingForm::ImportWeightsActionExecute() {
     std::ostringstream Text;
     Text << F.rdbuf();
     if (!F) {
-        ShowError("Не удалось прочитать файл " + Name.toStdString());
+        ShowError(tr("Не удалось прочитать файл %1").arg(Name).toStdString());
         return;
     }
     TNetValues V = NetValues();
@@ -797,7 +798,7 @@ void TTrainingForm::ImportWeightsActionExecute() {
     const bool Own = CommandStack.Begin();
     Training.ReportChanges();
     ApplyNetValues(V);
-    if (Own) CommandStack.Commit("импорт весов");
+    if (Own) CommandStack.Commit(tr("импорт весов").toStdString());
     ShowTable();
     if (OnRepaintMain) OnRepaintMain();
 }

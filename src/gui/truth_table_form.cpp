@@ -71,8 +71,8 @@ QVariant TTruthTableModel::data(const QModelIndex& Index, int Role) const {
         if (St == rsOscillating) return OscillatingColour;
     }
     if (Role == Qt::ToolTipRole && St != rsOk)
-        return St == rsMemory ? QString("Выходы зависят от наборов, поданных раньше (память)")
-                              : QString("Выходы не установились (схема колеблется)");
+        return St == rsMemory ? tr("Выходы зависят от наборов, поданных раньше (память)")
+                              : tr("Выходы не установились (схема колеблется)");
     return {};
 }
 
@@ -152,8 +152,8 @@ void TKarnaughView::paintEvent(QPaintEvent*) {
     P.fillRect(rect(), Qt::white);
     if (!HasMap) {
         P.drawText(rect().adjusted(10, 10, -10, -10), Qt::AlignLeft | Qt::TextWordWrap,
-                   FTable && !FTable->Outputs.empty() ? "Карта Карно строится для 1–6 входов"
-                                                      : "Нет таблицы");
+                   FTable && !FTable->Outputs.empty() ? tr("Карта Карно строится для 1–6 входов")
+                                                      : tr("Нет таблицы"));
         return;
     }
     const TBoolFunction& F = FTable->Outputs[FOutput];
@@ -224,7 +224,7 @@ void TKarnaughView::mousePressEvent(QMouseEvent* E) {
 
 TTruthTableForm::TTruthTableForm(QWidget* Parent) : QDialog(Parent) {
     setObjectName("TruthTableForm");
-    setWindowTitle("Таблица истинности");
+    setWindowTitle(tr("Таблица истинности"));
     resize(1000, 680);
     auto* Column = new QVBoxLayout(this);
 
@@ -240,12 +240,12 @@ TTruthTableForm::TTruthTableForm(QWidget* Parent) : QDialog(Parent) {
         Pick->addLayout(Box, 1);
         return L;
     };
-    InputsList = List("InputsList", "Входы:");
-    OutputsList = List("OutputsList", "Выходы:");
+    InputsList = List("InputsList", tr("Входы:"));
+    OutputsList = List("OutputsList", tr("Выходы:"));
     auto* RunBox = new QVBoxLayout;
-    BuildTableBtn = new QPushButton("Построить таблицу", this);
+    BuildTableBtn = new QPushButton(tr("Построить таблицу"), this);
     BuildTableBtn->setObjectName("BuildTableBtn");
-    StopBtn = new QPushButton("Стоп", this);
+    StopBtn = new QPushButton(tr("Стоп"), this);
     StopBtn->setObjectName("StopBtn");
     StopBtn->setEnabled(false);
     Progress = new QProgressBar(this);
@@ -259,12 +259,12 @@ TTruthTableForm::TTruthTableForm(QWidget* Parent) : QDialog(Parent) {
     Column->addLayout(Pick);
 
     auto* FormulaRow = new QHBoxLayout;
-    FormulaRow->addWidget(new QLabel("Формула:", this));
+    FormulaRow->addWidget(new QLabel(tr("Формула:"), this));
     FormulaEdit = new QLineEdit(this);
     FormulaEdit->setObjectName("FormulaEdit");
     FormulaEdit->setPlaceholderText("S = A'B + AB'; C = AB");
     FormulaRow->addWidget(FormulaEdit, 1);
-    FromFormulaBtn = new QPushButton("Таблица по формуле", this);
+    FromFormulaBtn = new QPushButton(tr("Таблица по формуле"), this);
     FromFormulaBtn->setObjectName("FromFormulaBtn");
     FormulaRow->addWidget(FromFormulaBtn);
     Column->addLayout(FormulaRow);
@@ -278,7 +278,7 @@ TTruthTableForm::TTruthTableForm(QWidget* Parent) : QDialog(Parent) {
     auto* Left = new QWidget(Split);
     auto* LeftColumn = new QVBoxLayout(Left);
     LeftColumn->setContentsMargins(0, 0, 0, 0);
-    EditCheck = new QCheckBox("Правка вручную (щелчок по выходу: 0 → 1 → x)", Left);
+    EditCheck = new QCheckBox(tr("Правка вручную (щелчок по выходу: 0 → 1 → x)"), Left);
     EditCheck->setObjectName("EditCheck");
     LeftColumn->addWidget(EditCheck);
     Grid = new QTableView(Left);
@@ -297,7 +297,7 @@ TTruthTableForm::TTruthTableForm(QWidget* Parent) : QDialog(Parent) {
     FormulasText = new QPlainTextEdit(Tabs);
     FormulasText->setObjectName("FormulasText");
     FormulasText->setReadOnly(true);
-    Tabs->addTab(FormulasText, "Формулы");
+    Tabs->addTab(FormulasText, tr("Формулы"));
     auto* MapPage = new QWidget(Tabs);
     auto* MapColumn = new QVBoxLayout(MapPage);
     auto* MapRow = new QHBoxLayout;
@@ -305,18 +305,18 @@ TTruthTableForm::TTruthTableForm(QWidget* Parent) : QDialog(Parent) {
     MapOutputBox->setObjectName("MapOutputBox");
     MapFormBox = new QComboBox(MapPage);
     MapFormBox->setObjectName("MapFormBox");
-    MapFormBox->addItems({"Сумма произведений (группы единиц)", "Произведение сумм (группы нулей)"});
-    MapRow->addWidget(new QLabel("Выход:", MapPage));
+    MapFormBox->addItems({tr("Сумма произведений (группы единиц)"), tr("Произведение сумм (группы нулей)")});
+    MapRow->addWidget(new QLabel(tr("Выход:"), MapPage));
     MapRow->addWidget(MapOutputBox, 1);
     MapRow->addWidget(MapFormBox, 2);
     MapColumn->addLayout(MapRow);
     MapView = new TKarnaughView(MapPage);
     MapColumn->addWidget(MapView, 1);
-    Tabs->addTab(MapPage, "Карта Карно");
+    Tabs->addTab(MapPage, tr("Карта Карно"));
     StepsText = new QPlainTextEdit(Tabs);
     StepsText->setObjectName("StepsText");
     StepsText->setReadOnly(true);
-    Tabs->addTab(StepsText, "Шаги");
+    Tabs->addTab(StepsText, tr("Шаги"));
     Split->addWidget(Left);
     Split->addWidget(Tabs);
     Split->setStretchFactor(0, 2);
@@ -330,19 +330,19 @@ TTruthTableForm::TTruthTableForm(QWidget* Parent) : QDialog(Parent) {
         Buttons->addWidget(B);
         return B;
     };
-    LoadCsvBtn = Button("LoadCsvBtn", "Загрузить CSV…");
-    SaveCsvBtn = Button("SaveCsvBtn", "Сохранить CSV…");
-    CopyBtn = Button("CopyBtn", "Копировать");
+    LoadCsvBtn = Button("LoadCsvBtn", tr("Загрузить CSV…"));
+    SaveCsvBtn = Button("SaveCsvBtn", tr("Сохранить CSV…"));
+    CopyBtn = Button("CopyBtn", tr("Копировать"));
     Buttons->addStretch(1);
     GatesBox = new QComboBox(this);
     GatesBox->setObjectName("GatesBox");
-    GatesBox->addItems({"И, ИЛИ, НЕ", "Только И-НЕ", "Только ИЛИ-НЕ"});
+    GatesBox->addItems({tr("И, ИЛИ, НЕ"), tr("Только И-НЕ"), tr("Только ИЛИ-НЕ")});
     Buttons->addWidget(GatesBox);
-    NewSchemeCheck = new QCheckBox("в новую схему", this);
+    NewSchemeCheck = new QCheckBox(tr("в новую схему"), this);
     NewSchemeCheck->setObjectName("NewSchemeCheck");
     Buttons->addWidget(NewSchemeCheck);
-    BuildCircuitBtn = Button("BuildCircuitBtn", "Построить схему");
-    CloseBtn = Button("CloseBtn", "Закрыть");
+    BuildCircuitBtn = Button("BuildCircuitBtn", tr("Построить схему"));
+    CloseBtn = Button("CloseBtn", tr("Закрыть"));
     Column->addLayout(Buttons);
 
     const auto Report = [this](const QString& R) {
@@ -386,11 +386,11 @@ TTruthTableForm::TTruthTableForm(QWidget* Parent) : QDialog(Parent) {
     connect(BuildCircuitBtn, &QPushButton::clicked, this, [=, this] { Report(BuildCircuit()); });
     connect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
     ChooseOpenFile = [this] {
-        return QFileDialog::getOpenFileName(this, "Таблица истинности", QString(),
-                                            "Таблица (*.csv);;Все файлы (*)");
+        return QFileDialog::getOpenFileName(this, tr("Таблица истинности"), QString(),
+                                            tr("Таблица (*.csv);;Все файлы (*)"));
     };
     ChooseSaveFile = [this] {
-        return QFileDialog::getSaveFileName(this, "Таблица истинности", QString(), "Таблица (*.csv)");
+        return QFileDialog::getSaveFileName(this, tr("Таблица истинности"), QString(), tr("Таблица (*.csv)"));
     };
     // Return in the formula field reads the formula; no button is the dialog's default.
     for (QPushButton* B : findChildren<QPushButton*>())
@@ -431,13 +431,13 @@ void TTruthTableForm::FillPickers() {
     Fill(OutputsList, C.Outputs);
     StatusLabel->setText(
         C.Inputs.empty() || C.Outputs.empty()
-            ? "В схеме нет именованных входов или выходов: таблицу можно задать формулой или вручную"
-            : "Отметьте входы и выходы и нажмите «Построить таблицу»");
+            ? tr("В схеме нет именованных входов или выходов: таблицу можно задать формулой или вручную")
+            : tr("Отметьте входы и выходы и нажмите «Построить таблицу»"));
 }
 
 QString TTruthTableForm::BuildTable() {
     if (FRunning) return "Ok";
-    if (Mode == Simulate) return "Сначала нужно остановить эмуляцию";
+    if (Mode == Simulate) return tr("Сначала нужно остановить эмуляцию");
     std::vector<int32_t> In, Out;
     const auto Ticked = [](QListWidget* L, std::vector<int32_t>& Items) {
         for (int I = 0; I < L->count(); ++I)
@@ -446,11 +446,11 @@ QString TTruthTableForm::BuildTable() {
     };
     Ticked(InputsList, In);
     Ticked(OutputsList, Out);
-    if (In.empty()) return "Не выбран ни один вход";
-    if (Out.empty()) return "Не выбран ни один выход";
+    if (In.empty()) return tr("Не выбран ни один вход");
+    if (Out.empty()) return tr("Не выбран ни один выход");
     if (InputBitsOf(In) > 16)
-        return "Слишком много входов: " + QString::number(InputBitsOf(In)) +
-               " (в редакторе не больше 16; больше — в kelvo-cli table)";
+        return tr("Слишком много входов: ") + QString::number(InputBitsOf(In)) +
+               tr(" (в редакторе не больше 16; больше — в kelvo-cli table)");
     // The scheme is the editor's own: the window stays live through event processing between
     // chunks of rows, and the main window refuses input meanwhile.
     FRunning = true;
@@ -462,7 +462,7 @@ QString TTruthTableForm::BuildTable() {
         W->setEnabled(false);
     StopBtn->setEnabled(true);
     Progress->setValue(0);
-    StatusLabel->setText("Строится таблица…");
+    StatusLabel->setText(tr("Строится таблица…"));
     if (SetMainBusy) SetMainBusy(true);
     TTabulateOptions O;
     O.Progress = [this](uint64_t Done, uint64_t Total) {
@@ -497,8 +497,8 @@ void TTruthTableForm::SetTable(TTruthTable T) {
     Model->Reset();
     const std::string W = TableWarnings(FTable);
     if (!FTable.Outputs.empty())
-        StatusLabel->setText(W.empty() ? "Входов: " + QString::number(FTable.Inputs.size()) +
-                                             ", строк: " + QString::number(FTable.Rows())
+        StatusLabel->setText(W.empty() ? tr("Входов: ") + QString::number(FTable.Inputs.size()) +
+                                             tr(", строк: ") + QString::number(FTable.Rows())
                                        : Q(W));
 }
 
@@ -513,10 +513,11 @@ void TTruthTableForm::Recompute() {
         for (const TMinimalForm* M : {&FSop.back(), &FPos.back()}) {
             Formulas += Q(FormText(F.Name, *M, FTable.Inputs, true)) + "\n    " +
                         Q(FormText(F.Name, *M, FTable.Inputs, false)) + "\n";
-            Steps += Q(F.Name) + (M->Kind == fkSop ? " — сумма произведений:\n" : " — произведение сумм:\n");
+            Steps += Q(F.Name) +
+                     (M->Kind == fkSop ? tr(" — сумма произведений:\n") : tr(" — произведение сумм:\n"));
             for (const std::string& S : M->Steps)
                 Steps += "  " + Q(S) + "\n";
-            Steps += "  Итог: " + Q(FormText(F.Name, *M, FTable.Inputs, true)) + "\n\n";
+            Steps += tr("  Итог: ") + Q(FormText(F.Name, *M, FTable.Inputs, true)) + "\n\n";
         }
         Formulas += "\n";
     }
@@ -541,7 +542,7 @@ void TTruthTableForm::EditCell(size_t Output, size_t Row, uint8_t Value) {
     Recompute();
     const int C = static_cast<int>(FTable.Inputs.size() + Output), R = static_cast<int>(Row);
     emit Model->dataChanged(Model->index(R, C), Model->index(R, C));
-    StatusLabel->setText("Таблица изменена вручную");
+    StatusLabel->setText(tr("Таблица изменена вручную"));
 }
 
 QString TTruthTableForm::TableFromFormula() {
@@ -549,7 +550,7 @@ QString TTruthTableForm::TableFromFormula() {
     TFormulaError E;
     const std::string Text = FormulaEdit->text().toStdString();
     if (ParseFormulas(Text, FTable.Inputs, T, E) != "Ok") {
-        StatusLabel->setText("Ошибка в формуле, " + Q(E.Message));
+        StatusLabel->setText(tr("Ошибка в формуле, ") + Q(E.Message));
         // The cursor at the place of the error.
         FormulaEdit->setFocus();
         FormulaEdit->setCursorPosition(std::max(0, E.Position - 1));
@@ -561,7 +562,7 @@ QString TTruthTableForm::TableFromFormula() {
 
 QString TTruthTableForm::LoadCsv(const QString& File) {
     QFile F(File);
-    if (!F.open(QIODevice::ReadOnly)) return "Не удалось открыть файл " + File;
+    if (!F.open(QIODevice::ReadOnly)) return tr("Не удалось открыть файл ") + File;
     TTruthTable T;
     const std::string R = TableFromCsv(F.readAll().toStdString(), "", T);
     if (R != "Ok") return File + ": " + Q(R);
@@ -570,19 +571,19 @@ QString TTruthTableForm::LoadCsv(const QString& File) {
 }
 
 QString TTruthTableForm::SaveCsv(const QString& File) {
-    if (FTable.Outputs.empty()) return "Нет таблицы";
+    if (FTable.Outputs.empty()) return tr("Нет таблицы");
     const std::string Text = TableToCsv(FTable);
-    const std::string R =
-        WriteFileAtomically(File.toStdString(), "Не удалось записать ", [&](std::ostream& S) { S << Text; });
+    const std::string R = WriteFileAtomically(File.toStdString(), tr("Не удалось записать ").toStdString(),
+                                              [&](std::ostream& S) { S << Text; });
     if (R != "Ok") return Q(R);
-    StatusLabel->setText("Таблица сохранена: " + File);
+    StatusLabel->setText(tr("Таблица сохранена: ") + File);
     return "Ok";
 }
 
 QString TTruthTableForm::BuildCircuit() {
     if (FRunning) return "Ok";
-    if (Mode == Simulate) return "Сначала нужно остановить эмуляцию";
-    if (FTable.Outputs.empty()) return "Нет таблицы";
+    if (Mode == Simulate) return tr("Сначала нужно остановить эмуляцию");
+    if (FTable.Outputs.empty()) return tr("Нет таблицы");
     if (NewSchemeCheck->isChecked() && !Scheme.empty()) {
         if (!NewScheme || !NewScheme() || !Scheme.empty()) return "Ok";
     }
@@ -608,13 +609,13 @@ QString TTruthTableForm::BuildCircuit() {
         CommandStack.Cancel();
         return Q(E);
     }
-    CommandStack.Commit("Построить схему");
+    CommandStack.Commit(tr("Построить схему").toStdString());
     if (OnSchemeChanged) OnSchemeChanged();
-    QString Status = "Построена схема: элементов " + QString::number(R.Last - R.First + 1) + ", вентилей " +
-                     QString::number(R.Gates);
+    QString Status = tr("Построена схема: элементов ") + QString::number(R.Last - R.First + 1) +
+                     tr(", вентилей ") + QString::number(R.Gates);
     if (!Taken.isEmpty())
-        Status += ". В схеме уже были элементы с именами " + Taken.join(", ") +
-                  ": проверка по таблице не различит их с новыми";
+        Status += tr(". В схеме уже были элементы с именами ") + Taken.join(", ") +
+                  tr(": проверка по таблице не различит их с новыми");
     StatusLabel->setText(Status);
     return "Ok";
 }

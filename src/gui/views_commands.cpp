@@ -57,20 +57,21 @@ TViewsCommands::TViewsCommands(TMainForm* Main, QMenu* FileMenu, QMenu* Simulati
         connect(A, &QAction::triggered, this, [this, Do] { (this->*Do)(); });
         return A;
     };
-    ExportImageAction = Make("ExportImageAction", "Экспорт изображения…",
-                             "Сохранить схему (или выделенное) как SVG, PNG или PDF",
+    ExportImageAction = Make("ExportImageAction", tr("Экспорт изображения…"),
+                             tr("Сохранить схему (или выделенное) как SVG, PNG или PDF"),
                              &TViewsCommands::ExportImageActionExecute);
-    PrintAction = Make("PrintAction", "Печать…", "Напечатать схему, уместив её на страницу",
+    PrintAction = Make("PrintAction", tr("Печать…"), tr("Напечатать схему, уместив её на страницу"),
                        &TViewsCommands::PrintActionExecute);
     PrintAction->setShortcut(QKeySequence::Print);
-    TimingDiagramAction = Make("TimingDiagramAction", "Временная диаграмма", "Сигналы схемы во времени",
-                               &TViewsCommands::TimingDiagramActionExecute);
-    TestVectorsAction = Make("TestVectorsAction", "Проверить по таблице…",
-                             "Проверить схему по таблице входов и ожидаемых выходов (CSV)",
+    TimingDiagramAction = Make("TimingDiagramAction", tr("Временная диаграмма"),
+                               tr("Сигналы схемы во времени"), &TViewsCommands::TimingDiagramActionExecute);
+    TestVectorsAction = Make("TestVectorsAction", tr("Проверить по таблице…"),
+                             tr("Проверить схему по таблице входов и ожидаемых выходов (CSV)"),
                              &TViewsCommands::TestVectorsActionExecute);
-    TruthTableAction = Make("TruthTableAction", "Таблица истинности…",
-                            "Таблица истинности схемы, минимальные формулы, карта Карно и схема по таблице",
-                            &TViewsCommands::TruthTableActionExecute);
+    TruthTableAction =
+        Make("TruthTableAction", tr("Таблица истинности…"),
+             tr("Таблица истинности схемы, минимальные формулы, карта Карно и схема по таблице"),
+             &TViewsCommands::TruthTableActionExecute);
     // After the save commands, so that the menu still ends with its exit.
     QAction* Before = nullptr;
     const QList<QAction*> FileActions = FileMenu->actions();
@@ -105,12 +106,13 @@ TViewsCommands::TViewsCommands(TMainForm* Main, QMenu* FileMenu, QMenu* Simulati
 
     ChooseImageFile = [Main] {
         return QFileDialog::getSaveFileName(
-            Main, "Экспорт изображения", QString(),
-            "Изображение SVG (*.svg);;Изображение PNG (*.png);;Документ PDF (*.pdf)");
+            Main, tr("Экспорт изображения"), QString(),
+            tr("Изображение SVG (*.svg);;Изображение PNG (*.png);;Документ PDF (*.pdf)"));
     };
     ChoosePngScale = [Main](double& S) {
         bool Ok = false;
-        S = QInputDialog::getDouble(Main, "Экспорт изображения", "Масштаб PNG:", 2.0, 0.25, 8.0, 2, &Ok);
+        S = QInputDialog::getDouble(Main, tr("Экспорт изображения"), tr("Масштаб PNG:"), 2.0, 0.25, 8.0, 2,
+                                    &Ok);
         return Ok;
     };
 }
@@ -121,21 +123,21 @@ void TViewsCommands::ExportImageActionExecute() {
     if (QFileInfo(File).suffix().isEmpty()) File += ".svg";
     double S = 1.0;
     if (QFileInfo(File).suffix().toLower() == "png" && !(ChoosePngScale && ChoosePngScale(S))) return;
-    TDrawingProgress Progress(FMain, "Экспорт изображения…");
+    TDrawingProgress Progress(FMain, tr("Экспорт изображения…"));
     const QString R = ExportSchemeImage(File, AnySelected(), S, Progress.Callback());
     Progress.Dialog.reset();
     if (R != "Ok")
         ShowError(R, emModal, emNoStopTimers);
     else
-        FMain->ShowStatusText("Изображение сохранено: " + File.toStdString());
+        FMain->ShowStatusText(tr("Изображение сохранено: %1").arg(File).toStdString());
 }
 
 void TViewsCommands::PrintActionExecute() {
     QPrinter Printer(QPrinter::HighResolution);
     QPrintDialog Dialog(&Printer, FMain);
-    Dialog.setWindowTitle("Печать схемы");
+    Dialog.setWindowTitle(tr("Печать схемы"));
     if (Dialog.exec() != QDialog::Accepted) return;
-    TDrawingProgress Progress(FMain, "Печать…");
+    TDrawingProgress Progress(FMain, tr("Печать…"));
     const QString R = PrintScheme(Printer, AnySelected(), Progress.Callback());
     Progress.Dialog.reset();
     if (R != "Ok") ShowError(R, emModal, emNoStopTimers);
@@ -149,7 +151,7 @@ void TViewsCommands::TimingDiagramActionExecute() {
 
 void TViewsCommands::TestVectorsActionExecute() {
     if (Mode == Simulate) {
-        ShowAlert("Сначала нужно остановить эмуляцию");
+        ShowAlert(tr("Сначала нужно остановить эмуляцию"));
         return;
     }
     const QString File = TestVectorsForm->ChooseFile ? TestVectorsForm->ChooseFile() : QString();
@@ -161,7 +163,7 @@ void TViewsCommands::TestVectorsActionExecute() {
 
 void TViewsCommands::TruthTableActionExecute() {
     if (Mode == Simulate) {
-        ShowAlert("Сначала нужно остановить эмуляцию");
+        ShowAlert(tr("Сначала нужно остановить эмуляцию"));
         return;
     }
     if (TruthTableForm->Running()) return TruthTableForm->raise();

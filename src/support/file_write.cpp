@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_write.h"
 
+#include "support/translate.h"
 #include "visible_text.h"
 
 #include <algorithm>
@@ -76,13 +77,13 @@ bool IsTempOf(const std::string& Name, const std::string& Prefix) {
 std::string WriteErrorText(int E) {
     switch (E) {
     case ENOSPC:
-        return "ошибка записи: на диске нет места";
+        return Translate("FileWrite", "ошибка записи: на диске нет места");
     case EFBIG:
-        return "ошибка записи: файл превысил допустимый размер";
+        return Translate("FileWrite", "ошибка записи: файл превысил допустимый размер");
     case EDQUOT:
-        return "ошибка записи: превышена дисковая квота";
+        return Translate("FileWrite", "ошибка записи: превышена дисковая квота");
     default:
-        return "ошибка записи (" + ErrnoText(E) + ")";
+        return Translate("FileWrite", "ошибка записи (") + ErrnoText(E) + ")";
     }
 }
 
@@ -203,7 +204,7 @@ bool CreateNamedTemp(const std::string& Dir, const std::string& Base, TTemp& T, 
         }
         if (errno != EEXIST) break;
     }
-    Why = "не удалось создать временный файл (" + ErrnoText(errno) + ")";
+    Why = Translate("FileWrite", "не удалось создать временный файл (") + ErrnoText(errno) + ")";
     return false;
 }
 
@@ -289,7 +290,7 @@ bool FinalTarget(std::string P, std::string& Final, struct stat& St, bool& Exist
                 Final = P;
                 return true;
             }
-            Why = "не удалось открыть (" + ErrnoText(errno) + ")";
+            Why = Translate("FileWrite", "не удалось открыть (") + ErrnoText(errno) + ")";
             return false;
         }
         if (!S_ISLNK(St.st_mode)) {
@@ -298,13 +299,14 @@ bool FinalTarget(std::string P, std::string& Final, struct stat& St, bool& Exist
             return true;
         }
         if (Hop >= MaxLinkHops) {
-            Why = "символьные ссылки образуют петлю";
+            Why = Translate("FileWrite", "символьные ссылки образуют петлю");
             return false;
         }
         std::vector<char> Buf(4096);
         const ssize_t N = ::readlink(P.c_str(), Buf.data(), Buf.size());
         if (N <= 0 || static_cast<size_t>(N) >= Buf.size()) {
-            Why = "не удалось прочитать символьную ссылку (" + ErrnoText(N < 0 ? errno : ENAMETOOLONG) + ")";
+            Why = Translate("FileWrite", "не удалось прочитать символьную ссылку (") +
+                  ErrnoText(N < 0 ? errno : ENAMETOOLONG) + ")";
             return false;
         }
         const std::string Link(Buf.data(), static_cast<size_t>(N));
@@ -335,7 +337,7 @@ class TTargetLock {
                 if (FFd < 0) {
                     if (errno == ENOENT) return true;
                     if (ReadWrite) {
-                        Why = "не удалось открыть файл (" + ErrnoText(errno) + ")";
+                        Why = Translate("FileWrite", "не удалось открыть файл (") + ErrnoText(errno) + ")";
                         return false;
                     }
                     return true;
@@ -353,7 +355,7 @@ class TTargetLock {
             }
             if (errno != EWOULDBLOCK && errno != EINTR) return true; // a file system without locks
             if (std::chrono::steady_clock::now() >= Until) {
-                Why = "файл занят: его сохраняет другая программа";
+                Why = Translate("FileWrite", "файл занят: его сохраняет другая программа");
                 return false;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -386,7 +388,7 @@ bool Replace(const std::string& Target, const struct stat* Old,
     }
     if (!NameTemp(Dir, Base, T, Why)) return false;
     if (::rename(T.Name.c_str(), Target.c_str()) != 0) {
-        Why = "не удалось заменить файл (" + ErrnoText(errno) + ")";
+        Why = Translate("FileWrite", "не удалось заменить файл (") + ErrnoText(errno) + ")";
         return false;
     }
     T.Name.clear();
@@ -406,7 +408,7 @@ bool WriteInPlace(const std::string& Target, const std::function<void(std::ostre
     TTargetLock Lock;
     if (!Lock.Take(Target, true, Why)) return false;
     if (Lock.Fd() < 0) {
-        Why = "не удалось открыть файл (" + ErrnoText(ENOENT) + ")";
+        Why = Translate("FileWrite", "не удалось открыть файл (") + ErrnoText(ENOENT) + ")";
         return false;
     }
     const int Fd = Lock.Fd();
@@ -427,12 +429,14 @@ bool WriteInPlace(const std::string& Target, const std::function<void(std::ostre
             }
         }
         if (Backup.Fd < 0) {
-            Why = "не удалось сохранить прежнее содержимое (" + ErrnoText(errno) + ")";
+            Why =
+                Translate("FileWrite", "не удалось сохранить прежнее содержимое (") + ErrnoText(errno) + ")";
             return false;
         }
     }
     if (int E = CopyFd(Fd, Backup.Fd); E != 0 || ::fsync(Backup.Fd) != 0) {
-        Why = "не удалось сохранить прежнее содержимое (" + ErrnoText(E != 0 ? E : errno) + ")";
+        Why = Translate("FileWrite", "не удалось сохранить прежнее содержимое (") +
+              ErrnoText(E != 0 ? E : errno) + ")";
         return false;
     }
     SyncDir(Dir);
@@ -444,10 +448,10 @@ bool WriteInPlace(const std::string& Target, const std::function<void(std::ostre
     }
     Why = WriteErrorText(E);
     if (CopyFd(Backup.Fd, Fd) == 0 && ::fsync(Fd) == 0) {
-        Why += "; прежнее содержимое восстановлено";
+        Why += Translate("FileWrite", "; прежнее содержимое восстановлено");
     } else {
         Backup.Keep = true;
-        Why += "; прежнее содержимое сохранено в " + Backup.Name;
+        Why += Translate("FileWrite", "; прежнее содержимое сохранено в ") + Backup.Name;
     }
     return false;
 }
@@ -469,8 +473,8 @@ bool WriteThrough(const std::string& Target, const std::function<void(std::ostre
                   std::string& Why) {
     const int Fd = ::open(Target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (Fd < 0) {
-        Why = errno == ENXIO ? std::string("из канала никто не читает")
-                             : "не удалось открыть (" + ErrnoText(errno) + ")";
+        Why = errno == ENXIO ? std::string(Translate("FileWrite", "из канала никто не читает"))
+                             : Translate("FileWrite", "не удалось открыть (") + ErrnoText(errno) + ")";
         return false;
     }
     const int Flags = ::fcntl(Fd, F_GETFL);
@@ -481,7 +485,7 @@ bool WriteThrough(const std::string& Target, const std::function<void(std::ostre
 // Writes to an open descriptor of a FIFO, device or socket, and closes it.
 bool WriteThroughFd(int Fd, const std::function<void(std::ostream&)>& Write, std::string& Why) {
     if (Fd < 0) {
-        Why = "не удалось открыть (" + ErrnoText(errno) + ")";
+        Why = Translate("FileWrite", "не удалось открыть (") + ErrnoText(errno) + ")";
         return false;
     }
     // A reader that goes away must fail the write, not end the program.
@@ -563,7 +567,7 @@ bool WriteAtomically(const std::string& FileName, const std::string& FailurePref
     } Counting;
     try {
         if (FileName.empty()) {
-            Why = "не указано имя файла";
+            Why = Translate("FileWrite", "не указано имя файла");
             return Fail();
         }
         // Standard output named by a path (/dev/stdout, /proc/self/fd/1): a pipe, socket or terminal
@@ -574,18 +578,18 @@ bool WriteAtomically(const std::string& FileName, const std::string& FailurePref
         bool Exists = false;
         if (!FinalTarget(FileName, Target, St, Exists, Why)) return Fail();
         if (Exists && S_ISDIR(St.st_mode)) {
-            Why = "это папка, а не файл";
+            Why = Translate("FileWrite", "это папка, а не файл");
             return Fail();
         }
         if (Exists && S_ISSOCK(St.st_mode)) {
-            Why = "это сокет, а не файл";
+            Why = Translate("FileWrite", "это сокет, а не файл");
             return Fail();
         }
         if (Exists && !S_ISREG(St.st_mode)) return WriteThrough(Target, Write, Why) || Fail();
         // Renaming over a file needs only the folder's permission; a write-protected file must
         // stay protected, as it would with a plain write.
         if (Exists && ::access(Target.c_str(), W_OK) != 0) {
-            Why = "нет доступа на запись (" + ErrnoText(errno) + ")";
+            Why = Translate("FileWrite", "нет доступа на запись (") + ErrnoText(errno) + ")";
             return Fail();
         }
         const bool Ok = Exists && St.st_nlink > 1 ? WriteInPlace(Target, Write, Why)

@@ -214,8 +214,9 @@ bool ParsesAsSettings(const std::string& Text) {
         size_t End = Text.find_first_of("\r\n", Pos);
         if (End == std::string::npos) End = Text.size();
         std::string Line = Trim(Text.substr(Pos, End - Pos));
+        // A byte-order mark can only open the first line.
+        if (Pos == 0 && Line.compare(0, 3, "\xEF\xBB\xBF") == 0) Line = Trim(Line.substr(3));
         Pos = End + 1;
-        if (Pos == 1 && Line.compare(0, 3, "\xEF\xBB\xBF") == 0) Line = Trim(Line.substr(3));
         if (Line.empty() || Line[0] == ';' || Line[0] == '#') continue;
         if (Line.size() >= 2 && Line.front() == '[' && Line.back() == ']') continue;
         const size_t Eq = Line.find('=');

@@ -2,8 +2,12 @@
 #pragma once
 
 // User-visible texts of the Qt-free code: written in Russian at the call, translated through a hook that the
-// editor installs. lupdate reads the calls with `-tr-function-alias translate+=Translate`.
+// editor installs. lupdate reads the calls with `-tr-function-alias translate+=Translate` and the marks with
+// `QT_TRANSLATE_NOOP+=KELVO_TRANSLATE_NOOP` (tools/update_translations.sh).
 #include <string>
+
+// Marks a text in a table for translation where it is used: Translate(Context, Entry) then.
+#define KELVO_TRANSLATE_NOOP(Context, Text) Text
 
 namespace kelvo {
 

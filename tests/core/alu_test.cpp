@@ -107,34 +107,6 @@ TEST_F(AluTest, DrawsBodyColumnsAndCaption) {
     EXPECT_EQ(Red.Calls[3], "Text 17,12 \"ALU\" size=5 color=255"); // 1.5 rounds to 2
 }
 
-TEST_F(AluTest, RecordRoundTrips) {
-    auto Item = CreateItem("ALU");
-    ASSERT_TRUE(Item);
-    EXPECT_EQ(Item->ItemType(), "TALU");
-    Item->SetX(20);
-    Item->SetY(30);
-    std::string Expected = "ALU \"\": x=20; y=30; Inputs:";
-    const char* In[] = {"A0", "A1", "A2", "A3", "B0", "B1", "B2", "B3", "S0", "S1", "S2", "S3"};
-    for (int I = 0; I < 12; ++I)
-        Expected += std::string(I ? ", " : "") + "(\"" + In[I] + "\", 0, -1, -1)";
-    Expected +=
-        "; Outputs:(\"F0\", 0, -1, -1), (\"F1\", 0, -1, -1), (\"F2\", 0, -1, -1), (\"F3\", 0, -1, -1), "
-        "(\"P\", 0, -1, -1), (\"M\", 0, -1, -1)";
-    EXPECT_EQ(Item->AsString(), Expected);
-
-    std::string Rec = Expected.substr(4);
-    Rec.replace(Rec.find("x=20"), 4, "x=1E-5");
-    Rec.replace(Rec.find("(\"P\", 0, -1, -1)"), 16, "(\"P\", 1, 7, 3)");
-    TALU A("");
-    std::string S = Rec;
-    ASSERT_EQ(A.GetFromString(S), "Ok");
-    EXPECT_EQ(A.AsString(), "ALU " + Rec);
-
-    TALU Bad("");
-    S = "\"\": x=; y=0; Inputs:; Outputs:";
-    EXPECT_EQ(Bad.GetFromString(S), "TALU.GetFromString: Unknown error");
-}
-
 TEST_F(AluTest, RecordWithTooFewPinsFailsThePassInsteadOfReadingPastThem) {
     AddItem(std::make_unique<TALU>(""));
     std::string S = "\"\": x=0; y=0; Inputs:(\"A0\", 0, -1, -1); Outputs:";

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The edit object: what its commit does for the changes it is told of.
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 #include "core/command_stack.h"
 #include "core/document.h"
 #include "core/edit.h"
+#include "core/editor_state.h"
 #include "core/elements/connector.h"
 #include "core/elements/gates.h"
 #include "core/elements/neural_net.h"
@@ -95,6 +97,44 @@ TEST_F(EditTest, AnEditInsideAnotherJoinsItAndOnlyTheOuterMakesTheStep) {
     ASSERT_EQ(CommandStack.Size(), 1u);
     EXPECT_EQ(CommandStack.Step(0).Changed.size(), 2u);
     EXPECT_EQ(CommandStack.UndoCaption(), "двигаем");
+}
+
+// The elements' own routines report to the open edit what they change, so that its commit
+// invalidates just that: pins reach the plan, a move the area index, a source's position nothing.
+TEST_F(EditTest, ElementCodeTellsTheOpenEditWhatItChanges) {
+    struct TCase {
+        const char* What;
+        std::function<void(int32_t Not, int32_t Source)> Change;
+        unsigned How;
+    };
+    const TCase Cases[] = {
+        {"a pin added", [](int32_t Not, int32_t) { Scheme[Not]->AddInput(""); }, ekLinks},
+        {"a link made", [](int32_t Not, int32_t S) { LinkPins(S, 0, Not, 0); }, ekLinks},
+        {"a move", [this](int32_t Not, int32_t) { Scheme[Not]->MoveBy(C, -1, 5, 5); }, ekGeometry},
+        {"a source switched during a run",
+         [this](int32_t, int32_t S) {
+             Mode = Simulate;
+             Scheme[S]->MouseDown(C, 0, 1, 1);
+             Mode = Design;
+         },
+         ekState},
+    };
+    for (const TCase& K : Cases) {
+        SCOPED_TRACE(K.What);
+        ResetEditorState();
+        const int32_t Not = AddItem(std::make_unique<TNot>("n"));
+        const int32_t Source = AddItem(std::make_unique<TOnOff>("s"));
+        SchemeChanged = false;
+        const uint64_t Geometry = SchemeGeometryVersion(), Structure = StructureVersion();
+        TEdit Edit("", TEdit::NoStep);
+        K.Change(Not, Source);
+        EXPECT_EQ(Edit.Changes(), K.How);
+        Edit.Commit();
+        EXPECT_EQ(SchemeGeometryVersion() != Geometry, K.How != ekState) << "the area index";
+        EXPECT_EQ(StructureVersion() != Structure, K.How == ekLinks) << "the plan";
+        // Geometry alone is no change of the file; a switched source is, at once.
+        EXPECT_EQ(SchemeChanged, K.How != ekGeometry);
+    }
 }
 
 TEST_F(EditTest, AValueWrittenDuringARunIsNoStepButChangesTheFileAndTheNextPass) {

@@ -118,17 +118,7 @@ TEST_F(GatesTest, RecordsRoundTripAndAnswerTheirErrors) {
     EXPECT_EQ(Text,
               "And \"и\": p=4; x=20; y=30.5; inversion=1; Inputs:(\"\", 0, -1, -1), (\"b\", 0.25, 7, 0); "
               "Outputs:(\"\", 1, 9, 2)");
-    EXPECT_EQ(TAnd("").AsString(), "And \"\": x=0; y=0; inversion=0; Inputs:(\"\", 0, -1, -1), (\"\", 0, -1, "
-                                   "-1); Outputs:(\"\", 0, -1, -1)");
-    for (const std::string& R :
-         {Text, std::string("Not \"\": x=1E-5; y=0; Inputs:(\"\", 1, 2, 0); Outputs:"),
-          std::string("Or \"q\": x=3; y=4; inversion=0; Inputs:; Outputs:(\"\", 0, -1, -1)")}) {
-        const size_t Space = R.find(' ');
-        auto E = CreateItem(R.substr(0, Space));
-        std::string S = R.substr(Space + 1);
-        ASSERT_EQ(E->GetFromString(S), "Ok") << R;
-        EXPECT_EQ(E->AsString(), R);
-    }
+    // A new gate's record and records read back are rows of the kind table.
 
     struct Bad {
         const char* Kind;

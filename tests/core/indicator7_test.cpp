@@ -113,27 +113,13 @@ TEST_F(Indicator7Test, SelectedFrameIsRed) {
     EXPECT_EQ(C.Calls.front(), "Rectangle 10,20-50,70 pen=255/1 brush=16777215");
 }
 
-TEST_F(Indicator7Test, RecordRoundTrips) {
+// Its record round-trips as a row of the kind table; here what the kind table does not see.
+TEST_F(Indicator7Test, IsDrawnWithTheItemsAndReadsAColourNameInAnyCase) {
     FileVersion = "2.0";
     auto Item = CreateItem("Indicator7");
     ASSERT_TRUE(Item);
     EXPECT_EQ(Item->ItemType(), "TIndicator7");
     EXPECT_EQ(Item->Layer(), LTItems);
-    Item->SetX(20);
-    Item->SetY(30);
-    const std::string New = "Indicator7 \"\": x=20; y=30; Color=clGreen; Inputs:(\"1\", 0, -1, -1), "
-                            "(\"2\", 0, -1, -1), (\"4\", 0, -1, -1), (\"8\", 0, -1, -1); Outputs:";
-    EXPECT_EQ(Item->AsString(), New);
-
-    for (const char* Color : {"clGreen", "$00123456", "clWindowText"}) {
-        std::string Rec = std::string("\"Ind\": p=2; x=1.5; y=-3; Color=") + Color +
-                          "; Inputs:(\"1\", 1, 4, 0), (\"2\", 0, -1, -1), (\"4\", 0.25, 5, 1), (\"8\", 0, "
-                          "-1, -1); Outputs:";
-        TIndicator7 Ind("");
-        std::string S = Rec;
-        ASSERT_EQ(Ind.GetFromString(S), "Ok") << Color;
-        EXPECT_EQ(Ind.AsString(), "Indicator7 " + Rec);
-    }
     TIndicator7 Ind("");
     std::string S = "\"\": x=0; y=0; Color=clred; Inputs:; Outputs:";
     ASSERT_EQ(Ind.GetFromString(S), "Ok");

@@ -4,9 +4,11 @@
 #include <climits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/area_index.h"
 #include "core/command_stack.h"
+#include "core/editor_state.h"
 #include "core/elements/touchscreen.h"
 #include "core/item_factory.h"
 #include "core/scheme_edit.h"
@@ -104,6 +106,179 @@ TEST_P(KindTableTest, DeletingItAndUndoingGivesBackTheFile) {
     EXPECT_EQ(SchemeFileText(), Before);
     EXPECT_EQ(CommandStack.LastLinkCheck(), "Ok");
     EXPECT_EQ(CommandStack.LastTouchCheck(), "Ok");
+}
+
+// A kind's record: what a new element at (20, 30) writes, whole records that read back exactly
+// (every field set away from its default), and a broken record with the parser's answer.
+struct TRecordRow {
+    const char* Keyword;
+    std::string Fresh;
+    std::vector<std::string> Samples;
+    std::string Bad, BadAnswer;
+};
+
+// The kinds whose record is all fields of their own; kinds whose records hold more (wires, buses,
+// nets, nodes, neurons, touchscreens, sockets) are tested with their own suites.
+std::vector<TRecordRow> RecordRows() {
+    std::string AluPins;
+    for (const char* Pin : {"A0", "A1", "A2", "A3", "B0", "B1", "B2", "B3", "S0", "S1", "S2", "S3"})
+        AluPins += std::string(AluPins.empty() ? "" : ", ") + "(\"" + Pin + "\", 0, -1, -1)";
+    const std::string AluOutputs = "(\"F0\", 0, -1, -1), (\"F1\", 0, -1, -1), (\"F2\", 0, -1, -1), "
+                                   "(\"F3\", 0, -1, -1), ";
+    const std::string Indicator7 = "Indicator7 \"Ind\": p=2; x=1.5; y=-3; Color=";
+    const std::string Indicator7Pins = "; Inputs:(\"1\", 1, 4, 0), (\"2\", 0, -1, -1), (\"4\", 0.25, 5, 1), "
+                                       "(\"8\", 0, -1, -1); Outputs:";
+    return {
+        {"Not",
+         "Not \"\": x=20; y=30; Inputs:(\"\", 0, -1, -1); Outputs:(\"\", 0, -1, -1)",
+         {"Not \"\": x=1E-5; y=0; Inputs:(\"\", 1, 2, 0); Outputs:"},
+         "\"\": x=abc; y=0; Inputs:; Outputs:",
+         "TNot.GetFromString: Unknown error"},
+        {"And",
+         "And \"\": x=20; y=30; inversion=0; Inputs:(\"\", 0, -1, -1), (\"\", 0, -1, -1); Outputs:(\"\", 0, "
+         "-1, -1)",
+         {"And \"и\": p=4; x=20; y=30.5; inversion=1; Inputs:(\"\", 0, -1, -1), (\"b\", 0.25, 7, 0); "
+          "Outputs:(\"\", 1, 9, 2)"},
+         "\"\": x=abc; y=0; inversion=0; Inputs:; Outputs:",
+         "TAnd.GetFromString: Unknown error"},
+        {"Or",
+         "Or \"\": x=20; y=30; inversion=0; Inputs:(\"\", 0, -1, -1), (\"\", 0, -1, -1); Outputs:(\"\", 0, "
+         "-1, -1)",
+         {"Or \"q\": x=3; y=4; inversion=0; Inputs:; Outputs:(\"\", 0, -1, -1)"},
+         "\"\": x=0; y=abc; inversion=0; Inputs:; Outputs:",
+         "TOr.GetFromString: Unknown error"},
+        {"ALU",
+         "ALU \"\": x=20; y=30; Inputs:" + AluPins + "; Outputs:" + AluOutputs +
+             "(\"P\", 0, -1, -1), (\"M\", 0, -1, -1)",
+         {"ALU \"\": x=1E-5; y=30; Inputs:" + AluPins + "; Outputs:" + AluOutputs +
+          "(\"P\", 1, 7, 3), (\"M\", 0, -1, -1)"},
+         "\"\": x=; y=0; Inputs:; Outputs:",
+         "TALU.GetFromString: Unknown error"},
+        {"Counter",
+         "Counter \"\": x=20; y=30; Inputs:(\"C\", 0, -1, -1), (\"R\", 0, -1, -1); "
+         "Outputs:(\"1\", 0, -1, -1), (\"2\", 0, -1, -1), (\"4\", 0, -1, -1), (\"8\", 0, -1, -1)",
+         {"Counter \"cnt\": x=0.5; y=7; Inputs:(\"C\", 1, 3, 0), (\"R\", 0, -1, -1); "
+          "Outputs:(\"1\", 1, 4, 0), (\"2\", 0, -1, -1), (\"4\", 0, -1, -1), (\"8\", 1, 5, 2)"},
+         "\"\": x=0; y=?; Inputs:; Outputs:",
+         "TCounter.GetFromString: Unknown error"},
+        {"Indicator7",
+         "Indicator7 \"\": x=20; y=30; Color=clGreen; Inputs:(\"1\", 0, -1, -1), (\"2\", 0, -1, -1), "
+         "(\"4\", 0, -1, -1), (\"8\", 0, -1, -1); Outputs:",
+         {Indicator7 + "clGreen" + Indicator7Pins, Indicator7 + "$00123456" + Indicator7Pins,
+          Indicator7 + "clWindowText" + Indicator7Pins},
+         "\"\": x=a; y=0; Color=clRed; Inputs:; Outputs:",
+         "TIndicator7.GetFromString: Unknown error"},
+        {"Text",
+         "Text \"\": x=20; y=30; FontSize=10; Color=clBlack; Value=Текст",
+         {"Text \"\": x=20; y=30; FontSize=-3; Color=$00123456; Value=a=b; c"},
+         "\"\": x=1; y=q; FontSize=10; Color=clBlack; Value=a",
+         "TText.GetFromString 1.1: Unknown error"},
+        {"Generator",
+         "Generator \"\": x=20; y=30; Freq=5; Outputs:(\"\", 0, -1, -1)",
+         {"Generator \"clk\": x=20; y=30; Freq=0.25; Outputs:(\"\", 1, 4, 0)"},
+         "\"\": x=0; y=0; Freq=fast; Outputs:",
+         "TGenerator.GetFromString: Unksnow error"},
+        {"OnOff",
+         "OnOff \"\": x=20; y=30; Value=1; Inputs:; Outputs:(\"\", 0, -1, -1)",
+         {"OnOff \"\": x=20; y=30; Value=-2.5; Inputs:; Outputs:(\"\", 0, -1, -1)"},
+         "\"\": x=20; y=30; Value=on; Inputs:; Outputs:",
+         "TOnOff.GetFromString: Unknown error in x=20; y=30; Value=on; Inputs:; Outputs:"},
+        {"Switch",
+         "Switch \"\": x=20; y=30; Value=0; Inputs:; Outputs:(\"1\", 0, -1, -1), (\"2\", 0, -1, -1), "
+         "(\"4\", 0, -1, -1), (\"8\", 0, -1, -1)",
+         {"Switch \"sel\": x=1.5; y=2; Value=9; Inputs:; Outputs:(\"1\", 0, -1, -1), (\"2\", 0, -1, -1), "
+          "(\"4\", 0, -1, -1), (\"8\", 0, -1, -1)"},
+         "\"\": x=1; y=2; Value=9.5; Inputs:; Outputs:",
+         "TSwitch.GetFromString: Unknown error"},
+        {"Keyboard",
+         "Keyboard \"\": x=20; y=30; KeyNames: 0#1#2#3#4#5#6#7#8#9#A#B#C#D#E#F; Value=0; "
+         "Inputs:; Outputs:(\"1\", 0, -1, -1), (\"2\", 0, -1, -1), (\"4\", 0, -1, -1), (\"8\", 0, -1, -1)",
+         {"Keyboard \"\": x=20; y=30; KeyNames: 0#1#2#Вход 3#4#5#6#7#8#9#A#B#C#D#E#; Value=7; "
+          "Inputs:; Outputs:(\"1\", 0, -1, -1), (\"2\", 0, -1, -1), (\"4\", 0, -1, -1), (\"8\", 0, -1, -1)"},
+         "\"\": x=0; y=0; KeyNames: 0#1; Value=seven; Inputs:; Outputs:",
+         "TKeyb.GetFromString: Unknown error"},
+        {"Lamp",
+         "Lamp \"\": x=20; y=30; Color=clRed; FontSize=10; Text=; Inputs:(\"\", 0, -1, -1); Outputs:",
+         {"Lamp \"\": x=20; y=30; Color=$00123456; FontSize=-4; Text=Готово; Inputs:(\"\", 0, -1, -1); "
+          "Outputs:"},
+         "\"\": x=0; y=0; Color=clRed; FontSize=big; Text=; Inputs:; Outputs:",
+         "TLamp.GetFromString 1.1: Unknown error"},
+        {"Voltmeter",
+         "Voltmeter \"\": x=20; y=30; Inputs:(\"\", 0, -1, -1); Outputs:",
+         {"Voltmeter \"V1\": x=0; y=0; Inputs:(\"\", 1, 0, 0); Outputs:"},
+         "\"\": x=0; y=zero; Inputs:; Outputs:",
+         "TVoltmeter.GetFromString: Unknown error"},
+    };
+}
+
+class KindRecordTest : public CoreTest, public ::testing::WithParamInterface<TRecordRow> {
+  protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        FileVersion = "2.0";
+    }
+};
+
+TEST_P(KindRecordTest, ANewElementWritesItsDefaults) {
+    const TRecordRow& Row = GetParam();
+    std::unique_ptr<TItem> E = CreateItem(Row.Keyword);
+    ASSERT_TRUE(E);
+    E->SetX(20);
+    E->SetY(30);
+    EXPECT_EQ(E->AsString(), Row.Fresh);
+}
+
+TEST_P(KindRecordTest, ItsRecordsReadBackExactly) {
+    for (const std::string& Record : GetParam().Samples) {
+        SCOPED_TRACE(Record);
+        const size_t Space = Record.find(' ');
+        ASSERT_EQ(Record.substr(0, Space), GetParam().Keyword);
+        std::unique_ptr<TItem> E = CreateItem(GetParam().Keyword);
+        ASSERT_TRUE(E);
+        std::string Rest = Record.substr(Space + 1);
+        ASSERT_EQ(E->GetFromString(Rest), "Ok");
+        EXPECT_EQ(E->AsString(), Record);
+    }
+}
+
+TEST_P(KindRecordTest, ABrokenRecordIsAnsweredWithTheParsersReason) {
+    const TRecordRow& Row = GetParam();
+    std::unique_ptr<TItem> E = CreateItem(Row.Keyword);
+    ASSERT_TRUE(E);
+    std::string Rest = Row.Bad;
+    EXPECT_EQ(E->GetFromString(Rest), Row.BadAnswer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KindRecordTest, ::testing::ValuesIn(RecordRows()),
+                         [](const ::testing::TestParamInfo<TRecordRow>& P) {
+                             return std::string(P.param.Keyword);
+                         });
+
+// Mouse editing asks the kind how it wires: only these answer otherwise than a plain element.
+TEST_P(KindTableTest, SaysHowMouseEditingWiresIt) {
+    const std::string K = GetParam();
+    const int32_t I = Place();
+    TItem& E = *Scheme[I];
+    const bool Routed = K == "Connector" || K == "Bus";
+    EXPECT_EQ(E.IsRouted(), Routed);
+    EXPECT_EQ(E.WiresOnRelease(), Routed || K == "Node");
+    EXPECT_EQ(E.OutputPerWire(), K == "Neuron");
+    EXPECT_EQ(E.TurnsOutputsIntoInputs(), K == "Node");
+    EXPECT_EQ(E.CarriesLines(), K == "Bus");
+    if (!E.TurnsOutputsIntoInputs()) {
+        EXPECT_EQ(E.ConvertOutputToInput(C, 0), -1);
+    }
+    EXPECT_EQ(E.SegmentAt(-1), nullptr);
+    if (!Routed) {
+        EXPECT_EQ(E.SegmentAt(0), nullptr);
+    }
+    if (K == "Neuron") {
+        const int32_t O = E.OutputForNewWire();
+        ASSERT_NE(OutputAt(&E, O), nullptr);
+        EXPECT_EQ(E.Outputs[static_cast<size_t>(O)].ToItem, -1) << "a free output for the wire";
+    } else {
+        EXPECT_EQ(E.OutputForNewWire(), -1);
+    }
 }
 
 std::vector<const char*> AllKeywords() {

@@ -82,22 +82,13 @@ TEST_F(LampTest, FontSizeScales) {
     }
 }
 
-TEST_F(LampTest, RecordRoundTripsWithColourText) {
+// Its record round-trips as a row of the kind table; here how its fields become the record's texts.
+TEST_F(LampTest, ColourAndTextAreWrittenAsTheRecordHoldsThem) {
     TLamp L("");
-    L.SetX(20);
-    L.SetY(30);
-    EXPECT_EQ(L.AsString(),
-              "Lamp \"\": x=20; y=30; Color=clRed; FontSize=10; Text=; Inputs:(\"\", 0, -1, -1); Outputs:");
     L.Color = 86 + 52 * 256 + 18 * 65536;
     L.Text = "Готово";
     L.FontSize = -4;
-    std::string Rec = L.AsString();
-    EXPECT_NE(Rec.find("Color=$00123456; FontSize=-4; Text=Готово;"), std::string::npos);
-    auto Back = CreateItem("Lamp");
-    ASSERT_TRUE(Back);
-    std::string S = Rec.substr(5);
-    ASSERT_EQ(Back->GetFromString(S), "Ok");
-    EXPECT_EQ(Back->AsString(), Rec);
+    EXPECT_NE(L.AsString().find("Color=$00123456; FontSize=-4; Text=Готово;"), std::string::npos);
 
     TLamp Lower("");
     ASSERT_EQ(

@@ -3,7 +3,6 @@
 // confusion matrix, the weights view's drawing, and the callbacks that watch a run.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -16,6 +15,7 @@
 #include "core/training/training.h"
 #include "core/training/weights_view.h"
 #include "test_helpers.h"
+#include "weight_bits.h"
 
 using namespace kelvo;
 using namespace kelvo::test;
@@ -62,20 +62,6 @@ class NetValuesTest : public CoreTest {
             Rec.TransformedInputs.assign(64, 0);
             Net().TrainingDataset.push_back(std::move(Rec));
         }
-    }
-    // The bits of every wire value and neuron bias of the scheme.
-    std::vector<uint64_t> Bits() {
-        std::vector<uint64_t> R;
-        auto Add = [&R](double V) {
-            uint64_t B;
-            std::memcpy(&B, &V, sizeof B);
-            R.push_back(B);
-        };
-        for (const auto& P : Scheme) {
-            if (auto* W = dynamic_cast<TConnector*>(P.get())) Add(W->Value);
-            if (auto* N = dynamic_cast<TNeuron*>(P.get())) Add(N->Bias);
-        }
-        return R;
     }
 };
 
@@ -130,7 +116,7 @@ TEST_F(NetValuesTest, ExportsImportBackToTheSameDoubles) {
         static_cast<TNeuron&>(*Scheme[Net().NeuronsLayers[2][0]]).Bias = 5e-324;
         Net().TrainingDataset.push_back({{1, 2, 3}, {0, 0, 0}, {1, 0}});
         Net().TrainingDataset.push_back({{2, 2, 5}, {0, 0, 0}, {0, 1}});
-        const std::vector<uint64_t> Before = Bits();
+        const std::vector<uint64_t> Before = WeightBits();
         const TNetValues V = ReadNetValues(Net().NeuronsLayers, &Net());
         const std::string Text = Json ? NetValuesToJson(V) : NetValuesToCsv(V);
         // Another net of the same shape takes them.
@@ -138,11 +124,11 @@ TEST_F(NetValuesTest, ExportsImportBackToTheSameDoubles) {
             if (auto* W = dynamic_cast<TConnector*>(P.get())) W->Value = 1;
             if (auto* N = dynamic_cast<TNeuron*>(P.get())) N->Bias = 0;
         }
-        ASSERT_NE(Bits(), Before);
+        ASSERT_NE(WeightBits(), Before);
         TNetValues Into = ReadNetValues(Net().NeuronsLayers, &Net());
         ASSERT_EQ(ParseNetValues(Text, Into), "Ok") << Text;
         ApplyNetValues(Into);
-        EXPECT_EQ(Bits(), Before) << Text;
+        EXPECT_EQ(WeightBits(), Before) << Text;
         EXPECT_NE(Text.find(Json ? "\"mean\": [1.5, 2, 4]" : "mean,1,3,,4"), std::string::npos) << Text;
     }
 }
@@ -274,11 +260,11 @@ TEST_F(NetValuesTest, WatchingARunChangesNoneOfItsNumbers) {
             ASSERT_EQ(T.StartTraining(0.5, 20, Digits ? 10 : 1), "Ok");
             if (!Watch) {
                 Costs = T.Costs;
-                Plain = Bits();
+                Plain = WeightBits();
                 continue;
             }
             EXPECT_EQ(T.Costs, Costs);
-            EXPECT_EQ(Bits(), Plain);
+            EXPECT_EQ(WeightBits(), Plain);
             EXPECT_EQ(Looks, 20);
             ASSERT_EQ(Tests.size(), 20u);
             EXPECT_EQ(T.TestCosts, Tests);

@@ -71,25 +71,6 @@ TEST_F(OnOffTest, LevelIsReadOnlyFromVersionTwoOn) {
     }
 }
 
-TEST_F(OnOffTest, RecordRoundTripsAndBadNumberNamesTheRest) {
-    FileVersion = "2.0";
-    Source->SetX(20);
-    Source->SetY(30);
-    Source->Value = -2.5;
-    std::string Rec = Source->AsString();
-    EXPECT_EQ(Rec, "OnOff \"\": x=20; y=30; Value=-2.5; Inputs:; Outputs:(\"\", 0, -1, -1)");
-    auto Back = CreateItem("OnOff");
-    ASSERT_TRUE(Back);
-    std::string S = Rec.substr(6);
-    ASSERT_EQ(Back->GetFromString(S), "Ok");
-    EXPECT_EQ(Back->AsString(), Rec);
-
-    TOnOff Bad("");
-    std::string B = "\"\": x=20; y=30; Value=on; Inputs:; Outputs:";
-    EXPECT_EQ(Bad.GetFromString(B),
-              "TOnOff.GetFromString: Unknown error in x=20; y=30; Value=on; Inputs:; Outputs:");
-}
-
 // A source saved on comes back on; one that is off writes the record it always had, and a record
 // without the position (every older file) reads as off.
 TEST_F(OnOffTest, PositionIsSavedWhenOnAndOldRecordsReadOff) {

@@ -93,24 +93,6 @@ TEST_F(SwitchTest, DesignModeIgnoresPresses) {
     EXPECT_FALSE(SchemeChanged);
 }
 
-TEST_F(SwitchTest, RecordRoundTrips) {
-    TSwitch S("sel");
-    S.SetX(1.5);
-    S.SetY(2);
-    S.Value = 9;
-    std::string Rec = S.AsString();
-    EXPECT_EQ(Rec,
-              "Switch \"sel\": x=1.5; y=2; Value=9; Inputs:; Outputs:(\"1\", 0, -1, -1), (\"2\", 0, -1, -1), "
-              "(\"4\", 0, -1, -1), (\"8\", 0, -1, -1)");
-    auto Back = CreateItem("Switch");
-    ASSERT_TRUE(Back);
-    std::string T = Rec.substr(7);
-    ASSERT_EQ(Back->GetFromString(T), "Ok");
-    EXPECT_EQ(Back->AsString(), Rec);
-    std::string Bad = "\"\": x=1; y=2; Value=9.5; Inputs:; Outputs:";
-    EXPECT_EQ(Back->GetFromString(Bad), "TSwitch.GetFromString: Unknown error");
-}
-
 TEST_F(SwitchTest, LabelsAreCentredAroundTheKnobAndPointerAims) {
     TSwitch S("");
     S.Value = 4;

@@ -68,12 +68,12 @@ TEST_F(TextTest, LivesOnTheTextLayerAndIsAlwaysDone) {
     EXPECT_EQ(Scheme[0]->ProcessState, psDone);
 }
 
-TEST_F(TextTest, RecordRoundTripsWithSeparatorsInTheText) {
+// Its record round-trips as a row of the kind table; here a text holding the record's separators.
+TEST_F(TextTest, SeparatorsInTheTextComeBackAsText) {
     FileVersion = "2.0";
     TText T("");
     T.SetX(20);
     T.SetY(30);
-    EXPECT_EQ(T.AsString(), "Text \"\": x=20; y=30; FontSize=10; Color=clBlack; Value=Текст");
     T.Value = "a=b; c";
     T.Color = 0x00123456;
     T.FontSize = -3;
@@ -82,7 +82,6 @@ TEST_F(TextTest, RecordRoundTripsWithSeparatorsInTheText) {
     std::string S = T.AsString().substr(5);
     ASSERT_EQ(L.GetFromString(S), "Ok");
     EXPECT_EQ(L.Value, "a=b; c");
-    EXPECT_EQ(L.AsString(), T.AsString());
     EXPECT_TRUE(S.empty());
 }
 

@@ -55,7 +55,7 @@ TEST_F(VoltmeterTest, UnconnectedShowsZeroAfterAPass) {
     EXPECT_EQ(P->Inputs[0].Value, 0);
 }
 
-TEST_F(VoltmeterTest, FollowsASourceAndRoundTrips) {
+TEST_F(VoltmeterTest, FollowsASourceAndItsRecordKeepsTheValue) {
     AddItem(std::make_unique<TGenerator>(""));
     AddItem(std::make_unique<TVoltmeter>());
     Link(0, 0, 1, 0);
@@ -68,12 +68,6 @@ TEST_F(VoltmeterTest, FollowsASourceAndRoundTrips) {
     EXPECT_EQ(Scheme[1]->Inputs[0].Value, 1);
     Scheme[1]->ItemName = "V1";
     std::string Rec = Scheme[1]->AsString();
+    // Reading it back is a row of the kind table.
     EXPECT_EQ(Rec, "Voltmeter \"V1\": x=0; y=0; Inputs:(\"\", 1, 0, 0); Outputs:");
-    auto Back = CreateItem("Voltmeter");
-    ASSERT_TRUE(Back);
-    std::string S = Rec.substr(10);
-    ASSERT_EQ(Back->GetFromString(S), "Ok");
-    EXPECT_EQ(Back->AsString(), Rec);
-    std::string Bad = "\"\": x=0; y=zero; Inputs:; Outputs:";
-    EXPECT_EQ(Back->GetFromString(Bad), "TVoltmeter.GetFromString: Unknown error");
 }

@@ -9,7 +9,6 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <algorithm>
 
@@ -42,19 +41,6 @@ QAbstractButton* ButtonWithText(QMessageBox* Box, const QString& Text) {
     for (QAbstractButton* B : Box->buttons())
         if (B->text() == Text) return B;
     return nullptr;
-}
-
-// Answers the next question box by clicking Text; records its caption and message.
-void AnswerQuestion(const QString& Text, QString* Caption = nullptr, QString* Message = nullptr) {
-    OnModal([=](QWidget* W) {
-        auto* Box = qobject_cast<QMessageBox*>(W);
-        QVERIFY(Box);
-        if (Caption) *Caption = Box->windowTitle();
-        if (Message) *Message = Box->text();
-        QAbstractButton* B = ButtonWithText(Box, Text);
-        QVERIFY(B);
-        B->click();
-    });
 }
 
 // A style that answers the given platform convention for the order of dialog buttons.
@@ -253,16 +239,19 @@ class ErrorMessageTest : public QObject {
         Write(File, "theirs");
         SchemeChanged = true;
         Watch.Stop();
-        QString Caption, Message;
-        AnswerQuestion("Нет", &Caption, &Message);
-        QVERIFY(!C.DoSaveAction());
-        QCOMPARE(Caption, QString("Предупреждение"));
-        QCOMPARE(Message, QString("Файл изменён другой программой. Перезаписать?"));
-        QCOMPARE(Read(File), QByteArray("theirs"));
-        QVERIFY(SchemeChanged);
-        // Yes replaces it, and the next save asks nothing again.
-        AnswerQuestion("Да");
-        QVERIFY(C.DoSaveAction());
+        {
+            test::TModalScript Script;
+            Script.Answer("Нет");
+            QVERIFY(!C.DoSaveAction());
+            QCOMPARE(Script.Seen,
+                     QStringList{"Предупреждение|Файл изменён другой программой. Перезаписать?"});
+            QCOMPARE(Read(File), QByteArray("theirs"));
+            QVERIFY(SchemeChanged);
+            // Yes replaces it, and the next save asks nothing again.
+            Script.Answer("Да");
+            QVERIFY(C.DoSaveAction());
+            QVERIFY(Script.Done());
+        }
         QVERIFY(!SchemeChanged);
         QVERIFY(Read(File).contains("Not \"m\""));
         Watch.Start();

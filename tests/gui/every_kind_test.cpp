@@ -149,7 +149,7 @@ class EveryKindTest : public QObject, public TWindowFixture {
 
     // A kind's dialog without a field in the window: made once as the window's child, then found.
     void KindDialogIsTheWindowsOneInstance() {
-        F = new TMainForm;
+        F = new TTestWindow;
         TLampForm* Lamp = &KindDialog<TLampForm>(*F);
         QCOMPARE(F->findChild<TLampForm*>("LampForm"), Lamp);
         // Each palette command is the window's action of its name, found by name as by kind.

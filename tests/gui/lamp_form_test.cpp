@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QApplication>
 #include <QColorDialog>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -92,13 +91,12 @@ class LampFormTest : public QObject {
         test::WhileOpen(
             Form,
             [&] {
-                QTimer::singleShot(0, [&] {
-                    auto* D = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-                    Seen = D != nullptr;
+                test::WhenOpen<QColorDialog>([&](QColorDialog* D) {
+                    Seen = true;
                     Custom9 = QColorDialog::customColor(9);
                     Custom15 = QColorDialog::customColor(15);
                     Standard47 = QColorDialog::standardColor(47);
-                    if (D) D->reject();
+                    D->reject();
                 });
                 QTest::mouseClick(Form.Shape1, Qt::LeftButton);
                 QTest::mouseClick(Form.BitBtn1, Qt::LeftButton);

@@ -106,6 +106,23 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
 
     // Clicked at the same eight places twice over: the second round never lands exactly on an
     // element already there, but beside the last of the row.
+    // Tests and scripts find a command by its object name: no two of the window and the windows
+    // it owns (the training window's file commands among them) share one.
+    void EveryActionHasANameOfItsOwn() {
+        StartWindow();
+        QStringList Names, Twice;
+        for (const QAction* A : F->findChildren<QAction*>()) {
+            if (A->objectName().isEmpty()) continue;
+            if (Names.contains(A->objectName())) Twice << A->objectName();
+            Names << A->objectName();
+        }
+        QCOMPARE(Twice, QStringList());
+        QCOMPARE(F->findChild<QAction*>("SaveAction"), F->SaveAction);
+        QCOMPARE(F->findChild<QAction*>("OpenAction"), F->OpenAction);
+        QVERIFY(F->findChild<QAction*>("SaveDataAction"));
+        QCOMPARE(F->findChild<QAction*>("SaveDataAction")->text(), QString("Сохранить"));
+    }
+
     void NineNotGatesCascadeAndStartAgain() {
         StartWindow();
         const QList<QPoint> Expected = {{20, 30}, {30, 40}, {40, 50},  {50, 60},  {60, 70},

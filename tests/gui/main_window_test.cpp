@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QImage>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -48,22 +47,17 @@ class MainWindowTest : public QObject, public kelvo::test::TTestFolder {
         WriteText("kelvo.ini", "[Interface]\nAutoloadFile=/home/u/адder.kvo\n");
         Scheme.clear();
         Mode = Simulate;
-        TMainForm F;
+        test::TTestWindow F;
         QSignalSpy Started(&F, &TMainForm::StartedUp);
         // The named file does not exist: its load error comes in the error window at activation.
         QString LoadError;
-        QTimer Answer;
-        QObject::connect(&Answer, &QTimer::timeout, [&] {
-            if (!ErrorMessage || !ErrorMessage->OnScreen) return;
-            LoadError = ErrorMessage->Memo1->toPlainText();
-            ErrorMessage->BitBtn1->click();
-        });
-        Answer.start(10);
+        test::TModalScript Script;
+        Script.Acknowledge(&LoadError);
         F.show();
         QVERIFY(QTest::qWaitForWindowExposed(&F));
         QTRY_VERIFY(F.ProgramStarted);
-        QTRY_VERIFY(!LoadError.isEmpty());
-        Answer.stop();
+        QTRY_VERIFY(Script.Done());
+        QCOMPARE(Script.Seen.size(), 1);
         QVERIFY2(LoadError.contains("/home/u/адder.kvo"), qPrintable(LoadError));
         QCOMPARE(Started.count(), 1);
         QCOMPARE(F.windowTitle(), QString("Kelvo"));
@@ -89,7 +83,7 @@ class MainWindowTest : public QObject, public kelvo::test::TTestFolder {
     }
 
     void MissingSettingsCreateNothingBesideTheLog() {
-        TMainForm F;
+        test::TTestWindow F;
         F.show();
         QVERIFY(QTest::qWaitForWindowExposed(&F));
         QVERIFY(F.AutoloadFile.empty());
@@ -98,7 +92,7 @@ class MainWindowTest : public QObject, public kelvo::test::TTestFolder {
     }
 
     void SetFileNameShowsTheFileInTheCaption() {
-        TMainForm F;
+        test::TTestWindow F;
         F.SetFileName("/tmp/a.kvo");
         QCOMPARE(F.windowTitle(), QString("/tmp/a.kvo - Kelvo"));
         QCOMPARE(F.TheFileName, std::string("/tmp/a.kvo"));
@@ -128,7 +122,7 @@ class MainWindowTest : public QObject, public kelvo::test::TTestFolder {
             Answered = true;
             Box->button(QMessageBox::Ok)->click();
         });
-        TMainForm F;
+        test::TTestWindow F;
         F.show();
         QVERIFY(Answered);
         QVERIFY(F.StartupFailed());

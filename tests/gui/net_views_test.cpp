@@ -16,8 +16,6 @@
 #include <QTableWidget>
 #include <QToolTip>
 
-#include <cstring>
-
 #include "core/elements/connector.h"
 #include "core/elements/neural_net.h"
 #include "core/elements/neuron.h"
@@ -26,6 +24,7 @@
 #include "gui/decision_map.h"
 #include "gui/export_image.h"
 #include "gui/training_form.h"
+#include "weight_bits.h"
 #include "window_fixture.h"
 
 using namespace kelvo;
@@ -55,21 +54,6 @@ int32_t FirstNet() {
     for (size_t I = 0; I < Scheme.size(); ++I)
         if (dynamic_cast<TNeuralNet*>(Scheme[I].get())) return static_cast<int32_t>(I);
     return -1;
-}
-
-// The bits of every wire value and neuron bias of the scheme.
-std::vector<uint64_t> Bits() {
-    std::vector<uint64_t> R;
-    auto Add = [&R](double V) {
-        uint64_t B;
-        std::memcpy(&B, &V, sizeof B);
-        R.push_back(B);
-    };
-    for (const auto& P : Scheme) {
-        if (auto* W = dynamic_cast<TConnector*>(P.get())) Add(W->Value);
-        if (auto* N = dynamic_cast<TNeuron*>(P.get())) Add(N->Bias);
-    }
-    return R;
 }
 
 // Runs Act; an error box it shows is closed and its text answered ("" when none showed).
@@ -132,17 +116,17 @@ class NetViewsTest : public QObject, public TWindowFixture {
     // Exports the weights as Suffix, zeroes them, imports them: the same doubles.
     void RoundTrip(const char* Suffix) {
         const QString File = Path(QString("weights.") + Suffix);
-        const std::vector<uint64_t> Before = Bits();
+        const std::vector<uint64_t> Before = WeightBits();
         T()->AskWeightsFileName = [File](bool) { return File; };
         T()->ExportWeightsAction->trigger();
         QVERIFY(QFile::exists(File));
         T()->SetConnectorsTo0Action->trigger();
         T()->SetBiasesTo0Action->trigger();
-        QVERIFY(Bits() != Before);
+        QVERIFY(WeightBits() != Before);
         // An error would be shown in a window: say what it was.
         const QString Said = ErrorShownBy([this] { T()->ImportWeightsAction->trigger(); });
         QVERIFY2(Said.isEmpty(), qPrintable(Said));
-        QVERIFY(Bits() == Before);
+        QVERIFY(WeightBits() == Before);
     }
 
   private slots:
@@ -224,14 +208,14 @@ class NetViewsTest : public QObject, public TWindowFixture {
             RoundTrip("json");
             RoundTrip("csv");
             // Weights of another shape are refused with the reason; nothing changes.
-            const std::vector<uint64_t> Before = Bits();
+            const std::vector<uint64_t> Before = WeightBits();
             WriteText("other.csv", "kind,layer,neuron,input,value\r\nlayers,2,4,1\r\n");
             T()->AskWeightsFileName = [this](bool) { return Path("other.csv"); };
             const QString Said = ErrorShownBy([this] { T()->ImportWeightsAction->trigger(); });
             QCOMPARE(Said,
                      QString("Веса рассчитаны на сеть 2-4-1, а у этой сети 2-3-1: число слоев и нейронов "
                              "должно совпадать"));
-            QVERIFY(Bits() == Before);
+            QVERIFY(WeightBits() == Before);
         });
         // Closing the window unmarks the neuron its map pointed at.
         QCOMPARE(WeightsView.Highlighted, static_cast<const TItem*>(nullptr));

@@ -40,7 +40,7 @@ QStringList RecoveryFiles(const QString& State) {
 int RunEditor(int argc, char** argv, const QString& DirPath) {
     QApplication App(argc, argv);
     SetExecutablePath((DirPath + "/kelvo").toStdString());
-    TMainForm F;
+    test::TTestWindow F;
     F.show();
     F.FormActivate();
     // Each palette element is placed by a click on the view.
@@ -103,7 +103,7 @@ class RecoveryTest : public QObject, public TTestFolder {
                 if (B->text() == "Восстановить") return B->click();
         });
         {
-            TMainForm F;
+            test::TTestWindow F;
             F.show();
             QVERIFY(QTest::qWaitForWindowExposed(&F));
             F.FormActivate();
@@ -127,7 +127,7 @@ class RecoveryTest : public QObject, public TTestFolder {
         ResetEditor();
         {
             TModalScript Quiet;
-            TMainForm F;
+            test::TTestWindow F;
             F.show();
             F.FormActivate();
             QVERIFY(Quiet.Seen.isEmpty());
@@ -218,7 +218,7 @@ class RecoveryTest : public QObject, public TTestFolder {
             List->setCurrentRow(1);
             W->findChild<QPushButton*>("RecoveryRestore")->click();
         });
-        TMainForm F;
+        test::TTestWindow F;
         F.show();
         QVERIFY(QTest::qWaitForWindowExposed(&F));
         F.FormActivate();
@@ -263,7 +263,7 @@ class RecoveryTest : public QObject, public TTestFolder {
             Row = W->findChild<QListWidget*>("RecoveryList")->item(0)->text();
             W->findChild<QPushButton*>("RecoveryLater")->click();
         });
-        TMainForm F;
+        test::TTestWindow F;
         F.show();
         F.FormActivate();
         QVERIFY(Script.Done());
@@ -277,7 +277,7 @@ class RecoveryTest : public QObject, public TTestFolder {
     void TheRecoveryFileRecordsTheSchemesFile() {
         const QString Lab = Dir->filePath("lab.kvo");
         std::ofstream(Lab.toStdString(), std::ios::binary) << "Kelvo\r\n2.0\r\n0\r\n";
-        TMainForm F;
+        test::TTestWindow F;
         F.show();
         F.FormActivate();
         QVERIFY(F.FileCommands.OpenFile(Lab));
@@ -298,7 +298,7 @@ class RecoveryTest : public QObject, public TTestFolder {
     // A save takes the recovery file away, and a recovery file is never the scheme's own file.
     void SavingRemovesTheRecoveryFile() {
         const QString State = Dir->filePath("state");
-        TMainForm F;
+        test::TTestWindow F;
         F.show();
         F.FormActivate();
         QTest::mouseClick(F.findChild<QPushButton*>("NotButton"), Qt::LeftButton);

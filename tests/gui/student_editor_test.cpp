@@ -447,6 +447,11 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         QCOMPARE(F->StatusPanel->text(),
                  QString("Двойной щелчок — свойства; перетаскивание — перемещение; правый "
                          "щелчок — меню"));
+        // A node says what it is for.
+        const int32_t Node = Add(std::make_unique<TNode>(""), 300, 300);
+        Move(BodyCentre(Node));
+        QCOMPARE(F->StatusPanel->text(),
+                 QString("Щёлкните узел, чтобы провести от него провод; перетаскивание — перемещение"));
         Move(InputPin(S.Lamp1, 0));
         QCOMPARE(F->StatusPanel->text(),
                  QString("Перетащите конец провода на другой вход или щёлкните, чтобы снять его"));

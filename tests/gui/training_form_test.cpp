@@ -36,6 +36,7 @@
 #include "gui/main_window.h"
 #include "gui/training_form.h"
 #include "test_support/modal_driver.h"
+#include "test_support/test_window.h"
 
 using namespace kelvo;
 using namespace kelvo::test;
@@ -585,7 +586,7 @@ class TrainingFormTest : public QObject {
     }
 
     void MainWindowOpensTheWindowForTheSelectedNet() {
-        TMainForm M;
+        test::TTestWindow M;
         const int32_t Net = BuildNet({2, 3, 1}, "сеть");
         QVERIFY(M.findChild<QAction*>("TrainingAction")->isEnabled() &&
                 M.TrainSelectedNetworkAction->isEnabled() && M.AddToTrainingDatasetAction->isEnabled());
@@ -626,7 +627,7 @@ class TrainingFormTest : public QObject {
     // Моделирование → Обучение нейросети trains the selected net, or the only one, or the one
     // picked from a list, and says so when there is none.
     void TrainingMenuCommandFindsTheNet() {
-        TMainForm M;
+        test::TTestWindow M;
         auto Trigger = [&M] {
             QString Title;
             bool StartEnabled = false;
@@ -733,7 +734,7 @@ class TrainingFormTest : public QObject {
 
     // A data set made for other layers takes no record of the net's present state.
     void AddingToADataSetOfOtherWidthsIsRefused() {
-        TMainForm M;
+        test::TTestWindow M;
         const int32_t Net = BuildNet({2, 3, 1}, "сеть");
         NetAt(Net).TrainingDataset.push_back({{1, 2, 3}, {0, 0, 0}, {1}});
         TRecordedDialogs Errors;

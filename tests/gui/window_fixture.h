@@ -36,6 +36,7 @@
 #include "support/log_files.h"
 #include "test_support/editor_reset.h"
 #include "test_support/modal_driver.h"
+#include "test_support/test_window.h"
 
 namespace kelvo::test {
 
@@ -79,7 +80,7 @@ class TTestFolder {
 
 class TWindowFixture : public TTestFolder {
   public:
-    TMainForm* F = nullptr;
+    TTestWindow* F = nullptr;
     // Presses and releases go to the view as plain events instead of through QTest, which marks
     // them spontaneous, stamps their time and remembers the buttons held.
     bool PlainMouseEvents = false;
@@ -105,7 +106,7 @@ class TWindowFixture : public TTestFolder {
     }
     // Shown and activated as at the program's start.
     void ShowWindow() {
-        F = new TMainForm;
+        F = new TTestWindow;
         F->show();
         QVERIFY(QTest::qWaitForWindowExposed(F));
         F->FormActivate();
@@ -125,7 +126,7 @@ class TWindowFixture : public TTestFolder {
     // Large enough for the test layouts; FormActivate is not called, so nothing is autoloaded.
     void OpenSuiteWindow() {
         OpenFolder();
-        F = new TMainForm;
+        F = new TTestWindow;
         F->resize(1100, 800);
         F->show();
         QVERIFY(QTest::qWaitForWindowExposed(F));

@@ -322,6 +322,12 @@ TEST_F(Ini, ALinkedSettingsFileIsWrittenOnlyThroughToTheUsersOwnSettings) {
              return true;
          },
          nullptr},
+        {"the user's own dotfile with a byte-order mark before its first section", "dots/bom.ini",
+         [](const fs::path& P) {
+             WriteFile(P, "\xEF\xBB\xBF[Interface]\n; mine\nAutoloadFile=a.kvo\n");
+             return true;
+         },
+         nullptr},
         {"a dotfile yet to be made", "dots/new.ini", [](const fs::path&) { return true; }, nullptr},
         {"a text that is no settings file", "etc/passwd",
          [&](const fs::path& P) {

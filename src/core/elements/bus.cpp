@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "../edit.h"
 #include "../record_text.h"
 #include "../scheme.h"
 #include "../scheme_edit.h"
@@ -40,13 +41,13 @@ std::string TBus::NewInputName() const {
 }
 
 void TBus::AddInput(int32_t Seg, double Pos) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     TItem::AddInput(NewInputName());
     InputsPositions.push_back(TInputData{Seg, Pos, {}});
 }
 
 void TBus::AddOutput(int32_t Seg, double Pos, int32_t Input) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     const TInput* Line = InputAt(this, Input);
     if (!Line || static_cast<size_t>(Input) >= InputsPositions.size()) return;
     TItem::AddOutput(Line->Name);
@@ -55,7 +56,7 @@ void TBus::AddOutput(int32_t Seg, double Pos, int32_t Input) {
 }
 
 bool TBus::DeleteOutput(int32_t OutpNum) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     if (OutpNum < 0 || static_cast<size_t>(OutpNum) >= OutputsPositions.size()) return false;
     const int32_t L = OutputsPositions[OutpNum].Input;
     if (L < 0 || static_cast<size_t>(L) >= InputsPositions.size()) return false;
@@ -71,7 +72,7 @@ bool TBus::DeleteOutput(int32_t OutpNum) {
 }
 
 bool TBus::DeleteInput(TCanvas& Canvas, int32_t InpNum) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     if (InpNum < 0 || static_cast<size_t>(InpNum) >= InputsPositions.size()) return false;
     while (!InputsPositions[InpNum].Outputs.empty()) {
         const int32_t O = InputsPositions[InpNum].Outputs.front();
@@ -88,17 +89,17 @@ bool TBus::DeleteInput(TCanvas& Canvas, int32_t InpNum) {
 }
 
 TDisconnectResult TBus::DisconnectInput(TCanvas& Canvas, int32_t InpNum) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     return DeleteInput(Canvas, InpNum) ? drDeleted : drNone;
 }
 
 TDisconnectResult TBus::DisconnectOutput(int32_t OutpNum) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     return DeleteOutput(OutpNum) ? drDeleted : drNone;
 }
 
 int32_t TBus::ConvertInputToOutput(TCanvas& Canvas, int32_t InputNum, int32_t ToInput) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     if (InputNum < 0 || static_cast<size_t>(InputNum) >= InputsPositions.size() || InputNum == ToInput ||
         !InputAt(this, ToInput))
         return -1;

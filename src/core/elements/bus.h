@@ -38,6 +38,11 @@ class TBus : public TItem {
     std::vector<TSegment> Segments;
 
     std::string ItemType() const override { return "TBus"; }
+    bool IsRouted() const override { return true; }
+    const TSegment* SegmentAt(int32_t Part) const override {
+        return Part >= 0 && static_cast<size_t>(Part) < Segments.size() ? &Segments[static_cast<size_t>(Part)]
+                                                                        : nullptr;
+    }
 
     void Draw(TCanvas& Canvas) override;
     int32_t MouseOnPart(TCanvas& Canvas, int32_t MX, int32_t MY) override;
@@ -98,6 +103,10 @@ class TBus : public TItem {
     // "Ok" or a message for the user; Joined (when given) tells whether a wire of the scheme was
     // made: "Ok" is also the answer when the user cancelled or the wire was thrown away.
     std::string ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum, bool* Joined = nullptr);
+    bool CarriesLines() const override { return true; }
+    std::string FeedInputFromLine(TCanvas& Canvas, int32_t ItemNum, bool* Joined) override {
+        return ConnectBusToInput(Canvas, ItemNum, Joined);
+    }
     // The same on the wire in hand W; the bus feeds input Input of element ItemNum.
     bool ConnectSelectedItemToBus(TCanvas& Canvas, TWireInHand W, int32_t Part, double MX, double MY);
     std::string ConnectBusToInput(TCanvas& Canvas, TWireInHand W, int32_t ItemNum, int32_t Input,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "../edit.h"
 #include "../record_text.h"
 #include "../scheme.h"
 #include "../scheme_edit.h"
@@ -98,13 +99,13 @@ double TBus::BottomPoint(TCanvas&) {
 // ---- drawing the route ------------------------------------------------------------------
 
 void TBus::MoveTo(int32_t MX, int32_t MY) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekGeometry);
     SetX((MX + static_cast<double>(SchemeDX)) / Scale);
     SetY((MY + static_cast<double>(SchemeDY)) / Scale);
 }
 
 void TBus::AppendSegment(double DX, double DY) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekGeometry);
     TSegment S;
     S.SegType = Segments.empty() || Segments.back().SegType == stVertical ? stHorizontal : stVertical;
     S.DX = DX;
@@ -113,7 +114,7 @@ void TBus::AppendSegment(double DX, double DY) {
 }
 
 void TBus::MoveLastSegmentEndTo(int32_t MX, int32_t MY) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekGeometry);
     if (Segments.empty()) return;
     const int32_t Last = static_cast<int32_t>(Segments.size()) - 1;
     const double LX = CornerX(Last), LY = CornerY(Last);
@@ -131,12 +132,12 @@ bool TBus::LastSegmentIsZero() const {
 }
 
 void TBus::DeleteLastSegment() {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekGeometry);
     if (!Segments.empty()) Segments.pop_back();
 }
 
 void TBus::CorrectSegments() {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekGeometry);
     size_t I = 1;
     while (I < Segments.size()) {
         if (Segments[I - 1].SegType == Segments[I].SegType) {
@@ -150,7 +151,7 @@ void TBus::CorrectSegments() {
 }
 
 void TBus::DeleteSegment(int32_t SegNum) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekGeometry);
     if (SegNum < 0 || static_cast<size_t>(SegNum) >= Segments.size()) return;
     Segments.erase(Segments.begin() + SegNum);
 }
@@ -205,7 +206,7 @@ void TBus::MoveWireEnds(const std::vector<std::pair<double, double>>& InputsBefo
 
 void TBus::MoveBy(TCanvas& Canvas, int32_t Part, double DX, double DY) {
     SchemeGeometryChanged();
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekGeometry);
     std::vector<std::pair<double, double>> In, Out;
     PinPositions(In, Out);
     if (Part < 0) {
@@ -223,7 +224,7 @@ void TBus::MoveBy(TCanvas& Canvas, int32_t Part, double DX, double DY) {
 }
 
 void TBus::MoveSegment(TCanvas&, int32_t S, double DX, double DY) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekGeometry);
     if (S < 0 || static_cast<size_t>(S) >= Segments.size()) return;
     const int32_t N = static_cast<int32_t>(Segments.size()) - 1;
     const bool Vertical = Segments[S].SegType == stVertical;
@@ -262,13 +263,13 @@ bool TBus::MovePinBy(int32_t Segment, double& Position, double Delta) const {
 }
 
 bool TBus::MoveInputBy(int32_t InpNum, double Delta) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekGeometry);
     if (InpNum < 0 || static_cast<size_t>(InpNum) >= InputsPositions.size()) return true;
     return MovePinBy(InputsPositions[InpNum].Segment, InputsPositions[InpNum].Position, Delta);
 }
 
 bool TBus::MoveOutputBy(int32_t OutNum, double Delta) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekGeometry);
     if (OutNum < 0 || static_cast<size_t>(OutNum) >= OutputsPositions.size()) return true;
     return MovePinBy(OutputsPositions[OutNum].Segment, OutputsPositions[OutNum].Position, Delta);
 }

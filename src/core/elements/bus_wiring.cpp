@@ -8,19 +8,25 @@
 #include <memory>
 
 #include "../dialogs.h"
+#include "../edit.h"
 #include "../record_text.h"
 #include "../scheme.h"
 #include "../scheme_edit.h"
 #include "../wire_operations.h"
 #include "connector.h"
+#include "support/translate.h"
 
 namespace kelvo {
 
 namespace {
-constexpr const char* NoLinesFromInput = "Сначала нужно подулючить к шине выходы других элементов";
-constexpr const char* NoOtherLines = "Сначала нужно подключить к шине выходы других элементов";
-constexpr const char* AllOutputsQuestion = "Подключить все выходы элемента к шине?";
-constexpr const char* AllInputsQuestion = "Подключить все входы элемента к шине?";
+constexpr const char* NoLinesFromInput =
+    KELVO_TRANSLATE_NOOP("Bus", "Сначала нужно подулючить к шине выходы других элементов");
+constexpr const char* NoOtherLines =
+    KELVO_TRANSLATE_NOOP("Bus", "Сначала нужно подключить к шине выходы других элементов");
+constexpr const char* AllOutputsQuestion =
+    KELVO_TRANSLATE_NOOP("Bus", "Подключить все выходы элемента к шине?");
+constexpr const char* AllInputsQuestion =
+    KELVO_TRANSLATE_NOOP("Bus", "Подключить все входы элемента к шине?");
 
 // Throws the wire being drawn away: its connected end releases its pin.
 void DropWire(TCanvas& Canvas, std::unique_ptr<TConnector>& Wire) {
@@ -57,7 +63,7 @@ void TBus::MouseUp(TCanvas& Canvas, int32_t Part, double MX, double MY) {
 }
 
 void TBus::JoinWire(TCanvas& Canvas, TWireInHand W, int32_t Part, double MX, double MY) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     if (W.Wire) {
         ConnectSelectedItemToBus(Canvas, W, Part, MX, MY);
         return;
@@ -86,7 +92,7 @@ bool TBus::AskLine(int32_t ExceptOf, int32_t& Line) const {
 }
 
 bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, TWireInHand W, int32_t Part, double MX, double MY) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     if (!W.Wire) return false;
     const int32_t BusID = ItemIndex(this);
     if (Part < 0 || static_cast<size_t>(Part) >= Segments.size() || BusID < 0) {
@@ -98,7 +104,7 @@ bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, TWireInHand W, int32_t Part
 
     if (W.From == FromInput) {
         if (Inputs.empty()) {
-            ShowError(NoLinesFromInput);
+            ShowError(Translate("Bus", NoLinesFromInput));
             DropWire(Canvas, W.Wire);
             return false;
         }
@@ -115,7 +121,7 @@ bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, TWireInHand W, int32_t Part
             DropWire(Canvas, W.Wire);
             return false;
         }
-        SchemeChanged = true;
+        TEdit::MarkChanged();
         return true;
     }
 
@@ -125,7 +131,8 @@ bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, TWireInHand W, int32_t Part
         DropWire(Canvas, W.Wire);
         return false;
     }
-    const int32_t PinsCount = PinsToJoin(L->ConnectAllOutputsToBus, L->Outputs.size(), AllOutputsQuestion);
+    const int32_t PinsCount = PinsToJoin(L->ConnectAllOutputsToBus, L->Outputs.size(),
+                                         Translate("Bus", AllOutputsQuestion).c_str());
     if (PinsCount == 1) {
         if (Horizontal) W.Wire->DeleteLastSegmentAndRebuild();
         AddInput(Part, P);
@@ -135,7 +142,7 @@ bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, TWireInHand W, int32_t Part
             DropWire(Canvas, W.Wire);
             return false;
         }
-        SchemeChanged = true;
+        TEdit::MarkChanged();
         return true;
     }
 
@@ -163,7 +170,7 @@ bool TBus::ConnectSelectedItemToBus(TCanvas& Canvas, TWireInHand W, int32_t Part
             W.Wire.reset();
         }
     }
-    SchemeChanged = true;
+    TEdit::MarkChanged();
     return true;
 }
 
@@ -173,7 +180,7 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, int32_t ItemNum, bool* Join
 
 std::string TBus::ConnectBusToInput(TCanvas& Canvas, TWireInHand W, int32_t ItemNum, int32_t Input,
                                     bool* Joined) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     bool Unused = false;
     bool& Made = Joined ? *Joined : Unused;
     Made = false;
@@ -187,7 +194,7 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, TWireInHand W, int32_t Item
     }
     if (Inputs.size() < 2) {
         DropWire(Canvas, W.Wire);
-        return NoOtherLines;
+        return Translate("Bus", NoOtherLines);
     }
     // Feeding an input that already has a source would leave the old wire naming it.
     const TInput* Target = InputAt(E, Input);
@@ -195,8 +202,9 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, TWireInHand W, int32_t Item
         DropWire(Canvas, W.Wire);
         return "Ok";
     }
-    if (Target->FromItem != -1) return "Вход уже подключен";
-    const int32_t PinsCount = PinsToJoin(E->ConnectAllInputsToBus, E->Inputs.size(), AllInputsQuestion);
+    if (Target->FromItem != -1) return Translate("Bus", "Вход уже подключен");
+    const int32_t PinsCount =
+        PinsToJoin(E->ConnectAllInputsToBus, E->Inputs.size(), Translate("Bus", AllInputsQuestion).c_str());
 
     if (PinsCount == 1) {
         int32_t Line = -1;
@@ -220,7 +228,7 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, TWireInHand W, int32_t Item
             W.Wire.reset();
             return "Ok";
         }
-        SchemeChanged = true;
+        TEdit::MarkChanged();
         Made = true;
         return "Ok";
     }
@@ -258,7 +266,7 @@ std::string TBus::ConnectBusToInput(TCanvas& Canvas, TWireInHand W, int32_t Item
         Made = true;
         P += Distance;
     }
-    SchemeChanged = true;
+    TEdit::MarkChanged();
     return "Ok";
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "../edit.h"
 #include "../geometry_cache.h"
 #include "../record_text.h"
 #include "../scheme.h"
@@ -280,24 +281,24 @@ int32_t TConnector::LastVSegment() const {
 }
 
 void TConnector::InsertSegment(int32_t Before, TSegmentType SegmentType, double DX, double DY) {
-    TouchItem(this);
+    TEdit::Report(this, ekGeometry);
     const size_t At = std::clamp<int64_t>(Before, 0, static_cast<int64_t>(Segments.size()));
     Segments.insert(Segments.begin() + At, TSegment{SegmentType, DX, DY});
 }
 
 void TConnector::AppendSegment(TSegmentType SegmentType, double DX, double DY) {
-    TouchItem(this);
+    TEdit::Report(this, ekGeometry);
     Segments.push_back(TSegment{SegmentType, DX, DY});
 }
 
 void TConnector::DeleteSegment(int32_t SegNum) {
-    TouchItem(this);
+    TEdit::Report(this, ekGeometry);
     if (SegNum < 0 || static_cast<size_t>(SegNum) >= Segments.size()) return;
     Segments.erase(Segments.begin() + SegNum);
 }
 
 bool TConnector::DeleteFirstSegmentAndRebuild() {
-    TouchItem(this);
+    TEdit::Report(this, ekGeometry);
     if (Segments.empty()) return false;
     const TSegment S = Segments.front();
     DeleteSegment(0);
@@ -314,7 +315,7 @@ bool TConnector::DeleteFirstSegmentAndRebuild() {
 }
 
 bool TConnector::DeleteLastSegmentAndRebuild() {
-    TouchItem(this);
+    TEdit::Report(this, ekGeometry);
     if (Segments.empty()) return false;
     const TSegment S = Segments.back();
     DeleteSegment(static_cast<int32_t>(Segments.size()) - 1);
@@ -333,7 +334,7 @@ bool TConnector::DeleteLastSegmentAndRebuild() {
 // A route without a run of the needed direction (a hand-edited file) gets one, at the start or
 // at the end, so that the end still lands on its pin.
 void TConnector::MoveBeginBy(double DX, double DY) {
-    TouchItem(this);
+    TEdit::Report(this, ekGeometry);
     if (int32_t H = FirstHSegment(); H >= 0)
         Segments[H].DX -= DX;
     else if (DX != 0)
@@ -345,7 +346,7 @@ void TConnector::MoveBeginBy(double DX, double DY) {
 }
 
 void TConnector::MoveEndBy(double DX, double DY) {
-    TouchItem(this);
+    TEdit::Report(this, ekGeometry);
     if (int32_t H = LastHSegment(); H >= 0)
         Segments[H].DX += DX;
     else if (DX != 0)
@@ -357,7 +358,7 @@ void TConnector::MoveEndBy(double DX, double DY) {
 }
 
 void TConnector::CorrectEnd(TCanvas& Canvas) {
-    TouchItem(this);
+    TEdit::Report(this, ekGeometry);
     double EX = 0, EY = 0, TX = 0, TY = 0;
     // Both ends must name pins: the error is measured from the start to the target.
     if (!TargetPoint(Canvas, TX, TY) || !StartPoint(Canvas, EX, EY)) return;
@@ -369,7 +370,7 @@ void TConnector::CorrectEnd(TCanvas& Canvas) {
 }
 
 void TConnector::MoveSegment(TCanvas& Canvas, int32_t Segment, double DX, double DY) {
-    TouchItem(this);
+    TEdit::Report(this, ekGeometry);
     if (Segment < 0 || static_cast<size_t>(Segment) >= Segments.size()) return;
     const int32_t N = static_cast<int32_t>(Segments.size()) - 1;
     const bool Vertical = Segments[Segment].SegType == stVertical;
@@ -405,7 +406,7 @@ void TConnector::MoveSegment(TCanvas& Canvas, int32_t Segment, double DX, double
 }
 
 void TConnector::FlipSegments() {
-    TouchItem(this);
+    TEdit::Report(this, ekGeometry);
     for (TSegment& S : Segments) {
         S.DX = -S.DX;
         S.DY = -S.DY;
@@ -414,7 +415,7 @@ void TConnector::FlipSegments() {
 
 void TConnector::MoveBy(TCanvas& Canvas, int32_t Part, double DX, double DY) {
     SchemeGeometryChanged();
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekGeometry);
     if (Part >= 0) MoveSegment(Canvas, Part, DX, DY);
 }
 
@@ -438,7 +439,7 @@ bool TConnector::OutputItemSelected() const {
 
 void TConnector::Disconnect(TCanvas& Canvas) {
     StructureChanged();
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     if (!Inputs.empty() && Inputs[0].FromItem >= 0) {
         const int32_t From = Inputs[0].FromItem, FromOutp = Inputs[0].FromOutput;
         Inputs[0].FromItem = Inputs[0].FromOutput = -1;

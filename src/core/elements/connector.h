@@ -39,6 +39,11 @@ class TConnector : public TItem {
     std::string ItemType() const override { return "TConnector"; }
     int32_t Layer() const override { return LTConnectors; }
     bool RemovedWithLinkedElement() const override { return true; }
+    bool IsRouted() const override { return true; }
+    const TSegment* SegmentAt(int32_t Part) const override {
+        return Part >= 0 && static_cast<size_t>(Part) < Segments.size() ? &Segments[static_cast<size_t>(Part)]
+                                                                        : nullptr;
+    }
 
     void Draw(TCanvas& Canvas) override;
     int32_t MouseOnPart(TCanvas& Canvas, int32_t MX, int32_t MY) override;

@@ -7,6 +7,7 @@
 #include "../record_fields.h"
 #include "../record_text.h"
 #include "barred_body.h"
+#include "support/translate.h"
 
 namespace kelvo {
 
@@ -35,7 +36,7 @@ TProcessState TCounter::Calculate() {
 }
 
 void TCounter::Draw(TCanvas& Canvas) {
-    DrawBarredBody(*this, Canvas, 12, 17, "СТ");
+    DrawBarredBody(*this, Canvas, 12, 17, Translate("Counter", "СТ").c_str());
     const int64_t RX = CountRealX(), RY = CountRealY(); // far elements: no int overflow
     DrawNameLabel(Canvas, RX + Round(CounterWidth * Scale * 0.5), RY + Round(CounterHeight * Scale) + 1);
 }

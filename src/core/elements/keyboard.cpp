@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "../edit.h"
 #include "../record_fields.h"
 #include "../record_text.h"
 #include "../scheme.h"
@@ -52,7 +53,7 @@ void TKeyb::Draw(TCanvas& Canvas) {
 }
 
 void TKeyb::MouseDown(TCanvas&, int32_t, double MX, double MY) {
-    TouchItem(this);
+    TEdit::Report(this, ekState);
     if (Mode != Simulate) return;
     int32_t ButtonWidth = Round((KeybWidth - KeybPinNameWidth) * 0.25);
     int32_t ButtonHeight = Round(KeybHeight * 0.25);
@@ -61,15 +62,15 @@ void TKeyb::MouseDown(TCanvas&, int32_t, double MX, double MY) {
     if (!(C >= 0 && C <= 3 && R >= 0 && R <= 3)) return;
     Value = static_cast<int32_t>(R) * 4 + static_cast<int32_t>(C);
     MousePressed = true;
-    SchemeChanged = true;
+    TEdit::MarkChanged();
 }
 
 void TKeyb::MouseUp(TCanvas&, int32_t, double, double) {
-    TouchItem(this);
+    TEdit::Report(this, ekState);
     if (Mode != Simulate) return;
     Value = 0;
     MousePressed = false;
-    SchemeChanged = true;
+    TEdit::MarkChanged();
 }
 
 TProcessState TKeyb::Calculate() {

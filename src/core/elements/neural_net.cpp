@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "../edit.h"
 #include "../record_fields.h"
 #include "../record_text.h"
 #include "../scheme.h"
@@ -56,7 +57,7 @@ void TNeuralNet::Draw(TCanvas& Canvas) {
 }
 
 void TNeuralNet::Build(TCanvas& Canvas, int32_t NetID, const TNeuralNetConfiguration& Configuration) {
-    TouchItem(this);
+    TEdit::Report(this, ekStructure);
     // The layout has three columns; a shorter configuration gets empty layers.
     TNeuralNetConfiguration C = Configuration;
     while (C.size() < 3)
@@ -139,14 +140,14 @@ void TNeuralNet::Build(TCanvas& Canvas, int32_t NetID, const TNeuralNetConfigura
 }
 
 void TNeuralNet::Rebuild(TCanvas& Canvas, int32_t NetID, const TNeuralNetConfiguration& Configuration) {
-    TouchItem(this);
+    TEdit::Report(this, ekStructure);
     Clear(Canvas);
     // The inner elements had higher indices than the net, so its own index is unchanged.
     Build(Canvas, ItemIndex(this) >= 0 ? ItemIndex(this) : NetID, Configuration);
 }
 
 void TNeuralNet::Clear(TCanvas& Canvas) {
-    TouchItem(this);
+    TEdit::Report(this, ekStructure);
     const int32_t Self = ItemIndex(this);
     if (Self >= 0)
         for (size_t I = 0; I < Scheme.size(); ++I)
@@ -179,20 +180,20 @@ int32_t TNeuralNet::NeuronsCount() const {
 }
 
 void TNeuralNet::AddTrainingSets(int32_t Num) {
-    TouchItem(this);
+    TEdit::Report(this, ekState);
     const size_t In = NeuronsLayers.empty() ? 0 : NeuronsLayers.front().size();
     const size_t Out = NeuronsLayers.empty() ? 0 : NeuronsLayers.back().size();
     TrainingDataset.Resize(TrainingDataset.size() + static_cast<size_t>(std::max(Num, 0)), In, Out);
 }
 
 void TNeuralNet::DelTrainingSets(int32_t Num) {
-    TouchItem(this);
+    TEdit::Report(this, ekState);
     const size_t N = std::min(static_cast<size_t>(std::max(Num, 0)), TrainingDataset.size());
     TrainingDataset.Resize(TrainingDataset.size() - N, 0, 0);
 }
 
 bool TNeuralNet::CopyStateToTrainingDataset() {
-    TouchItem(this);
+    TEdit::Report(this, ekState);
     TTrainingRecord R;
     if (!NeuronsLayers.empty()) {
         for (int32_t I : NeuronsLayers.front()) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "../edit.h"
 #include "../pass.h"
 #include "../record_fields.h"
 #include "../record_text.h"
@@ -54,7 +55,7 @@ void TNeuron::SetOutputs(double V) {
 }
 
 int32_t TNeuron::GetFreeOutput() {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     for (size_t I = 0; I < Outputs.size(); ++I)
         if (Outputs[I].ToItem < 0) return static_cast<int32_t>(I);
     AddOutput("");
@@ -62,7 +63,7 @@ int32_t TNeuron::GetFreeOutput() {
 }
 
 void TNeuron::CorrectInputs(TCanvas& Canvas) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     for (const TInput& In : Inputs)
         if (auto* W = dynamic_cast<TConnector*>(ItemAt(In.FromItem))) W->CorrectEnd(Canvas);
 }
@@ -114,7 +115,7 @@ void TNeuron::MouseDown(TCanvas& Canvas, int32_t, double, double) {
 }
 
 void TNeuron::TakeWire(TCanvas& Canvas, TWireInHand Hand) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     std::unique_ptr<TConnector>& NewWire = Hand.Wire;
     // Only a wire drawn from an output can end here; one drawn from an input has no source yet.
     if (!NewWire || NewWire->Inputs.empty() || NewWire->Inputs[0].FromItem < 0) return;
@@ -132,14 +133,14 @@ void TNeuron::TakeWire(TCanvas& Canvas, TWireInHand Hand) {
 }
 
 TDisconnectResult TNeuron::DisconnectInput(TCanvas& Canvas, int32_t InpNum) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     if (!DeleteInput(Canvas, InpNum)) return drNone;
     CorrectInputs(Canvas);
     return drDeleted;
 }
 
 TDisconnectResult TNeuron::DisconnectOutput(int32_t OutpNum) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     if (Outputs.size() > 1) return DeleteOutput(OutpNum) ? drDeleted : drNone;
     return TItem::DisconnectOutput(OutpNum);
 }

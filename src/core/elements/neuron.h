@@ -58,6 +58,8 @@ class TNeuron : public TItem {
     void DisconnectOutputsConnectedTo(int32_t ItemNum) override;
     double OutputY(TCanvas& Canvas, int32_t N) override;
     bool PullsInputs() const override { return !IgnoreInputs; }
+    bool OutputPerWire() const override { return true; }
+    int32_t OutputForNewWire() override { return GetFreeOutput(); }
     TProcessState Calculate() override;
     std::string AsString() override;
     std::string GetFromString(std::string& S) override;

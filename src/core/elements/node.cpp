@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "../dialogs.h"
+#include "../edit.h"
 #include "../record_text.h"
 #include "../scheme.h"
 #include "../scheme_edit.h"
 #include "../wire_operations.h"
 #include "connector.h"
+#include "support/translate.h"
 
 namespace kelvo {
 
@@ -35,12 +37,12 @@ void TNode::Draw(TCanvas& Canvas) {
 // ---- pins -------------------------------------------------------------------------------
 
 TDisconnectResult TNode::DisconnectInput(TCanvas& Canvas, int32_t InpNum) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     return DeleteInput(Canvas, InpNum) ? drDeleted : drNone;
 }
 
 TDisconnectResult TNode::DisconnectOutput(int32_t OutpNum) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     return RemoveOutputKeepingWires(OutpNum) ? drDeleted : drNone;
 }
 
@@ -64,7 +66,7 @@ void TNode::DisconnectOutputsConnectedTo(int32_t ItemNum) {
 // Each such wire takes up its own start's shift, so its far end stays on the target pin; this
 // needs no canvas and reads nothing but the node and the wire.
 bool TNode::RemoveOutputKeepingWires(int32_t OutpNum) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     TNullCanvas Canvas; // the node's pin positions do not depend on text metrics
     std::vector<double> Before(Outputs.size());
     for (size_t I = 0; I < Outputs.size(); ++I)
@@ -80,13 +82,13 @@ bool TNode::RemoveOutputKeepingWires(int32_t OutpNum) {
 }
 
 void TNode::CorrectOutputs(TCanvas& Canvas) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     for (const TOutput& Out : Outputs)
         if (auto* W = dynamic_cast<TConnector*>(ItemAt(Out.ToItem))) W->CorrectEnd(Canvas);
 }
 
 int32_t TNode::ConvertOutputToInput(TCanvas& Canvas, int32_t OutputNum) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     if (!DeleteOutput(OutputNum)) return -1;
     CorrectOutputs(Canvas);
     AddInput("");
@@ -100,7 +102,7 @@ void TNode::MouseUp(TCanvas& Canvas, int32_t, double, double) {
 }
 
 void TNode::JoinWire(TCanvas& Canvas, TWireInHand W) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     const int32_t Self = ItemIndex(this);
     if (Self < 0) return;
     if (!W.Wire) {
@@ -116,14 +118,14 @@ void TNode::JoinWire(TCanvas& Canvas, TWireInHand W) {
         TItem* T = W.Wire->Outputs.empty() ? nullptr : ItemAt(W.Wire->Outputs[0].ToItem);
         if (!T) return;
         if (dynamic_cast<TNode*>(T)) {
-            ShowError("Нельзя подключать узел к узлу");
+            ShowError(Translate("Node", "Нельзя подключать узел к узлу"));
             return;
         }
         AddOutput("");
         CorrectOutputs(Canvas);
         const int32_t Out = static_cast<int32_t>(Outputs.size()) - 1;
         if (ConnectInputToOutput(Canvas, W, Self, Out) >= 0) {
-            SchemeChanged = true;
+            TEdit::MarkChanged();
         } else { // the wire names no real pin: take the new output back
             DeleteOutput(Out);
             CorrectOutputs(Canvas);
@@ -132,13 +134,13 @@ void TNode::JoinWire(TCanvas& Canvas, TWireInHand W) {
         TItem* F = W.Wire->Inputs.empty() ? nullptr : ItemAt(W.Wire->Inputs[0].FromItem);
         if (!F) return;
         if (dynamic_cast<TNode*>(F)) {
-            ShowError("Нельзя подключать узел к узлу");
+            ShowError(Translate("Node", "Нельзя подключать узел к узлу"));
             return;
         }
         AddInput("");
         const int32_t In = static_cast<int32_t>(Inputs.size()) - 1;
         if (ConnectOutputToInput(Canvas, W, Self, In) >= 0)
-            SchemeChanged = true;
+            TEdit::MarkChanged();
         else
             DeleteInput(Canvas, In);
     }

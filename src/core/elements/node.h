@@ -27,6 +27,7 @@ class TNode : public TItem {
 
     std::string ItemType() const override { return "TNode"; }
     int32_t Layer() const override { return LTNodes; }
+    bool WiresOnRelease() const override { return true; }
 
     void Draw(TCanvas& Canvas) override;
     // Starts or finishes the editor's wire on the node (JoinWire with EditorWire()).
@@ -49,7 +50,8 @@ class TNode : public TItem {
     // Brings the far ends of the wires leaving the node back onto their target pins.
     void CorrectOutputs(TCanvas& Canvas);
     // Turns output OutputNum into a new last input; answers its index, -1 for no such output.
-    int32_t ConvertOutputToInput(TCanvas& Canvas, int32_t OutputNum);
+    int32_t ConvertOutputToInput(TCanvas& Canvas, int32_t OutputNum) override;
+    bool TurnsOutputsIntoInputs() const override { return true; }
 
   private:
     // Removes output OutpNum; the wires on the outputs that move keep their far ends in place.

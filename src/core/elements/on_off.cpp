@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "on_off.h"
 
+#include "../edit.h"
 #include "../record_fields.h"
 #include "../record_text.h"
 #include "../scheme.h"
@@ -38,10 +39,10 @@ void TOnOff::Draw(TCanvas& Canvas) {
 }
 
 void TOnOff::MouseDown(TCanvas&, int32_t, double, double) {
-    TouchItem(this);
+    TEdit::Report(this, ekState);
     if (Mode != Simulate) return;
     Position = Position == 0 ? 1 : 0;
-    SchemeChanged = true;
+    TEdit::MarkChanged();
 }
 
 TProcessState TOnOff::Calculate() {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "../edit.h"
 #include "../record_fields.h"
 #include "../record_text.h"
 #include "../scheme_edit.h"
@@ -12,7 +13,7 @@ namespace kelvo {
 TSocket::TSocket(std::string TheName) : TItem(std::move(TheName)) {}
 
 void TSocket::Build(int32_t PinsCount) {
-    TouchLinked(this);
+    TEdit::ReportLinked(this, ekLinks);
     for (int32_t I = 0; I < PinsCount; ++I) {
         AddInput("");
         AddOutput("");

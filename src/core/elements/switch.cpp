@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "../edit.h"
 #include "../record_fields.h"
 #include "../record_text.h"
 #include "../scheme.h"
@@ -70,7 +71,7 @@ void TSwitch::Draw(TCanvas& Canvas) {
 }
 
 void TSwitch::MouseDown(TCanvas&, int32_t, double MX, double MY) {
-    TouchItem(this);
+    TEdit::Report(this, ekState);
     if (Mode != Simulate) return;
     double SA = static_cast<double>(Value) * 2 * Pi / 16;
     double MSX = MX - SwitchWidth / 2.0;
@@ -97,7 +98,7 @@ void TSwitch::MouseDown(TCanvas&, int32_t, double MX, double MY) {
     if (V > 15) V = 0;
     if (V < 0) V = 15;
     Value = static_cast<int32_t>(V);
-    SchemeChanged = true;
+    TEdit::MarkChanged();
 }
 
 TProcessState TSwitch::Calculate() {

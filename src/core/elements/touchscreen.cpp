@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "../edit.h"
 #include "../record_fields.h"
 #include "../record_text.h"
 #include "../scheme.h"
@@ -13,7 +14,7 @@ namespace kelvo {
 TTouchScreen::TTouchScreen(std::string TheItemName) : TItem(std::move(TheItemName)) {}
 
 void TTouchScreen::Build(int32_t TheCols, int32_t TheRows) {
-    TouchItem(this);
+    TEdit::Report(this, ekLinks);
     Rows = TheRows;
     Cols = TheCols;
     const size_t R = TheRows > 0 && TheCols > 0 ? static_cast<size_t>(TheRows) : 0;
@@ -24,7 +25,7 @@ void TTouchScreen::Build(int32_t TheCols, int32_t TheRows) {
 }
 
 void TTouchScreen::Clear() {
-    TouchItem(this);
+    TEdit::Report(this, ekState);
     for (auto& Row : Data)
         for (int32_t& Cell : Row)
             Cell = 0;
@@ -41,7 +42,7 @@ TProcessState TTouchScreen::Calculate() {
 }
 
 bool TTouchScreen::PaintCell(double MX, double MY) {
-    TouchItem(this);
+    TEdit::Report(this, ekState);
     const double GridHeight = TouchScreenHeight - ToolbarHeight;
     // Points beside the grid (a drag that left the body) paint nothing.
     if (Data.empty() || Data[0].empty() || MX < 0 || MY < 0 || MX >= TouchScreenWidth || MY >= GridHeight)
@@ -62,7 +63,7 @@ bool TTouchScreen::PaintCell(double MX, double MY) {
 }
 
 void TTouchScreen::MouseDown(TCanvas&, int32_t, double MX, double MY) {
-    TouchItem(this);
+    TEdit::Report(this, ekState);
     if (Mode != Simulate) return;
     if (MY >= TouchScreenHeight - ToolbarHeight) {
         if (AddButtonX <= MX && MX <= AddButtonX + AddButtonWidth)
@@ -77,7 +78,7 @@ void TTouchScreen::MouseDown(TCanvas&, int32_t, double MX, double MY) {
 }
 
 void TTouchScreen::MouseUp(TCanvas&, int32_t, double, double) {
-    TouchItem(this);
+    TEdit::Report(this, ekState);
     if (Mode == Simulate) MousePressed = false;
 }
 
@@ -85,7 +86,7 @@ TMouseProcessed TTouchScreen::MouseMove(TCanvas&, int32_t, double MX, double MY)
     if (Mode != Simulate || !MousePressed) return mNotProcessed;
     if (MY >= TouchScreenHeight - ToolbarHeight) return mNotProcessed;
     // Moving beside the grid is still the held press: it paints nothing but is not a drag.
-    if (PaintCell(MX, MY)) SchemeChanged = true;
+    if (PaintCell(MX, MY)) TEdit::MarkChanged();
     return mProcessed;
 }
 

@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "../record_text.h"
+#include "support/translate.h"
 
 namespace kelvo {
 
@@ -131,7 +132,7 @@ bool IsNameChar(const std::string& Ch) {
 }
 
 TFormulaError Err(int32_t Position, const std::string& Message) {
-    return {Position, "позиция " + IntToStr(Position) + ": " + Message};
+    return {Position, Translate("Formula", "позиция ") + IntToStr(Position) + ": " + Message};
 }
 
 struct TLexer {
@@ -194,9 +195,10 @@ struct TLexer {
                 Advance(Ch);
             } else if (Ch == "{") {
                 const size_t Close = Text.find('}', P);
-                if (Close == std::string::npos) return E = Err(Here, "нет закрывающей «}» у имени"), false;
+                if (Close == std::string::npos)
+                    return E = Err(Here, Translate("Formula", "нет закрывающей «}» у имени")), false;
                 const std::string Name = Text.substr(P + 1, Close - P - 1);
-                if (Name.empty()) return E = Err(Here, "пустое имя в «{}»"), false;
+                if (Name.empty()) return E = Err(Here, Translate("Formula", "пустое имя в «{}»")), false;
                 Tokens.push_back({tkName, Here, Name});
                 while (P <= Close)
                     Advance(CharAt(Text, P));
@@ -206,7 +208,8 @@ struct TLexer {
                     ++L;
                 const std::string Num = Text.substr(P, L);
                 if (Num != "0" && Num != "1")
-                    return E = Err(Here, "ожидалось 0 или 1, а не «" + Num + "»"), false;
+                    return E = Err(Here, Translate("Formula", "ожидалось 0 или 1, а не «") + Num + "»"),
+                           false;
                 Tokens.push_back({Num == "0" ? tkZero : tkOne, Here, Num});
                 Advance(Ch);
             } else if (IsLetter(Ch)) {
@@ -218,7 +221,7 @@ struct TLexer {
                 }
                 SplitRun(RunText, Here);
             } else {
-                return E = Err(Here, "недопустимый символ «" + Ch + "»"), false;
+                return E = Err(Here, Translate("Formula", "недопустимый символ «") + Ch + "»"), false;
             }
         }
         Tokens.push_back({tkEnd, Pos, ""});
@@ -275,15 +278,18 @@ struct TParser {
             const int32_t E = Expr();
             if (Failed) return -1;
             if (Peek().Kind != tkClose)
-                return Fail(Peek(), "не хватает «)» к «(» в позиции " + IntToStr(T.Position));
+                return Fail(Peek(),
+                            Translate("Formula", "не хватает «)» к «(» в позиции ") + IntToStr(T.Position));
             ++P;
             return E;
         }
         case tkEnd:
         case tkNext:
-            return Fail(T, "формула оборвалась: ожидалось имя входа, 0, 1, «¬» или «(»");
+            return Fail(T,
+                        Translate("Formula", "формула оборвалась: ожидалось имя входа, 0, 1, «¬» или «(»"));
         default:
-            return Fail(T, "ожидалось имя входа, 0, 1, «¬» или «(», а не «" + T.Text + "»");
+            return Fail(T, Translate("Formula", "ожидалось имя входа, 0, 1, «¬» или «(», а не «") + T.Text +
+                               "»");
         }
     }
     int32_t Unary() {
@@ -372,26 +378,31 @@ std::string ParseFormulas(const std::string& Text, const std::vector<std::string
             Ps.P += 2;
         }
         for (const TOut& O : Outs)
-            if (O.Name == Name) return (Error = Err(Start, "выход «" + Name + "» задан дважды")).Message;
+            if (O.Name == Name)
+                return (Error = Err(Start, Translate("Formula", "выход «") + Name +
+                                               Translate("Formula", "» задан дважды")))
+                    .Message;
         const int32_t Root = Ps.Expr();
         if (!Ps.Failed && Ps.Peek().Kind != tkEnd && Ps.Peek().Kind != tkNext) {
             const TToken& T = Ps.Peek();
             if (T.Kind == tkClose)
-                Ps.Fail(T, "лишняя «)»");
+                Ps.Fail(T, Translate("Formula", "лишняя «)»"));
             else if (T.Kind == tkEquals)
-                Ps.Fail(T, "«=» может стоять только после имени выхода в начале формулы");
+                Ps.Fail(T,
+                        Translate("Formula", "«=» может стоять только после имени выхода в начале формулы"));
             else
-                Ps.Fail(T, "неожиданный символ «" + T.Text + "»");
+                Ps.Fail(T, Translate("Formula", "неожиданный символ «") + T.Text + "»");
         }
         if (Ps.Failed) return (Error = Ps.Error).Message;
         Outs.push_back({Name, Root, Start});
     }
-    if (Outs.empty()) return (Error = Err(1, "пустая формула")).Message;
+    if (Outs.empty()) return (Error = Err(1, Translate("Formula", "пустая формула"))).Message;
     for (const TOut& O : Outs)
         for (size_t V = 0; V < Ps.Vars.size(); ++V)
             if (Ps.Vars[V] == O.Name)
                 return (Error = Err(Ps.VarPositions[V],
-                                    "«" + O.Name + "» — выход, его нельзя использовать как вход"))
+                                    "«" + O.Name +
+                                        Translate("Formula", "» — выход, его нельзя использовать как вход")))
                     .Message;
 
     std::vector<std::string> Inputs = KnownNames;
@@ -402,7 +413,8 @@ std::string ParseFormulas(const std::string& Text, const std::vector<std::string
     Inputs.insert(Inputs.end(), Extra.begin(), Extra.end());
     constexpr size_t MaxInputs = 20;
     if (Inputs.size() > MaxInputs)
-        return (Error = Err(1, "слишком много входов: " + IntToStr(Inputs.size()) + " (не больше 20)"))
+        return (Error = Err(1, Translate("Formula", "слишком много входов: ") + IntToStr(Inputs.size()) +
+                                   Translate("Formula", " (не больше 20)")))
             .Message;
 
     std::vector<std::string> OutNames;
@@ -466,7 +478,7 @@ std::string DescribeFormulaError(const std::string& Text, const TFormulaError& E
     const size_t LineEnd = Text.find('\n', LineStart);
     const std::string Line =
         Text.substr(LineStart, LineEnd == std::string::npos ? std::string::npos : LineEnd - LineStart);
-    return "Ошибка в формуле, " + Error.Message + "\n" + Line + "\n" +
+    return Translate("Formula", "Ошибка в формуле, ") + Error.Message + "\n" + Line + "\n" +
            std::string(static_cast<size_t>(Column), ' ') + "^";
 }
 

@@ -10,6 +10,7 @@
 #include "../elements/on_off.h"
 #include "../scheme.h"
 #include "../wire_operations.h"
+#include "support/translate.h"
 
 namespace kelvo {
 
@@ -101,8 +102,10 @@ std::string SynthesiseCircuit(TCanvas& Canvas, const TTruthTable& Table, TGateSe
                               TSynthesisResult& Result) {
     Result = TSynthesisResult();
     const size_t N = Table.Inputs.size();
-    if (N > 16) return "Слишком много входов для построения схемы: " + std::to_string(N) + " (не больше 16)";
-    if (Table.Outputs.empty()) return "В таблице нет ни одного выхода";
+    if (N > 16)
+        return Translate("Synthesis", "Слишком много входов для построения схемы: ") + std::to_string(N) +
+               Translate("Synthesis", " (не больше 16)");
+    if (Table.Outputs.empty()) return Translate("Synthesis", "В таблице нет ни одного выхода");
     const bool Pos = Gates == gsNor;
     for (const TBoolFunction& F : Table.Outputs)
         Result.Forms.push_back(Pos ? MinimisePos(F.Values, Table.Inputs)

@@ -12,6 +12,7 @@
 #include "../record_text.h"
 #include "../scheme.h"
 #include "../test_vectors.h"
+#include "support/translate.h"
 
 namespace kelvo {
 
@@ -95,7 +96,7 @@ TTableCandidates FindTableCandidates() {
 
 std::string FindTableElements(const std::string& Names, bool Inputs, std::vector<int32_t>& Items) {
     Items.clear();
-    const char* Role = Inputs ? "входа" : "выхода";
+    const std::string Role = Inputs ? Translate("TruthTable", "входа") : Translate("TruthTable", "выхода");
     for (const std::string& Name : SplitNames(Names)) {
         int32_t Found = -1, Other = -1;
         for (size_t I = 0; I < Scheme.size(); ++I) {
@@ -107,18 +108,24 @@ std::string FindTableElements(const std::string& Names, bool Inputs, std::vector
                 continue;
             }
             if (Found >= 0)
-                return "В схеме несколько " + std::string(Inputs ? "входов" : "выходов") + " с именем «" +
-                       Name + "»";
+                return Translate("TruthTable", "В схеме несколько ") +
+                       std::string(Inputs ? Translate("TruthTable", "входов")
+                                          : Translate("TruthTable", "выходов")) +
+                       Translate("TruthTable", " с именем «") + Name + "»";
             Found = static_cast<int32_t>(I);
         }
         if (Found < 0) {
             if (Other >= 0)
-                return "Элемент «" + Name + "» (" + Scheme[static_cast<size_t>(Other)]->ItemType() +
-                       ") не может быть " + (Inputs ? "входом" : "выходом") + " таблицы";
-            return "В схеме нет " + std::string(Role) + " с именем «" + Name + "»";
+                return Translate("TruthTable", "Элемент «") + Name + "» (" +
+                       Scheme[static_cast<size_t>(Other)]->ItemType() +
+                       Translate("TruthTable", ") не может быть ") +
+                       (Inputs ? Translate("TruthTable", "входом") : Translate("TruthTable", "выходом")) +
+                       Translate("TruthTable", " таблицы");
+            return Translate("TruthTable", "В схеме нет ") + std::string(Role) +
+                   Translate("TruthTable", " с именем «") + Name + "»";
         }
         if (std::find(Items.begin(), Items.end(), Found) != Items.end())
-            return "«" + Name + "» указан дважды";
+            return "«" + Name + Translate("TruthTable", "» указан дважды");
         Items.push_back(Found);
     }
     return "Ok";
@@ -137,7 +144,8 @@ std::string TabulateScheme(const std::vector<int32_t>& Inputs, const std::vector
     std::vector<TItem*> In, Out;
     for (int32_t I : Inputs) {
         TItem* E = ItemAt(I);
-        if (!E || !IsVectorInputKind(VectorElementKind(E))) return "Элемент " + IntToStr(I) + " не вход";
+        if (!E || !IsVectorInputKind(VectorElementKind(E)))
+            return Translate("TruthTable", "Элемент ") + IntToStr(I) + Translate("TruthTable", " не вход");
         In.push_back(E);
         const int32_t B = BitsOf(E);
         Table.Elements.push_back({E->ItemName, true, I, static_cast<int32_t>(Table.Inputs.size()), B});
@@ -145,19 +153,21 @@ std::string TabulateScheme(const std::vector<int32_t>& Inputs, const std::vector
             Table.Inputs.push_back(B == 1 ? E->ItemName : E->ItemName + "." + IntToStr(K));
     }
     if (Table.Inputs.size() > 24)
-        return "Слишком много входов: " + IntToStr(Table.Inputs.size()) + " (не больше 24)";
+        return Translate("TruthTable", "Слишком много входов: ") + IntToStr(Table.Inputs.size()) +
+               Translate("TruthTable", " (не больше 24)");
     std::vector<std::string> OutNames;
     for (int32_t I : Outputs) {
         TItem* E = ItemAt(I);
         const TVectorElementKind K = VectorElementKind(E);
-        if (!E || K == vkNone || IsVectorInputKind(K)) return "Элемент " + IntToStr(I) + " не выход";
+        if (!E || K == vkNone || IsVectorInputKind(K))
+            return Translate("TruthTable", "Элемент ") + IntToStr(I) + Translate("TruthTable", " не выход");
         Out.push_back(E);
         const int32_t B = BitsOf(E);
         Table.Elements.push_back({E->ItemName, false, I, static_cast<int32_t>(OutNames.size()), B});
         for (int32_t K2 = B - 1; K2 >= 0; --K2)
             OutNames.push_back(B == 1 ? E->ItemName : E->ItemName + "." + IntToStr(K2));
     }
-    if (Out.empty()) return "Не выбран ни один выход";
+    if (Out.empty()) return Translate("TruthTable", "Не выбран ни один выход");
     Table.Outputs.clear();
     const size_t Rows = size_t(1) << Table.Inputs.size();
     for (const std::string& N : OutNames)
@@ -198,7 +208,8 @@ std::string TabulateScheme(const std::vector<int32_t>& Inputs, const std::vector
         if (Stopped) return false;
         const TRowPasses P = RunRowPasses(Options.PassLimit, true, KeepGoing, Watch);
         if (P.Failed && Error.empty())
-            Error = "Ошибка моделирования: набор " + IntToStr(static_cast<int64_t>(R)) + ", проход " +
+            Error = Translate("TruthTable", "Ошибка моделирования: набор ") +
+                    IntToStr(static_cast<int64_t>(R)) + Translate("TruthTable", ", проход ") +
                     IntToStr(P.Passes + 1);
         if (!P.Settled) return false;
         for (size_t O = 0; O < Out.size(); ++O)
@@ -277,7 +288,7 @@ std::string TabulateScheme(const std::vector<int32_t>& Inputs, const std::vector
         if (auto* W = dynamic_cast<TSwitch*>(S.Item)) W->Value = static_cast<int32_t>(S.Value);
         if (auto* K = dynamic_cast<TKeyb*>(S.Item)) K->Value = static_cast<int32_t>(S.Value);
     }
-    if (Stopped) return "Построение таблицы прервано";
+    if (Stopped) return Translate("TruthTable", "Построение таблицы прервано");
     if (!Error.empty()) return Error;
     for (size_t R = 0; R < Rows; ++R) {
         if (Table.RowStates[R] == rsOk) continue;
@@ -415,10 +426,12 @@ std::string TableFromCsv(const std::string& Text, const std::string& InputNames,
         bool Found = false;
         for (const TVectorColumn& C : V.Columns)
             Found = Found || C.Name == N;
-        if (!Found) return "В таблице нет столбца входа «" + N + "»";
+        if (!Found) return Translate("TruthTable", "В таблице нет столбца входа «") + N + "»";
     }
-    if (OutCols.empty()) return "В таблице нет ни одного выхода";
-    if (InCols.size() > 24) return "Слишком много входов: " + IntToStr(InCols.size()) + " (не больше 24)";
+    if (OutCols.empty()) return Translate("TruthTable", "В таблице нет ни одного выхода");
+    if (InCols.size() > 24)
+        return Translate("TruthTable", "Слишком много входов: ") + IntToStr(InCols.size()) +
+               Translate("TruthTable", " (не больше 24)");
     std::vector<std::string> InN, OutN;
     for (size_t C : InCols)
         InN.push_back(V.Columns[C].Name);
@@ -443,8 +456,9 @@ std::string TableFromCsv(const std::string& Text, const std::string& InputNames,
             const size_t C = K < N ? InCols[K] : OutCols[K - N];
             uint8_t L = 0;
             if (!Cell(R, C, L))
-                return "строка " + IntToStr(V.RowLines[R]) + ", столбец «" + V.Columns[C].Name +
-                       "»: ожидается 0, 1 или x, а не «" + V.Rows[R][C] + "»";
+                return Translate("TruthTable", "строка ") + IntToStr(V.RowLines[R]) +
+                       Translate("TruthTable", ", столбец «") + V.Columns[C].Name +
+                       Translate("TruthTable", "»: ожидается 0, 1 или x, а не «") + V.Rows[R][C] + "»";
             if (K < N) {
                 const size_t Bit = size_t(1) << (N - 1 - K);
                 if (L == lvOne) Base |= Bit;
@@ -460,8 +474,9 @@ std::string TableFromCsv(const std::string& Text, const std::string& InputNames,
                 uint8_t& Dst = Table.Outputs[O].Values[Row];
                 if (Outs[O] == lvDontCare) continue;
                 if (Dst != lvDontCare && Dst != Outs[O])
-                    return "строка " + IntToStr(V.RowLines[R]) + ": выход «" + OutN[O] +
-                           "» для этого набора уже задан другим значением";
+                    return Translate("TruthTable", "строка ") + IntToStr(V.RowLines[R]) +
+                           Translate("TruthTable", ": выход «") + OutN[O] +
+                           Translate("TruthTable", "» для этого набора уже задан другим значением");
                 Dst = Outs[O];
             }
             Given[Row] = 1;
@@ -474,12 +489,15 @@ std::string TableFromCsv(const std::string& Text, const std::string& InputNames,
 std::string TableWarnings(const TTruthTable& T) {
     std::string S;
     if (T.MemoryRows > 0)
-        S += "Схема с памятью (например, защёлка): выходы зависят от наборов, поданных раньше (наборов: " +
-             IntToStr(T.MemoryRows) + "); они отмечены «память» и считаются безразличными.";
+        S += Translate("TruthTable", "Схема с памятью (например, защёлка): выходы зависят от наборов, "
+                                     "поданных раньше (наборов: ") +
+             IntToStr(T.MemoryRows) +
+             Translate("TruthTable", "); они отмечены «память» и считаются безразличными.");
     if (T.OscillatingRows > 0)
         S += std::string(S.empty() ? "" : " ") +
-             "Выходы не установились, схема колеблется (наборов: " + IntToStr(T.OscillatingRows) +
-             "); они отмечены «не установилась» и считаются безразличными.";
+             Translate("TruthTable", "Выходы не установились, схема колеблется (наборов: ") +
+             IntToStr(T.OscillatingRows) +
+             Translate("TruthTable", "); они отмечены «не установилась» и считаются безразличными.");
     return S;
 }
 

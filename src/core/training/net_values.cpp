@@ -9,6 +9,7 @@
 #include "../elements/connector.h"
 #include "../record_text.h"
 #include "../scheme.h"
+#include "support/translate.h"
 #include "training.h"
 
 namespace kelvo {
@@ -235,8 +236,8 @@ class TJsonReader {
     std::string Error;
     bool Read(TJson& J, int Depth = 0) {
         Skip();
-        if (Depth > 16) return Fail("слишком глубокая вложенность");
-        if (P >= S.size()) return Fail("неожиданный конец текста");
+        if (Depth > 16) return Fail(Translate("NetValues", "слишком глубокая вложенность"));
+        if (P >= S.size()) return Fail(Translate("NetValues", "неожиданный конец текста"));
         const char C = S[P];
         if (C == '{') {
             J.Kind = TJson::jObject;
@@ -246,9 +247,10 @@ class TJsonReader {
             for (;;) {
                 TJson Key;
                 Skip();
-                if (P >= S.size() || S[P] != '"' || !ReadString(Key.Text)) return Fail("ожидалось имя поля");
+                if (P >= S.size() || S[P] != '"' || !ReadString(Key.Text))
+                    return Fail(Translate("NetValues", "ожидалось имя поля"));
                 Skip();
-                if (P >= S.size() || S[P] != ':') return Fail("ожидалось «:»");
+                if (P >= S.size() || S[P] != ':') return Fail(Translate("NetValues", "ожидалось «:»"));
                 ++P;
                 TJson Value;
                 if (!Read(Value, Depth + 1)) return false;
@@ -259,7 +261,7 @@ class TJsonReader {
                     continue;
                 }
                 if (P < S.size() && S[P] == '}') return ++P, true;
-                return Fail("ожидалось «,» или «}»");
+                return Fail(Translate("NetValues", "ожидалось «,» или «}»"));
             }
         }
         if (C == '[') {
@@ -277,12 +279,12 @@ class TJsonReader {
                     continue;
                 }
                 if (P < S.size() && S[P] == ']') return ++P, true;
-                return Fail("ожидалось «,» или «]»");
+                return Fail(Translate("NetValues", "ожидалось «,» или «]»"));
             }
         }
         if (C == '"') {
             J.Kind = TJson::jString;
-            return ReadString(J.Text) || Fail("незакрытая строка");
+            return ReadString(J.Text) || Fail(Translate("NetValues", "незакрытая строка"));
         }
         const size_t Start = P;
         while (P < S.size() &&
@@ -292,7 +294,7 @@ class TJsonReader {
         if (Word == "null") return true;
         J.Kind = TJson::jNumber;
         if (Word.empty() || !TryStrToFloat(Word, J.Number))
-            return Fail("неверное число «" + std::string(Word.substr(0, 40)) + "»");
+            return Fail(Translate("NetValues", "неверное число «") + std::string(Word.substr(0, 40)) + "»");
         return true;
     }
     bool AtEnd() {
@@ -318,52 +320,62 @@ class TJsonReader {
         return true;
     }
     bool Fail(const std::string& Why) {
-        if (Error.empty()) Error = Why + " (символ " + IntToStr(static_cast<int64_t>(P + 1)) + ")";
+        if (Error.empty())
+            Error = Why + Translate("NetValues", " (символ ") + IntToStr(static_cast<int64_t>(P + 1)) + ")";
         return false;
     }
 };
 
 std::string ShapeMismatch(const std::vector<int32_t>& Theirs, const TNetValues& Into) {
-    return "Веса рассчитаны на сеть " + Join(Theirs, "-") + ", а у этой сети " + Into.ShapeText() +
-           ": число слоев и нейронов должно совпадать";
+    return Translate("NetValues", "Веса рассчитаны на сеть ") + Join(Theirs, "-") +
+           Translate("NetValues", ", а у этой сети ") + Into.ShapeText() +
+           Translate("NetValues", ": число слоев и нейронов должно совпадать");
 }
 
 std::string ParseJson(std::string_view Text, TNetValues& Into) {
     TJsonReader R(Text);
     TJson J;
     if (!R.Read(J) || !R.AtEnd())
-        return "Файл весов не читается как JSON: " + (R.Error.empty() ? "лишний текст в конце" : R.Error);
-    if (J.Kind != TJson::jObject) return "Файл весов должен содержать объект JSON";
+        return Translate("NetValues", "Файл весов не читается как JSON: ") +
+               (R.Error.empty() ? Translate("NetValues", "лишний текст в конце") : R.Error);
+    if (J.Kind != TJson::jObject) return Translate("NetValues", "Файл весов должен содержать объект JSON");
     const TJson* Layers = J.Member("layers");
     const TJson* Biases = J.Member("biases");
     const TJson* Weights = J.Member("weights");
-    if (!Layers || !Biases || !Weights) return "В файле весов нет полей layers, biases и weights";
+    if (!Layers || !Biases || !Weights)
+        return Translate("NetValues", "В файле весов нет полей layers, biases и weights");
     std::vector<int32_t> Sizes;
     for (const TJson& L : Layers->Items)
         Sizes.push_back(L.Kind == TJson::jNumber ? static_cast<int32_t>(L.Number) : -1);
     if (Sizes != SizesOf(Into)) return ShapeMismatch(Sizes, Into);
     TNetValues V = Into;
     auto Where = [](size_t L, size_t K) {
-        return " (слой " + IntToStr(static_cast<int64_t>(L + 1)) + ", нейрон " +
-               IntToStr(static_cast<int64_t>(K + 1)) + ")";
+        return Translate("NetValues", " (слой ") + IntToStr(static_cast<int64_t>(L + 1)) +
+               Translate("NetValues", ", нейрон ") + IntToStr(static_cast<int64_t>(K + 1)) + ")";
     };
-    if (Biases->Items.size() != V.LayerCount()) return "В поле biases должно быть по списку на каждый слой";
-    if (Weights->Items.size() != V.LayerCount()) return "В поле weights должно быть по списку на каждый слой";
+    if (Biases->Items.size() != V.LayerCount())
+        return Translate("NetValues", "В поле biases должно быть по списку на каждый слой");
+    if (Weights->Items.size() != V.LayerCount())
+        return Translate("NetValues", "В поле weights должно быть по списку на каждый слой");
     for (size_t L = 0; L < V.LayerCount(); ++L) {
         const TJson& BL = Biases->Items[L];
         const TJson& WL = Weights->Items[L];
         if (BL.Items.size() != V.Neurons[L].size() || WL.Items.size() != V.Neurons[L].size())
-            return "Число смещений или весов не совпадает с числом нейронов" + Where(L, 0);
+            return Translate("NetValues", "Число смещений или весов не совпадает с числом нейронов") +
+                   Where(L, 0);
         for (size_t K = 0; K < V.Neurons[L].size(); ++K) {
-            if (BL.Items[K].Kind != TJson::jNumber) return "Смещение должно быть числом" + Where(L, K);
+            if (BL.Items[K].Kind != TJson::jNumber)
+                return Translate("NetValues", "Смещение должно быть числом") + Where(L, K);
             V.Biases[L][K] = BL.Items[K].Number;
             const TJson& WK = WL.Items[K];
             if (WK.Items.size() != V.Weights[L][K].size())
-                return "У нейрона " + IntToStr(static_cast<int64_t>(V.Weights[L][K].size())) +
-                       " входов, а в файле весов " + IntToStr(static_cast<int64_t>(WK.Items.size())) +
-                       Where(L, K);
+                return Translate("NetValues", "У нейрона ") +
+                       IntToStr(static_cast<int64_t>(V.Weights[L][K].size())) +
+                       Translate("NetValues", " входов, а в файле весов ") +
+                       IntToStr(static_cast<int64_t>(WK.Items.size())) + Where(L, K);
             for (size_t H = 0; H < WK.Items.size(); ++H) {
-                if (WK.Items[H].Kind != TJson::jNumber) return "Вес должен быть числом" + Where(L, K);
+                if (WK.Items[H].Kind != TJson::jNumber)
+                    return Translate("NetValues", "Вес должен быть числом") + Where(L, K);
                 V.Weights[L][K][H] = WK.Items[H].Number;
             }
         }
@@ -386,51 +398,60 @@ std::string ParseCsvValues(std::string_view Text, TNetValues& Into) {
     }
     for (size_t I = 0; I < Records.size(); ++I) {
         const auto& F = Records[I];
-        const std::string LineNo = " (строка " + IntToStr(static_cast<int64_t>(I + 1)) + ")";
+        const std::string LineNo =
+            Translate("NetValues", " (строка ") + IntToStr(static_cast<int64_t>(I + 1)) + ")";
         if (F.empty() || F[0] == "kind") continue;
         if (F[0] == "layers") {
             std::vector<int32_t> Sizes;
             for (size_t J = 1; J < F.size(); ++J) {
                 int32_t N = 0;
-                if (!TryStrToInt(F[J], N)) return "Неверное число нейронов «" + F[J] + "»" + LineNo;
+                if (!TryStrToInt(F[J], N))
+                    return Translate("NetValues", "Неверное число нейронов «") + F[J] + "»" + LineNo;
                 Sizes.push_back(N);
             }
             if (Sizes != SizesOf(V)) return ShapeMismatch(Sizes, V);
             HasLayers = true;
             continue;
         }
-        if (!HasLayers) return "Файл весов должен начинаться со строки layers с числом нейронов в слоях";
-        if (F.size() != 5) return "В строке должно быть 5 полей" + LineNo;
+        if (!HasLayers)
+            return Translate("NetValues",
+                             "Файл весов должен начинаться со строки layers с числом нейронов в слоях");
+        if (F.size() != 5) return Translate("NetValues", "В строке должно быть 5 полей") + LineNo;
         int32_t L = 0, K = 0, H = 0;
         double X = 0;
-        if (!TryStrToInt(F[1], L) || !TryStrToInt(F[2], K)) return "Неверный номер слоя или нейрона" + LineNo;
-        if (!TryStrToFloat(F[4], X)) return "Неверное значение «" + F[4] + "»" + LineNo;
+        if (!TryStrToInt(F[1], L) || !TryStrToInt(F[2], K))
+            return Translate("NetValues", "Неверный номер слоя или нейрона") + LineNo;
+        if (!TryStrToFloat(F[4], X))
+            return Translate("NetValues", "Неверное значение «") + F[4] + "»" + LineNo;
         --L, --K;
         if (F[0] == "mean" || F[0] == "deviation") continue; // kept in the net's biases and wires
         if (L < 0 || static_cast<size_t>(L) >= V.LayerCount() || K < 0 ||
             static_cast<size_t>(K) >= V.Neurons[static_cast<size_t>(L)].size())
-            return "В сети нет нейрона " + F[1] + ":" + F[2] + LineNo;
+            return Translate("NetValues", "В сети нет нейрона ") + F[1] + ":" + F[2] + LineNo;
         const auto UL = static_cast<size_t>(L), UK = static_cast<size_t>(K);
         if (F[0] == "bias") {
             V.Biases[UL][UK] = X;
             SeenBias[UL][UK] = true;
         } else if (F[0] == "weight") {
             if (!TryStrToInt(F[3], H) || H < 1 || static_cast<size_t>(H) > V.Weights[UL][UK].size())
-                return "У нейрона " + F[1] + ":" + F[2] + " нет входа «" + F[3] + "»" + LineNo;
+                return Translate("NetValues", "У нейрона ") + F[1] + ":" + F[2] +
+                       Translate("NetValues", " нет входа «") + F[3] + "»" + LineNo;
             V.Weights[UL][UK][static_cast<size_t>(H - 1)] = X;
             Seen[UL][UK][static_cast<size_t>(H - 1)] = true;
         } else {
-            return "Неизвестный вид строки «" + F[0] + "»" + LineNo;
+            return Translate("NetValues", "Неизвестный вид строки «") + F[0] + "»" + LineNo;
         }
     }
-    if (!HasLayers) return "Файл весов должен начинаться со строки layers с числом нейронов в слоях";
+    if (!HasLayers)
+        return Translate("NetValues",
+                         "Файл весов должен начинаться со строки layers с числом нейронов в слоях");
     for (size_t L = 0; L < V.LayerCount(); ++L)
         for (size_t K = 0; K < V.Neurons[L].size(); ++K) {
             const std::string Name =
                 IntToStr(static_cast<int64_t>(L + 1)) + ":" + IntToStr(static_cast<int64_t>(K + 1));
-            if (!SeenBias[L][K]) return "В файле весов нет смещения нейрона " + Name;
+            if (!SeenBias[L][K]) return Translate("NetValues", "В файле весов нет смещения нейрона ") + Name;
             for (bool S : Seen[L][K])
-                if (!S) return "В файле весов не хватает весов нейрона " + Name;
+                if (!S) return Translate("NetValues", "В файле весов не хватает весов нейрона ") + Name;
         }
     Into = std::move(V);
     return "Ok";
@@ -457,16 +478,19 @@ double TConfusion::ClassAccuracy(size_t C) const {
 
 std::string CheckClasses(const TTrainingDataset& Data) {
     const size_t NO = Data.OutputsCount();
-    if (Data.empty() || NO == 0) return "Нет данных с выходами";
+    if (Data.empty() || NO == 0) return Translate("NetValues", "Нет данных с выходами");
     for (size_t R = 0; R < Data.size(); ++R) {
         int Ones = 0;
         for (size_t K = 0; K < NO; ++K) {
             const double Y = Data.Output(R, K);
-            if (Y != 0 && Y != 1) return "Выходы сети не классы: ожидаемые значения должны быть 0 или 1";
+            if (Y != 0 && Y != 1)
+                return Translate("NetValues",
+                                 "Выходы сети не классы: ожидаемые значения должны быть 0 или 1");
             Ones += Y == 1;
         }
         if (NO > 1 && Ones != 1)
-            return "Выходы сети не классы: в каждой строке ровно один выход должен быть равен 1 (строка " +
+            return Translate("NetValues", "Выходы сети не классы: в каждой строке ровно один выход должен "
+                                          "быть равен 1 (строка ") +
                    IntToStr(static_cast<int64_t>(R + 1)) + ")";
     }
     return "Ok";
@@ -477,7 +501,7 @@ std::string ComputeConfusion(const TNetValues& V, const TTrainingDataset& Data, 
     C = TConfusion{};
     if (std::string R = CheckClasses(Data); R != "Ok") return R;
     if (Data.InputsCount() != V.InputsCount() || Data.OutputsCount() != V.OutputsCount())
-        return "Данные не соответствуют структуре нейросети";
+        return Translate("NetValues", "Данные не соответствуют структуре нейросети");
     const size_t NO = V.OutputsCount();
     const size_t NC = NO == 1 ? 2 : NO;
     for (size_t K = 0; K < NC; ++K)

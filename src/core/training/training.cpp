@@ -12,6 +12,7 @@
 #include "../elements/neuron.h"
 #include "../record_text.h"
 #include "../scheme.h"
+#include "support/translate.h"
 #include "training.h"
 
 // The vector helpers are always inlined, so their argument passing never crosses a boundary.
@@ -22,7 +23,8 @@ namespace kelvo {
 double Learn_Rate = DefaultLearnRate;
 bool TrainingMayUseAvx2 = true;
 
-const char* const StoppedText = "Обучение остановлено, веса и смещения не изменены";
+const char* const StoppedText =
+    KELVO_TRANSLATE_NOOP("Training", "Обучение остановлено, веса и смещения не изменены");
 
 double Deriv_Sigmoid(double X) {
     const double F = Sigmoid(X);
@@ -645,7 +647,7 @@ std::string TTraining::SGD() {
     }
     Flat.Store(Weights, Biases);
     if (!Stopped) LastAccuracy = Flat.Accuracy(static_cast<int32_t>(Dataset.size()), N);
-    return Stopped ? StoppedText : "Ok";
+    return Stopped ? Translate("Training", StoppedText) : "Ok";
 }
 
 double TTraining::Predict_Y() {
@@ -711,25 +713,27 @@ void TTraining::TakeNetData() {
 }
 
 std::string TTraining::CheckTrainingData() const {
-    if (Dataset.empty()) return "Нет данных для обучения";
-    if (MiniBatchSize < 1) return "Размер минипакета должен быть не меньше 1";
-    if (Epochs < 0) return "Количество эпох не может быть отрицательным";
+    if (Dataset.empty()) return Translate("Training", "Нет данных для обучения");
+    if (MiniBatchSize < 1) return Translate("Training", "Размер минипакета должен быть не меньше 1");
+    if (Epochs < 0) return Translate("Training", "Количество эпох не может быть отрицательным");
     if (TrainingRows < 0 || TrainingRows > static_cast<int32_t>(Dataset.size()))
-        return "Обучающих строк должно быть от 1 до " + IntToStr(static_cast<int64_t>(Dataset.size()));
+        return Translate("Training", "Обучающих строк должно быть от 1 до ") +
+               IntToStr(static_cast<int64_t>(Dataset.size()));
     // It would train on nothing and report the untrained net's accuracy as a result.
-    if (TrainingRows == 0) return NoTrainingRowsText;
-    if (RunLayers.size() < 2) return "В нейросети должно быть не меньше двух слоев";
+    if (TrainingRows == 0) return Translate("Training", NoTrainingRowsText);
+    if (RunLayers.size() < 2) return Translate("Training", "В нейросети должно быть не меньше двух слоев");
     for (const auto& L : RunLayers)
-        if (L.empty()) return "В каждом слое нейросети должен быть хотя бы один нейрон";
+        if (L.empty())
+            return Translate("Training", "В каждом слое нейросети должен быть хотя бы один нейрон");
     if (Dataset.InputsCount() != RunLayers.front().size() ||
         Dataset.OutputsCount() != RunLayers.back().size())
-        return "Данные не соответствуют структуре нейросети";
+        return Translate("Training", "Данные не соответствуют структуре нейросети");
     return "Ok";
 }
 
 std::string TTraining::StartTraining(double LearnRate, int32_t TheEpochs, int32_t TheMiniBatchSize) {
-    if (Running) return TrainingBusyText;
-    if (!NeuralNet()) return "Не выбрана нейросеть";
+    if (Running) return Translate("Training", TrainingBusyText);
+    if (!NeuralNet()) return Translate("Training", "Не выбрана нейросеть");
     TakeNetData();
     Epochs = TheEpochs;
     MiniBatchSize = TheMiniBatchSize;
@@ -752,9 +756,9 @@ std::string TTraining::StartTraining(double LearnRate, int32_t TheEpochs, int32_
     try {
         Fit_Transform_X();
         if (OnLiveValues) ColumnStatistics(RunMeans, RunDevs);
-        Status("Создание смещений");
+        Status(Translate("Training", "Создание смещений"));
         CreateNeuronsValues(Biases, Init == ikXavier ? ftValue : ftRandom, 0);
-        Status("Создание весов");
+        Status(Translate("Training", "Создание весов"));
         CreateWeights(Weights, ftRandom, 0);
         if (Init == ikXavier) ScaleToXavier(Weights);
         CreateNeuronsValues(NeuronsSums, ftValue, 0);
@@ -762,7 +766,7 @@ std::string TTraining::StartTraining(double LearnRate, int32_t TheEpochs, int32_
         CreateNeuronsValues(Tri_B, ftValue, 0);
         CreateWeights(Tri_W, ftValue, 0);
         CreateNeuronsValues(Delta, ftValue, 0);
-        Status("Вычисления");
+        Status(Translate("Training", "Вычисления"));
         T0 = std::chrono::steady_clock::now();
         Result = SGD();
     } catch (const std::bad_alloc&) {
@@ -772,25 +776,31 @@ std::string TTraining::StartTraining(double LearnRate, int32_t TheEpochs, int32_
         DeleteWeights(Weights);
         DeleteWeights(Tri_W);
         Status("");
-        return "Недостаточно памяти для обучения";
+        return Translate("Training", "Недостаточно памяти для обучения");
     }
     Status("");
     const auto Ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - T0).count();
-    const std::string Seconds = DecimalsText(static_cast<double>(Ms) / 1000, 1) + " с";
+    // The decimal separator of the user's language: "," in Russian.
+    const char Point = Translate("Training", ",").front();
+    const std::string Seconds =
+        DecimalsText(static_cast<double>(Ms) / 1000, 1, Point) + Translate("Training", " с");
     FinishedAccuracy = -1;
     if (Stopped) {
-        FinishedMessage = "Обучение остановлено за " + Seconds +
-                          " (завершено эпох: " + IntToStr(static_cast<int64_t>(Costs.size())) +
-                          "); веса и смещения не изменены";
+        FinishedMessage = Translate("Training", "Обучение остановлено за ") + Seconds +
+                          Translate("Training", " (завершено эпох: ") +
+                          IntToStr(static_cast<int64_t>(Costs.size())) +
+                          Translate("Training", "); веса и смещения не изменены");
     } else {
         if (RunRows < static_cast<int32_t>(Dataset.size()))
             FinishedAccuracy = LastAccuracy >= 0 ? LastAccuracy : Predict_Y();
-        FinishedMessage = "Обучение завершено за " + Seconds + ". Функция потерь: " +
-                          (Costs.empty() ? std::string("нет эпох") : SignificantText(Costs.back(), 3)) +
-                          ". Точность: " +
-                          (FinishedAccuracy < 0 ? std::string("нет тестовых строк")
-                                                : DecimalsText(FinishedAccuracy, 1) + " %");
+        FinishedMessage = Translate("Training", "Обучение завершено за ") + Seconds +
+                          Translate("Training", ". Функция потерь: ") +
+                          (Costs.empty() ? std::string(Translate("Training", "нет эпох"))
+                                         : SignificantText(Costs.back(), 3, Point)) +
+                          Translate("Training", ". Точность: ") +
+                          (FinishedAccuracy < 0 ? std::string(Translate("Training", "нет тестовых строк"))
+                                                : DecimalsText(FinishedAccuracy, 1, Point) + " %");
     }
 
     // Pending events were processed during the run: write back only into the same net with
@@ -798,13 +808,13 @@ std::string TTraining::StartTraining(double LearnRate, int32_t TheEpochs, int32_
     const TNeuralNet* Net = NeuralNet();
     const bool Same = Net && Net == RunNet && Net->NeuronsLayers == RunLayers;
     if (Stopped) {
-        Result = StoppedText;
+        Result = Translate("Training", StoppedText);
     } else if (Same) {
         ApplyBiases();
         ApplyWeights();
         ApplyMeansAndDeviations();
     } else {
-        Result = "Нейросеть изменилась во время обучения, результат не записан";
+        Result = Translate("Training", "Нейросеть изменилась во время обучения, результат не записан");
     }
     DeleteNeuronsValues(Delta);
     DeleteNeuronsValues(NeuronsResults);

@@ -18,6 +18,7 @@
 
 #include "../elements/neural_net.h"
 #include "../item.h"
+#include "support/translate.h"
 
 namespace kelvo {
 
@@ -36,7 +37,8 @@ constexpr int32_t TrainingRowsFor(int32_t Records) {
     return Records <= 4 ? Records : Records - Records / 5;
 }
 // A data set whose rows are all test rows.
-inline const char* const NoTrainingRowsText = "Нет строк для обучения: все строки данных тестовые";
+inline const char* const NoTrainingRowsText =
+    KELVO_TRANSLATE_NOOP("Training", "Нет строк для обучения: все строки данных тестовые");
 
 using TNeuronsValues = std::vector<std::vector<double>>;
 using TBiases = TNeuronsValues;
@@ -169,8 +171,8 @@ class TTraining {
     TValueRows XS;
     TFilter Filter;
     std::string DataFileName;
-    std::string Caption = "Обучение нейросети";
-    std::string FilterLabelText = "Фильтр";
+    std::string Caption = Translate("Training", "Обучение нейросети");
+    std::string FilterLabelText = Translate("Training", "Фильтр");
     TDataTable Table;
     // The record each data row shows (entry R - 1 for data row R); rows past its end, such as
     // the binary fill's rows, show none.
@@ -340,6 +342,7 @@ class TTraining {
 // The answer of a stopped run.
 extern const char* const StoppedText;
 // Why a command that changes the data waits.
-inline constexpr const char* TrainingBusyText = "Дождитесь окончания обучения";
+inline constexpr const char* TrainingBusyText =
+    KELVO_TRANSLATE_NOOP("Training", "Дождитесь окончания обучения");
 
 } // namespace kelvo

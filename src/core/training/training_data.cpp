@@ -11,12 +11,14 @@
 
 #include "../command_stack.h"
 #include "../dialogs.h"
+#include "../edit.h"
 #include "../elements/connector.h"
 #include "../elements/neuron.h"
 #include "../file_write.h"
 #include "../record_text.h"
 #include "../scheme.h"
 #include "../scheme_edit.h"
+#include "support/translate.h"
 #include "support/visible_text.h"
 #include "training.h"
 
@@ -26,16 +28,18 @@ int32_t TrainingRows = DefaultTrainingRows;
 
 namespace {
 
-const char* const BadValueText = "Неверное значение ";
+const char* const BadValueText = KELVO_TRANSLATE_NOOP("Training", "Неверное значение ");
 
 // A table cell that is no number, bounded and escaped, with where it is (the table's row 0 is the
 // file's first line).
 std::string BadTableCell(const std::string& Text, int32_t Row, int32_t Col) {
-    return BadValueText + VisibleText(Text) + " (строка " + IntToStr(static_cast<int64_t>(Row) + 1) +
-           ", столбец " + IntToStr(static_cast<int64_t>(Col) + 1) + ")";
+    return Translate("Training", BadValueText) + VisibleText(Text) + Translate("Training", " (строка ") +
+           IntToStr(static_cast<int64_t>(Row) + 1) + Translate("Training", ", столбец ") +
+           IntToStr(static_cast<int64_t>(Col) + 1) + ")";
 }
-const char* const CalcFailedText = "Не удается выполнить вычисления";
-const char* const StructureText = "Структура нейросети не соответствует содержимому файла";
+const char* const CalcFailedText = KELVO_TRANSLATE_NOOP("Training", "Не удается выполнить вычисления");
+const char* const StructureText =
+    KELVO_TRANSLATE_NOOP("Training", "Структура нейросети не соответствует содержимому файла");
 
 // A cell's number: finite, or false.
 bool CellNumber(std::string_view Text, double& V) {
@@ -381,15 +385,20 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view Text) {
 TTraining::TTraining() = default;
 
 void TTraining::ReportChanges() const {
-    if (!CurrentDocument().Commands.IsOpen()) return;
+    // Weights, biases and the data set beside the net.
+    constexpr unsigned How = ekProperties | ekState;
+    if (!CurrentDocument().Commands.IsOpen()) {
+        TEdit::Note(How); // an edit without an undo step (kelvo-cli)
+        return;
+    }
     if (TNeuralNet* Net = NeuralNet()) {
         // The net and its inner elements go together: once is enough.
-        if (!CurrentDocument().Commands.Touched(Net)) TouchWithChildren(NeuralNetID);
+        if (!CurrentDocument().Commands.Touched(Net)) TEdit::ReportWithChildren(NeuralNetID, How);
         return;
     }
     for (size_t I = 0; I < Scheme.size(); ++I)
         if (Scheme[I]->ParentItem < 0 && dynamic_cast<TNeuron*>(Scheme[I].get()))
-            TouchLinked(static_cast<int32_t>(I));
+            TEdit::ReportLinked(static_cast<int32_t>(I), How);
 }
 
 TNeuralNet* TTraining::NeuralNet() const {
@@ -644,7 +653,7 @@ void TTraining::RecalcData(std::string& Result) {
         for (size_t K = 0; K < NetLayers[0].size() && K < XS.Width(); ++K)
             if (TNeuron* N = NeuronAt(NetLayers[0][K])) N->ForcedSum = X[K];
         if (ProcessItems() == psError) {
-            Result = CalcFailedText;
+            Result = Translate("Training", CalcFailedText);
             return;
         }
         const TItemsIndexes& Out = NetLayers.back();
@@ -663,8 +672,8 @@ void TTraining::FillInputsWithBinary() {
             E && E->ParentItem == NeuralNetID && E->IsInputNeuron())
             ++N;
     if (N > MaxBinaryInputs) {
-        ShowError("Слишком много входов для двоичных данных: " + IntToStr(N) + ", допустимо не более " +
-                  IntToStr(MaxBinaryInputs));
+        ShowError(Translate("Training", "Слишком много входов для двоичных данных: ") + IntToStr(N) +
+                  Translate("Training", ", допустимо не более ") + IntToStr(MaxBinaryInputs));
         return;
     }
     BuildNeuronsGridCaption();
@@ -682,7 +691,7 @@ void TTraining::FillInputsWithBinary() {
         for (int32_t K = 0; K < N; ++K)
             if (TNeuron* E = NeuronAt(NetLayers[0][K])) E->ForcedSum = X[K];
         if (ProcessItems() == psError) {
-            ShowError(CalcFailedText);
+            ShowError(Translate("Training", CalcFailedText));
             return;
         }
         AddRowToNeuronsGrid();
@@ -740,19 +749,20 @@ void TTraining::SetFilter(int32_t Col, int32_t Row) {
     const std::string Text = Table.Cell(Col, Row);
     double V;
     if (!TryStrToFloat(Text, V)) {
-        ShowError(BadValueText + VisibleText(Text));
+        ShowError(Translate("Training", BadValueText) + VisibleText(Text));
         return;
     }
     Filter.OutputNum = (Col - First) / 2;
     Filter.Value = V;
-    FilterLabelText = "Фильтр: выход " + IntToStr(Filter.OutputNum) + "=" + FloatToStr(V);
+    FilterLabelText =
+        Translate("Training", "Фильтр: выход ") + IntToStr(Filter.OutputNum) + "=" + FloatToStr(V);
     FillRowsFromNeuralNet();
 }
 
 void TTraining::ResetFilter() {
     if (!NeuralNet()) return;
     Filter = TFilter{};
-    FilterLabelText = "Нет фильтра";
+    FilterLabelText = Translate("Training", "Нет фильтра");
     FillRowsFromNeuralNet();
 }
 
@@ -797,7 +807,7 @@ void TTraining::CellEdit(int32_t Col, int32_t Row) {
     const std::string Text = Table.Cell(Col, Row);
     double V;
     if (!CellNumber(Text, V)) {
-        ShowError(BadValueText + VisibleText(Text));
+        ShowError(Translate("Training", BadValueText) + VisibleText(Text));
         return;
     }
     if (Target == tInput) Net->TrainingDataset.SetInput(Rec, K, V);
@@ -808,24 +818,25 @@ void TTraining::CellEdit(int32_t Col, int32_t Row) {
 
 void TTraining::SaveData(const std::string& FileName, std::string& Result) {
     // Through a temporary file: a full disk or a failed write leaves the old file as it was.
-    Result = WriteFileAtomically(FileName, "Не удается записать файл ", [this](std::ostream& F) {
-        // The line CsvLine makes of the row's texts, without making them one by one.
-        const TTableCells& Cells = Table.Rows;
-        std::string Line;
-        for (size_t R = 0; R < Cells.size(); ++R) {
-            Line.clear();
-            for (size_t C = 0; C < Cells.Width(); ++C) {
-                if (C > 0) Line += ',';
-                double V;
-                if (Cells.Number(R, C, V))
-                    Line += NumberText(V); // never quoted: digits, point, sign, E, INF
-                else
-                    AppendCsvField(Line, Cells.KeptText(R, C));
+    Result = WriteFileAtomically(
+        FileName, Translate("Training", "Не удается записать файл "), [this](std::ostream& F) {
+            // The line CsvLine makes of the row's texts, without making them one by one.
+            const TTableCells& Cells = Table.Rows;
+            std::string Line;
+            for (size_t R = 0; R < Cells.size(); ++R) {
+                Line.clear();
+                for (size_t C = 0; C < Cells.Width(); ++C) {
+                    if (C > 0) Line += ',';
+                    double V;
+                    if (Cells.Number(R, C, V))
+                        Line += NumberText(V); // never quoted: digits, point, sign, E, INF
+                    else
+                        AppendCsvField(Line, Cells.KeptText(R, C));
+                }
+                Line += "\r\n";
+                F.write(Line.data(), static_cast<std::streamsize>(Line.size()));
             }
-            Line += "\r\n";
-            F.write(Line.data(), static_cast<std::streamsize>(Line.size()));
-        }
-    });
+        });
 }
 
 namespace {
@@ -840,40 +851,44 @@ constexpr size_t MaxDataCells = 10'000'000;
 bool ReadDataFile(const std::string& FileName, std::string& Text, std::string& Result) {
     struct stat St {};
     if (::stat(FileName.c_str(), &St) != 0) {
-        Result = "Не удается открыть файл " + VisibleText(FileName);
+        Result = Translate("Training", "Не удается открыть файл ") + VisibleText(FileName);
         return false;
     }
     if (S_ISDIR(St.st_mode)) {
-        Result = "Не удается прочитать файл " + VisibleText(FileName) + ": это папка";
+        Result = Translate("Training", "Не удается прочитать файл ") + VisibleText(FileName) +
+                 Translate("Training", ": это папка");
         return false;
     }
     if (!S_ISREG(St.st_mode)) {
-        Result = "Не удается прочитать файл " + VisibleText(FileName) + ": это не обычный файл";
+        Result = Translate("Training", "Не удается прочитать файл ") + VisibleText(FileName) +
+                 Translate("Training", ": это не обычный файл");
         return false;
     }
     if (static_cast<uintmax_t>(St.st_size) > MaxDataFileBytes) {
-        Result = "Файл " + VisibleText(FileName) + " слишком велик для данных обучения (больше " +
-                 IntToStr(static_cast<int64_t>(MaxDataFileBytes >> 20)) + " МБ)";
+        Result = Translate("Training", "Файл ") + VisibleText(FileName) +
+                 Translate("Training", " слишком велик для данных обучения (больше ") +
+                 IntToStr(static_cast<int64_t>(MaxDataFileBytes >> 20)) + Translate("Training", " МБ)");
         return false;
     }
     std::ifstream F(FileName, std::ios::binary);
     if (!F) {
-        Result = "Не удается открыть файл " + VisibleText(FileName);
+        Result = Translate("Training", "Не удается открыть файл ") + VisibleText(FileName);
         return false;
     }
     Text.resize(static_cast<size_t>(St.st_size));
     F.read(Text.data(), static_cast<std::streamsize>(Text.size()));
     Text.resize(static_cast<size_t>(F.gcount()));
     if (F.bad()) {
-        Result = "Не удается прочитать файл " + VisibleText(FileName);
+        Result = Translate("Training", "Не удается прочитать файл ") + VisibleText(FileName);
         return false;
     }
     return true;
 }
 
 std::string BadCellText(const std::string& Text, size_t Row, size_t Col) {
-    return BadValueText + VisibleText(Text) + " (строка " + IntToStr(static_cast<int64_t>(Row + 1)) +
-           ", столбец " + IntToStr(static_cast<int64_t>(Col + 1)) + ")";
+    return Translate("Training", BadValueText) + VisibleText(Text) + Translate("Training", " (строка ") +
+           IntToStr(static_cast<int64_t>(Row + 1)) + Translate("Training", ", столбец ") +
+           IntToStr(static_cast<int64_t>(Col + 1)) + ")";
 }
 
 } // namespace
@@ -881,12 +896,12 @@ std::string BadCellText(const std::string& Text, size_t Row, size_t Col) {
 void TTraining::LoadData(const std::string& FileName, std::string& Result) {
     ReportChanges();
     if (Running) {
-        Result = TrainingBusyText;
+        Result = Translate("Training", TrainingBusyText);
         return;
     }
     TNeuralNet* Net = NeuralNet();
     if (!Net) {
-        Result = StructureText;
+        Result = Translate("Training", StructureText);
         return;
     }
     try {
@@ -898,8 +913,9 @@ void TTraining::LoadData(const std::string& FileName, std::string& Result) {
         for (char C : View)
             Separators += C == ',' || C == '\n' || C == '\r';
         if (Separators > MaxDataCells) {
-            Result = "Файл " + VisibleText(FileName) + " слишком велик для данных обучения (больше " +
-                     IntToStr(static_cast<int64_t>(MaxDataCells)) + " ячеек)";
+            Result = Translate("Training", "Файл ") + VisibleText(FileName) +
+                     Translate("Training", " слишком велик для данных обучения (больше ") +
+                     IntToStr(static_cast<int64_t>(MaxDataCells)) + Translate("Training", " ячеек)");
             return;
         }
         // Everything is read into copies: the table and the data set change only when the whole
@@ -911,7 +927,7 @@ void TTraining::LoadData(const std::string& FileName, std::string& Result) {
         const size_t Layout = static_cast<size_t>(Net->NeuronsCount()) +
                               (Net->NeuronsLayers.empty() ? 0 : Net->NeuronsLayers.back().size());
         if (Cols != Layout) {
-            Result = StructureText;
+            Result = Translate("Training", StructureText);
             return;
         }
         const size_t I = InputsCount(), O = OutputsCount(), First = FirstOutputLayerColumn();
@@ -974,13 +990,13 @@ void TTraining::LoadData(const std::string& FileName, std::string& Result) {
         TrainingRows = TrainingRowsFor(N);
         Result = "Ok";
     } catch (const std::bad_alloc&) {
-        Result = "Недостаточно памяти, чтобы загрузить файл " + FileName;
+        Result = Translate("Training", "Недостаточно памяти, чтобы загрузить файл ") + FileName;
     }
 }
 
 void TTraining::SetDataFileName(const std::string& FileName) {
     DataFileName = FileName;
-    Caption = "Обучение нейросети";
+    Caption = Translate("Training", "Обучение нейросети");
     if (const TNeuralNet* Net = NeuralNet(); Net && !Net->ItemName.empty()) Caption += " " + Net->ItemName;
     if (!DataFileName.empty()) {
         const size_t Slash = DataFileName.find_last_of("/\\");

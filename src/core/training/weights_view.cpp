@@ -9,6 +9,7 @@
 #include "../record_text.h"
 #include "../scheme.h"
 #include "net_values.h"
+#include "support/translate.h"
 
 namespace kelvo {
 
@@ -121,13 +122,13 @@ std::string WeightsViewHint(int32_t Index) {
         const TItem* From = W->Inputs.empty() ? nullptr : ItemAt(W->Inputs[0].FromItem);
         const TItem* To = ItemAt(W->Outputs[0].ToItem);
         auto Name = [](const TItem* I) { return I && !I->ItemName.empty() ? I->ItemName : std::string("?"); };
-        return "Вес " + Name(From) + " → " + Name(To) + ": " + ExactNumberText(V);
+        return Translate("WeightsView", "Вес ") + Name(From) + " → " + Name(To) + ": " + ExactNumberText(V);
     }
     if (auto* N = dynamic_cast<TNeuron*>(E)) {
         double M = 0;
         const double B = ShownBias(*N, M);
-        return "Нейрон " + (N->ItemName.empty() ? std::string("?") : N->ItemName) +
-               ", смещение: " + ExactNumberText(B);
+        return Translate("WeightsView", "Нейрон ") + (N->ItemName.empty() ? std::string("?") : N->ItemName) +
+               Translate("WeightsView", ", смещение: ") + ExactNumberText(B);
     }
     return "";
 }

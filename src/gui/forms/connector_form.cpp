@@ -24,15 +24,15 @@ bool ReadCoefficient(const QString& Text, double& V) {
 }
 } // namespace
 
-TConnectorForm::TConnectorForm(QWidget* Parent) : TElementForm("Свойства соединения", Parent) {
+TConnectorForm::TConnectorForm(QWidget* Parent) : TElementForm(tr("Свойства соединения"), Parent) {
     resize(320, 192);
     ConnectionLabel = new QLabel(this);
-    Label1 = new QLabel("Коэффициент передачи", this);
+    Label1 = new QLabel(tr("Коэффициент передачи"), this);
     ValueEdit = new QLineEdit(this);
-    ShowValueBox = new QCheckBox("Показывать коэффициент", this);
-    ConnectionTypeRadio = new QGroupBox("Тип соединения", this);
-    SegmentedButton = new QRadioButton("Сегментированное", ConnectionTypeRadio);
-    LinearButton = new QRadioButton("Линейное", ConnectionTypeRadio);
+    ShowValueBox = new QCheckBox(tr("Показывать коэффициент"), this);
+    ConnectionTypeRadio = new QGroupBox(tr("Тип соединения"), this);
+    SegmentedButton = new QRadioButton(tr("Сегментированное"), ConnectionTypeRadio);
+    LinearButton = new QRadioButton(tr("Линейное"), ConnectionTypeRadio);
     auto* RadioColumn = new QVBoxLayout(ConnectionTypeRadio);
     RadioColumn->addWidget(SegmentedButton);
     RadioColumn->addWidget(LinearButton);
@@ -53,11 +53,11 @@ int TConnectorForm::Execute(int32_t ItemNum) {
     auto* W = dynamic_cast<TConnector*>(ItemAt(ItemNum));
     if (!W) return QDialog::Rejected;
     Item = ItemNum;
-    setWindowTitle(QString::fromUtf8("Свойства соединения ") + QString::number(ItemNum));
+    setWindowTitle(tr("Свойства соединения %1").arg(ItemNum));
     TItem* Src = W->Inputs.empty() ? nullptr : ItemAt(W->Inputs[0].FromItem);
     TItem* Dst = W->Outputs.empty() ? nullptr : ItemAt(W->Outputs[0].ToItem);
-    const std::string From = Src ? Src->ItemType() : "Не подключено";
-    const std::string To = Dst ? Dst->ItemType() : "не подключено";
+    const std::string From = Src ? Src->ItemType() : tr("Не подключено").toStdString();
+    const std::string To = Dst ? Dst->ItemType() : tr("не подключено").toStdString();
     ConnectionLabel->setText(QString::fromStdString(From + "->" + To));
     ValueEdit->setText(QString::fromStdString(FloatToStr(W->Value)));
     ShowValueBox->setChecked(W->ShowValue);
@@ -80,7 +80,8 @@ void TConnectorForm::ValueEditChange(const QString& Text) {
 void TConnectorForm::OkBtnClick() {
     double V = 0;
     if (!ReadCoefficient(ValueEdit->text(), V)) {
-        ShowError("Неверное значение коэффициента");
+        ShowError(tr("Неверное значение коэффициента").toStdString());
+
         return; // the dialog stays open
     }
     if (auto* W = Element<TConnector>()) {

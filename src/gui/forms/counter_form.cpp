@@ -6,10 +6,10 @@
 namespace kelvo {
 
 TCounterForm::TCounterForm(QWidget* Parent)
-    : TNameForm("Счетчик", IsKind<TCounter>, Parent,
-                "Назначение выводов счетчика\n"
-                "C - тактовый вход\n"
-                "R - вход сброса\n"
-                "1,2,4,8 - подсчитанное количество импульсов в двоичном виде\n") {}
+    : TNameForm(tr("Счетчик"), IsKind<TCounter>, Parent,
+                tr("Назначение выводов счетчика\n"
+                   "C - тактовый вход\n"
+                   "R - вход сброса\n"
+                   "1,2,4,8 - подсчитанное количество импульсов в двоичном виде\n")) {}
 
 } // namespace kelvo

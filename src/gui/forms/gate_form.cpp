@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/dialogs.h"
+#include "core/edit.h"
 #include "core/elements/connector.h"
 #include "core/elements/gates.h"
 #include "core/scheme.h"
@@ -18,23 +19,23 @@
 namespace kelvo {
 
 namespace {
-const char* const InputsText = "Число входов";
-const char* const InversionText = "Инверсия выхода (И-НЕ, ИЛИ-НЕ)";
+const char* const InputsText = QT_TRANSLATE_NOOP("kelvo::TGateForm", "Число входов");
+const char* const InversionText = QT_TRANSLATE_NOOP("kelvo::TGateForm", "Инверсия выхода (И-НЕ, ИЛИ-НЕ)");
 } // namespace
 
-TNotForm::TNotForm(QWidget* Parent) : TNameForm("Элемент НЕ", IsKind<TNot>, Parent) {}
+TNotForm::TNotForm(QWidget* Parent) : TNameForm(tr("Элемент НЕ"), IsKind<TNot>, Parent) {}
 
-TGateForm::TGateForm(QWidget* Parent) : TElementForm("Логический элемент", Parent) {
+TGateForm::TGateForm(QWidget* Parent) : TElementForm(tr("Логический элемент"), Parent) {
     auto* L = new QVBoxLayout(this);
     NameLabel = AddNameField(L, "NameLabel");
-    InputsLabel = Child<QLabel>("InputsLabel", InputsText);
+    InputsLabel = Child<QLabel>("InputsLabel", tr(InputsText));
     InputsEdit = Child<QSpinBox>("InputsEdit");
     InputsEdit->setRange(MinGateInputs, MaxGateInputs);
     InputsLabel->setBuddy(InputsEdit);
     auto* Row = new QFormLayout;
     Row->addRow(InputsLabel, InputsEdit);
     L->addLayout(Row);
-    InversionBox = Child<QCheckBox>("InversionBox", InversionText);
+    InversionBox = Child<QCheckBox>("InversionBox", tr(InversionText));
     L->addWidget(InversionBox);
     L->addLayout(ButtonRow(OkBtn, CancelBtn));
 }
@@ -42,7 +43,7 @@ TGateForm::TGateForm(QWidget* Parent) : TElementForm("Логический эл�
 int TGateForm::Execute(int32_t ItemNum) {
     auto* G = Open<TTwoInputGate>(ItemNum);
     if (!G) return QDialog::Rejected;
-    setWindowTitle(dynamic_cast<TAnd*>(G) ? "Элемент И" : "Элемент ИЛИ");
+    setWindowTitle(dynamic_cast<TAnd*>(G) ? tr("Элемент И") : tr("Элемент ИЛИ"));
     NameEdit->setText(QString::fromStdString(G->ItemName));
     // A record may hold more or fewer inputs than the dialog offers; the value shown is clamped.
     InputsEdit->setValue(static_cast<int>(G->Inputs.size()));
@@ -65,9 +66,11 @@ bool TGateForm::SetInputCount(TTwoInputGate& G, int32_t N) {
     if (!Wires.empty()) {
         const auto Cut = static_cast<int64_t>(Wires.size());
         const std::string Question =
-            std::string(Cut == 1 ? "К удаляемому входу подключен " : "К удаляемым входам подключено ") +
-            CountText(Cut, "провод", "провода", "проводов") + ". Удалить " + (Cut == 1 ? "его" : "их") +
-            " вместе со входами?";
+            (Cut == 1 ? tr("К удаляемому входу подключен %1. Удалить его вместе со входами?")
+                      : tr("К удаляемым входам подключено %1. Удалить их вместе со входами?"))
+                .arg(CountText(Cut, tr("провод"), tr("провода"), tr("проводов")))
+                .toStdString();
+
         if (YesNo(Question) != mrYes) return false;
         TNullCanvas Canvas;
         DeleteList.clear();
@@ -93,7 +96,7 @@ void TGateForm::OkBtnClick() {
     if (!SetInputCount(*G, InputsEdit->value())) return; // the user keeps the wires: stays open
     WriteName(G);
     if (G->Inversion != InversionBox->isChecked()) {
-        TouchItem(G);
+        TEdit::Report(G, ekProperties);
         G->Inversion = InversionBox->isChecked();
         // It decides how the gate is computed.
         StructureChanged();

@@ -11,8 +11,8 @@
 
 namespace kelvo {
 
-TGeneratorForm::TGeneratorForm(QWidget* Parent) : TElementForm("Генератор", Parent) {
-    Label1 = Child<QLabel>("Label1", "Частота");
+TGeneratorForm::TGeneratorForm(QWidget* Parent) : TElementForm(tr("Генератор"), Parent) {
+    Label1 = Child<QLabel>("Label1", tr("Частота"));
     FloatSpinEdit1 = Child<TRealSpinBox>("FloatSpinEdit1");
     FloatSpinEdit1->setDecimals(2);
     FloatSpinEdit1->setRange(0.01, 5);

@@ -6,6 +6,6 @@
 namespace kelvo {
 
 TIndicator7Form::TIndicator7Form(QWidget* Parent)
-    : TNameForm("Семисегментный индикатор", IsKind<TIndicator7>, Parent) {}
+    : TNameForm(tr("Семисегментный индикатор"), IsKind<TIndicator7>, Parent) {}
 
 } // namespace kelvo

@@ -13,9 +13,9 @@
 
 namespace kelvo {
 
-TKeybForm::TKeybForm(QWidget* Parent) : TElementForm("Клавиатура", Parent) {
+TKeybForm::TKeybForm(QWidget* Parent) : TElementForm(tr("Клавиатура"), Parent) {
     StringGrid1 = Child<QTableWidget>("StringGrid1", 16, 2);
-    StringGrid1->setHorizontalHeaderLabels({"Клавиша", "Надпись"});
+    StringGrid1->setHorizontalHeaderLabels({tr("Клавиша"), tr("Надпись")});
     StringGrid1->verticalHeader()->hide();
     StringGrid1->horizontalHeader()->setStretchLastSection(true);
     for (int I = 0; I < 16; ++I) {
@@ -28,9 +28,7 @@ TKeybForm::TKeybForm(QWidget* Parent) : TElementForm("Клавиатура", Par
     L->addWidget(StringGrid1);
     L->addLayout(ButtonRow(OkBtn, BitBtn2, "OkBtn", "BitBtn2"));
     resize(260, 480);
-    ShowMessage = [this](const QString& S) {
-        QMessageBox::information(this, QStringLiteral("Клавиатура"), S);
-    };
+    ShowMessage = [this](const QString& S) { QMessageBox::information(this, tr("Клавиатура"), S); };
 }
 
 int TKeybForm::Execute(int32_t ItemNum) {
@@ -45,17 +43,18 @@ void TKeybForm::OkBtnClick() {
     // "#" and ";" delimit the labels in the record.
     for (int I = 0; I < 16; ++I) {
         QString S = StringGrid1->item(I, 1)->text();
-        const char* Refused = S.contains('#')   ? "Символ \"#\" зарезервирован!"
-                              : S.contains(';') ? "Символ \";\" зарезервирован!"
+        const char* Refused = S.contains('#') ? QT_TR_NOOP("Символ \"#\" зарезервирован!")
+                              : S.contains(';') ? QT_TR_NOOP("Символ \";\" зарезервирован!")
                                                 : nullptr;
         if (Refused) {
-            ShowMessage(QString::fromUtf8(Refused));
+            ShowMessage(tr(Refused));
             return;
         }
-        if (!TextAccepted(S, QString(), "Надпись клавиши")) return;
+        if (!TextAccepted(S, QString(), tr("Надпись клавиши"))) return;
         // The record drops blanks before the first label.
         if (I == 0 && S.startsWith(' ')) {
-            ShowMessage("Надпись клавиши 0 не может начинаться с пробела");
+            ShowMessage(tr("Надпись клавиши 0 не может начинаться с пробела"));
+
             return;
         }
     }

@@ -61,12 +61,12 @@ void TColorShape::mousePressEvent(QMouseEvent* E) {
     QFrame::mousePressEvent(E);
 }
 
-TLampForm::TLampForm(QWidget* Parent) : TElementForm("Лампочка", Parent) {
-    Label1 = Child<QLabel>("Label1", "Цвет:");
+TLampForm::TLampForm(QWidget* Parent) : TElementForm(tr("Лампочка"), Parent) {
+    Label1 = Child<QLabel>("Label1", tr("Цвет:"));
     Shape1 = Child<TColorShape>("Shape1");
-    Label2 = Child<QLabel>("Label2", "Текст");
+    Label2 = Child<QLabel>("Label2", tr("Текст"));
     Edit1 = Child<QLineEdit>("Edit1");
-    Label3 = Child<QLabel>("Label3", "Шрифт");
+    Label3 = Child<QLabel>("Label3", tr("Шрифт"));
     SpinEdit1 = Child<QSpinBox>("SpinEdit1");
     SpinEdit1->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     QHBoxLayout* Buttons = ButtonRow(BitBtn1, BitBtn2, "BitBtn1", "BitBtn2");
@@ -101,7 +101,7 @@ void TLampForm::Shape1MouseDown() {
 
 void TLampForm::OkBtnClick() {
     // ";" ends the text's field in the record.
-    if (!NameAccepted() || !TextAccepted(Edit1->text(), ";", "Текст лампы"))
+    if (!NameAccepted() || !TextAccepted(Edit1->text(), ";", tr("Текст лампы")))
         return; // stays open, nothing changed
     if (auto* L = Element<TLamp>()) {
         WriteName(L);

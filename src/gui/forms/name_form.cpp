@@ -20,7 +20,7 @@ QHBoxLayout* TElementForm::ButtonRow(QPushButton*& Ok, QPushButton*& Cancel, con
                                      const char* CancelName) {
     Ok = Child<QPushButton>(OkName, "OK");
     Ok->setDefault(true);
-    Cancel = Child<QPushButton>(CancelName, "Отмена");
+    Cancel = Child<QPushButton>(CancelName, tr("Отмена"));
     connect(Ok, &QPushButton::clicked, this, &TElementForm::OkBtnClick);
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* Row = new QHBoxLayout;
@@ -40,7 +40,7 @@ QVBoxLayout* TElementForm::ButtonColumn(QPushButton*& Ok, QPushButton*& Cancel) 
 }
 
 QLabel* TElementForm::AddNameField(QBoxLayout* L, const char* LabelName) {
-    auto* Label = Child<QLabel>(LabelName, "Имя");
+    auto* Label = Child<QLabel>(LabelName, tr("Имя"));
     NameEdit = Child<QLineEdit>("NameEdit");
     L->addWidget(Label);
     L->addWidget(NameEdit);
@@ -49,20 +49,21 @@ QLabel* TElementForm::AddNameField(QBoxLayout* L, const char* LabelName) {
 
 bool TElementForm::NameAccepted() const {
     if (NameEdit->text().contains('"')) {
-        ShowError("Имя не должно содержать кавычек");
+        ShowError(tr("Имя не должно содержать кавычек").toStdString());
         return false;
     }
-    return TextAccepted(NameEdit->text(), QString(), "Имя");
+    return TextAccepted(NameEdit->text(), QString(), tr("Имя"));
 }
 
 bool TElementForm::TextAccepted(const QString& Text, const QString& Reserved, const QString& What) {
     if (Text.contains('\n') || Text.contains('\r')) {
-        ShowError((What + " не может содержать переводов строки").toStdString());
+        ShowError(tr("%1 не может содержать переводов строки").arg(What).toStdString());
         return false;
     }
     for (QChar C : Reserved)
         if (Text.contains(C)) {
-            ShowError((What + " не может содержать символ \"" + C + "\"").toStdString());
+            ShowError(tr("%1 не может содержать символ \"%2\"").arg(What, C).toStdString());
+
             return false;
         }
     return true;

@@ -33,13 +33,13 @@ class TConfigurationGrid : public QTableWidget {
 };
 } // namespace
 
-TNeuralNetForm::TNeuralNetForm(QWidget* Parent) : TElementForm("Нейросеть", Parent) {
+TNeuralNetForm::TNeuralNetForm(QWidget* Parent) : TElementForm(tr("Нейросеть"), Parent) {
     resize(294, 240);
     auto* Fields = new QVBoxLayout;
     Label2 = AddNameField(Fields, "Label2");
     ConfigurationGrid = new TConfigurationGrid(0, 2, this);
     ConfigurationGrid->setObjectName("ConfigurationGrid");
-    ConfigurationGrid->setHorizontalHeaderLabels({QStringLiteral("Слой"), QStringLiteral("Нейронов")});
+    ConfigurationGrid->setHorizontalHeaderLabels({tr("Слой"), tr("Нейронов")});
     ConfigurationGrid->verticalHeader()->hide();
     ConfigurationGrid->setShowGrid(true);
     ConfigurationGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -88,18 +88,19 @@ void TNeuralNetForm::OkBtnClick() {
         const QString Text = Cell ? Cell->text() : QString();
         int32_t V = 0;
         if (!TryStrToInt(Text.trimmed().toStdString(), V)) {
-            ShowError("Неверное значение " + Text.toStdString() + " для слоя " + std::to_string(R + 1));
+            ShowError(tr("Неверное значение %1 для слоя %2").arg(Text, QString::number(R + 1)).toStdString());
             return;
         }
         // The net has exactly three layers, and a count below zero means nothing.
         if (V < 0) {
-            ShowError("Неверное значение " + Text.toStdString() + " для слоя " + std::to_string(R + 1));
+            ShowError(tr("Неверное значение %1 для слоя %2").arg(Text, QString::number(R + 1)).toStdString());
             return;
         }
         Config.push_back(V);
     }
     if (Config.size() != static_cast<size_t>(MinNetLayers)) {
-        ShowError("Сеть должна иметь " + std::to_string(MinNetLayers) + " слоя");
+        ShowError(tr("Сеть должна иметь %1 слоя").arg(MinNetLayers).toStdString());
+
         return;
     }
     if (!NameAccepted()) return;

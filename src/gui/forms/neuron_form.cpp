@@ -25,24 +25,24 @@ QLineEdit* ReadOnly(QLineEdit* E) {
 }
 } // namespace
 
-TNeuronForm::TNeuronForm(QWidget* Parent) : TElementForm("Свойства нейрона", Parent) {
+TNeuronForm::TNeuronForm(QWidget* Parent) : TElementForm(tr("Свойства нейрона"), Parent) {
     resize(313, 268);
     auto* Fields = new QVBoxLayout;
     Label2 = AddNameField(Fields, "Label2");
-    Label3 = Child<QLabel>("Label3", "Сумма входов");
+    Label3 = Child<QLabel>("Label3", tr("Сумма входов"));
     SumEdit = ReadOnly(Child<QLineEdit>("SumEdit"));
-    Label4 = Child<QLabel>("Label4", "Выход");
+    Label4 = Child<QLabel>("Label4", tr("Выход"));
     OutEdit = ReadOnly(Child<QLineEdit>("OutEdit"));
-    Label1 = Child<QLabel>("Label1", "Смещение");
+    Label1 = Child<QLabel>("Label1", tr("Смещение"));
     BiasEdit = Child<QLineEdit>("BiasEdit");
     for (QWidget* W : std::initializer_list<QWidget*>{Label3, SumEdit, Label4, OutEdit, Label1, BiasEdit})
         Fields->addWidget(W);
-    ActivationFunctionBox = Child<QGroupBox>("ActivationFunctionBox", "Функция активации");
+    ActivationFunctionBox = Child<QGroupBox>("ActivationFunctionBox", tr("Функция активации"));
     Functions = new QButtonGroup(this);
     auto* Box = new QVBoxLayout(ActivationFunctionBox);
-    const char* Names[3] = {"Ступенька", "Сигмоида", "Линейная"};
+    const char* Names[3] = {QT_TR_NOOP("Ступенька"), QT_TR_NOOP("Сигмоида"), QT_TR_NOOP("Линейная")};
     for (int I = 0; I < 3; ++I) {
-        FunctionItems[I] = new QRadioButton(QString::fromUtf8(Names[I]), ActivationFunctionBox);
+        FunctionItems[I] = new QRadioButton(tr(Names[I]), ActivationFunctionBox);
         Functions->addButton(FunctionItems[I], I);
         Box->addWidget(FunctionItems[I]);
     }
@@ -70,7 +70,8 @@ void TNeuronForm::OkBtnClick() {
     if (!NameAccepted()) return;
     double Bias = 0;
     if (!ReadTypedReal(BiasEdit->text(), Bias)) {
-        ShowError("Неверное значение порога срабатывания");
+        ShowError(tr("Неверное значение порога срабатывания").toStdString());
+
         return; // stays open, nothing changed
     }
     TNeuron* N = Element<TNeuron>();

@@ -13,10 +13,10 @@
 
 namespace kelvo {
 
-TOnOffForm::TOnOffForm(QWidget* Parent) : TElementForm("Выключатель", Parent) {
+TOnOffForm::TOnOffForm(QWidget* Parent) : TElementForm(tr("Выключатель"), Parent) {
     auto* L = new QVBoxLayout(this);
     Label1 = AddNameField(L, "Label1");
-    Label2 = Child<QLabel>("Label2", "Уровень");
+    Label2 = Child<QLabel>("Label2", tr("Уровень"));
     LevelEdit = Child<TRealSpinBox>("LevelEdit");
     LevelEdit->setDecimals(2);
     LevelEdit->setRange(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());

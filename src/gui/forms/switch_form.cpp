@@ -5,6 +5,6 @@
 
 namespace kelvo {
 
-TSwitchForm::TSwitchForm(QWidget* Parent) : TNameForm("Переключатель", IsKind<TSwitch>, Parent) {}
+TSwitchForm::TSwitchForm(QWidget* Parent) : TNameForm(tr("Переключатель"), IsKind<TSwitch>, Parent) {}
 
 } // namespace kelvo

@@ -13,9 +13,9 @@
 
 namespace kelvo {
 
-TTextForm::TTextForm(QWidget* Parent) : TElementForm("Текст", Parent) {
+TTextForm::TTextForm(QWidget* Parent) : TElementForm(tr("Текст"), Parent) {
     Edit1 = Child<QLineEdit>("Edit1");
-    Label1 = Child<QLabel>("Label1", "Шрифт");
+    Label1 = Child<QLabel>("Label1", tr("Шрифт"));
     SpinEdit1 = Child<QSpinBox>("SpinEdit1");
     SpinEdit1->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     auto* Font = new QHBoxLayout;
@@ -39,7 +39,7 @@ int TTextForm::Execute(int32_t ItemNum) {
 void TTextForm::OkBtnClick() {
     SpinEdit1->interpretText();
     // The label's text is the last field of its record: anything but a line break fits.
-    if (!TextAccepted(Edit1->text(), QString(), "Текст")) return;
+    if (!TextAccepted(Edit1->text(), QString(), tr("Текст"))) return;
     if (auto* E = Element<TText>()) {
         E->Value = Edit1->text().toStdString();
         E->FontSize = SpinEdit1->value();

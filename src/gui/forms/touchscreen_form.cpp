@@ -14,13 +14,13 @@
 
 namespace kelvo {
 
-TTouchScreenForm::TTouchScreenForm(QWidget* Parent) : TElementForm("Тачскрин", Parent) {
+TTouchScreenForm::TTouchScreenForm(QWidget* Parent) : TElementForm(tr("Тачскрин"), Parent) {
     auto* L = new QVBoxLayout(this);
     Label2 = AddNameField(L, "Label2");
     auto* Sizes = new QFormLayout;
-    Label1 = Child<QLabel>("Label1", "Строк");
+    Label1 = Child<QLabel>("Label1", tr("Строк"));
     RowsEdit = Child<QSpinBox>("RowsEdit");
-    Label3 = Child<QLabel>("Label3", "Столбцов");
+    Label3 = Child<QLabel>("Label3", tr("Столбцов"));
     ColsEdit = Child<QSpinBox>("ColsEdit");
     // At least 1 and at most the grid's own limit; a value typed below 1 is set back to 1
     // rather than to the previous value.

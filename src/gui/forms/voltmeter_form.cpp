@@ -5,6 +5,6 @@
 
 namespace kelvo {
 
-TVoltmeterForm::TVoltmeterForm(QWidget* Parent) : TNameForm("Вольтметр", IsKind<TVoltmeter>, Parent) {}
+TVoltmeterForm::TVoltmeterForm(QWidget* Parent) : TNameForm(tr("Вольтметр"), IsKind<TVoltmeter>, Parent) {}
 
 } // namespace kelvo
