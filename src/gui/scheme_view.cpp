@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/area_index.h"
 #include "core/elements/bus.h"
@@ -73,26 +74,23 @@ void CellPixels(double Min, double Size, int32_t C, double Offset, int32_t& P0, 
     P1 = std::max(P0, static_cast<int32_t>(std::ceil((Min + (C + 1) * Size) * Scale - Offset)) - 1);
 }
 
-// The dots of row CY of cells X0..X1 into Line (nullptr: the row is outside the picture, Width
-// pixels wide, whose left edge is at Left in view pixels); the slots of the edge cells go to
-// DrawSlot instead, when Slots.
+// Marks in Occupied (one entry per cell X0..X1) the cells of row CY that hold something and
+// hands the slots of its edge cells to DrawSlot instead.
 template <class TDraw>
-void DotRow(const TAreaIndex::TGrid& G, int32_t CY, int32_t X0, int32_t X1, QRgb* Line, int32_t Width,
-            double Left, bool Slots, TDraw&& DrawSlot) {
+void ScanRow(const TAreaIndex::TGrid& G, int32_t CY, int32_t X0, int32_t X1, std::vector<uint8_t>& Occupied,
+             TDraw&& DrawSlot) {
     const bool EdgeRow = CY == 0 || CY == G.GY - 1;
+    const size_t Row = static_cast<size_t>(CY) * static_cast<size_t>(G.GX);
     for (int32_t CX = X0; CX <= X1; ++CX) {
-        const size_t C = static_cast<size_t>(CY) * static_cast<size_t>(G.GX) + static_cast<size_t>(CX);
+        const size_t C = Row + static_cast<size_t>(CX);
         const uint32_t First = G.CellStart[C], End = G.CellStart[C + 1];
-        if (First == End) continue;
-        if (EdgeRow || CX == 0 || CX == G.GX - 1) {
-            for (uint32_t K = First; Slots && K < End; ++K)
+        bool Dot = First != End;
+        if (Dot && (EdgeRow || CX == 0 || CX == G.GX - 1)) {
+            for (uint32_t K = First; K < End; ++K)
                 DrawSlot(G.Cells[K]);
-            continue;
+            Dot = false;
         }
-        int32_t P0 = 0, P1 = 0;
-        CellPixels(G.MinX, G.CW, CX, Left, P0, P1);
-        for (int32_t P = std::max(P0, 0); Line && P <= P1 && P < Width; ++P)
-            Line[P] = qRgba(0, 0, 0, 255);
+        Occupied[static_cast<size_t>(CX - X0)] = Dot ? 1 : 0;
     }
 }
 } // namespace
@@ -118,15 +116,25 @@ bool TSchemeView::DrawnByCells(QPainter& Painter, TQtCanvas& Canvas, const QRect
         FLastPainted.push_back(G.SlotItem[S]);
         if (!DrawnAsBlock(Canvas, *E, B, DX, DY)) E->Draw(Canvas);
     };
+    // The pixels of each column of cells, clipped to the picture.
+    const size_t Columns = static_cast<size_t>(X1 - X0 + 1);
+    std::vector<int32_t> Left(Columns), Right(Columns);
+    for (size_t K = 0; K < Columns; ++K) {
+        CellPixels(G.MinX, G.CW, X0 + static_cast<int32_t>(K), DX + Area.left(), Left[K], Right[K]);
+        Left[K] = std::max(Left[K], 0);
+        Right[K] = std::min(Right[K], Dots.width() - 1);
+    }
+    std::vector<uint8_t> Occupied(Columns);
     for (int32_t CY = Y0; CY <= Y1; ++CY) {
+        ScanRow(G, CY, X0, X1, Occupied, DrawSlot);
         int32_t P0 = 0, P1 = 0;
         CellPixels(G.MinY, G.CH, CY, DY + Area.top(), P0, P1);
-        // The edge cells' slots with the first line of dots, or alone when no line is in the picture.
-        bool Slots = true;
-        for (int32_t P = std::max(P0, 0); P <= P1 && P < Dots.height(); ++P, Slots = false)
-            DotRow(G, CY, X0, X1, reinterpret_cast<QRgb*>(Dots.scanLine(P)), Dots.width(), DX + Area.left(),
-                   Slots, DrawSlot);
-        if (Slots) DotRow(G, CY, X0, X1, nullptr, 0, 0, true, DrawSlot);
+        for (int32_t P = std::max(P0, 0); P <= P1 && P < Dots.height(); ++P) {
+            auto* Line = reinterpret_cast<QRgb*>(Dots.scanLine(P));
+            for (size_t K = 0; K < Columns; ++K)
+                for (int32_t X = Left[K]; Occupied[K] && X <= Right[K]; ++X)
+                    Line[X] = qRgba(0, 0, 0, 255);
+        }
     }
     for (size_t K = 0; K < G.BigCount; ++K)
         DrawSlot(G.Big[K]);
