@@ -595,6 +595,7 @@ bool TCommandStack::Apply(const TEditStep& Step, bool Forward) {
             // The data that lives beside the record stays with the element.
             Old->MoveDataBesideTo(*Item);
         }
+        Item->Fixed = Old->Fixed;
         Scheme[static_cast<size_t>(Index)] = std::move(Item);
     }
     DeselectAll();
@@ -664,6 +665,15 @@ bool TCommandStack::Redo() {
     SchemeChanged = !AtSavedPoint();
     Notify();
     return true;
+}
+
+void TCommandStack::DropRedo() {
+    if (FOpen || !CanRedo()) return;
+    for (size_t I = FPosition; I < FSteps.size(); ++I)
+        FBytes -= FSteps[I].Bytes();
+    FSteps.erase(FSteps.begin() + static_cast<long>(FPosition), FSteps.end());
+    if (FSaved > static_cast<long>(FPosition)) FSaved = -1;
+    Notify();
 }
 
 std::string TCommandStack::UndoCaption() const {

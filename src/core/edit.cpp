@@ -86,6 +86,7 @@ std::string TEdit::ReplaceFromRecord(int32_t Index, const std::string& Record) {
     if (!Item) return Error;
     Touch(Index, ekStructure);
     ForgetBusInHand(Scheme[static_cast<size_t>(Index)].get());
+    Item->Fixed = Scheme[static_cast<size_t>(Index)]->Fixed;
     Scheme[static_cast<size_t>(Index)] = std::move(Item);
     BuildLayers();
     BuildAllNeuronsLayers();

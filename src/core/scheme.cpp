@@ -93,6 +93,7 @@ void DeleteScheme() {
         Item->Outputs.clear();
     }
     Scheme.clear();
+    CurrentDocument().Task = {};
     NewBus = nullptr;
     for (auto& L : Layers)
         L.clear();

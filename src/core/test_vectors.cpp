@@ -219,11 +219,9 @@ std::string ParseVectorTable(const std::string& Text, TVectorTable& Table) {
             continue;
         }
         if (Row.size() != Table.Columns.size())
-            return Translate("TestVectors", "В строке ") + IntToStr(LineNo) + " " +
-                   IntToStr(static_cast<int64_t>(Row.size())) +
-                   Translate("TestVectors", " знач., а в заголовке ") +
-                   IntToStr(static_cast<int64_t>(Table.Columns.size())) +
-                   Translate("TestVectors", " столбц.");
+            return WithArgs(Translate("TestVectors", "В строке %1 %2 знач., а в заголовке %3 столбц."),
+                            {IntToStr(LineNo), IntToStr(static_cast<int64_t>(Row.size())),
+                             IntToStr(static_cast<int64_t>(Table.Columns.size()))});
         Table.Rows.push_back(std::move(Row));
         Table.RowLines.push_back(LineNo);
     }

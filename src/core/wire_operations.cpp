@@ -2,8 +2,13 @@
 #include "wire_operations.h"
 
 #include <memory>
+#include <vector>
 
+#include "area_index.h"
+#include "edit.h"
 #include "elements/connector.h"
+#include "elements/node.h"
+#include "pass.h"
 #include "scheme.h"
 #include "scheme_edit.h"
 
@@ -82,6 +87,65 @@ int32_t Connect2Items(TCanvas& Canvas, int32_t FromItem, int32_t FromOutput, int
     W.ParentItem = From->IncapsulatingLevel() < To->IncapsulatingLevel() ? To->ParentItem : From->ParentItem;
     StructureChanged();
     return Index;
+}
+
+TNode* InsertFanOutNode(TCanvas& Canvas, int32_t I, int32_t O) {
+    TItem* E = ItemAt(I);
+    TOutput* Out = OutputAt(E, O);
+    if (!Out || E->ParentItem != -1) return nullptr;
+    const int32_t WI = Out->ToItem;
+    auto* W = dynamic_cast<TConnector*>(ItemAt(WI));
+    if (!W || W->Inputs.empty()) return nullptr;
+    // The output fans out already: more wires leave the node it feeds.
+    if (auto* Fed = dynamic_cast<TNode*>(W->Outputs.empty() ? nullptr : ItemAt(W->Outputs[0].ToItem)))
+        return Fed;
+    constexpr double Gap = 10; // from the pin's end to the node's centre
+    const double OX = E->OutputX(Canvas, O), OY = E->OutputY(Canvas, O);
+    TEdit::ReportLinked(I, ekLinks);
+    TEdit::ReportLinked(WI, ekLinks);
+    auto Owned = std::make_unique<TNode>("");
+    TNode* N = Owned.get();
+    N->TheX = OX + Gap - NodeR;
+    N->TheY = OY - NodeR;
+    const int32_t NI = AddItem(std::move(Owned));
+    N->AddOutput("");
+    Out->ToItem = Out->ToInput = -1;
+    LinkPins(NI, 0, WI, 0);
+    W->MoveBeginBy(N->OutputX(Canvas, 0) - OX, N->OutputY(Canvas, 0) - OY);
+    N->AddInput("");
+    Connect2Items(Canvas, I, O, NI, 0);
+    StructureChanged();
+    SchemeGeometryChanged();
+    return N;
+}
+
+bool TakeUpWireEnd(TCanvas& Canvas, int32_t I, int32_t Inp) {
+    TInput* In = InputAt(ItemAt(I), Inp);
+    if (!In || NewConnector) return false;
+    const int32_t WI = In->FromItem;
+    auto* W = dynamic_cast<TConnector*>(ItemAt(WI));
+    if (!W || W->Inputs.empty() || W->Outputs.empty()) return false;
+    const TInput Source = W->Inputs[0];
+    TItem* S = ItemAt(Source.FromItem);
+    TOutput* Out = OutputAt(S, Source.FromOutput);
+    // A wire fed by a wire or a bus follows the rules of those.
+    if (!Out || S->IsRouted()) return false;
+    const std::vector<TSegment> Route = W->Segments;
+    TEdit::ReportLinked(WI, ekLinks);
+    Out->ToItem = Out->ToInput = -1;
+    In->FromItem = In->FromOutput = -1;
+    In->Value = 0;
+    W->Inputs[0].FromItem = W->Inputs[0].FromOutput = -1;
+    W->Outputs[0].ToItem = W->Outputs[0].ToInput = -1;
+    StructureChanged();
+    DeleteItem(Canvas, WI);
+    BuildLayers();
+    ConnectFrom = FromOutput;
+    NewConnector = std::make_unique<TConnector>("");
+    NewConnector->Inputs[0].FromItem = Source.FromItem > WI ? Source.FromItem - 1 : Source.FromItem;
+    NewConnector->Inputs[0].FromOutput = Source.FromOutput;
+    NewConnector->Segments = Route;
+    return true;
 }
 
 } // namespace kelvo

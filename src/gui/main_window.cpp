@@ -578,6 +578,7 @@ int32_t TMainForm::PlaceKindAt(const TKindCommand& K, int32_t PX, int32_t PY) {
 // ---- element dialogs, delete, context menu -----------------------------------------------
 
 void TMainForm::ItemPropertiesActionExecute() {
+    if (RefusedForFixed(tr("изменить").toStdString(), SelectedItem)) return;
     EditBegins();
     // Every dialog's OK changes the element and, through its pins, the elements joined to it;
     // what it changes through the element's routines they report.
@@ -595,6 +596,7 @@ void TMainForm::HelpActionExecute() {
 }
 
 void TMainForm::DeleteActionExecute() {
+    if (RefusedForFixed(tr("удалить").toStdString())) return;
     const int32_t N = SelectedItemsNum();
     if (N > 1 && AskYesNo(tr("Предупреждение"),
                           tr("Удалить %1?").arg(CountText(N, tr("элемент"), tr("элемента"), tr("элементов"))),

@@ -59,6 +59,7 @@
 #include "gui/kind_commands.h"
 #include "gui/language.h"
 #include "gui/scheme_view.h"
+#include "gui/task_commands.h"
 #include "gui/training_form.h"
 #include "gui/views_commands.h"
 #include "support/ini.h"
@@ -230,6 +231,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
         ShowRunStatus();
         CorrectScrollBars();
         RepaintView();
+        if (TaskCommands) TaskCommands->SchemeReplaced();
     };
     FileCommands.FileUsed = [this](const QString& File) {
         FSchemeFileStamp = StampOf(File);
@@ -396,6 +398,7 @@ void TMainForm::CreateMenus() {
     QMenu* Help = menuBar()->addMenu("?");
     Help->setObjectName("HelpMenu");
     Help->addActions({HelpAction, AboutAction});
+    TaskCommands = new TTaskCommands(this, File, Edit, Run, Help, ViewsCommands->TestVectorsForm);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");

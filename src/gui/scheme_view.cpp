@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/area_index.h"
+#include "core/document.h"
 #include "core/elements/bus.h"
 #include "core/elements/connector.h"
 #include "core/geometry_cache.h"
@@ -103,6 +104,7 @@ bool TSchemeView::DrawnByCells(QPainter& Painter, TQtCanvas& Canvas, const QRect
     int32_t X0 = 0, X1 = 0, Y0 = 0, Y1 = 0;
     CellRange(Vis.L, Vis.R, G.MinX, G.CW, G.GX, X0, X1);
     CellRange(Vis.T, Vis.B, G.MinY, G.CH, G.GY, Y0, Y1);
+    FCellBoxes.clear();
     QImage Dots(Area.size(), QImage::Format_ARGB32_Premultiplied);
     Dots.fill(Qt::transparent);
     // One slot drawn as the element sketch draws it (the edge cells hold what lies beyond them,
@@ -114,6 +116,7 @@ bool TSchemeView::DrawnByCells(QPainter& Painter, TQtCanvas& Canvas, const QRect
         if (!E) return;
         SyncItemPinValues(G.SlotItem[S]);
         FLastPainted.push_back(G.SlotItem[S]);
+        FCellBoxes.push_back(B);
         if (!DrawnAsBlock(Canvas, *E, B, DX, DY)) E->Draw(Canvas);
     };
     // The pixels of each column of cells, clipped to the picture.
@@ -158,6 +161,21 @@ TSchemeView::~TSchemeView() {
     FMeasurePainter.end();
 }
 
+// A task's fixed elements carry a small blue pin at their top left corner, so that the student
+// sees what stays.
+void TSchemeView::PaintFixedMarks(QPainter& Painter, const std::vector<TAreaBox>& Boxes, double DX,
+                                  double DY) {
+    Painter.setPen(QPen(QColor(20, 60, 160), 1));
+    Painter.setBrush(QColor(70, 120, 220));
+    for (size_t K = 0; K < FLastPainted.size() && K < Boxes.size(); ++K) {
+        const TItem* E = ItemAt(FLastPainted[K]);
+        if (!E || !E->Fixed) continue;
+        const QPointF At(Boxes[K].L * Scale - DX, Boxes[K].T * Scale - DY);
+        Painter.drawEllipse(At, 4, 4);
+        Painter.drawLine(At, At + QPointF(5, 5));
+    }
+}
+
 void TSchemeView::paintEvent(QPaintEvent* Event) {
     QPainter Painter(this);
     Painter.setFont(font());
@@ -200,6 +218,7 @@ void TSchemeView::paintEvent(QPaintEvent* Event) {
                                   Round((FMain->MouseY + DY) / Scale));
     if (!Selection.Empty()) Selection.Draw(Canvas);
     Canvas.SetBatching(false);
+    if (CurrentDocument().Task.Present) PaintFixedMarks(Painter, ByCells ? FCellBoxes : Boxes, DX, DY);
     // The element being placed: its outline at the pointer.
     if (const QRect O = FMain->PlacingOutline(); !O.isEmpty()) {
         Painter.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));

@@ -80,6 +80,7 @@ class EditCommandsTest : public QObject, public TWindowFixture {
             {F->findChild<QAction*>("DuplicateAction"), "Дублировать", {QKeySequence("Ctrl+D")}},
             {F->findChild<QAction*>("SelectAllAction"), "Выделить всё", {QKeySequence("Ctrl+A")}},
             {F->DeleteAction, "Удалить", {QKeySequence(Qt::Key_Delete)}},
+            {F->findChild<QAction*>("FixAction"), "Закрепить", {}},
         };
         QList<QAction*> InMenu;
         for (QAction* A : Edit->actions())
