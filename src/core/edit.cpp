@@ -178,6 +178,11 @@ void TEdit::Cancel() {
     Finish(false, "");
 }
 
+void TEdit::Invalidate() const {
+    if (FHow & ReachesPlan) StructureChanged();
+    if (FHow & ReachesArea) SchemeGeometryChanged();
+}
+
 void TEdit::Finish(bool Keep, const std::string& Caption) {
     if (!FOpen) return;
     FOpen = false;
@@ -188,20 +193,25 @@ void TEdit::Finish(bool Keep, const std::string& Caption) {
     }
     TUseDocument Use(FDocument);
     SubschemePortsChanged(); // a name or a position may make or move a port
-    if (FHow & ReachesPlan) StructureChanged();
-    if (FHow & ReachesArea) SchemeGeometryChanged();
     if (FHow & ekValues) PinValuesChanged();
     TCommandStack& Stack = FDocument.Commands;
     if (!FOwnsStep) {
+        Invalidate();
         // A change outside the history (a source switched during a run) leaves the file changed.
         if (FHow & (ReachesArea | ekValues) & ~ekGeometry) FDocument.Changed = true;
         return;
     }
     const size_t Steps = Stack.Size(), At = Stack.Position();
-    if (Keep)
-        Stack.Commit(Caption);
-    else
+    bool Landed = false;
+    if (Keep) {
+        Landed = Stack.Commit(Caption);
+    } else {
         Stack.Cancel();
+        Landed = true; // the records put back are derived again
+    }
+    // An edit that changed no record (a click that only selected) keeps the plan and the area
+    // index: on a big scheme rebuilding them costs seconds.
+    if (Landed) Invalidate();
     if (Stack.Size() != Steps || Stack.Position() != At) FDocument.Changed = !Stack.AtSavedPoint();
     if (Stack.VerifyTouched) {
         TNullCanvas None;
