@@ -31,6 +31,7 @@ cp "$ROOT"/examples/*.vectors.csv "$ROOT"/tests/fixtures/*.csv "$SEED_VEC"/ 2>/d
 printf 'passes,a,s,k,l,v,d,c\n1,1,5,B,0,1,B,0\n,0,x,,1,0.5,0,1\n' > "$SEED_VEC/all_columns.csv"
 printf 'passes;a;l\r3;1;0\r\n;0;1\r# lone CR, CR LF, semicolons\r' > "$SEED_VEC/lone_cr.csv"
 cp "$ROOT"/tests/fixtures/*.kvo "$SEED_LOAD"/ 2>/dev/null || true
+cp "$ROOT"/examples/task_*.kvo "$SEED_LOAD"/ 2>/dev/null || true
 
 for f in "$ROOT"/tests/fixtures/*.kvo; do
   [ -f "$f" ] || continue

@@ -63,7 +63,7 @@
     <name>CommandStack.One</name>
     <message>
         <source>элемента</source>
-        <translation>element</translation>
+        <translation>an element</translation>
     </message>
 </context>
 <context>
@@ -153,6 +153,10 @@
     <message>
         <source>Сохранить схему</source>
         <translation>Save Scheme</translation>
+    </message>
+    <message>
+        <source>Загрузка прервана</source>
+        <translation>Loading cancelled</translation>
     </message>
 </context>
 <context>
@@ -384,6 +388,172 @@
     </message>
 </context>
 <context>
+    <name>Minimise</name>
+    <message>
+        <source>импликанты</source>
+        <translation>implicants</translation>
+    </message>
+    <message>
+        <source>импликант</source>
+        <translation>implicants</translation>
+    </message>
+    <message>
+        <source>импликанта</source>
+        <translation>implicant</translation>
+    </message>
+    <message>
+        <source>Входов больше </source>
+        <translation>More inputs than </translation>
+    </message>
+    <message>
+        <source>: каждый ещё не покрытый набор расширен до простой </source>
+        <translation>: each row not yet covered is widened to a prime </translation>
+    </message>
+    <message>
+        <source> (входы убираются по очереди, пока терм не задевает противоположных наборов), затем лишние термы убраны. Результат не обязательно минимальный.</source>
+        <translation> (inputs are dropped one by one while the term touches no opposite row), then the terms not needed are dropped. The result is not necessarily minimal.</translation>
+    </message>
+    <message>
+        <source>Простые </source>
+        <translation>Prime </translation>
+    </message>
+    <message>
+        <source>: нет, функция — константа.</source>
+        <translation>: none, the function is a constant.</translation>
+    </message>
+    <message>
+        <source> — наборы </source>
+        <translation> — rows </translation>
+    </message>
+    <message>
+        <source>  … и ещё </source>
+        <translation>  … and more: </translation>
+    </message>
+    <message>
+        <source> — существенная: только она покрывает набор </source>
+        <translation> — essential: only it covers row </translation>
+    </message>
+    <message>
+        <source> — выбрана: после исключений только она покрывает набор </source>
+        <translation> — chosen: after the reductions only it covers row </translation>
+    </message>
+    <message>
+        <source>Существенных </source>
+        <translation>Essential </translation>
+    </message>
+    <message>
+        <source> нет.</source>
+        <translation>: none.</translation>
+    </message>
+    <message>
+        <source>Не покрыты наборы </source>
+        <translation>Rows not covered: </translation>
+    </message>
+    <message>
+        <source>Набор </source>
+        <translation>Row </translation>
+    </message>
+    <message>
+        <source> можно не учитывать: каждая </source>
+        <translation> can be left out: every </translation>
+    </message>
+    <message>
+        <source>, покрывающая набор </source>
+        <translation> that covers row </translation>
+    </message>
+    <message>
+        <source>, покрывает и его.</source>
+        <translation> covers it too.</translation>
+    </message>
+    <message>
+        <source> не нужна: </source>
+        <translation> is not needed: </translation>
+    </message>
+    <message>
+        <source> покрывает все её оставшиеся наборы и не длиннее.</source>
+        <translation> covers all its remaining rows and is no longer.</translation>
+    </message>
+    <message>
+        <source>Осталось покрыть наборы </source>
+        <translation>Rows still to cover: </translation>
+    </message>
+    <message>
+        <source>: ни одна </source>
+        <translation>; no </translation>
+    </message>
+    <message>
+        <source> не обязательна, перебираем варианты (ветви и границы).</source>
+        <translation> is required, so the choices are searched (branch and bound).</translation>
+    </message>
+    <message>
+        <source>Они распадаются на </source>
+        <translation>They fall into </translation>
+    </message>
+    <message>
+        <source> независимых частей (ни одна </source>
+        <translation> independent parts (no </translation>
+    </message>
+    <message>
+        <source> не покрывает наборы двух частей); каждая перебирается отдельно.</source>
+        <translation> covers rows of two parts); each is searched on its own.</translation>
+    </message>
+    <message>
+        <source>Перебор остановлен на пределе (</source>
+        <translation>The search stopped at its limit (</translation>
+    </message>
+    <message>
+        <source> ветвей на часть); взяты лучшие найденные: </source>
+        <translation> branches per part); the best found are taken: </translation>
+    </message>
+    <message>
+        <source>. Результат не обязательно минимальный.</source>
+        <translation>. The result is not necessarily minimal.</translation>
+    </message>
+    <message>
+        <source>Выбраны </source>
+        <translation>Chosen: </translation>
+    </message>
+    <message>
+        <source>: меньшим числом </source>
+        <translation>; fewer </translation>
+    </message>
+    <message>
+        <source> (и литералов) эти наборы не покрыть.</source>
+        <translation> (and literals) cannot cover these rows.</translation>
+    </message>
+    <message>
+        <source>имплиценты</source>
+        <translation>implicates</translation>
+    </message>
+    <message>
+        <source>имплицент</source>
+        <translation>implicates</translation>
+    </message>
+    <message>
+        <source>имплицента</source>
+        <translation>implicate</translation>
+    </message>
+    <message>
+        <source>Произведение сумм строится по нулевым наборам: каждая группа нулей даёт сумму с отрицаниями её литералов.</source>
+        <translation>A product of sums is built from the zero rows: each group of zeros gives a sum of its literals negated.</translation>
+    </message>
+    <message>
+        <source> (не обязательно минимальная)</source>
+        <translation> (not necessarily minimal)</translation>
+    </message>
+</context>
+<context>
+    <name>Minimise.One</name>
+    <message>
+        <source>импликанты</source>
+        <translation>implicant</translation>
+    </message>
+    <message>
+        <source>имплиценты</source>
+        <translation>implicate</translation>
+    </message>
+</context>
+<context>
     <name>NetValues</name>
     <message>
         <source>слишком глубокая вложенность</source>
@@ -478,10 +648,6 @@
         <translation>Neuron </translation>
     </message>
     <message>
-        <source> входов, а в файле весов </source>
-        <translation> inputs, but the weights file has </translation>
-    </message>
-    <message>
         <source>Вес должен быть числом</source>
         <translation>A weight must be a number</translation>
     </message>
@@ -545,6 +711,10 @@
         <source>Данные не соответствуют структуре нейросети</source>
         <translation>The data do not match the neural net&apos;s structure</translation>
     </message>
+    <message>
+        <source>У нейрона %1 входов, а в файле весов %2</source>
+        <translation>The neuron has %1 inputs, but the weights file gives %2</translation>
+    </message>
 </context>
 <context>
     <name>Node</name>
@@ -582,6 +752,29 @@
     <message>
         <source> уже существует. Перезаписать его?</source>
         <translation> already exists. Overwrite it?</translation>
+    </message>
+</context>
+<context>
+    <name>Subschemes</name>
+    <message>
+        <source>Схема</source>
+        <translation>Scheme</translation>
+    </message>
+    <message>
+        <source>Сделать подсхему</source>
+        <translation>Make subscheme</translation>
+    </message>
+    <message>
+        <source>Разобрать подсхему</source>
+        <translation>Take subscheme apart</translation>
+    </message>
+    <message>
+        <source>Вставить схему как подсхему</source>
+        <translation>Insert scheme as subscheme</translation>
+    </message>
+    <message>
+        <source>Обновить из файла</source>
+        <translation>Update from file</translation>
     </message>
 </context>
 <context>
@@ -892,6 +1085,13 @@
     </message>
 </context>
 <context>
+    <name>TSubschemeCommands</name>
+    <message>
+        <source>Схема</source>
+        <translation>Scheme</translation>
+    </message>
+</context>
+<context>
     <name>TTimingDiagram</name>
     <message>
         <source>проход %1 (%2 с)</source>
@@ -911,6 +1111,25 @@
     <message>
         <source>Веса CSV (*.csv)</source>
         <translation>Weights CSV (*.csv)</translation>
+    </message>
+</context>
+<context>
+    <name>Task</name>
+    <message>
+        <source>Закреплённые элементы задания нельзя удалять или заменять.</source>
+        <translation>The task&apos;s fixed elements cannot be deleted or replaced.</translation>
+    </message>
+    <message>
+        <source>Закреплённый элемент задания нельзя перемещать или изменять: </source>
+        <translation>A fixed element of the task cannot be moved or changed: </translation>
+    </message>
+    <message>
+        <source>Этот элемент закреплён заданием, его нельзя </source>
+        <translation>This element is fixed by the task; you cannot </translation>
+    </message>
+    <message>
+        <source>К нему можно только подключать провода.</source>
+        <translation>You can only join wires to it.</translation>
     </message>
 </context>
 <context>
@@ -938,18 +1157,6 @@
     <message>
         <source>» указан в заголовке дважды</source>
         <translation>» is named twice in the header</translation>
-    </message>
-    <message>
-        <source>В строке </source>
-        <translation>Row </translation>
-    </message>
-    <message>
-        <source> знач., а в заголовке </source>
-        <translation> values, but the header has </translation>
-    </message>
-    <message>
-        <source> столбц.</source>
-        <translation> columns.</translation>
     </message>
     <message>
         <source>Таблица пуста: нет строки заголовка</source>
@@ -1074,6 +1281,10 @@
     <message>
         <source>, с ошибками: </source>
         <translation>, wrong: </translation>
+    </message>
+    <message>
+        <source>В строке %1 %2 знач., а в заголовке %3 столбц.</source>
+        <translation>Row %1 has %2 values, but the header has %3 columns.</translation>
     </message>
 </context>
 <context>
@@ -1896,6 +2107,157 @@ R - reset input
     </message>
 </context>
 <context>
+    <name>kelvo::TGradeWorksForm</name>
+    <message>
+        <source>Проверка работ</source>
+        <translation>Grading Works</translation>
+    </message>
+    <message>
+        <source>Выбрать…</source>
+        <translation>Choose…</translation>
+    </message>
+    <message>
+        <source>Таблица проверки:</source>
+        <translation>Check table:</translation>
+    </message>
+    <message>
+        <source>Папка с работами:</source>
+        <translation>Folder of works:</translation>
+    </message>
+    <message>
+        <source>Задание (необязательно):</source>
+        <translation>Task (optional):</translation>
+    </message>
+    <message>
+        <source>Двойной щелчок открывает работу на первой неверной строке</source>
+        <translation>A double click opens the work at its first failing row</translation>
+    </message>
+    <message>
+        <source>Проверить</source>
+        <translation>Grade</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Таблица проверки</source>
+        <translation>Check table</translation>
+    </message>
+    <message>
+        <source>Таблица проверки (*.csv);;Все файлы (*)</source>
+        <translation>Check table (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Папка с работами</source>
+        <translation>Folder of works</translation>
+    </message>
+    <message>
+        <source>Задание</source>
+        <translation>Task</translation>
+    </message>
+    <message>
+        <source>Kelvo Scheme (*.kvo)</source>
+        <translation>Kelvo Scheme (*.kvo)</translation>
+    </message>
+    <message>
+        <source>Выберите таблицу проверки</source>
+        <translation>Choose a check table</translation>
+    </message>
+    <message>
+        <source>Выберите папку с работами</source>
+        <translation>Choose the folder of works</translation>
+    </message>
+    <message>
+        <source>В папке нет файлов .kvo</source>
+        <translation>The folder holds no .kvo files</translation>
+    </message>
+    <message>
+        <source>Проверка…</source>
+        <translation>Grading…</translation>
+    </message>
+    <message>
+        <source>Проверка не удалась: </source>
+        <translation>Grading failed: </translation>
+    </message>
+    <message>
+        <source>Отчёт проверки не читается</source>
+        <translation>The grading report cannot be read</translation>
+    </message>
+    <message>
+        <source>Работа</source>
+        <translation>Work</translation>
+    </message>
+    <message>
+        <source>Загружена</source>
+        <translation>Loaded</translation>
+    </message>
+    <message>
+        <source>Закреплённые</source>
+        <translation>Fixed</translation>
+    </message>
+    <message>
+        <source>Пройдено</source>
+        <translation>Passed</translation>
+    </message>
+    <message>
+        <source>Строк</source>
+        <translation>Rows</translation>
+    </message>
+    <message>
+        <source>Балл</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>Первая неверная строка</source>
+        <translation>First failing row</translation>
+    </message>
+    <message>
+        <source>Ожидалось</source>
+        <translation>Expected</translation>
+    </message>
+    <message>
+        <source>Получено</source>
+        <translation>Actual</translation>
+    </message>
+    <message>
+        <source>Причина</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>Проверено работ: </source>
+        <translation>Works graded: </translation>
+    </message>
+    <message>
+        <source>, средний балл: </source>
+        <translation>, mean score: </translation>
+    </message>
+    <message>
+        <source>. Двойной щелчок открывает работу на первой неверной строке.</source>
+        <translation>. A double click opens a work at its first failing row.</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>на месте</source>
+        <translation>in place</translation>
+    </message>
+    <message>
+        <source>Не удалось установить входы строки: </source>
+        <translation>Cannot set the row&apos;s inputs: </translation>
+    </message>
+    <message>
+        <source>Входы как в первой неверной строке: </source>
+        <translation>Inputs as in the first failing row: </translation>
+    </message>
+</context>
+<context>
     <name>kelvo::THelpForm</name>
     <message>
         <source>Справка Kelvo</source>
@@ -2263,6 +2625,34 @@ R - reset input
         <source>недоступно во время моделирования: сначала нажмите «Стоп»</source>
         <translation>not available while simulating: press &quot;Stop&quot; first</translation>
     </message>
+    <message>
+        <source>Прервать</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>изменить</source>
+        <translation>change it</translation>
+    </message>
+    <message>
+        <source>удалить</source>
+        <translation>delete it</translation>
+    </message>
+    <message>
+        <source>Это действие нельзя отменить: оно изменило бы закреплённые элементы задания.</source>
+        <translation>This cannot be undone: it would change the task&apos;s fixed elements.</translation>
+    </message>
+    <message>
+        <source>Это действие нельзя повторить: оно изменило бы закреплённые элементы задания.</source>
+        <translation>This cannot be redone: it would change the task&apos;s fixed elements.</translation>
+    </message>
+    <message>
+        <source>вырезать</source>
+        <translation>cut it</translation>
+    </message>
+    <message>
+        <source>перемещать</source>
+        <translation>move it</translation>
+    </message>
 </context>
 <context>
     <name>kelvo::TMapView</name>
@@ -2409,10 +2799,218 @@ R - reset input
     </message>
 </context>
 <context>
+    <name>kelvo::TSubschemeCommands</name>
+    <message>
+        <source>Сделать подсхему</source>
+        <translation>Make subscheme</translation>
+    </message>
+    <message>
+        <source>Свернуть выделенное в одну подсхему с именованными выводами</source>
+        <translation>Wrap the selection into one subscheme with named pins</translation>
+    </message>
+    <message>
+        <source>Разобрать подсхему</source>
+        <translation>Take subscheme apart</translation>
+    </message>
+    <message>
+        <source>Вернуть содержимое выделенной подсхемы на уровень выше</source>
+        <translation>Put the inside of the selected subscheme back on the level above</translation>
+    </message>
+    <message>
+        <source>Вставить схему как подсхему…</source>
+        <translation>Insert scheme as subscheme…</translation>
+    </message>
+    <message>
+        <source>Сделать схему из файла одной подсхемой</source>
+        <translation>Make the scheme of a file one subscheme</translation>
+    </message>
+    <message>
+        <source>Обновить из файла</source>
+        <translation>Update from file</translation>
+    </message>
+    <message>
+        <source>Перечитать все подсхемы, вставленные из файла выделенной подсхемы</source>
+        <translation>Reload every subscheme inserted from the file of the selected subscheme</translation>
+    </message>
+    <message>
+        <source>Открыть подсхему</source>
+        <translation>Open subscheme</translation>
+    </message>
+    <message>
+        <source>Наверх</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Щёлкните уровень, чтобы вернуться к нему (Backspace — на уровень выше)</source>
+        <translation>Click a level to go back to it (Backspace goes one level up)</translation>
+    </message>
+    <message>
+        <source>Вставить схему как подсхему</source>
+        <translation>Insert scheme as subscheme</translation>
+    </message>
+    <message>
+        <source>Остановите моделирование</source>
+        <translation>Stop the simulation</translation>
+    </message>
+    <message>
+        <source>Выделите элементы для подсхемы</source>
+        <translation>Select the elements for the subscheme</translation>
+    </message>
+    <message>
+        <source>Имя подсхемы:</source>
+        <translation>Subscheme name:</translation>
+    </message>
+    <message>
+        <source>Имя подсхемы не должно быть пустым и содержать кавычки или точки</source>
+        <translation>A subscheme name must not be empty or contain quotes or dots</translation>
+    </message>
+    <message>
+        <source>Выделите одну подсхему</source>
+        <translation>Select one subscheme</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл %1</source>
+        <translation>Cannot open the file %1</translation>
+    </message>
+    <message>
+        <source>Ошибка загрузки схемы из файла %1: %2</source>
+        <translation>Error loading the scheme from the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Нет подсхем, вставленных из файла %1</source>
+        <translation>No subscheme was inserted from the file %1</translation>
+    </message>
+    <message>
+        <source>Обновлено подсхем: %1</source>
+        <translation>Subschemes updated: %1</translation>
+    </message>
+    <message>
+        <source>Выводов больше нет, их провода отключены: %1</source>
+        <translation>These pins are gone and their wires were disconnected: %1</translation>
+    </message>
+</context>
+<context>
     <name>kelvo::TSwitchForm</name>
     <message>
         <source>Переключатель</source>
         <translation>Rotary Switch</translation>
+    </message>
+</context>
+<context>
+    <name>kelvo::TTaskCommands</name>
+    <message>
+        <source>Сохранить как задание…</source>
+        <translation>Save as Task…</translation>
+    </message>
+    <message>
+        <source>Сохранить схему как задание для учеников: текст задания и закреплённые элементы</source>
+        <translation>Save the scheme as a task for students: the task text and the fixed elements</translation>
+    </message>
+    <message>
+        <source>Проверить работы…</source>
+        <translation>Grade Works…</translation>
+    </message>
+    <message>
+        <source>Проверить папку работ учеников по таблице проверки</source>
+        <translation>Grade a folder of students&apos; works against a check table</translation>
+    </message>
+    <message>
+        <source>Закрепить</source>
+        <translation>Fix</translation>
+    </message>
+    <message>
+        <source>Закрепить выделенные элементы задания: ученик сможет только подключать к ним провода</source>
+        <translation>Fix the selected elements of the task: the student can only join wires to them</translation>
+    </message>
+    <message>
+        <source>Проверить задание</source>
+        <translation>Check Task</translation>
+    </message>
+    <message>
+        <source>Проверить схему по открытым строкам задания</source>
+        <translation>Check the scheme against the task&apos;s public rows</translation>
+    </message>
+    <message>
+        <source>Задание</source>
+        <translation>Task</translation>
+    </message>
+    <message>
+        <source>Показать текст задания</source>
+        <translation>Show the task text</translation>
+    </message>
+    <message>
+        <source>Открепить</source>
+        <translation>Unfix</translation>
+    </message>
+    <message>
+        <source>Сначала нужно остановить эмуляцию</source>
+        <translation>Stop the simulation first</translation>
+    </message>
+    <message>
+        <source>Откреплено элементов: </source>
+        <translation>Elements unfixed: </translation>
+    </message>
+    <message>
+        <source>Закреплено элементов: </source>
+        <translation>Elements fixed: </translation>
+    </message>
+    <message>
+        <source>В задании нет строк проверки</source>
+        <translation>The task has no check rows</translation>
+    </message>
+    <message>
+        <source>Проверка задания</source>
+        <translation>Checking the Task</translation>
+    </message>
+</context>
+<context>
+    <name>kelvo::TTaskForm</name>
+    <message>
+        <source>Задание</source>
+        <translation>Task</translation>
+    </message>
+    <message>
+        <source>Проверить задание</source>
+        <translation>Check Task</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Текст задания не задан.</source>
+        <translation>The task has no text.</translation>
+    </message>
+</context>
+<context>
+    <name>kelvo::TTaskTextDialog</name>
+    <message>
+        <source>Задание</source>
+        <translation>Task</translation>
+    </message>
+    <message>
+        <source>Текст задания, который увидит ученик:</source>
+        <translation>The task text the student will see:</translation>
+    </message>
+    <message>
+        <source>Открытые строки проверки (необязательно): таблица проверки, первая строка — имена входов и выходов</source>
+        <translation>Public check rows (optional): a check table, its first line the names of the inputs and outputs</translation>
+    </message>
+    <message>
+        <source>Закреплённые элементы (Правка → Закрепить) ученик не сможет двигать и удалять; если ничего не закреплено, закрепляются именованные входы и выходы.</source>
+        <translation>The student cannot move or delete fixed elements (Edit → Fix); when nothing is fixed, the named inputs and outputs are fixed.</translation>
+    </message>
+    <message>
+        <source>Сохранить…</source>
+        <translation>Save…</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Строки проверки не подходят к схеме: </source>
+        <translation>The check rows do not fit the scheme: </translation>
     </message>
 </context>
 <context>

@@ -10,5 +10,6 @@ const TCommand& TestCommand();  // cli_test.cpp
 const TCommand& TrainCommand(); // cli_train.cpp
 const TCommand& TableCommand(); // cli_logic.cpp
 const TCommand& SynthCommand(); // cli_logic.cpp
+const TCommand& GradeCommand(); // cli_grade.cpp
 
 } // namespace kelvo::cli

@@ -48,8 +48,8 @@ const TCommand RunCommand{
 
 // Every command, in the order the help lists them.
 const std::vector<const TCommand*>& Commands() {
-    static const std::vector<const TCommand*> Table{&RunCommand, &TestCommand(), &TrainCommand(),
-                                                    &TableCommand(), &SynthCommand()};
+    static const std::vector<const TCommand*> Table{&RunCommand,     &TestCommand(),  &TrainCommand(),
+                                                    &TableCommand(), &SynthCommand(), &GradeCommand()};
     return Table;
 }
 

@@ -49,6 +49,33 @@ class TAreaIndex {
     // the same order (the check after every edit); true otherwise (a stale index is rebuilt by the
     // next query; another canvas may measure texts otherwise).
     bool SameAsFreshBuild(TCanvas& Canvas) const;
+    // The grid as it stands, for drawing a scheme far out by cells instead of by elements: cell
+    // (CX, CY) spans [MinX + CX * CW, ...) x [MinY + CY * CH, ...), the edge cells also hold
+    // whatever lies beyond them; its slots are Cells[CellStart[C] .. CellStart[C + 1]), C = CY *
+    // GX + CX, a slot naming element SlotItem[S] with bounds Paint[S]; Big slots are in no cell.
+    struct TGrid {
+        double MinX, MinY, CW, CH;
+        int32_t GX, GY;
+        const uint32_t *CellStart, *Cells, *Big;
+        size_t BigCount;
+        const int32_t* SlotItem;
+        const TAreaBox* Paint;
+    };
+    TGrid Grid(TCanvas& Canvas) {
+        Ensure(Canvas);
+        return {FMinX,
+                FMinY,
+                FCW,
+                FCH,
+                FGX,
+                FGY,
+                FCellStart.data(),
+                FCells.data(),
+                FBig.data(),
+                FBig.size(),
+                FSlotItem.data(),
+                FPaint.data()};
+    }
     // How many times the index was rebuilt (for tests).
     uint64_t Builds() const { return FBuilds; }
 

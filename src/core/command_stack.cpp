@@ -344,8 +344,8 @@ TEditStep TCommandStack::TouchedStep() {
 bool TCommandStack::Commit(const std::string& Caption) {
     if (!FOpen) return false;
     // An action opened on the stack itself rather than through a TEdit: what it reported may have
-    // moved, so the area index is rebuilt.
-    if (!FTouched.empty() || FRenumbered) SchemeGeometryChanged();
+    // moved, so the area index is rebuilt once the step shows that something changed.
+    const bool Renumbered = FRenumbered;
     const std::vector<uint64_t> Ids = std::move(FIds);
     std::vector<std::string> Before = std::move(FRecords);
     const std::unordered_map<uint64_t, TDatasetCopy> Datasets = std::move(FDatasets);
@@ -383,7 +383,11 @@ bool TCommandStack::Commit(const std::string& Caption) {
     FCurToBefore = {};
     FBeforeToCur = {};
     FRenumbered = false;
-    if (Step.Empty() || SameRecords(Step)) return false;
+    if (Step.Empty() || SameRecords(Step)) {
+        if (Renumbered) SchemeGeometryChanged();
+        return false;
+    }
+    SchemeGeometryChanged();
     Step.Caption = Caption.empty() ? DescribeStep(Step) : Caption;
     Push(std::move(Step));
     SchemeChanged = true;
@@ -595,6 +599,7 @@ bool TCommandStack::Apply(const TEditStep& Step, bool Forward) {
             // The data that lives beside the record stays with the element.
             Old->MoveDataBesideTo(*Item);
         }
+        Item->Fixed = Old->Fixed;
         Scheme[static_cast<size_t>(Index)] = std::move(Item);
     }
     DeselectAll();
@@ -664,6 +669,15 @@ bool TCommandStack::Redo() {
     SchemeChanged = !AtSavedPoint();
     Notify();
     return true;
+}
+
+void TCommandStack::DropRedo() {
+    if (FOpen || !CanRedo()) return;
+    for (size_t I = FPosition; I < FSteps.size(); ++I)
+        FBytes -= FSteps[I].Bytes();
+    FSteps.erase(FSteps.begin() + static_cast<long>(FPosition), FSteps.end());
+    if (FSaved > static_cast<long>(FPosition)) FSaved = -1;
+    Notify();
 }
 
 std::string TCommandStack::UndoCaption() const {

@@ -109,6 +109,8 @@ class TCommandStack {
     // Answer false when there is none or it does not fit the scheme (the history is then cleared).
     bool Undo();
     bool Redo();
+    // Forgets the steps after the current point (an action that was refused and undone).
+    void DropRedo();
 
     // Forgets every step; the scheme as it is counts as saved.
     void Clear();

@@ -17,6 +17,7 @@
 #include "command_stack.h"
 #include "history.h"
 #include "item.h"
+#include "task.h"
 
 namespace kelvo {
 
@@ -45,6 +46,8 @@ class TDocument {
     TItemsIndexes DeleteList;
     bool Changed = false;
     std::string FileVersion;
+    // The task the scheme was handed out with, if any (its fixed elements are marked on them).
+    TTask Task;
 
     // What a pass keeps between passes: the epoch of the elements' states, the structure version
     // the plan was built for, whether pin values were written outside a pass, and the plan itself

@@ -7,6 +7,7 @@
 #include "command_stack.h"
 #include "document.h"
 #include "elements/connector.h"
+#include "elements/subscheme.h"
 #include "pass.h"
 #include "scheme.h"
 #include "scheme_edit.h"
@@ -86,6 +87,7 @@ std::string TEdit::ReplaceFromRecord(int32_t Index, const std::string& Record) {
     if (!Item) return Error;
     Touch(Index, ekStructure);
     ForgetBusInHand(Scheme[static_cast<size_t>(Index)].get());
+    Item->Fixed = Scheme[static_cast<size_t>(Index)]->Fixed;
     Scheme[static_cast<size_t>(Index)] = std::move(Item);
     BuildLayers();
     BuildAllNeuronsLayers();
@@ -176,6 +178,11 @@ void TEdit::Cancel() {
     Finish(false, "");
 }
 
+void TEdit::Invalidate() const {
+    if (FHow & ReachesPlan) StructureChanged();
+    if (FHow & ReachesArea) SchemeGeometryChanged();
+}
+
 void TEdit::Finish(bool Keep, const std::string& Caption) {
     if (!FOpen) return;
     FOpen = false;
@@ -185,20 +192,26 @@ void TEdit::Finish(bool Keep, const std::string& Caption) {
         return;
     }
     TUseDocument Use(FDocument);
-    if (FHow & ReachesPlan) StructureChanged();
-    if (FHow & ReachesArea) SchemeGeometryChanged();
+    SubschemePortsChanged(); // a name or a position may make or move a port
     if (FHow & ekValues) PinValuesChanged();
     TCommandStack& Stack = FDocument.Commands;
     if (!FOwnsStep) {
+        Invalidate();
         // A change outside the history (a source switched during a run) leaves the file changed.
         if (FHow & (ReachesArea | ekValues) & ~ekGeometry) FDocument.Changed = true;
         return;
     }
     const size_t Steps = Stack.Size(), At = Stack.Position();
-    if (Keep)
-        Stack.Commit(Caption);
-    else
+    bool Landed = false;
+    if (Keep) {
+        Landed = Stack.Commit(Caption);
+    } else {
         Stack.Cancel();
+        Landed = true; // the records put back are derived again
+    }
+    // An edit that changed no record (a click that only selected) keeps the plan and the area
+    // index: on a big scheme rebuilding them costs seconds.
+    if (Landed) Invalidate();
     if (Stack.Size() != Steps || Stack.Position() != At) FDocument.Changed = !Stack.AtSavedPoint();
     if (Stack.VerifyTouched) {
         TNullCanvas None;

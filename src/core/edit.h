@@ -105,6 +105,7 @@ class TEdit {
 
   private:
     void Finish(bool Keep, const std::string& Caption);
+    void Invalidate() const;
 
     TDocument& FDocument;
     TEdit* FOuter;

@@ -4,6 +4,7 @@
 #include "command_stack.h"
 #include "elements/bus.h"
 #include "elements/connector.h"
+#include "elements/subscheme.h"
 #include "item.h"
 #include "scheme.h"
 #include "training/training.h"
@@ -26,6 +27,7 @@ void ResetEditorState() {
     EditorState = TEditorState{};
     ViewState = TViewState{};
     PickState = TPickState{};
+    ShowSubscheme(-1);
     TDocument& D = CurrentDocument();
     D.NewConnector.reset();
     D.ConnectFrom = FromOutput;

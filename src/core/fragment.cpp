@@ -12,6 +12,7 @@
 #include "scheme.h"
 #include "scheme_edit.h"
 #include "scheme_file.h"
+#include "subschemes.h"
 #include "support/translate.h"
 
 namespace kelvo {
@@ -167,15 +168,21 @@ std::string PasteFragment(const std::string& Text, double DX, double DY, int32_t
     if (static_cast<size_t>(Base) + Items.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
         return Translate("Fragment", "Фрагмент не помещается в схему");
     DeselectAll();
+    // Pasted into an opened subscheme, the fragment's top level goes inside its box.
+    const int32_t Level = ShownSubscheme();
+    const TItem* Box = ItemAt(Level);
+    const double BX = Box ? Box->XInScheme() : 0, BY = Box ? Box->YInScheme() : 0;
     for (auto& Item : Items) {
         RenumberReferences(*Item, [Base](int32_t V) { return V + Base; });
         if (Item->ParentItem < 0) {
-            Item->TheX += DX;
-            Item->TheY += DY;
+            Item->TheX += DX - BX;
+            Item->TheY += DY - BY;
+            Item->ParentItem = Level;
         }
         Item->Selected = true;
         Scheme.push_back(std::move(Item));
     }
+    RenamePastedSubschemes(Base);
     BuildLayers();
     for (size_t I = static_cast<size_t>(Base); I < Scheme.size(); ++I)
         BuildNeuronsLayers(static_cast<int32_t>(I));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "geometry_cache.h"
 
+#include <memory>
 #include <vector>
 
 #include "elements/connector.h"
@@ -12,10 +13,19 @@ namespace {
 
 enum TEntry : uint8_t { eUnknown, eOnWalk, eKnown, eNone };
 
+// The entries of 4096 elements, made when one of them is first asked for: a scope that reads a
+// few elements (a paint of what is in view, a hit test) costs what it reads, not the scheme's size.
+constexpr int32_t PageBits = 12;
+constexpr int32_t PageSize = 1 << PageBits;
+struct TPage {
+    uint8_t Ancestor[PageSize], End[PageSize];
+    double AncestorX[PageSize], AncestorY[PageSize], EndX[PageSize], EndY[PageSize];
+};
+
 struct TCache {
     int32_t Depth = 0;
-    std::vector<uint8_t> Ancestor, End;
-    std::vector<double> AncestorX, AncestorY, EndX, EndY;
+    size_t Count = 0; // elements when the scope began
+    std::vector<std::unique_ptr<TPage>> Pages;
     // Scratch lists of the two walks; separate, since a wire's chain start asks for the offset of
     // the element feeding it in the middle of its own walk.
     std::vector<int32_t> AncestorWalk, EndWalk;
@@ -25,8 +35,33 @@ struct TCache {
 thread_local TCache Cache;
 
 bool Cached(int32_t Index) {
-    return Cache.Depth > 0 && Index >= 0 && static_cast<size_t>(Index) < Cache.Ancestor.size() &&
-           Cache.Ancestor.size() == Scheme.size();
+    return Cache.Depth > 0 && Index >= 0 && static_cast<size_t>(Index) < Cache.Count &&
+           Cache.Count == Scheme.size();
+}
+
+// Index must be Cached. Every entry starts eUnknown (0) at 0, 0.
+TPage& PageOf(int32_t Index) {
+    std::unique_ptr<TPage>& P = Cache.Pages[static_cast<size_t>(Index) >> PageBits];
+    if (!P) P = std::make_unique<TPage>();
+    return *P;
+}
+uint8_t& AncestorState(int32_t I) {
+    return PageOf(I).Ancestor[I & (PageSize - 1)];
+}
+uint8_t& EndState(int32_t I) {
+    return PageOf(I).End[I & (PageSize - 1)];
+}
+double& AncestorXOf(int32_t I) {
+    return PageOf(I).AncestorX[I & (PageSize - 1)];
+}
+double& AncestorYOf(int32_t I) {
+    return PageOf(I).AncestorY[I & (PageSize - 1)];
+}
+double& EndXOf(int32_t I) {
+    return PageOf(I).EndX[I & (PageSize - 1)];
+}
+double& EndYOf(int32_t I) {
+    return PageOf(I).EndY[I & (PageSize - 1)];
 }
 
 // The source of input 0 of wire W when it is a wire too, else nullptr.
@@ -53,17 +88,22 @@ void AddRoute(const TConnector& W, double& X, double& Y) {
     }
 }
 
+// Where wire Q's route ends (X, Y), or that it has no start (not Ok).
+void NoteEnd(int32_t Q, bool Ok, double X, double Y) {
+    if (Ok) {
+        EndXOf(Q) = X;
+        EndYOf(Q) = Y;
+    }
+    EndState(Q) = Ok ? eKnown : eNone;
+}
+
 } // namespace
 
 TGeometryScope::TGeometryScope() {
     if (Cache.Depth++ > 0) return;
-    const size_t N = Scheme.size();
-    Cache.Ancestor.assign(N, eUnknown);
-    Cache.End.assign(N, eUnknown);
-    Cache.AncestorX.assign(N, 0);
-    Cache.AncestorY.assign(N, 0);
-    Cache.EndX.assign(N, 0);
-    Cache.EndY.assign(N, 0);
+    Cache.Count = Scheme.size();
+    Cache.Pages.clear();
+    Cache.Pages.resize((Cache.Count + PageSize - 1) >> PageBits);
 }
 
 TGeometryScope::~TGeometryScope() {
@@ -89,24 +129,24 @@ void AncestorOffset(int32_t Parent, double& X, double& Y) {
     std::vector<int32_t>& Walk = Cache.AncestorWalk;
     Walk.clear();
     int32_t P = Parent;
-    while (ItemAt(P) && Cache.Ancestor[P] == eUnknown) {
-        Cache.Ancestor[P] = eOnWalk;
+    while (ItemAt(P) && AncestorState(P) == eUnknown) {
+        AncestorState(P) = eOnWalk;
         Walk.push_back(P);
         P = Scheme[P]->ParentItem;
     }
     // Above the walk: nothing, an element already known, or one on this walk (a cycle, cut here).
     double BX = 0, BY = 0;
-    if (ItemAt(P) && Cache.Ancestor[P] == eKnown) BX = Cache.AncestorX[P], BY = Cache.AncestorY[P];
+    if (ItemAt(P) && AncestorState(P) == eKnown) BX = AncestorXOf(P), BY = AncestorYOf(P);
     for (size_t I = Walk.size(); I-- > 0;) {
         const int32_t Q = Walk[I];
         BX = Scheme[Q]->GetX() + BX;
         BY = Scheme[Q]->GetY() + BY;
-        Cache.AncestorX[Q] = BX;
-        Cache.AncestorY[Q] = BY;
-        Cache.Ancestor[Q] = eKnown;
+        AncestorXOf(Q) = BX;
+        AncestorYOf(Q) = BY;
+        AncestorState(Q) = eKnown;
     }
-    X = Cache.AncestorX[Parent];
-    Y = Cache.AncestorY[Parent];
+    X = AncestorXOf(Parent);
+    Y = AncestorYOf(Parent);
 }
 
 bool WireRouteEnd(TCanvas& Canvas, int32_t Wire, double& X, double& Y) {
@@ -123,15 +163,15 @@ bool WireRouteEnd(TCanvas& Canvas, int32_t Wire, double& X, double& Y) {
         double BX = 0, BY = 0;
         while (true) {
             auto* C = dynamic_cast<TConnector*>(ItemAt(Cur));
-            const uint8_t State = Cache.End[Cur];
+            const uint8_t State = EndState(Cur);
             if (State == eKnown || State == eNone) {
                 Known = true;
                 Ok = State == eKnown;
-                BX = Cache.EndX[Cur], BY = Cache.EndY[Cur];
+                BX = EndXOf(Cur), BY = EndYOf(Cur);
                 break;
             }
             if (State == eOnWalk) break; // a ring of wires: no start anywhere on it
-            Cache.End[Cur] = eOnWalk;
+            EndState(Cur) = eOnWalk;
             Walk.push_back(Cur);
             TConnector* Src = SourceWire(*C);
             if (!Src) {
@@ -146,16 +186,12 @@ bool WireRouteEnd(TCanvas& Canvas, int32_t Wire, double& X, double& Y) {
         Ok = Known && Ok;
         for (size_t I = Walk.size(); I-- > 0;) {
             const int32_t Q = Walk[I];
-            if (Ok) {
-                AddRoute(static_cast<TConnector&>(*Scheme[Q]), BX, BY);
-                Cache.EndX[Q] = BX;
-                Cache.EndY[Q] = BY;
-            }
-            Cache.End[Q] = Ok ? eKnown : eNone;
+            if (Ok) AddRoute(static_cast<TConnector&>(*Scheme[Q]), BX, BY);
+            NoteEnd(Q, Ok, BX, BY);
         }
-        if (Cache.End[Wire] != eKnown) return false;
-        X = Cache.EndX[Wire];
-        Y = Cache.EndY[Wire];
+        if (EndState(Wire) != eKnown) return false;
+        X = EndXOf(Wire);
+        Y = EndYOf(Wire);
         return true;
     }
     TConnector* C = W;

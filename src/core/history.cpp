@@ -15,6 +15,7 @@
 #endif
 
 #include "document.h"
+#include "elements/subscheme.h"
 #include "pass.h"
 #include "scheme.h"
 #include "support/translate.h"
@@ -1370,7 +1371,7 @@ void RecordPassInHistory() {
 
 namespace {
 std::string ElementLabel(const TItem& E, int32_t Index) {
-    if (!E.ItemName.empty()) return E.ItemName;
+    if (!E.ItemName.empty()) return SubschemeOf(E) < 0 ? E.ItemName : SignalPath(E);
     std::string Kind = E.ItemType();
     if (!Kind.empty() && Kind[0] == 'T') Kind.erase(0, 1);
     return Kind + "#" + std::to_string(Index);
@@ -1423,7 +1424,7 @@ std::string FindSignals(const std::vector<std::string>& Names, std::vector<TSign
     for (const std::string& Name : Names) {
         bool Found = false;
         for (size_t I = 0; I < Scheme.size(); ++I)
-            if (Scheme[I] && Scheme[I]->ItemName == Name) {
+            if (Scheme[I] && NamedByPath(*Scheme[I], Name)) {
                 std::vector<TSignal> S = ElementSignals(static_cast<int32_t>(I));
                 Signals.insert(Signals.end(), S.begin(), S.end());
                 Found = true;

@@ -144,6 +144,9 @@ class TItem {
     double TheY = 0;
     int32_t ParentItem = -1;
     bool Selected = false;
+    // A part of a task the student may wire to but not move, edit or delete (task.h); kept in
+    // the task's record, not in the element's own.
+    bool Fixed = false;
     TConnectAllToBus ConnectAllInputsToBus = caUnknown;
     TConnectAllToBus ConnectAllOutputsToBus = caUnknown;
     // Unique for the program's run: tells an element that stayed from one created in its place or in

@@ -17,6 +17,7 @@
 #include "elements/node.h"
 #include "elements/on_off.h"
 #include "elements/socket.h"
+#include "elements/subscheme.h"
 #include "elements/switch.h"
 #include "elements/text.h"
 #include "elements/touchscreen.h"
@@ -62,6 +63,7 @@ const std::vector<TItemKind>& Keywords() {
         Kind<TKeyb>("Keyboard"),
         Kind<TLamp>("Lamp"),
         Kind<TVoltmeter>("Voltmeter"),
+        Kind<TSubscheme>("Subscheme"),
     };
     return Table;
 }

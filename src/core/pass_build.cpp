@@ -11,13 +11,28 @@
 #include "elements/counter.h"
 #include "elements/gates.h"
 #include "elements/generator.h"
+#include "elements/lamp.h"
 #include "elements/neuron.h"
 #include "elements/node.h"
+#include "elements/on_off.h"
 #include "elements/socket.h"
+#include "elements/subscheme.h"
+#include "elements/voltmeter.h"
 #include "pass_plan.h"
 #include "scheme.h"
 
 namespace kelvo::compiled {
+
+namespace {
+// A subscheme's box and ports; okGeneric for every other element.
+uint8_t SubschemeOperationKind(const std::type_info* T, const TItem& E, size_t NI, size_t NO) {
+    // The box has no pins and computes nothing: an empty pass-through costs no call.
+    if (T == &typeid(TSubscheme)) return NI == 0 && NO == 0 ? okSocket : okGeneric;
+    // A port joined on both sides passes its value unchanged, as a plain wire would.
+    if (T != &typeid(TOnOff) && T != &typeid(TLamp) && T != &typeid(TVoltmeter)) return okGeneric;
+    return NI == 1 && NO == 1 && E.Inputs.size() == 1 && E.Inputs[0].FromItem >= 0 ? okUnit1 : okGeneric;
+}
+} // namespace
 
 uint8_t OperationKind(TItem& E, size_t NI, size_t NO, double& Param) {
     if (NI > 255 || NO > 65535) return okGeneric;
@@ -62,7 +77,7 @@ uint8_t OperationKind(TItem& E, size_t NI, size_t NO, double& Param) {
             if (O.ToItem == -1) return okGeneric;
         return okNode;
     }
-    return okGeneric;
+    return SubschemeOperationKind(T, E, NI, NO);
 }
 
 #ifndef NDEBUG

@@ -11,6 +11,7 @@
 #include "pass.h"
 #include "record_text.h"
 #include "scheme_edit.h"
+#include "subschemes.h"
 
 namespace kelvo {
 
@@ -41,7 +42,7 @@ void DrawScheme(TCanvas& Canvas) {
     TGeometryScope Geometry;
     for (const TItemsIndexes& Layer : Layers)
         for (int32_t Index : Layer)
-            if (TItem* E = ItemAt(Index)) E->Draw(Canvas);
+            if (TItem* E = ItemAt(Index); E && ShownInView(*E)) E->Draw(Canvas);
 }
 
 void DeselectAll() {
@@ -53,9 +54,16 @@ void SelectItemsInSelection(TCanvas& Canvas) {
     const int32_t SL = Round(Selection.Left()), ST = Round(Selection.Top());
     const int32_t SR = Round(Selection.Right()), SB = Round(Selection.Bottom());
     TGeometryScope Geometry; // selection flags change, positions do not
+    const bool Inside = ShownSubscheme() >= 0;
     for (auto& Item : Scheme) {
-        int32_t L = Round(Item->LeftPoint(Canvas)), T = Round(Item->TopPoint(Canvas));
-        int32_t R = Round(Item->RightPoint(Canvas)), B = Round(Item->BottomPoint(Canvas));
+        if (!ShownInView(*Item)) continue;
+        // Inside an opened subscheme positions are relative to its box; the band is not.
+        // Wires give their bounds as drawn.
+        const bool Relative = Inside && Item->Layer() != LTConnectors;
+        const double OX = Relative ? Item->XInScheme() - Item->GetX() : 0;
+        const double OY = Relative ? Item->YInScheme() - Item->GetY() : 0;
+        int32_t L = Round(Item->LeftPoint(Canvas) + OX), T = Round(Item->TopPoint(Canvas) + OY);
+        int32_t R = Round(Item->RightPoint(Canvas) + OX), B = Round(Item->BottomPoint(Canvas) + OY);
         if (T == B) B = T + 1;
         if (L == R) R = L + 1;
         if (std::max(SL, L) < std::min(SR, R) && std::max(ST, T) < std::min(SB, B)) Item->Selected = true;
@@ -93,6 +101,7 @@ void DeleteScheme() {
         Item->Outputs.clear();
     }
     Scheme.clear();
+    CurrentDocument().Task = {};
     NewBus = nullptr;
     for (auto& L : Layers)
         L.clear();
@@ -129,6 +138,21 @@ bool AddToDeleteList(int32_t Sel) {
     return true;
 }
 
+namespace {
+// A subscheme's pins are its ports': the wires on them go with the box.
+void ListPortWiresForDeletion(int32_t Box) {
+    const TSubschemePorts& P = PortsOf(Box);
+    for (int32_t I : P.Inputs)
+        for (const TInput& In : Scheme[I]->Inputs)
+            if (const TItem* W = ItemAt(In.FromItem); W && W->RemovedWithLinkedElement())
+                AddToDeleteList(In.FromItem);
+    for (int32_t I : P.Outputs)
+        for (const TOutput& Out : Scheme[I]->Outputs)
+            if (const TItem* W = ItemAt(Out.ToItem); W && W->RemovedWithLinkedElement())
+                AddToDeleteList(Out.ToItem);
+}
+} // namespace
+
 void ListSelectionForDeletion() {
     for (size_t I = 0; I < Scheme.size(); ++I) {
         TItem* E = Scheme[I].get();
@@ -140,6 +164,7 @@ void ListSelectionForDeletion() {
         for (const TOutput& Out : E->Outputs)
             if (const TItem* W = ItemAt(Out.ToItem); W && W->RemovedWithLinkedElement())
                 AddToDeleteList(Out.ToItem);
+        ListPortWiresForDeletion(static_cast<int32_t>(I));
     }
 }
 

@@ -22,8 +22,10 @@
 #include "item_factory.h"
 #include "record_text.h"
 #include "scheme.h"
+#include "subschemes.h"
 #include "support/translate.h"
 #include "support/visible_text.h"
+#include "task.h"
 
 namespace kelvo {
 
@@ -178,10 +180,27 @@ std::string ParseRecord(TItem& Item, std::string& S, const std::string& Keyword)
     }
 }
 
-// Appends the element of Keyword parsed from S; shared by both format versions.
-// Answers "Ok" or the error (the scheme already emptied).
+// The task record of a version 2.0 file: no element, read once every element is there.
+struct TTaskLine {
+    bool Seen = false;
+    std::string Rest;
+};
+
+std::string KeepTaskLine(TTaskLine& Task, std::string& S, size_t LineNo) {
+    if (Task.Seen) {
+        DeleteScheme();
+        return "Second task record in line " + std::to_string(LineNo);
+    }
+    Task.Seen = true;
+    Task.Rest = std::move(S);
+    return "Ok";
+}
+
+// Appends the element of Keyword parsed from S, or keeps the task record where a file may have
+// one (Task); shared by both format versions. Answers "Ok" or the error (the scheme already emptied).
 std::string AddRecord(const std::string& Keyword, std::string& S, std::vector<int32_t>& Nets,
-                      const TLoadProgress& Progress) {
+                      const TLoadProgress& Progress, TTaskLine* Task = nullptr, size_t LineNo = 0) {
+    if (Task && Keyword == TaskKeyword) return KeepTaskLine(*Task, S, LineNo);
     std::unique_ptr<TItem> Item = CreateItem(Keyword);
     if (!Item) {
         DeleteScheme();
@@ -202,8 +221,10 @@ std::string AddRecord(const std::string& Keyword, std::string& S, std::vector<in
 }
 
 // The end of a complete load: refuse broken references, then let the nets rebuild themselves.
-std::string FinishLoad(const std::vector<int32_t>& Nets) {
+std::string FinishLoad(const std::vector<int32_t>& Nets, const TTaskLine* Task = nullptr) {
     std::string R = CheckSchemeLinks();
+    if (R == "Ok" && Task && Task->Seen) R = ParseTaskRecord(Task->Rest);
+    if (R == "Ok") R = CheckSubschemes();
     if (R != "Ok") {
         DeleteScheme();
         return R;
@@ -299,6 +320,7 @@ std::string LoadScheme_V2(std::istream& F, const TLoadProgress& Progress) {
         if (TryStrToInt(S, Count) && Count > 0) Scheme.reserve(std::min<int32_t>(Count, 1 << 20));
         size_t LineNo = 3;
         std::string Keyword;
+        TTaskLine Task;
         while (Lines.Next(S, TooLong)) {
             ++LineNo;
             if (TooLong) {
@@ -312,10 +334,10 @@ std::string LoadScheme_V2(std::istream& F, const TLoadProgress& Progress) {
             }
             Keyword.assign(S, 0, P);
             RemoveFront(S, P + 1);
-            std::string R = AddRecord(Keyword, S, Nets, Progress);
+            std::string R = AddRecord(Keyword, S, Nets, Progress, &Task, LineNo);
             if (R != "Ok") return R;
         }
-        return FinishLoad(Nets);
+        return FinishLoad(Nets, &Task);
     });
 }
 
@@ -422,6 +444,7 @@ void WriteScheme(std::ostream& F) {
     F << SchemeFileProduct << "\r\n" << SchemeFileVersion << "\r\n" << Scheme.size() << "\r\n";
     for (auto& Item : Scheme)
         Item->Save(F);
+    if (const std::string Task = TaskRecord(); !Task.empty()) F << Task << "\r\n";
 }
 
 std::string WriteSchemeFile(const std::string& FileName) {

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include "elements/subscheme.h"
 #include "record_text.h"
 #include "scheme.h"
 #include "support/text_lines.h"
@@ -219,11 +220,9 @@ std::string ParseVectorTable(const std::string& Text, TVectorTable& Table) {
             continue;
         }
         if (Row.size() != Table.Columns.size())
-            return Translate("TestVectors", "В строке ") + IntToStr(LineNo) + " " +
-                   IntToStr(static_cast<int64_t>(Row.size())) +
-                   Translate("TestVectors", " знач., а в заголовке ") +
-                   IntToStr(static_cast<int64_t>(Table.Columns.size())) +
-                   Translate("TestVectors", " столбц.");
+            return WithArgs(Translate("TestVectors", "В строке %1 %2 знач., а в заголовке %3 столбц."),
+                            {IntToStr(LineNo), IntToStr(static_cast<int64_t>(Row.size())),
+                             IntToStr(static_cast<int64_t>(Table.Columns.size()))});
         Table.Rows.push_back(std::move(Row));
         Table.RowLines.push_back(LineNo);
     }
@@ -267,7 +266,7 @@ std::string BindVectorTable(TVectorTable& Table) {
         int32_t Found = -1, Other = -1;
         for (size_t I = 0; I < Scheme.size(); ++I) {
             const TItem* E = Scheme[I].get();
-            if (!E || E->ItemName != C.Name) continue;
+            if (!E || !NamedByPath(*E, C.Name)) continue;
             if (RoleOf(E) == vrNone) {
                 Other = static_cast<int32_t>(I);
                 continue;

@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <unordered_set>
+#include <vector>
 
 #include "document.h"
 #include "file_write.h"
+#include "scheme.h"
+#include "subschemes.h"
 #include "support/translate.h"
 #include "support/visible_text.h"
 
@@ -86,6 +90,82 @@ std::string RealText(double V) {
     return std::string(Buf, R.ptr);
 }
 
+// Opens and closes the scopes of the subschemes around each signal; the names of each scope.
+class TScopeWriter {
+  public:
+    explicit TScopeWriter(std::ostream& Out) : FOut(Out) {}
+    // Closes the scopes not in Want and opens those of Want not open yet.
+    void Enter(const std::vector<std::string>& Want) {
+        size_t Common = 0;
+        while (Common < FOpen.size() && Common < Want.size() && FOpen[Common] == Want[Common])
+            ++Common;
+        for (; FOpen.size() > Common; FOpen.pop_back())
+            FOut << "$upscope $end\n";
+        while (FOpen.size() < Want.size()) {
+            FOut << "$scope module " << FNames[FOpen].Take(Want[FOpen.size()]) << " $end\n";
+            FOpen.push_back(Want[FOpen.size()]);
+        }
+    }
+    TScopeNames& Here() { return FNames[FOpen]; }
+
+  private:
+    std::ostream& FOut;
+    std::vector<std::string> FOpen;
+    std::map<std::vector<std::string>, TScopeNames> FNames;
+};
+
+// Inside a subscheme a signal is named without the path its scopes give.
+std::string LeafName(const std::string& Name, const std::vector<std::string>& Path) {
+    std::string Prefix;
+    for (const std::string& P : Path)
+        Prefix += P + ".";
+    return Name.compare(0, Prefix.size(), Prefix) == 0 ? Name.substr(Prefix.size()) : Name;
+}
+
+// The signals in the order of their scopes (stable: at the top level, as given), and each one's path.
+std::vector<size_t> ScopeOrder(const std::vector<TSignal>& Signals,
+                               std::vector<std::vector<std::string>>& Path) {
+    Path.assign(Signals.size(), {});
+    std::vector<size_t> Order(Signals.size());
+    for (size_t I = 0; I < Signals.size(); ++I) {
+        Order[I] = I;
+        if (const TItem* E = ItemAt(Signals[I].Owner)) Path[I] = SubschemeNamesOf(*E);
+    }
+    std::stable_sort(Order.begin(), Order.end(), [&](size_t A, size_t B) { return Path[A] < Path[B]; });
+    return Order;
+}
+
+// The variables: pins of one element go into a scope of the element's name, and the elements
+// inside a subscheme into a scope of the subscheme's name, nested as the subschemes are. Scopes
+// and signals of one scope share one set of names, as a reader joins them into one path.
+void WriteDefinitions(std::ostream& Out, const std::vector<TSignal>& Signals,
+                      const std::vector<bool>& Logic) {
+    std::vector<std::vector<std::string>> Path;
+    const std::vector<size_t> Order = ScopeOrder(Signals, Path);
+    TScopeWriter Scopes(Out);
+    for (size_t At = 0; At < Order.size();) {
+        const size_t I = Order[At];
+        const TSignal& S = Signals[I];
+        size_t End = At + 1;
+        while (End < Order.size() && Signals[Order[End]].Owner == S.Owner && !S.Pin.empty())
+            ++End;
+        Scopes.Enter(Path[I]);
+        const bool Scoped = !S.Pin.empty();
+        if (Scoped) Out << "$scope module " << Scopes.Here().Take(LeafName(S.Element, Path[I])) << " $end\n";
+        TScopeNames Pins;
+        for (size_t K = At; K < End; ++K) {
+            const size_t J = Order[K];
+            Out << "$var " << (Logic[J] ? "wire 1 " : "real 64 ") << IdCode(J) << ' '
+                << (Scoped ? Pins.Take(Signals[J].Pin)
+                           : Scopes.Here().Take(LeafName(Signals[J].Name, Path[I])))
+                << " $end\n";
+        }
+        if (Scoped) Out << "$upscope $end\n";
+        At = End;
+    }
+    Scopes.Enter({});
+}
+
 struct TChange {
     uint32_t Pass;
     size_t Signal;
@@ -111,23 +191,7 @@ void WriteVcd(std::ostream& Out, const std::vector<TSignal>& Signals, uint32_t F
         << "$comment one time step per simulation pass (0.1 s) $end\n"
         << "$timescale 100 ms $end\n"
         << "$scope module scheme $end\n";
-    // Pins of one element go into a scope of the element's name. Scopes and signals of the top
-    // scope share one set of names, as a reader joins them into one path.
-    TScopeNames Top;
-    for (size_t I = 0; I < Signals.size();) {
-        const TSignal& S = Signals[I];
-        size_t End = I + 1;
-        while (End < Signals.size() && Signals[End].Owner == S.Owner && !S.Pin.empty())
-            ++End;
-        const bool Scoped = !S.Pin.empty();
-        if (Scoped) Out << "$scope module " << Top.Take(S.Element) << " $end\n";
-        TScopeNames Pins;
-        for (size_t K = I; K < End; ++K)
-            Out << "$var " << (Logic[K] ? "wire 1 " : "real 64 ") << IdCode(K) << ' '
-                << (Scoped ? Pins.Take(Signals[K].Pin) : Top.Take(Signals[K].Name)) << " $end\n";
-        if (Scoped) Out << "$upscope $end\n";
-        I = End;
-    }
+    WriteDefinitions(Out, Signals, Logic);
     Out << "$upscope $end\n$enddefinitions $end\n";
 
     auto Value = [&](const TChange& C) {

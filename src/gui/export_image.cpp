@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "core/elements/subscheme.h"
 #include "core/pass.h"
 #include "core/scheme.h"
 #include "core/scheme_file.h"
@@ -90,7 +91,9 @@ class TExportViewState {
         for (const TItemsIndexes& Layer : Layers)
             for (int32_t Index : Layer) {
                 TItem* E = ItemAt(Index);
-                if (!E || (SelectionOnly && !FSelected[static_cast<size_t>(Index)])) continue;
+                // The level shown: a subscheme is its box, its inside a picture of its own.
+                if (!E || !ShownInView(*E) || (SelectionOnly && !FSelected[static_cast<size_t>(Index)]))
+                    continue;
                 R.push_back(E);
             }
         for (auto& E : Scheme)

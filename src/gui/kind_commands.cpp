@@ -149,6 +149,8 @@ const std::vector<TKindCommand>& KindCommands() {
         // made by wiring, not from the palette
         {.Keyword = "Connector", .Properties = Edit<TConnectorForm>},
         {.Keyword = "Socket"},
+        // made of a selection (Ctrl+G) or inserted from a file; a double click opens its inside
+        {.Keyword = "Subscheme"},
     };
     // clang-format on
     return Table;

@@ -17,6 +17,7 @@
 
 #include "core/canvas.h"
 #include "core/edit.h"
+#include "core/task.h"
 
 #include "gui/bus_line_form.h"
 #include "gui/error_message.h"
@@ -42,6 +43,8 @@ class TTrainingForm;
 class TItemsList;
 class TAboutForm;
 class TViewsCommands;
+class TSubschemeCommands;
+class TTaskCommands;
 class THelpForm;
 namespace test {
 class TTestWindow;
@@ -145,6 +148,8 @@ class TMainForm : public QMainWindow {
   private:
     // Reached by the tests as well, through test::TTestWindow (tests/gui/test_support).
     friend class test::TTestWindow;
+    // The subscheme commands scroll and refresh the window as its own commands do.
+    friend class TSubschemeCommands;
     // Scheme file named by the settings, opened at the first activation.
     std::string AutoloadFile;
     // The first activation has happened.
@@ -181,6 +186,9 @@ class TMainForm : public QMainWindow {
     TTrainingForm* TrainingForm;
     // Image export, printing, the timing diagram and test vectors.
     TViewsCommands* ViewsCommands;
+    TSubschemeCommands* SubschemeCommands = nullptr;
+    // Tasks: save as a task, fix elements, the task window, checking the task, grading works.
+    TTaskCommands* TaskCommands = nullptr;
     // The manual window (F1, ? → Справка).
     THelpForm* HelpForm;
 
@@ -283,6 +291,13 @@ class TMainForm : public QMainWindow {
     // The palette command of kind K: places an element of it (or runs the kind's own command).
     void PlaceKind(const TKindCommand& K);
     bool RefusedWhileSimulating();
+    // The fixed elements of a task as the open edit began; an edit that moved, changed or deleted
+    // one is undone at its commit, with the reason shown.
+    TFixedSnapshot FFixedBefore;
+    void KeepFixedElements();
+    void DragSelection(TCanvas& Canvas, int32_t X, int32_t Y);
+    // Refuses Verb on the selection (or on Index) when it holds a fixed element, saying why.
+    bool RefusedForFixed(const std::string& Verb, int32_t Index = -1);
     void ShowRunStatus();
     void RebuildRecentMenu();
     // Writes the list to the settings file and rebuilds its menu.

@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -59,6 +60,8 @@
 #include "gui/kind_commands.h"
 #include "gui/language.h"
 #include "gui/scheme_view.h"
+#include "gui/subscheme_commands.h"
+#include "gui/task_commands.h"
 #include "gui/training_form.h"
 #include "gui/views_commands.h"
 #include "support/ini.h"
@@ -163,7 +166,14 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
     Row->addWidget(PaletteScroll);
     CreateView();
     SchemePanel->setParent(Central);
-    Row->addWidget(SchemePanel, 1);
+    // The path of the opened subscheme, above the view.
+    auto* Column = new QVBoxLayout();
+    Column->setContentsMargins(0, 0, 0, 0);
+    Column->setSpacing(0);
+    SubschemeCommands->PathBar->setParent(Central);
+    Column->addWidget(SubschemeCommands->PathBar);
+    Column->addWidget(SchemePanel, 1);
+    Row->addLayout(Column, 1);
     setCentralWidget(Central);
 
     StatusPanel = new QLabel(this);
@@ -172,6 +182,14 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
     statusBar()->setObjectName("StatusBar1");
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(StatusPanel, 1);
+    // Beside the load progress while a file loads.
+    auto* CancelLoad = new QPushButton(tr("Прервать"), this);
+    CancelLoad->setObjectName("CancelLoadButton");
+    CancelLoad->setFocusPolicy(Qt::NoFocus);
+    CancelLoad->setVisible(false);
+    connect(CancelLoad, &QPushButton::clicked, this, [this] { FileCommands.CancelLoad(); });
+    statusBar()->addWidget(CancelLoad);
+    FileCommands.ShowLoadCancel = [CancelLoad](bool Shown) { CancelLoad->setVisible(Shown); };
     CoordPanel = new QLabel(this);
     CoordPanel->setObjectName("CoordPanel");
     CoordPanel->setVisible(false);
@@ -193,10 +211,15 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
     AutosaveTimer->setObjectName("AutosaveTimer");
     connect(AutosaveTimer, &QTimer::timeout, this, &TMainForm::AutosaveTimerTimer);
 
-    // Escape gives up whatever is being drawn.
+    // Escape gives up whatever is being drawn, or the file being loaded.
     auto* Escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     Escape->setObjectName("EscapeShortcut");
-    connect(Escape, &QShortcut::activated, this, &TMainForm::CancelDrawing);
+    connect(Escape, &QShortcut::activated, this, [this] {
+        if (FileCommands.Loading())
+            FileCommands.CancelLoad();
+        else
+            CancelDrawing();
+    });
 
     TrainingForm = new TTrainingForm(this);
     TrainingForm->OnRepaintMain = [this] { RepaintView(); };
@@ -217,6 +240,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
         ShowRunStatus();
         CorrectScrollBars();
         RepaintView();
+        if (TaskCommands) TaskCommands->SchemeReplaced();
     };
     FileCommands.FileUsed = [this](const QString& File) {
         FSchemeFileStamp = StampOf(File);
@@ -383,6 +407,7 @@ void TMainForm::CreateMenus() {
     QMenu* Help = menuBar()->addMenu("?");
     Help->setObjectName("HelpMenu");
     Help->addActions({HelpAction, AboutAction});
+    TaskCommands = new TTaskCommands(this, File, Edit, Run, Help, ViewsCommands->TestVectorsForm);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
@@ -394,6 +419,7 @@ void TMainForm::CreateMenus() {
     PopupMenu1->addActions({CutAction, CopyAction, DuplicateAction, DeleteAction, ItemPropertiesAction});
     PopupMenu1->addSeparator();
     PopupMenu1->addActions({AddToTrainingDatasetAction, TrainSelectedNetworkAction, PasteHereAction});
+    SubschemeCommands = new TSubschemeCommands(this, File, Edit, PopupMenu1);
 }
 
 void TMainForm::CreateToolBar() {

@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "core/command_stack.h"
+#include "core/document.h"
 #include "core/elements/bus.h"
 #include "core/elements/connector.h"
 #include "core/elements/on_off.h"
@@ -20,6 +21,7 @@
 #include "core/elements/touchscreen.h"
 #include "core/fragment.h"
 #include "core/scheme.h"
+#include "core/task.h"
 #include "main_window.h"
 
 namespace kelvo {
@@ -129,12 +131,42 @@ void TMainForm::EditBegins() {
     if (FEdit) return;
     FEdit = std::make_unique<TEdit>("", Mode == Design ? TEdit::Step : TEdit::NoStep);
     FEdit->CheckWith(ViewCanvas());
+    // Only a task has fixed elements; a run's presses change sources, fixed or not.
+    FFixedBefore = Mode == Design && CurrentDocument().Task.Present ? TakeFixedSnapshot() : TFixedSnapshot{};
+}
+
+void TMainForm::KeepFixedElements() {
+    const TFixedSnapshot Before = std::move(FFixedBefore);
+    FFixedBefore = {};
+    if (Before.Empty()) return;
+    const std::string Why = FixedChange(Before);
+    if (Why.empty()) return;
+    CommandStack.Undo();
+    CommandStack.DropRedo();
+    RestoreFixedMarks(Before);
+    AfterHistoryMove();
+    ShowAlert(QString::fromStdString(Why));
+}
+
+bool TMainForm::RefusedForFixed(const std::string& Verb, int32_t Index) {
+    std::vector<int32_t> L;
+    if (Index >= 0) {
+        L.push_back(Index);
+    } else {
+        for (size_t I = 0; I < Scheme.size(); ++I)
+            if (Scheme[I]->Selected) L.push_back(static_cast<int32_t>(I));
+    }
+    const std::string Why = FixedRefusal(L, Verb);
+    if (Why.empty()) return false;
+    ShowAlert(QString::fromStdString(Why));
+    return true;
 }
 
 void TMainForm::CommitEdit(const std::string& Caption) {
     if (FEdit) {
         const std::unique_ptr<TEdit> Edit = std::move(FEdit);
         Edit->Commit(Caption);
+        KeepFixedElements();
     } else if (CommandStack.IsOpen()) {
         CommandStack.Commit(Caption); // opened on the stack itself
     }
@@ -203,18 +235,35 @@ void TMainForm::AfterHistoryMove() {
 void TMainForm::UndoActionExecute() {
     if (RefusedWhileSimulating()) return;
     FinishDrawing();
-    if (CommandStack.Undo())
-        ShowStatusText(
-            tr("Отменено: %1").arg(QString::fromStdString(CommandStack.RedoCaption())).toStdString());
+    const TFixedSnapshot Before = CurrentDocument().Task.Present ? TakeFixedSnapshot() : TFixedSnapshot{};
+    if (CommandStack.Undo()) {
+        if (!FixedChange(Before).empty()) {
+            // A step made before the elements were fixed: undoing it would move or remove them.
+            CommandStack.Redo();
+            RestoreFixedMarks(Before);
+            ShowAlert(tr("Это действие нельзя отменить: оно изменило бы закреплённые элементы задания."));
+        } else {
+            ShowStatusText(
+                tr("Отменено: %1").arg(QString::fromStdString(CommandStack.RedoCaption())).toStdString());
+        }
+    }
     AfterHistoryMove();
 }
 
 void TMainForm::RedoActionExecute() {
     if (RefusedWhileSimulating()) return;
     FinishDrawing();
-    if (CommandStack.Redo())
-        ShowStatusText(
-            tr("Повторено: %1").arg(QString::fromStdString(CommandStack.UndoCaption())).toStdString());
+    const TFixedSnapshot Before = CurrentDocument().Task.Present ? TakeFixedSnapshot() : TFixedSnapshot{};
+    if (CommandStack.Redo()) {
+        if (!FixedChange(Before).empty()) {
+            CommandStack.Undo();
+            RestoreFixedMarks(Before);
+            ShowAlert(tr("Это действие нельзя повторить: оно изменило бы закреплённые элементы задания."));
+        } else {
+            ShowStatusText(
+                tr("Повторено: %1").arg(QString::fromStdString(CommandStack.UndoCaption())).toStdString());
+        }
+    }
     AfterHistoryMove();
 }
 
@@ -257,6 +306,7 @@ void TMainForm::CutActionExecute() {
         ShowStatusText(tr("Ничего не выделено").toStdString());
         return;
     }
+    if (RefusedForFixed(tr("вырезать").toStdString())) return;
     CopyActionExecute();
     DeleteSelection(
         tr("вырезание %1").arg(QString::fromStdString(ElementsText(static_cast<size_t>(N)))).toStdString());

@@ -12,12 +12,15 @@
 #include "core/elements/bus.h"
 #include "core/elements/connector.h"
 #include "core/elements/node.h"
+#include "core/elements/subscheme.h"
 #include "core/record_text.h"
 #include "core/scheme.h"
 #include "core/scheme_edit.h"
 #include "core/segment.h"
+#include "core/task.h"
 #include "core/wire_operations.h"
 #include "gui/kind_commands.h"
+#include "gui/subscheme_commands.h"
 #include "main_window.h"
 
 namespace kelvo {
@@ -33,7 +36,7 @@ template <class TFn> bool InSearchOrder(TFn&& Fn) {
         for (size_t K = Layer.size(); K-- > 0;) {
             if (K >= Layer.size()) continue;
             const int32_t I = Layer[K];
-            if (TItem* E = ItemAt(I); E && Fn(*E, I)) return true;
+            if (TItem* E = ItemAt(I); E && ShownInView(*E) && Fn(*E, I)) return true;
         }
     }
     return false;
@@ -52,12 +55,20 @@ template <class TFn> bool NearInSearchOrder(TCanvas& Canvas, int32_t X, int32_t 
     // A copy: what Fn does may query the index again.
     const std::vector<int32_t> Near = SchemeArea().NearPixel(Canvas, X, Y);
     for (int32_t I : Near)
-        if (TItem* E = ItemAt(I); E && Fn(*E, I)) return true;
+        if (TItem* E = ItemAt(I); E && ShownInView(*E) && Fn(*E, I)) return true;
     return false;
 }
 
 bool AddsToSelection(Qt::KeyboardModifiers Shift) {
     return (Shift & (Qt::ShiftModifier | Qt::ControlModifier)) != 0;
+}
+
+// The element the wire being drawn comes from, and the one it goes to; nullptr when none.
+TItem* WireInHandSource() {
+    return NewConnector->Inputs.empty() ? nullptr : ItemAt(NewConnector->Inputs[0].FromItem);
+}
+TItem* WireInHandTarget() {
+    return NewConnector->Outputs.empty() ? nullptr : ItemAt(NewConnector->Outputs[0].ToItem);
 }
 
 // Throws the wire being drawn away, releasing the pin it started at.
@@ -128,74 +139,14 @@ std::string PointerHint(TItem* Body, bool OnBody, bool OnInput, bool InputUsed, 
 
 // ---- rewiring ----------------------------------------------------------------------------
 
-// The wire on input Inp of element I is taken off: it goes, and a wire in hand from the same
-// source output, with the same route, follows the pointer to be put on another input. False,
-// with nothing changed, when the input is not fed by a plain wire from an element's output.
+// The wire on input Inp of element I is taken off and follows the pointer in hand (the core's
+// TakeUpWireEnd); false, with nothing changed, when the input is not fed by a plain wire.
 bool TakeUpWireEnd(TMainForm& Form, int32_t I, int32_t Inp) {
-    TInput* In = InputAt(ItemAt(I), Inp);
-    if (!In || NewConnector) return false;
-    const int32_t WI = In->FromItem;
-    auto* W = dynamic_cast<TConnector*>(ItemAt(WI));
-    if (!W || W->Inputs.empty() || W->Outputs.empty()) return false;
-    const TInput Source = W->Inputs[0];
-    TItem* S = ItemAt(Source.FromItem);
-    TOutput* Out = OutputAt(S, Source.FromOutput);
-    // A wire fed by a wire or a bus follows the rules of those.
-    if (!Out || S->IsRouted()) return false;
-    const std::vector<TSegment> Route = W->Segments;
-    TEdit::ReportLinked(WI, ekLinks);
-    Out->ToItem = Out->ToInput = -1;
-    In->FromItem = In->FromOutput = -1;
-    In->Value = 0;
-    W->Inputs[0].FromItem = W->Inputs[0].FromOutput = -1;
-    W->Outputs[0].ToItem = W->Outputs[0].ToInput = -1;
-    StructureChanged();
-    DeleteItem(Form.ViewCanvas(), WI);
-    BuildLayers();
-    ConnectFrom = FromOutput;
-    NewConnector = std::make_unique<TConnector>("");
-    NewConnector->Inputs[0].FromItem = Source.FromItem > WI ? Source.FromItem - 1 : Source.FromItem;
-    NewConnector->Inputs[0].FromOutput = Source.FromOutput;
-    NewConnector->Segments = Route;
+    if (!kelvo::TakeUpWireEnd(Form.ViewCanvas(), I, Inp)) return false;
     SelectedItem = SelectedPart = -1;
     RouteNewConnectorToMouse(Form);
     Form.RepaintView();
     return true;
-}
-
-// Output O of element I feeds a wire already: a node put just right of the pin takes that wire
-// over and is fed by the output through a short wire, so that more wires can leave the node.
-// When the wire already goes to a node, that node is answered.
-// Answers the node, nullptr when the output feeds something else or the element is nested.
-TNode* InsertFanOutNode(TMainForm& Form, int32_t I, int32_t O) {
-    TCanvas& Canvas = Form.ViewCanvas();
-    TItem* E = ItemAt(I);
-    TOutput* Out = OutputAt(E, O);
-    if (!Out || E->ParentItem != -1) return nullptr;
-    const int32_t WI = Out->ToItem;
-    auto* W = dynamic_cast<TConnector*>(ItemAt(WI));
-    if (!W || W->Inputs.empty()) return nullptr;
-    // The output fans out already: more wires leave the node it feeds.
-    if (auto* Fed = dynamic_cast<TNode*>(W->Outputs.empty() ? nullptr : ItemAt(W->Outputs[0].ToItem)))
-        return Fed;
-    constexpr double Gap = 10; // from the pin's end to the node's centre
-    const double OX = E->OutputX(Canvas, O), OY = E->OutputY(Canvas, O);
-    TEdit::ReportLinked(I, ekLinks);
-    TEdit::ReportLinked(WI, ekLinks);
-    auto Owned = std::make_unique<TNode>("");
-    TNode* N = Owned.get();
-    N->TheX = OX + Gap - NodeR;
-    N->TheY = OY - NodeR;
-    const int32_t NI = AddItem(std::move(Owned));
-    N->AddOutput("");
-    Out->ToItem = Out->ToInput = -1;
-    LinkPins(NI, 0, WI, 0);
-    W->MoveBeginBy(N->OutputX(Canvas, 0) - OX, N->OutputY(Canvas, 0) - OY);
-    N->AddInput("");
-    Connect2Items(Canvas, I, O, NI, 0);
-    StructureChanged();
-    SchemeGeometryChanged();
-    return N;
 }
 
 // ---- finishing a click on a pin -----------------------------------------------------------
@@ -223,7 +174,7 @@ void FinishOnInput(TMainForm& Form, int32_t I) {
         return;
     }
     if (ConnectFrom == FromInput) {
-        TItem* T = NewConnector->Outputs.empty() ? nullptr : ItemAt(NewConnector->Outputs[0].ToItem);
+        TItem* T = WireInHandTarget();
         if (T && T->CarriesLines()) {
             // The bus feeds this input itself; its refusal text is shown.
             bool Joined = false;
@@ -278,7 +229,7 @@ void FinishOnOutput(TMainForm& Form, int32_t I) {
         const TOutput* Out = OutputAt(E, SelectedOutp);
         if (!Out || Out->ToItem == -1 || E->OutputPerWire()) return false;
         if (NewConnector && ConnectFrom == FromOutput) return false;
-        TNode* N = InsertFanOutNode(Form, I, SelectedOutp);
+        TNode* N = InsertFanOutNode(Canvas, I, SelectedOutp);
         if (!N) return false;
         N->JoinWire(Canvas, EditorWire());
         if (NewConnector) RouteNewConnectorToMouse(Form);
@@ -299,7 +250,7 @@ void FinishOnOutput(TMainForm& Form, int32_t I) {
         return;
     }
     if (ConnectFrom == FromOutput) {
-        TItem* F = NewConnector->Inputs.empty() ? nullptr : ItemAt(NewConnector->Inputs[0].FromItem);
+        TItem* F = WireInHandSource();
         if (!F || !F->TurnsOutputsIntoInputs()) {
             Form.ShowWiringError(
                 QCoreApplication::translate("TMainForm", "Нельзя подключать выход к выходу").toStdString());
@@ -321,7 +272,7 @@ void FinishOnOutput(TMainForm& Form, int32_t I) {
         NewConnector->Outputs[0].ToInput = NodeInput;
         ConnectFrom = FromInput;
     } else {
-        TItem* T = NewConnector->Outputs.empty() ? nullptr : ItemAt(NewConnector->Outputs[0].ToItem);
+        TItem* T = WireInHandTarget();
         // A connected output is refused for a bus too: it feeds one wire only.
         if (!TakeOutput()) return;
         if (T && T->CarriesLines()) {
@@ -526,28 +477,41 @@ void TMainForm::SchemePanelMouseMove(Qt::KeyboardModifiers /*Shift*/, int32_t X,
         SetViewCursor(Qt::ArrowCursor);
     }
 
-    if (MousePressed) {
-        // Segments are dragged only when a single wire or bus is selected.
-        if (SelectedItemsNum() > 1) SelectedPart = -1;
-        const double DX = (X - MousePressedX) / Scale, DY = (Y - MousePressedY) / Scale;
-        bool Moved = false;
-        InSearchOrder([&](TItem& E, int32_t I) {
-            if (E.Selected) {
-                TEdit::ReportLinked(I, ekGeometry);
-                E.MoveBy(Canvas, SelectedPart, DX, DY);
-                Moved = true;
-            }
-            return false;
-        });
-        if (Moved) {
-            CorrectScrollBars();
-            TEdit::MarkChanged();
-            MouseMoved = true;
-        }
-        MousePressedX = X;
-        MousePressedY = Y;
-    }
+    if (MousePressed) DragSelection(Canvas, X, Y);
     RepaintView();
+}
+
+// The selection follows the pointer while the button is held; a task's fixed element stays where
+// it is, and so does the selection holding one.
+void TMainForm::DragSelection(TCanvas& Canvas, int32_t X, int32_t Y) {
+    if (!FFixedBefore.Empty()) {
+        std::vector<int32_t> Selected;
+        for (size_t I = 0; I < Scheme.size(); ++I)
+            if (Scheme[I]->Selected) Selected.push_back(static_cast<int32_t>(I));
+        if (const std::string Why = FixedRefusal(Selected, tr("перемещать").toStdString()); !Why.empty()) {
+            ShowStatusText(Why);
+            return;
+        }
+    }
+    // Segments are dragged only when a single wire or bus is selected.
+    if (SelectedItemsNum() > 1) SelectedPart = -1;
+    const double DX = (X - MousePressedX) / Scale, DY = (Y - MousePressedY) / Scale;
+    bool Moved = false;
+    InSearchOrder([&](TItem& E, int32_t I) {
+        if (E.Selected) {
+            TEdit::ReportLinked(I, ekGeometry);
+            E.MoveBy(Canvas, SelectedPart, DX, DY);
+            Moved = true;
+        }
+        return false;
+    });
+    if (Moved) {
+        CorrectScrollBars();
+        TEdit::MarkChanged();
+        MouseMoved = true;
+    }
+    MousePressedX = X;
+    MousePressedY = Y;
 }
 
 void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers /*Shift*/, int32_t X,
@@ -588,14 +552,19 @@ void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers
             return true;
         }
         if (Dragged) return false;
-        if (const int32_t Inp = E.MouseOnInput(Canvas, PX, PY); Inp >= 0) {
+        // A subscheme's pin is its port's: the wire joins the port inside.
+        if (int32_t Inp = E.MouseOnInput(Canvas, PX, PY); Inp >= 0) {
+            int32_t Target = I;
+            ResolvePortPin(Target, Inp, true);
             SelectedInp = Inp;
-            FinishOnInput(*this, I);
+            FinishOnInput(*this, Target);
             return true;
         }
-        if (const int32_t Outp = E.MouseOnOutput(Canvas, PX, PY); Outp >= 0) {
+        if (int32_t Outp = E.MouseOnOutput(Canvas, PX, PY); Outp >= 0) {
+            int32_t Source = I;
+            ResolvePortPin(Source, Outp, false);
             SelectedOutp = Outp;
-            FinishOnOutput(*this, I);
+            FinishOnOutput(*this, Source);
             return true;
         }
         return false;
@@ -607,6 +576,10 @@ void TMainForm::SchemePanelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers
 }
 
 void TMainForm::SchemePanelDblClick() {
+    if (SubschemeCommands->OpenOnDoubleClick(SelectedItem)) {
+        MousePressed = false;
+        return;
+    }
     TEdit::ReportLinked(SelectedItem, ekState);
     if (TItem* E = ItemAt(SelectedItem))
         E->MouseUp(ViewCanvas(), 0, ToSchemeX(MousePressedX) - E->XInScheme(),

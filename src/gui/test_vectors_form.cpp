@@ -50,7 +50,7 @@ TTestVectorsForm::TTestVectorsForm(QWidget* Parent) : QDialog(Parent) {
     Column->addLayout(Buttons);
     connect(OpenBtn, &QPushButton::clicked, this, [this] { OpenTable(); });
     connect(AgainBtn, &QPushButton::clicked, this, [this] {
-        const QString R = RunFile(FFile);
+        const QString R = FFromText ? RunText(FText, windowTitle()) : RunFile(FFile);
         if (R != "Ok") ShowError(R, emModal, emNoStopTimers);
     });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
@@ -68,17 +68,36 @@ void TTestVectorsForm::OpenTable() {
 }
 
 QString TTestVectorsForm::RunFile(const QString& File) {
+    TVectorTable Table;
+    const std::string R = ReadVectorFile(NameFromQt(File), Table);
+    if (R == "Ok") {
+        FFile = File;
+        FFromText = false;
+        setWindowTitle(tr("Проверка по таблице"));
+    }
+    return RunTable(Table, R);
+}
+
+QString TTestVectorsForm::RunText(const std::string& Text, const QString& Title) {
+    TVectorTable Table;
+    const std::string R = ParseVectorTable(Text, Table);
+    if (R == "Ok") {
+        FText = Text;
+        FFromText = true;
+        setWindowTitle(Title);
+    }
+    return RunTable(Table, R);
+}
+
+QString TTestVectorsForm::RunTable(TVectorTable& Table, std::string R) {
     ResultGrid->clear();
     ResultGrid->setRowCount(0);
     ResultGrid->setColumnCount(0);
-    TVectorTable Table;
-    std::string R = ReadVectorFile(NameFromQt(File), Table);
     if (R == "Ok") R = BindVectorTable(Table);
     if (R != "Ok") {
         SummaryLabel->setText(QString::fromStdString(R));
         return QString::fromStdString(R);
     }
-    FFile = File;
     AgainBtn->setEnabled(true);
     // Rows with many passes take time: a progress window that can stop the run.
     QProgressDialog Progress(tr("Проверка по таблице…"), tr("Прервать"), 0,

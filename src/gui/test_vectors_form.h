@@ -5,12 +5,15 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <string>
 
 class QLabel;
 class QPushButton;
 class QTableWidget;
 
 namespace kelvo {
+
+struct TVectorTable;
 
 class TTestVectorsForm : public QDialog {
     Q_OBJECT
@@ -20,6 +23,8 @@ class TTestVectorsForm : public QDialog {
     // Runs the table in File on the current scheme and fills the grid; answers "Ok" or the reason
     // the table could not be used (the grid is then emptied).
     QString RunFile(const QString& File);
+    // The same for a table given as its text (a task's public rows), titled Title.
+    QString RunText(const std::string& Text, const QString& Title);
     // Asks for a table file and runs it; an unusable table is reported in the error window.
     void OpenTable();
 
@@ -36,6 +41,10 @@ class TTestVectorsForm : public QDialog {
 
   private:
     QString FFile;
+    // The text run last by RunText, when that came after the last file.
+    std::string FText;
+    bool FFromText = false;
+    QString RunTable(TVectorTable& Table, std::string R);
 };
 
 } // namespace kelvo

@@ -21,4 +21,19 @@ std::string Translate(const char* Context, const char* Text) {
     return Text;
 }
 
+std::string WithArgs(const std::string& Text, std::initializer_list<std::string> Args) {
+    std::string Out;
+    Out.reserve(Text.size());
+    for (size_t I = 0; I < Text.size(); ++I) {
+        const size_t N = I + 1 < Text.size() ? static_cast<size_t>(Text[I + 1] - '1') : Args.size();
+        if (Text[I] == '%' && N < Args.size()) {
+            Out += Args.begin()[N];
+            ++I;
+        } else {
+            Out += Text[I];
+        }
+    }
+    return Out;
+}
+
 } // namespace kelvo

@@ -9,6 +9,9 @@ kelvo_cli_test(vectors_half_adder_example 0 ARGS test ${EX}/half_adder.kvo ${EX}
   STDOUT "^Rows checked: 4, passed: 4, failed: 0\n$")
 kelvo_cli_test(vectors_counter_example 0 ARGS test ${EX}/counter.kvo ${EX}/counter.vectors.csv
   STDOUT "^Rows checked: 8, passed: 8, failed: 0\n$")
+# The four-bit adder of nested subschemes, every one of its 512 input rows.
+kelvo_cli_test(vectors_adder4_example 0 ARGS test ${EX}/adder4.kvo ${EX}/adder4.csv
+  STDOUT "^Rows checked: 512, passed: 512, failed: 0\n$")
 # Every input kind (on/off level, switch and keyboard in decimal and hexadecimal) and output kind
 # (lamp, voltmeter within the tolerance), x and empty cells as don't-cares.
 kelvo_cli_test(vectors_every_kind 0 ARGS test ${F}/sources_all.kvo ${F}/vectors_sources.csv
@@ -80,6 +83,10 @@ kelvo_cli_test(vcd_named_elements 0 ARGS run ${EX}/counter.kvo --passes 20 --vcd
 kelvo_cli_test(vcd_probe 0 ARGS run ${F}/sources_all.kvo --passes 3 --vcd ${VEC_DIR}/probe.vcd --probe V --probe sel --out ${VEC_DIR}/probe_out.kvo
   OUT_FILE ${VEC_DIR}/probe.vcd
   OUT_MATCH "\\$scope module scheme \\$end\n\\$var wire 1 ! V \\$end\n\\$scope module sel \\$end\n\\$var wire 1 \" 1 \\$end\n\\$var wire 1 # 2 \\$end\n\\$var wire 1 \\$ 4 \\$end\n\\$var wire 1 % 8 \\$end\n\\$upscope \\$end\n\\$upscope \\$end\n\\$enddefinitions \\$end\n#0\n\\$dumpvars\n0!\n0\"\n0#\n0\\$\n0%\n\\$end\n#1\n1\"\n1\\$\n#3\n$")
+# Inner signals probed by path; each subscheme is a scope nested in the scopes of those around it.
+kelvo_cli_test(vcd_probe_subscheme_path 0 ARGS run ${EX}/adder4.kvo --passes 2 --vcd ${VEC_DIR}/adder4.vcd --probe add4.fa2.S --probe A0 --out ${VEC_DIR}/adder4_out.kvo
+  OUT_FILE ${VEC_DIR}/adder4.vcd
+  OUT_MATCH "\\$scope module scheme \\$end\n\\$var wire 1 \" A0 \\$end\n\\$scope module add4 \\$end\n\\$scope module fa2 \\$end\n\\$var wire 1 ! S \\$end\n\\$upscope \\$end\n\\$upscope \\$end\n\\$upscope \\$end\n\\$enddefinitions \\$end\n")
 kelvo_cli_test(vcd_unknown_probe 1 ARGS run ${EX}/counter.kvo --vcd ${VEC_DIR}/x.vcd --probe nobody
   STDERR "В схеме нет элемента с именем «nobody»")
 kelvo_cli_test(vcd_unwritable 1 ARGS run ${EX}/counter.kvo --vcd ${VEC_DIR}/no/such/dir/x.vcd --out ${VEC_DIR}/x.kvo

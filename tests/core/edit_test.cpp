@@ -101,6 +101,40 @@ TEST_F(EditTest, AnEditInsideAnotherJoinsItAndOnlyTheOuterMakesTheStep) {
 
 // The elements' own routines report to the open edit what they change, so that its commit
 // invalidates just that: pins reach the plan, a move the area index, a source's position nothing.
+TEST_F(EditTest, AnEditThatChangedNoRecordKeepsThePlanAndTheAreaIndex) {
+    // A click that only selects opens an edit and reports the element it may drag; on a big
+    // scheme a rebuild of the area index and the plan for it costs seconds.
+    const int32_t Not = AddItem(std::make_unique<TNot>("n"));
+    const int32_t Source = AddItem(std::make_unique<TOnOff>("s"));
+    LinkPins(Source, 0, Not, 0);
+    BuildLayers();
+    CommandStack.Clear();
+    struct TCase {
+        const char* What;
+        std::function<void(TEdit&)> Change;
+        bool Changes;
+    };
+    const TCase Cases[] = {
+        {"reported, unchanged", [&](TEdit& E) { E.Touch(Not, ekGeometry | ekLinks); }, false},
+        {"moved", [&](TEdit& E) { E.MoveBy(C, Not, 5, 0); }, true},
+    };
+    for (const TCase& K : Cases) {
+        SCOPED_TRACE(K.What);
+        (void)SchemeArea(); // built, so that a rebuild would show
+        const uint64_t Geometry = SchemeGeometryVersion(), Structure = StructureVersion();
+        {
+            TEdit Edit;
+            Edit.CheckWith(C);
+            K.Change(Edit);
+            EXPECT_EQ(Edit.Commit("щелчок"), K.Changes);
+        }
+        EXPECT_EQ(SchemeGeometryVersion() != Geometry, K.Changes) << "the area index";
+        EXPECT_EQ(StructureVersion(), Structure) << "no link changed";
+        EXPECT_EQ(CurrentDocument().LastEditCheck, "Ok");
+        EXPECT_TRUE(Near(C, Not, Scheme[Not]->TheX + 5, Scheme[Not]->TheY + 5));
+    }
+}
+
 TEST_F(EditTest, ElementCodeTellsTheOpenEditWhatItChanges) {
     struct TCase {
         const char* What;

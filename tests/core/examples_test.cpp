@@ -33,6 +33,12 @@ TEST_F(ExamplesTest, EveryExampleLoadsAndRuns) {
     for (const auto& E : std::filesystem::directory_iterator(KELVO_EXAMPLES)) {
         if (E.path().extension() != ".kvo") continue;
         ++Files;
+        // A grading example: the work handed in cut short, which must not load.
+        if (E.path().filename().string().find("broken") != std::string::npos) {
+            EXPECT_NE(LoadScheme(E.path().string()), "Ok") << E.path();
+            EXPECT_TRUE(Scheme.empty());
+            continue;
+        }
         ASSERT_EQ(LoadScheme(E.path().string()), "Ok") << E.path();
         StartProcess();
         for (int P = 0; P < 20; ++P)

@@ -178,7 +178,9 @@ std::string SchemeText() {
 TEST_F(HostileGeometryTest, PaintingLeavesTheSavedSchemeUnchanged) {
     std::vector<std::string> Files;
     for (const auto& E : std::filesystem::directory_iterator(KELVO_EXAMPLES))
-        if (E.path().extension() == ".kvo") Files.push_back(E.path().string());
+        if (E.path().extension() == ".kvo" &&
+            E.path().filename().string().find("broken") == std::string::npos)
+            Files.push_back(E.path().string());
     for (const char* F : {"good.kvo", "feedback.kvo", "sources_all.kvo", "indicators_all.kvo",
                           "wire_feeds_wire.kvo", "wire_ring.kvo"})
         Files.push_back(Fixture(F));

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 
+#include "core/command_stack.h"
 #include "core/elements/connector.h"
 #include "core/elements/gates.h"
+#include "core/elements/node.h"
+#include "core/scheme_edit.h"
 #include "core/wire_operations.h"
 #include "test_helpers.h"
 
@@ -98,6 +101,64 @@ TEST_F(WireOperationsTest, WireDraggedFromAnInputEndsUpLinkedTheSameWayWithItsRo
     EXPECT_EQ(WireAt(W).Segments[0], (TSegment{stHorizontal, -Drawn[0].DX, 0}));
     EXPECT_EQ(WireAt(W).Segments[1].SegType, stVertical);
     ExpectEndsOn(W, 5, 1);
+}
+
+// A used output fans out through a node put beside it: the wire it fed now leaves the node, still
+// ending on its input, and the output feeds the node; a second fan-out finds the same node.
+TEST_F(WireOperationsTest, AUsedOutputFansOutThroughANodeBesideIt) {
+    const int32_t W = Connect2Items(C, 0, 0, 3, 1);
+    ASSERT_GE(W, 0);
+    CommandStack.Clear();
+    ASSERT_TRUE(CommandStack.Begin());
+    TNode* N = InsertFanOutNode(C, 0, 0);
+    CommandStack.Commit("узел");
+    ASSERT_NE(N, nullptr);
+    const int32_t NI = ItemIndex(N);
+    ASSERT_EQ(N->Inputs.size(), 1u);
+    ASSERT_EQ(N->Outputs.size(), 1u);
+    EXPECT_EQ(N->Outputs[0].ToItem, W);
+    EXPECT_EQ(WireAt(W).Inputs[0].FromItem, NI);
+    ExpectEndsOn(W, 3, 1);
+    // The output feeds the node through a wire of its own.
+    const int32_t Short = Scheme[0]->Outputs[0].ToItem;
+    ASSERT_NE(Short, W);
+    EXPECT_EQ(WireAt(Short).Outputs[0].ToItem, NI);
+    EXPECT_NEAR(N->GetX() + NodeR, Scheme[0]->OutputX(C, 0) + 10, 1e-9);
+    EXPECT_EQ(CheckLinkInvariant(), "Ok");
+    EXPECT_EQ(CommandStack.LastTouchCheck(), "Ok");
+    EXPECT_EQ(InsertFanOutNode(C, 0, 0), N);
+    // A free output and a nested element fan out through nothing.
+    EXPECT_EQ(InsertFanOutNode(C, 1, 0), nullptr);
+    Scheme[2]->ParentItem = 5;
+    Connect2Items(C, 2, 0, 4, 0);
+    EXPECT_EQ(InsertFanOutNode(C, 2, 0), nullptr);
+}
+
+// A wire's end taken off its input: the wire goes and the wire in hand, from the same output with
+// the same route, can be put on another input; an input no plain wire feeds gives nothing.
+TEST_F(WireOperationsTest, AWireEndTakenOffItsInputIsInHandWithItsRoute) {
+    const int32_t W = Connect2Items(C, 0, 0, 3, 1);
+    ASSERT_GE(W, 0);
+    const std::vector<TSegment> Route = WireAt(W).Segments;
+    EXPECT_FALSE(TakeUpWireEnd(C, 3, 0)) << "a free input";
+    CommandStack.Clear();
+    ASSERT_TRUE(CommandStack.Begin());
+    ASSERT_TRUE(TakeUpWireEnd(C, 3, 1));
+    EXPECT_EQ(Scheme.size(), 6u);
+    EXPECT_EQ(Scheme[3]->Inputs[1].FromItem, -1);
+    EXPECT_EQ(Scheme[0]->Outputs[0].ToItem, -1);
+    ASSERT_TRUE(NewConnector);
+    EXPECT_EQ(ConnectFrom, FromOutput);
+    EXPECT_EQ(NewConnector->Inputs[0].FromItem, 0);
+    EXPECT_EQ(NewConnector->Segments.size(), Route.size());
+    EXPECT_FALSE(TakeUpWireEnd(C, 3, 1)) << "a wire in hand already";
+    SelectedInp = 0;
+    const int32_t Put = ConnectOutputToInput(C, 4);
+    CommandStack.Commit("перенос провода");
+    ASSERT_GE(Put, 0);
+    EXPECT_EQ(Scheme[4]->Inputs[0].FromItem, Put);
+    EXPECT_EQ(CheckLinkInvariant(), "Ok");
+    EXPECT_EQ(CommandStack.LastTouchCheck(), "Ok");
 }
 
 TEST_F(WireOperationsTest, CallerErrorsChangeNothing) {

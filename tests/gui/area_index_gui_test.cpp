@@ -165,6 +165,35 @@ class AreaIndexGuiTest : public QObject, public TWindowFixture {
         QCOMPARE(Clicked(Beyond), T);
         QCOMPARE(Painted(), FullWalk());
     }
+
+    // Far out over a big scheme the view draws by the index's cells: what it draws one by one is
+    // a small part of the scheme, and the picture still shows the elements where they are and
+    // nothing in the gap between two blocks of them.
+    void FarOutABigSchemeIsDrawnByCells() {
+        DeleteScheme();
+        const QSize Was = F->size();
+        F->resize(400, 300);
+        QApplication::processEvents();
+        constexpr int32_t Columns = 1000, Rows = 250, Gap = 20000;
+        Scheme.reserve(size_t{Columns} * Rows);
+        for (int32_t R = 0; R < Rows; ++R)
+            for (int32_t C = 0; C < Columns; ++C)
+                Add(std::make_unique<TNot>(""), C * 45 + (C >= Columns / 2 ? Gap : 0), R * 55);
+        F->ZoomFitActionExecute();
+        QVERIFY(Scale < 0.01);
+        const QImage Picture = View()->grab().toImage();
+        QVERIFY(View()->LastPainted().size() < Scheme.size() / 10);
+        const auto Dark = [&](double X, double Y) {
+            const QPoint P = Pixel(X, Y);
+            return qGray(Picture.pixel(P)) < 128;
+        };
+        // The middle of each block, a little above and below it, and the gap's middle.
+        QVERIFY(Dark(Columns / 4 * 45, Rows / 2 * 55));
+        QVERIFY(Dark(Columns * 3 / 4 * 45 + Gap, Rows / 2 * 55));
+        QVERIFY(!Dark(Columns / 2 * 45 + Gap / 2, Rows / 2 * 55));
+        DeleteScheme();
+        F->resize(Was);
+    }
 };
 
 QTEST_MAIN(AreaIndexGuiTest)

@@ -80,6 +80,11 @@ class EditCommandsTest : public QObject, public TWindowFixture {
             {F->findChild<QAction*>("DuplicateAction"), "Дублировать", {QKeySequence("Ctrl+D")}},
             {F->findChild<QAction*>("SelectAllAction"), "Выделить всё", {QKeySequence("Ctrl+A")}},
             {F->DeleteAction, "Удалить", {QKeySequence(Qt::Key_Delete)}},
+            {F->findChild<QAction*>("FixAction"), "Закрепить", {}},
+            {F->findChild<QAction*>("MakeSubschemeAction"), "Сделать подсхему", {QKeySequence("Ctrl+G")}},
+            {F->findChild<QAction*>("UnmakeSubschemeAction"),
+             "Разобрать подсхему",
+             {QKeySequence("Ctrl+Shift+G")}},
         };
         QList<QAction*> InMenu;
         for (QAction* A : Edit->actions())

@@ -144,7 +144,7 @@ class EveryKindTest : public QObject, public TWindowFixture {
         QCOMPARE(WithDialog, QStringList({"ALU", "And", "Connector", "Counter", "Generator", "Indicator7",
                                           "Keyboard", "Lamp", "NeuralNet", "Neuron", "Not", "OnOff", "Or",
                                           "Switch", "Text", "Voltmeter"}));
-        QCOMPARE(Unplaced, QStringList({"Connector", "Socket"}));
+        QCOMPARE(Unplaced, QStringList({"Connector", "Socket", "Subscheme"}));
     }
 
     // A kind's dialog without a field in the window: made once as the window's child, then found.

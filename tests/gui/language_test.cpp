@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -30,6 +31,8 @@
 #include "core/elements/lamp.h"
 #include "core/elements/neural_net.h"
 #include "core/elements/on_off.h"
+#include "core/item_factory.h"
+#include "core/logic/minimise.h"
 #include "core/scheme_edit.h"
 #include "gui/about_form.h"
 #include "gui/bus_line_form.h"
@@ -196,7 +199,23 @@ class LanguageTest : public QObject, public TWindowFixture {
             All << Problems(W, Language);
             if (W != F) W->hide();
         }
+        // Each kind's dialog once more, opened for an element of its kind, with the texts it fills in then.
+        for (const TKindCommand& K : KindCommands()) {
+            if (!K.Properties) continue;
+            std::unique_ptr<TItem> E = CreateItem(K.Keyword);
+            if (!E) continue;
+            const int32_t I = Add(std::move(E), 100, 100);
+            bool Opened = false;
+            WhenModal([&](QDialog* D) {
+                Opened = true;
+                All << Problems(D, Language);
+                D->reject();
+            });
+            K.Properties(*F, I);
+            QVERIFY2(Opened, K.Keyword);
+        }
         QVERIFY2(All.isEmpty(), qPrintable(All.join('\n')));
+        SchemeChanged = false;
         CloseWindow();
     }
 
@@ -318,6 +337,37 @@ class LanguageTest : public QObject, public TWindowFixture {
         QVERIFY(!LanguageSetting());
     }
 
+    // The program itself follows LANG, and the settings file over it: its message about a scheme that
+    // does not load, in a screenshot run, is in the language chosen.
+    void TheProgramSpeaksTheLanguageItsEnvironmentAsksFor() {
+        struct TCase {
+            const char *Lang, *Setting, *Expected;
+        };
+        const TCase Cases[] = {
+            {"en_US.UTF-8", "", "kelvo: Error: Error loading the scheme from the file "},
+            {"ru_RU.UTF-8", "", "kelvo: Ошибка: Ошибка загрузки схемы из файла "},
+            {"en_US.UTF-8", "ru", "kelvo: Ошибка: Ошибка загрузки схемы из файла "},
+            {"ru_RU.UTF-8", "en", "kelvo: Error: Error loading the scheme from the file "}};
+        for (const TCase& C : Cases) {
+            QDir().mkpath(Path("config/kelvo"));
+            WriteText("config/kelvo/kelvo.ini", std::string("[Interface]\nLanguage=") + C.Setting + "\n");
+            QProcess P;
+            QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+            for (const char* Name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+                Env.remove(Name);
+            Env.insert("LANG", C.Lang);
+            Env.insert("QT_QPA_PLATFORM", "offscreen");
+            Env.insert("XDG_CONFIG_HOME", Path("config"));
+            Env.insert("XDG_STATE_HOME", Path("state"));
+            P.setProcessEnvironment(Env);
+            P.start(KELVO_EXE, {Path("missing.kvo"), "--screenshot", Path("shot.png")});
+            QVERIFY(P.waitForFinished(60000));
+            const QString Err = QString::fromUtf8(P.readAllStandardError());
+            QVERIFY2(Err.contains(C.Expected), qPrintable(QString(C.Lang) + " " + C.Setting + ": " + Err));
+            QCOMPARE(P.exitCode(), 1);
+        }
+    }
+
     // English reaches the program's own texts, Qt's standard buttons, the core's messages and the
     // decimal separator of typed numbers; Russian takes them all back.
     void EnglishReachesQtTheCoreAndNumbers() {
@@ -326,11 +376,17 @@ class LanguageTest : public QObject, public TWindowFixture {
         QCOMPARE(Translate("Node", "Нельзя подключать узел к узлу"),
                  std::string("A node cannot be connected to a node"));
         QCOMPARE(ElementsText(3), std::string("3 elements"));
-        QCOMPARE(ElementsText(1), std::string("element"));
+        QCOMPARE(ElementsText(1), std::string("an element"));
         QCOMPARE(CountText(1, QString("element"), QString("elements"), QString("elements")),
                  QString("1 element"));
         QCOMPARE(CountText(21, QString("element"), QString("elements"), QString("elements")),
                  QString("21 elements"));
+        // The minimisation's steps, as the truth table window shows them.
+        const TMinimalForm Xor = MinimiseSop({lvZero, lvOne, lvOne, lvZero}, {"A", "B"});
+        QVERIFY(!Xor.Steps.empty());
+        QCOMPARE(QString::fromStdString(Xor.Steps.front()).left(18), QString("Prime implicants ("));
+        for (const std::string& Step : Xor.Steps)
+            QVERIFY2(!HasCyrillic(QString::fromStdString(Step)), Step.c_str());
         QDialogButtonBox Box(QDialogButtonBox::Cancel);
         QCOMPARE(Shown(Box.button(QDialogButtonBox::Cancel)->text()), QString("Cancel"));
         double V = 0;

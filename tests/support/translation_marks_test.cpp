@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every Russian text in the sources is marked for translation (tr, QCoreApplication::translate,
-// kelvo::Translate or a NOOP mark), so that the English translation can have it; the few that stay
-// Russian on purpose are listed in translations/untranslated.txt.
+// The core's translation (kelvo::Translate, WithArgs), and every Russian text in the sources marked for
+// translation (tr, QCoreApplication::translate, kelvo::Translate or a NOOP mark), so that the English
+// translation can have it; the few that stay Russian on purpose are listed in
+// translations/untranslated.txt.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/translate.h"
 
 namespace {
 
@@ -161,6 +164,49 @@ TEST(TranslationMarks, TellsMarkedTextsFromUnmarkedOnes) {
     const auto U = UnmarkedRussian("/*\n\n*/ auto A = R\"(\n)\";\nShow(\"Да\");");
     ASSERT_EQ(U.size(), 1u);
     EXPECT_EQ(U[0].Line, 5);
+}
+
+// The hook gives a text's translation; without one, or where it has none, the Russian text stays.
+TEST(Translate, AsksTheHookAndKeepsTheTextWithoutATranslation) {
+    EXPECT_EQ(kelvo::Translate("C", "Пуск"), "Пуск");
+    kelvo::SetTranslateHook([](const char* Context, const char* Text) {
+        return std::string(Context) == "C" && std::string(Text) == "Пуск" ? std::string("Start")
+                                                                          : std::string();
+    });
+    EXPECT_EQ(kelvo::Translate("C", "Пуск"), "Start");
+    EXPECT_EQ(kelvo::Translate("D", "Пуск"), "Пуск");
+    EXPECT_EQ(kelvo::Translate("C", "Стоп"), "Стоп");
+    kelvo::SetTranslateHook(nullptr);
+    EXPECT_EQ(kelvo::Translate("C", "Пуск"), "Пуск");
+}
+
+TEST(Translate, WithArgsPutsTheArgumentsWhereTheTextSays) {
+    struct TCase {
+        const char* Text;
+        std::vector<std::string> Args;
+        const char* Expected;
+    };
+    const TCase Cases[] = {
+        {"В строке %1 %2 знач.", {"3", "2"}, "В строке 3 2 знач."},
+        {"Row %1 has %2 values", {"3", "2"}, "Row 3 has 2 values"},
+        {"%2 before %1", {"a", "b"}, "b before a"},
+        {"%1%1", {"x"}, "xx"},
+        {"100% and %3 and %0 stay", {"a"}, "100% and %3 and %0 stay"},
+        {"ends with %", {"a"}, "ends with %"},
+        {"%1 keeps %2 in an argument", {"%2", "b"}, "%2 keeps b in an argument"},
+    };
+    for (const TCase& C : Cases) {
+        std::string Got;
+        switch (C.Args.size()) {
+        case 1:
+            Got = kelvo::WithArgs(C.Text, {C.Args[0]});
+            break;
+        default:
+            Got = kelvo::WithArgs(C.Text, {C.Args[0], C.Args[1]});
+            break;
+        }
+        EXPECT_EQ(Got, C.Expected) << C.Text;
+    }
 }
 
 std::string ReadWhole(const std::filesystem::path& P) {

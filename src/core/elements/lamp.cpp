@@ -5,6 +5,7 @@
 #include "../document.h"
 #include "../record_fields.h"
 #include "../record_text.h"
+#include "subscheme.h"
 
 namespace kelvo {
 
@@ -19,7 +20,8 @@ void TLamp::Draw(TCanvas& Canvas) {
     const int32_t R = Px(Scale * LampR);
     const int64_t RCX = RX + R, RCY = RY + R;
     DrawInputs(Canvas);
-    DrawOutputs(Canvas);
+    // A port's output pin is drawn by its box.
+    if (PortPlaceOf(*this).Box < 0) DrawOutputs(Canvas);
     Canvas.Pen.Width = 1;
     // A record may leave the lamp without its input; it then stays dark.
     bool Lit = !Inputs.empty() && Inputs[0].Value >= Logical1Bottom;
@@ -36,6 +38,20 @@ void TLamp::Draw(TCanvas& Canvas) {
     Canvas.Brush.Style = TBrushStyle::Clear;
     int32_t TW = Canvas.TextWidth(Text), TH = Canvas.TextHeight(Text);
     Canvas.TextOut(Px(RCX - TW / 2), Px(RCY - TH / 2), Text);
+}
+
+double TLamp::OutputX(TCanvas& Canvas, int32_t N) {
+    double X = 0, Y = 0;
+    return PortPinAt(*this, Canvas, X, Y) ? X : TItem::OutputX(Canvas, N);
+}
+double TLamp::OutputY(TCanvas& Canvas, int32_t N) {
+    double X = 0, Y = 0;
+    return PortPinAt(*this, Canvas, X, Y) ? Y : TItem::OutputY(Canvas, N);
+}
+TProcessState TLamp::Calculate() {
+    // A port passes the level that reaches it on to the wire outside its box.
+    if (!Outputs.empty()) Outputs[0].Value = Inputs.empty() ? 0 : Inputs[0].Value;
+    return psDone;
 }
 
 std::string TLamp::AsString() {

@@ -25,7 +25,11 @@ class TLamp : public TItem {
     void Draw(TCanvas& Canvas) override;
     int32_t Width(TCanvas&) override { return 2 * LampR; }
     int32_t Height(TCanvas&) override { return 2 * LampR; }
-    TProcessState Calculate() override { return psDone; }
+    // As a port of a subscheme it passes its input on through an output pin on the box's edge.
+    double OutputX(TCanvas& Canvas, int32_t N) override;
+    double OutputY(TCanvas& Canvas, int32_t N) override;
+    int32_t MouseOnOutput(TCanvas&, int32_t, int32_t) override { return -1; }
+    TProcessState Calculate() override;
     std::string AsString() override;
     std::string GetFromString(std::string& S) override;
 };

@@ -6,6 +6,7 @@
 #include "../record_text.h"
 #include "../scheme.h"
 #include "../scheme_edit.h"
+#include "subscheme.h"
 
 namespace kelvo {
 
@@ -45,7 +46,21 @@ void TOnOff::MouseDown(TCanvas&, int32_t, double, double) {
     TEdit::MarkChanged();
 }
 
+double TOnOff::InputX(TCanvas& Canvas, int32_t N) {
+    double X = 0, Y = 0;
+    return PortPinAt(*this, Canvas, X, Y) ? X : TItem::InputX(Canvas, N);
+}
+double TOnOff::InputY(TCanvas& Canvas, int32_t N) {
+    double X = 0, Y = 0;
+    return PortPinAt(*this, Canvas, X, Y) ? Y : TItem::InputY(Canvas, N);
+}
+
 TProcessState TOnOff::Calculate() {
+    // An input joined from outside (a subscheme's port) drives the source; else its own level.
+    if (!Inputs.empty() && Inputs[0].FromItem >= 0 && !Outputs.empty()) {
+        Outputs[0].Value = Inputs[0].Value;
+        return psDone;
+    }
     if (Position != 0 && Position != 1) return psDone;
     if (Outputs.empty()) return psError;
     Outputs[0].Value = Position == 0 ? 0 : Value;

@@ -27,6 +27,10 @@ class TOnOff : public TItem {
     void MouseDown(TCanvas& Canvas, int32_t Part, double MX, double MY) override;
     int32_t Width(TCanvas&) override { return OnOffWidth; }
     int32_t Height(TCanvas&) override { return OnOffHeight; }
+    // As a port of a subscheme its input pin lies on the box's edge, where outer wires join it.
+    double InputX(TCanvas& Canvas, int32_t N) override;
+    double InputY(TCanvas& Canvas, int32_t N) override;
+    int32_t MouseOnInput(TCanvas&, int32_t, int32_t) override { return -1; }
     TProcessState Calculate() override;
     std::string AsString() override;
     std::string GetFromString(std::string& S) override;

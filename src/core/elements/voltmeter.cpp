@@ -5,11 +5,26 @@
 
 #include "../record_fields.h"
 #include "../record_text.h"
+#include "subscheme.h"
 
 namespace kelvo {
 
 TVoltmeter::TVoltmeter() : TItem("") {
     AddInput("");
+}
+
+double TVoltmeter::OutputX(TCanvas& Canvas, int32_t N) {
+    double X = 0, Y = 0;
+    return PortPinAt(*this, Canvas, X, Y) ? X : TItem::OutputX(Canvas, N);
+}
+double TVoltmeter::OutputY(TCanvas& Canvas, int32_t N) {
+    double X = 0, Y = 0;
+    return PortPinAt(*this, Canvas, X, Y) ? Y : TItem::OutputY(Canvas, N);
+}
+TProcessState TVoltmeter::Calculate() {
+    // A port passes the level that reaches it on to the wire outside its box.
+    if (!Outputs.empty()) Outputs[0].Value = Inputs.empty() ? 0 : Inputs[0].Value;
+    return psDone;
 }
 
 void TVoltmeter::Draw(TCanvas& Canvas) {
@@ -36,7 +51,8 @@ void TVoltmeter::Draw(TCanvas& Canvas) {
     int32_t TH = Canvas.TextHeight(SData);
     Canvas.TextOut(Px(RX + 2), Px(RY + Round((VoltmeterHeight * Scale - TH) * 0.5)), SData);
     DrawInputs(Canvas);
-    DrawOutputs(Canvas);
+    // A port's output pin is drawn by its box.
+    if (PortPlaceOf(*this).Box < 0) DrawOutputs(Canvas);
     DrawNameLabel(Canvas, RX + Round(VoltmeterWidth * Scale * 0.5), RY + Round(VoltmeterHeight * Scale) + 1);
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "../record_text.h"
+#include "support/translate.h"
 
 namespace kelvo {
 
@@ -113,8 +114,15 @@ struct TMinimiser {
     uint32_t Full;
     std::function<std::string(const TCube&)> Show;
     TMinimalForm Form;
-    // Products are implicants (импликанты), sums implicates (имплиценты).
-    std::string Noun = "импликант";
+    // Products are implicants (импликанты), sums implicates (имплиценты): the word in the forms the
+    // steps need, each translated on its own (the genitive singular, spelt as the plural, has a context
+    // of its own).
+    struct TNoun {
+        const char *Plural, *GenitivePlural, *Singular, *GenitiveSingular;
+    };
+    TNoun Noun{KELVO_TRANSLATE_NOOP("Minimise", "импликанты"), KELVO_TRANSLATE_NOOP("Minimise", "импликант"),
+               KELVO_TRANSLATE_NOOP("Minimise", "импликанта"),
+               KELVO_TRANSLATE_NOOP("Minimise.One", "импликанты")};
 
     bool Implicant(const TCube& C) const {
         bool Ok = true;
@@ -124,11 +132,14 @@ struct TMinimiser {
 
     void Heuristic() {
         Form.Exact = false;
-        Form.Steps.push_back("Входов больше " + IntToStr(ExactInputs) +
-                             ": каждый ещё не покрытый набор расширен до простой " + Noun +
-                             "ы (входы "
-                             "убираются по очереди, пока терм не задевает противоположных наборов), затем "
-                             "лишние термы убраны. Результат не обязательно минимальный.");
+        Form.Steps.push_back(Translate("Minimise", "Входов больше ") + IntToStr(ExactInputs) +
+                             Translate("Minimise", ": каждый ещё не покрытый набор расширен до простой ") +
+                             Translate("Minimise.One", Noun.GenitiveSingular) +
+                             Translate("Minimise",
+                                       " (входы "
+                                       "убираются по очереди, пока терм не задевает противоположных "
+                                       "наборов), затем лишние термы убраны. Результат не "
+                                       "обязательно минимальный."));
         std::vector<uint32_t> Covered(Values.size(), 0);
         std::vector<TCube> Terms;
         for (uint32_t R = 0; R < Values.size(); ++R) {
@@ -182,12 +193,14 @@ struct TMinimiser {
             return L;
         };
         {
-            std::string S =
-                "Простые " + Noun + "ы (" + IntToStr(NC) + ")" + (NC ? ":" : ": нет, функция — константа.");
+            std::string S = Translate("Minimise", "Простые ") + Translate("Minimise", Noun.Plural) + " (" +
+                            IntToStr(NC) + ")" +
+                            (NC ? ":" : Translate("Minimise", ": нет, функция — константа."));
             Form.Steps.push_back(S);
             for (size_t C = 0; C < NC && C < 200; ++C)
-                Form.Steps.push_back("  " + Show(Primes[C]) + " — наборы " + RowList(RowsOfCube(C)));
-            if (NC > 200) Form.Steps.push_back("  … и ещё " + IntToStr(NC - 200));
+                Form.Steps.push_back("  " + Show(Primes[C]) + Translate("Minimise", " — наборы ") +
+                                     RowList(RowsOfCube(C)));
+            if (NC > 200) Form.Steps.push_back(Translate("Minimise", "  … и ещё ") + IntToStr(NC - 200));
         }
         std::vector<char> RowOn(NR, 1), ColOn(NC, 1), Taken(NC, 0);
         size_t RowsLeft = NR;
@@ -207,23 +220,27 @@ struct TMinimiser {
                     if (ColOn[static_cast<size_t>(C)]) Only = C, ++Count;
                 if (Count != 1) continue;
                 const size_t C = static_cast<size_t>(Only);
-                Form.Steps.push_back(Show(Primes[C]) +
-                                     (FirstRound
-                                          ? " — существенная: только она покрывает набор "
-                                          : " — выбрана: после исключений только она покрывает набор ") +
-                                     IntToStr(Rows[R]));
+                Form.Steps.push_back(
+                    Show(Primes[C]) +
+                    (FirstRound ? Translate("Minimise", " — существенная: только она покрывает набор ")
+                                : Translate("Minimise",
+                                            " — выбрана: после исключений только она покрывает набор ")) +
+                    IntToStr(Rows[R]));
                 (FirstRound ? Form.Essential : Form.Chosen).push_back(Only);
                 Take(C);
                 Changed = true;
             }
             if (FirstRound) {
-                if (Form.Essential.empty()) Form.Steps.push_back("Существенных " + Noun + " нет.");
+                if (Form.Essential.empty())
+                    Form.Steps.push_back(Translate("Minimise", "Существенных ") +
+                                         Translate("Minimise", Noun.GenitivePlural) +
+                                         Translate("Minimise", " нет."));
                 FirstRound = false;
                 if (RowsLeft > 0) {
                     std::vector<uint32_t> L;
                     for (size_t R = 0; R < NR; ++R)
                         if (RowOn[R]) L.push_back(Rows[R]);
-                    Form.Steps.push_back("Не покрыты наборы " + RowList(L) + ".");
+                    Form.Steps.push_back(Translate("Minimise", "Не покрыты наборы ") + RowList(L) + ".");
                 }
             }
             if (RowsLeft == 0) break;
@@ -261,9 +278,12 @@ struct TMinimiser {
                         Drop[J] = 1;
                         RowOn[AR[J]] = 0;
                         --RowsLeft;
-                        Form.Steps.push_back("Набор " + IntToStr(Rows[AR[J]]) +
-                                             " можно не учитывать: каждая " + Noun + "а, покрывающая набор " +
-                                             IntToStr(Rows[AR[I]]) + ", покрывает и его.");
+                        Form.Steps.push_back(Translate("Minimise", "Набор ") + IntToStr(Rows[AR[J]]) +
+                                             Translate("Minimise", " можно не учитывать: каждая ") +
+                                             Translate("Minimise", Noun.Singular) +
+                                             Translate("Minimise", ", покрывающая набор ") +
+                                             IntToStr(Rows[AR[I]]) +
+                                             Translate("Minimise", ", покрывает и его."));
                         Changed = true;
                     }
                 }
@@ -279,8 +299,9 @@ struct TMinimiser {
                     const int64_t CI = CostOf(Primes[AC[I]]), CJ = CostOf(Primes[AC[J]]);
                     if (Subset(CB[I], CB[J]) && CI >= CJ && (CB[I] != CB[J] || CI > CJ || I > J)) {
                         ColOn[AC[I]] = 0;
-                        Form.Steps.push_back(Show(Primes[AC[I]]) + " не нужна: " + Show(Primes[AC[J]]) +
-                                             " покрывает все её оставшиеся наборы и не длиннее.");
+                        Form.Steps.push_back(
+                            Show(Primes[AC[I]]) + Translate("Minimise", " не нужна: ") + Show(Primes[AC[J]]) +
+                            Translate("Minimise", " покрывает все её оставшиеся наборы и не длиннее."));
                         Changed = true;
                     }
                 }
@@ -304,8 +325,10 @@ struct TMinimiser {
         std::vector<uint32_t> L;
         for (size_t R : AR)
             L.push_back(Rows[R]);
-        Form.Steps.push_back("Осталось покрыть наборы " + RowList(L) + ": ни одна " + Noun +
-                             "а не обязательна, перебираем варианты (ветви и границы).");
+        Form.Steps.push_back(
+            Translate("Minimise", "Осталось покрыть наборы ") + RowList(L) +
+            Translate("Minimise", ": ни одна ") + Translate("Minimise", Noun.Singular) +
+            Translate("Minimise", " не обязательна, перебираем варианты (ветви и границы)."));
         const size_t NC = Primes.size();
         std::vector<int32_t> Cover(RowOn.size(), 0); // 0: uncovered (active rows only)
         std::vector<char> Banned(NC, 0), Mark(NC, 0);
@@ -343,10 +366,11 @@ struct TMinimiser {
             Parts[static_cast<size_t>(PartOf[Q])].push_back(R);
         }
         if (Parts.size() > 1)
-            Form.Steps.push_back("Они распадаются на " + IntToStr(Parts.size()) +
-                                 " независимых частей (ни одна " + Noun +
-                                 "а не покрывает наборы двух частей); "
-                                 "каждая перебирается отдельно.");
+            Form.Steps.push_back(Translate("Minimise", "Они распадаются на ") + IntToStr(Parts.size()) +
+                                 Translate("Minimise", " независимых частей (ни одна ") +
+                                 Translate("Minimise", Noun.Singular) +
+                                 Translate("Minimise", " не покрывает наборы двух частей); "
+                                                       "каждая перебирается отдельно."));
         std::vector<int32_t> Best;
         bool Limited = false;
         int64_t Budget = 2 * NodeLimit;
@@ -458,12 +482,15 @@ struct TMinimiser {
         }
         if (Limited) {
             Form.Exact = false;
-            Form.Steps.push_back("Перебор остановлен на пределе (" + IntToStr(NodeLimit) +
-                                 " ветвей на часть); взяты лучшие найденные: " + S +
-                                 ". Результат не обязательно минимальный.");
+            Form.Steps.push_back(Translate("Minimise", "Перебор остановлен на пределе (") +
+                                 IntToStr(NodeLimit) +
+                                 Translate("Minimise", " ветвей на часть); взяты лучшие найденные: ") + S +
+                                 Translate("Minimise", ". Результат не обязательно минимальный."));
         } else {
-            Form.Steps.push_back("Выбраны " + S + ": меньшим числом " + Noun +
-                                 " (и литералов) эти наборы не покрыть.");
+            Form.Steps.push_back(Translate("Minimise", "Выбраны ") + S +
+                                 Translate("Minimise", ": меньшим числом ") +
+                                 Translate("Minimise", Noun.GenitivePlural) +
+                                 Translate("Minimise", " (и литералов) эти наборы не покрыть."));
         }
     }
 };
@@ -475,7 +502,11 @@ TMinimalForm Minimise(const std::vector<uint8_t>& Values, const std::vector<std:
     const uint8_t Target = Kind == fkSop ? lvOne : lvZero;
     TMinimiser M{Values, Target, N, Full, {}, {}};
     M.Form.Kind = Kind;
-    if (Kind == fkPos) M.Noun = "имплицент";
+    if (Kind == fkPos)
+        M.Noun = {KELVO_TRANSLATE_NOOP("Minimise", "имплиценты"),
+                  KELVO_TRANSLATE_NOOP("Minimise", "имплицент"),
+                  KELVO_TRANSLATE_NOOP("Minimise", "имплицента"),
+                  KELVO_TRANSLATE_NOOP("Minimise.One", "имплиценты")};
     // For a product of sums the cubes found cover the 0 rows; each becomes a sum with every
     // literal negated.
     const auto AsSum = [Full](const TCube& C) { return TCube{~C.Value & C.Care & Full, C.Care}; };
@@ -483,9 +514,9 @@ TMinimalForm Minimise(const std::vector<uint8_t>& Values, const std::vector<std:
         return Kind == fkSop ? ProductText(C, Names, true) : "(" + SumText(AsSum(C), Names, true) + ")";
     };
     if (Kind == fkPos)
-        M.Form.Steps.push_back(
-            "Произведение сумм строится по нулевым наборам: каждая группа нулей даёт сумму "
-            "с отрицаниями её литералов.");
+        M.Form.Steps.push_back(Translate(
+            "Minimise", "Произведение сумм строится по нулевым наборам: каждая группа нулей даёт сумму "
+                        "с отрицаниями её литералов."));
     if (N <= ExactInputs)
         M.Exact();
     else
@@ -512,7 +543,7 @@ TMinimalForm MinimisePos(const std::vector<uint8_t>& Values, const std::vector<s
 std::string FormText(const std::string& Output, const TMinimalForm& F, const std::vector<std::string>& Names,
                      bool Pretty) {
     const std::string E = F.Kind == fkSop ? SopText(F.Terms, Names, Pretty) : PosText(F.Terms, Names, Pretty);
-    return Output + " = " + E + (F.Exact ? "" : " (не обязательно минимальная)");
+    return Output + " = " + E + (F.Exact ? "" : Translate("Minimise", " (не обязательно минимальная)"));
 }
 
 bool FormMatches(const TMinimalForm& F, const std::vector<uint8_t>& Values) {

@@ -369,10 +369,10 @@ std::string ParseJson(std::string_view Text, TNetValues& Into) {
             V.Biases[L][K] = BL.Items[K].Number;
             const TJson& WK = WL.Items[K];
             if (WK.Items.size() != V.Weights[L][K].size())
-                return Translate("NetValues", "У нейрона ") +
-                       IntToStr(static_cast<int64_t>(V.Weights[L][K].size())) +
-                       Translate("NetValues", " входов, а в файле весов ") +
-                       IntToStr(static_cast<int64_t>(WK.Items.size())) + Where(L, K);
+                return WithArgs(Translate("NetValues", "У нейрона %1 входов, а в файле весов %2"),
+                                {IntToStr(static_cast<int64_t>(V.Weights[L][K].size())),
+                                 IntToStr(static_cast<int64_t>(WK.Items.size()))}) +
+                       Where(L, K);
             for (size_t H = 0; H < WK.Items.size(); ++H) {
                 if (WK.Items[H].Kind != TJson::jNumber)
                     return Translate("NetValues", "Вес должен быть числом") + Where(L, K);

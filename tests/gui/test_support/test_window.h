@@ -34,6 +34,7 @@ class TTestWindow : public TMainForm {
     using TMainForm::StatusMessageMs;
     using TMainForm::StatusPanel;
     using TMainForm::StopSimulationAction;
+    using TMainForm::TaskCommands;
     using TMainForm::TheFileName;
     using TMainForm::TickClock;
     using TMainForm::Timer1Timer;
