@@ -5,10 +5,10 @@
 
 #include <random>
 
-#include "core/canvas.h"
 #include "core/elements/gates.h"
-#include "core/history.h"
-#include "core/scheme.h"
+#include "core/model/scheme.h"
+#include "core/seams/canvas.h"
+#include "core/simulation/history.h"
 #include "counter_scheme.h"
 
 using namespace kelvo;

@@ -21,7 +21,7 @@
 #include <sys/resource.h>
 #include <time.h>
 
-#include "core/scheme.h"
+#include "core/model/scheme.h"
 #include "gui/main_window.h"
 #include "gui/scheme_view.h"
 #include "test_support/test_window.h"

@@ -14,14 +14,14 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "core/command_stack.h"
-#include "core/dialogs.h"
-#include "core/document.h"
 #include "core/elements/connector.h"
-#include "core/pass.h"
-#include "core/record_text.h"
-#include "core/scheme.h"
-#include "core/scheme_file.h"
+#include "core/files/scheme_file.h"
+#include "core/model/command_stack.h"
+#include "core/model/document.h"
+#include "core/model/scheme.h"
+#include "core/records/record_text.h"
+#include "core/seams/dialogs.h"
+#include "core/simulation/pass.h"
 #include "error_message.h"
 #include "support/log_files.h"
 

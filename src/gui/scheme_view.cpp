@@ -14,15 +14,15 @@
 #include <cmath>
 #include <vector>
 
-#include "core/area_index.h"
-#include "core/document.h"
 #include "core/elements/bus.h"
 #include "core/elements/connector.h"
 #include "core/elements/subscheme.h"
-#include "core/geometry_cache.h"
-#include "core/pass.h"
-#include "core/record_text.h"
-#include "core/scheme.h"
+#include "core/geometry/area_index.h"
+#include "core/geometry/geometry_cache.h"
+#include "core/model/document.h"
+#include "core/model/scheme.h"
+#include "core/records/record_text.h"
+#include "core/simulation/pass.h"
 #include "core/training/weights_view.h"
 #include "gui/main_window.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/area_index.h"
+#include "core/geometry/area_index.h"
 #include "gui/qt_canvas.h"
 
 namespace kelvo {
