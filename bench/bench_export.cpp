@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "core/scheme.h"
+#include "core/model/scheme.h"
 #include "counter_scheme.h"
 #include "gui/export_image.h"
 

@@ -18,8 +18,8 @@
 #include "core/elements/connector.h"
 #include "core/elements/gates.h"
 #include "core/elements/node.h"
-#include "core/scheme.h"
-#include "core/scheme_file.h"
+#include "core/files/scheme_file.h"
+#include "core/model/scheme.h"
 
 using namespace kelvo;
 

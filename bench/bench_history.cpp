@@ -5,8 +5,10 @@
 
 #include <random>
 
-#include "core/history.h"
-#include "core/scheme.h"
+#include "core/elements/gates.h"
+#include "core/model/scheme.h"
+#include "core/seams/canvas.h"
+#include "core/simulation/history.h"
 #include "counter_scheme.h"
 
 using namespace kelvo;
@@ -94,6 +96,39 @@ void BM_HistoryChangesOfASignal(benchmark::State& State) {
     QueryAfterRun(State, true);
 }
 BENCHMARK(BM_HistoryChangesOfASignal);
+
+// An edit in the middle of a big scheme whose outputs all toggle, once the history holds a
+// full window of such passes: the edit and the pass after it, which matches the tracks to the
+// elements again. The same with the history off, for what the history adds.
+void EditAfterToggling(benchmark::State& State, bool WithHistory) {
+    const auto N = static_cast<int32_t>(State.range(0));
+    DeleteScheme();
+    for (int32_t I = 0; I < N; ++I) {
+        const int32_t K = AddItem(std::make_unique<TNot>(""));
+        bench::LinkPins(K, 0, K, 0);
+    }
+    History.SetLength(WithHistory ? 1000 : 0);
+    StartProcess();
+    for (int I = 0; I < 1000; ++I)
+        ProcessItemsDeferred();
+    TNullCanvas Canvas;
+    for (auto _ : State) {
+        DeleteItem(Canvas, static_cast<int32_t>(Scheme.size() / 2));
+        benchmark::DoNotOptimize(ProcessItemsDeferred());
+    }
+    History.Reset();
+    DeleteScheme();
+}
+
+void BM_EditAfterTogglingRun(benchmark::State& State) {
+    EditAfterToggling(State, true);
+}
+BENCHMARK(BM_EditAfterTogglingRun)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_EditAfterTogglingRunWithoutHistory(benchmark::State& State) {
+    EditAfterToggling(State, false);
+}
+BENCHMARK(BM_EditAfterTogglingRunWithoutHistory)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

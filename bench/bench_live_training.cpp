@@ -12,8 +12,8 @@
 #include <QPainter>
 
 #include "core/elements/neural_net.h"
-#include "core/scheme.h"
-#include "core/scheme_file.h"
+#include "core/files/scheme_file.h"
+#include "core/model/scheme.h"
 #include "core/training/net_values.h"
 #include "core/training/training.h"
 #include "core/training/weights_view.h"

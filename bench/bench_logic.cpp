@@ -5,12 +5,12 @@
 
 #include <random>
 
-#include "core/canvas.h"
-#include "core/editor_state.h"
 #include "core/logic/minimise.h"
 #include "core/logic/synthesis.h"
 #include "core/logic/truth_table.h"
-#include "core/scheme.h"
+#include "core/model/editor_state.h"
+#include "core/model/scheme.h"
+#include "core/seams/canvas.h"
 
 using namespace kelvo;
 

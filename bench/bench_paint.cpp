@@ -6,7 +6,7 @@
 
 #include "core/elements/connector.h"
 #include "core/elements/gates.h"
-#include "core/scheme.h"
+#include "core/model/scheme.h"
 
 using namespace kelvo;
 

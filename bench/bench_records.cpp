@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/elements/connector.h"
-#include "core/item_factory.h"
-#include "core/scheme.h"
+#include "core/elements/item_factory.h"
+#include "core/model/scheme.h"
 
 using namespace kelvo;
 

@@ -7,8 +7,8 @@
 #include <QMouseEvent>
 
 #include "core/elements/gates.h"
-#include "core/scheme.h"
-#include "core/wire_operations.h"
+#include "core/model/scheme.h"
+#include "core/model/wire_operations.h"
 #include "gui/main_window.h"
 #include "gui/scheme_view.h"
 

@@ -24,8 +24,8 @@
 #include "core/elements/counter.h"
 #include "core/elements/gates.h"
 #include "core/elements/generator.h"
-#include "core/history.h"
-#include "core/scheme.h"
+#include "core/model/scheme.h"
+#include "core/simulation/history.h"
 
 using namespace kelvo;
 

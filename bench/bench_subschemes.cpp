@@ -8,11 +8,11 @@
 #include <string>
 
 #include "core/elements/subscheme.h"
-#include "core/pass.h"
-#include "core/scheme.h"
-#include "core/scheme_edit.h"
-#include "core/scheme_file.h"
-#include "core/subscheme_edit.h"
+#include "core/elements/subscheme_edit.h"
+#include "core/files/scheme_file.h"
+#include "core/model/scheme.h"
+#include "core/model/scheme_edit.h"
+#include "core/simulation/pass.h"
 
 using namespace kelvo;
 

@@ -9,10 +9,10 @@
 #include <random>
 #include <sstream>
 
-#include "core/canvas.h"
 #include "core/elements/neural_net.h"
 #include "core/elements/neuron.h"
-#include "core/scheme.h"
+#include "core/model/scheme.h"
+#include "core/seams/canvas.h"
 #include "core/training/training.h"
 
 using namespace kelvo;

@@ -12,9 +12,9 @@
 #include <random>
 #include <string>
 
-#include "core/canvas.h"
 #include "core/elements/neural_net.h"
-#include "core/scheme.h"
+#include "core/model/scheme.h"
+#include "core/seams/canvas.h"
 #include "core/training/training.h"
 
 namespace {

@@ -2,13 +2,13 @@
 // Undo and redo, the memory of a step, and copying and pasting fragments, on generated schemes.
 #include <benchmark/benchmark.h>
 
-#include "core/command_stack.h"
-#include "core/editor_state.h"
 #include "core/elements/connector.h"
 #include "core/elements/gates.h"
-#include "core/fragment.h"
-#include "core/scheme.h"
-#include "core/wire_operations.h"
+#include "core/model/command_stack.h"
+#include "core/model/editor_state.h"
+#include "core/model/fragment.h"
+#include "core/model/scheme.h"
+#include "core/model/wire_operations.h"
 
 using namespace kelvo;
 

@@ -9,11 +9,11 @@
 #include <cmath>
 #include <memory>
 
-#include "core/area_index.h"
 #include "core/elements/connector.h"
 #include "core/elements/gates.h"
-#include "core/scheme.h"
-#include "core/wire_operations.h"
+#include "core/geometry/area_index.h"
+#include "core/model/scheme.h"
+#include "core/model/wire_operations.h"
 #include "gui/main_window.h"
 #include "gui/scheme_view.h"
 

@@ -10,7 +10,7 @@
 #include "core/elements/counter.h"
 #include "core/elements/generator.h"
 #include "core/elements/indicator7.h"
-#include "core/scheme.h"
+#include "core/model/scheme.h"
 
 namespace kelvo::bench {
 

@@ -7,11 +7,11 @@
 #include <sstream>
 #include <string>
 
-#include "core/document.h"
-#include "core/scheme.h"
-#include "core/scheme_file.h"
-#include "core/task.h"
-#include "core/test_vectors.h"
+#include "core/files/scheme_file.h"
+#include "core/model/document.h"
+#include "core/model/scheme.h"
+#include "core/model/task.h"
+#include "core/simulation/test_vectors.h"
 
 namespace {
 

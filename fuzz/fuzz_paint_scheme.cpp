@@ -9,9 +9,9 @@
 #include <string>
 
 #include "bounds_canvas.h"
-#include "core/canvas.h"
-#include "core/scheme.h"
-#include "core/scheme_file.h"
+#include "core/files/scheme_file.h"
+#include "core/model/scheme.h"
+#include "core/seams/canvas.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <sstream>
 #include <string>
 
-#include "core/command_stack.h"
-#include "core/editor_state.h"
 #include "core/elements/gates.h"
-#include "core/fragment.h"
-#include "core/scheme.h"
-#include "core/scheme_edit.h"
-#include "core/scheme_file.h"
-#include "core/wire_operations.h"
+#include "core/files/scheme_file.h"
+#include "core/model/command_stack.h"
+#include "core/model/editor_state.h"
+#include "core/model/fragment.h"
+#include "core/model/scheme.h"
+#include "core/model/scheme_edit.h"
+#include "core/model/wire_operations.h"
 
 namespace {
 std::string File() {

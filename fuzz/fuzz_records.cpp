@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/item_factory.h"
-#include "core/scheme.h"
+#include "core/elements/item_factory.h"
+#include "core/model/scheme.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     using namespace kelvo;

@@ -14,9 +14,9 @@
 #include "core/elements/on_off.h"
 #include "core/elements/switch.h"
 #include "core/elements/voltmeter.h"
-#include "core/history.h"
-#include "core/scheme.h"
-#include "core/test_vectors.h"
+#include "core/model/scheme.h"
+#include "core/simulation/history.h"
+#include "core/simulation/test_vectors.h"
 
 namespace {
 void Link(int32_t From, int32_t FromOutp, int32_t To, int32_t ToInp) {

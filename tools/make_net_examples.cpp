@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "core/canvas.h"
 #include "core/elements/connector.h"
 #include "core/elements/lamp.h"
 #include "core/elements/neural_net.h"
@@ -14,10 +13,11 @@
 #include "core/elements/socket.h"
 #include "core/elements/text.h"
 #include "core/elements/touchscreen.h"
-#include "core/record_text.h"
-#include "core/scheme.h"
-#include "core/scheme_file.h"
-#include "core/wire_operations.h"
+#include "core/files/scheme_file.h"
+#include "core/model/scheme.h"
+#include "core/model/wire_operations.h"
+#include "core/records/record_text.h"
+#include "core/seams/canvas.h"
 
 using namespace kelvo;
 

@@ -154,6 +154,10 @@
         <source>Сохранить схему</source>
         <translation>Save Scheme</translation>
     </message>
+    <message>
+        <source>Загрузка прервана</source>
+        <translation>Loading cancelled</translation>
+    </message>
 </context>
 <context>
     <name>FileSave</name>
@@ -2620,6 +2624,10 @@ R - reset input
     <message>
         <source>недоступно во время моделирования: сначала нажмите «Стоп»</source>
         <translation>not available while simulating: press &quot;Stop&quot; first</translation>
+    </message>
+    <message>
+        <source>Прервать</source>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>изменить</source>

@@ -7,15 +7,15 @@
 
 #include "cli_commands.h"
 #include "cli_output.h"
-#include "core/canvas.h"
-#include "core/document.h"
-#include "core/history.h"
+#include "core/files/scheme_file.h"
 #include "core/logic/minimise.h"
 #include "core/logic/synthesis.h"
 #include "core/logic/truth_table.h"
-#include "core/record_text.h"
-#include "core/scheme.h"
-#include "core/scheme_file.h"
+#include "core/model/document.h"
+#include "core/model/scheme.h"
+#include "core/records/record_text.h"
+#include "core/seams/canvas.h"
+#include "core/simulation/history.h"
 #include "support/file_write.h"
 
 namespace kelvo::cli {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "core/record_text.h"
+#include "core/records/record_text.h"
 
 namespace kelvo::cli {
 

@@ -5,11 +5,11 @@
 
 #include "cli_commands.h"
 #include "cli_output.h"
-#include "core/document.h"
-#include "core/history.h"
-#include "core/record_text.h"
-#include "core/scheme_file.h"
-#include "core/test_vectors.h"
+#include "core/files/scheme_file.h"
+#include "core/model/document.h"
+#include "core/records/record_text.h"
+#include "core/simulation/history.h"
+#include "core/simulation/test_vectors.h"
 #include "support/visible_text.h"
 
 namespace kelvo::cli {

@@ -11,12 +11,12 @@
 
 #include "cli_commands.h"
 #include "cli_output.h"
-#include "core/edit.h"
 #include "core/elements/neural_net.h"
-#include "core/file_write.h"
-#include "core/record_text.h"
-#include "core/scheme.h"
-#include "core/scheme_file.h"
+#include "core/files/scheme_file.h"
+#include "core/model/edit.h"
+#include "core/model/scheme.h"
+#include "core/records/file_write.h"
+#include "core/records/record_text.h"
 #include "core/training/net_values.h"
 #include "core/training/training.h"
 

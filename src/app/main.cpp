@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "core/scheme_file.h"
+#include "core/files/scheme_file.h"
 #include "gui/batch_mode.h"
 #include "gui/error_message.h"
 #include "gui/export_image.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dialogs.h"
+#include "core/seams/dialogs.h"
 #include "gui/error_message.h"
 
 class QListWidget;

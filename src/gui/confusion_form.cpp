@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/record_text.h"
+#include "core/records/record_text.h"
 #include "core/training/training.h"
 
 namespace kelvo {

@@ -19,7 +19,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/dialogs.h"
+#include "core/seams/dialogs.h"
 #include "gui/file_save.h"
 #include "gui/number_text.h"
 

@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "batch_mode.h"
-#include "core/dialogs.h"
+#include "core/seams/dialogs.h"
 #include "message_boxes.h"
 
 class QPlainTextEdit;

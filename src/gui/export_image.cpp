@@ -16,9 +16,9 @@
 #include <cstdio>
 
 #include "core/elements/subscheme.h"
-#include "core/pass.h"
-#include "core/scheme.h"
-#include "core/scheme_file.h"
+#include "core/files/scheme_file.h"
+#include "core/model/scheme.h"
+#include "core/simulation/pass.h"
 #include "core/training/weights_view.h"
 #include "gui/file_save.h"
 #include "gui/qt_canvas.h"

@@ -8,18 +8,20 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <array>
 #include <chrono>
 #include <new>
-#include <sstream>
 #include <sys/stat.h>
 #include <vector>
 
-#include "core/command_stack.h"
-#include "core/dialogs.h"
 #include "core/elements/connector.h"
-#include "core/record_text.h"
-#include "core/scheme.h"
-#include "core/scheme_file.h"
+#include "core/files/scheme_file.h"
+#include "core/model/command_stack.h"
+#include "core/model/document.h"
+#include "core/model/scheme.h"
+#include "core/records/record_text.h"
+#include "core/seams/dialogs.h"
+#include "core/simulation/pass.h"
 #include "error_message.h"
 #include "support/log_files.h"
 
@@ -73,8 +75,77 @@ void TFileCommands::NewActionExecute() {
     if (SchemeReplaced) SchemeReplaced();
 }
 
+namespace {
+
+// Thrown by the progress report when the user cancels a load; caught by LoadFile alone. Not a
+// std::exception, so that the loader's own guards let it pass.
+struct TLoadCancel {};
+
+// The scheme before a load, kept aside whole: a refused or cancelled file gives it back at once,
+// however big, rather than written out and read in again.
+struct TKeptScheme {
+    TScheme Elements;
+    std::array<TItemsIndexes, 4> Layers;
+    std::string FileVersion;
+};
+
+TKeptScheme TakeScheme() {
+    SyncPinValues(); // values a run left in its plan belong to the elements
+    TDocument& D = CurrentDocument();
+    TKeptScheme K{std::move(D.Elements), std::move(D.Layers), D.FileVersion};
+    D.Elements.clear();
+    for (TItemsIndexes& L : D.Layers)
+        L.clear();
+    DeleteScheme(); // the plan, the area index and the bus in hand forget the elements
+    return K;
+}
+
+void GiveBack(TKeptScheme& K) {
+    DeleteScheme(); // what the file left
+    TDocument& D = CurrentDocument();
+    D.Elements = std::move(K.Elements);
+    D.Layers = std::move(K.Layers);
+    D.FileVersion = K.FileVersion;
+    StructureChanged();
+    SchemeGeometryChanged();
+    PinValuesChanged();
+}
+
+int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+QString TFileCommands::LoadCancelledText() {
+    return QCoreApplication::translate("FileCommands", "Загрузка прервана");
+}
+
+std::string TFileCommands::LoadWithProgress(const std::string& Name) {
+    bool Shown = false;
+    int64_t Last = 0;
+    const std::string R = LoadScheme(Name, [&](const std::string& Text) {
+        if (FCancelRequested) throw TLoadCancel{};
+        const int64_t Now = LoadClock ? LoadClock() : SteadyMs();
+        if (Shown && Now - Last < LoadProgressInterval) return;
+        if (!Shown && ShowLoadCancel) ShowLoadCancel(true);
+        Shown = true;
+        Last = Now;
+        if (ShowStatus) ShowStatus(QString::fromStdString(Text));
+        QCoreApplication::processEvents();
+        if (FCancelRequested) throw TLoadCancel{};
+    });
+    if (R == "Ok" && Shown && ShowStatus)
+        // The paced reports skip some counts: the status ends on the whole one.
+        ShowStatus(QCoreApplication::translate("FileCommands", "Загружено элементов: %1").arg(Scheme.size()));
+    return R;
+}
+
 QString TFileCommands::LoadFile(const QString& File) {
     const std::string Name = NameFromQt(File);
+    FLoadCancelled = false;
     if (!QFileInfo(File).isFile())
         return QString::fromStdString(LoadScheme(Name)); // "not found", nothing else
     // Stopped first, so that the commands re-enabled below are those of a stopped simulation.
@@ -90,37 +161,24 @@ QString TFileCommands::LoadFile(const QString& File) {
                 A->setEnabled(false);
             }
     std::string R;
+    TKeptScheme Before = TakeScheme();
+    FLoading = true;
+    FCancelRequested = false;
     // Memory running out while the window catches up on the new scheme is an answer too.
     try {
-        // Kept in the file format, so that a refused file gives the scheme back.
-        std::stringstream Before;
-        WriteScheme(Before);
-        bool Shown = false;
-        int64_t Last = 0;
-        R = LoadScheme(Name, [&](const std::string& Text) {
-            const int64_t Now = LoadClock ? LoadClock()
-                                          : std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                std::chrono::steady_clock::now().time_since_epoch())
-                                                .count();
-            if (Shown && Now - Last < LoadProgressInterval) return;
-            Shown = true;
-            Last = Now;
-            if (ShowStatus) ShowStatus(QString::fromStdString(Text));
-            QCoreApplication::processEvents();
-        });
-        if (R != "Ok") {
-            Before.seekg(0);
-            LoadSchemeFromStream(Before);
-            BuildLayers();
-        } else if (Shown && ShowStatus) {
-            // The paced reports skip some counts: the status ends on the whole one.
-            ShowStatus(
-                QCoreApplication::translate("FileCommands", "Загружено элементов: %1").arg(Scheme.size()));
-        }
+        R = LoadWithProgress(Name);
+        if (R != "Ok") GiveBack(Before);
+    } catch (const TLoadCancel&) {
+        GiveBack(Before);
+        FLoadCancelled = true;
+        R = LoadCancelledText().toStdString();
     } catch (const std::bad_alloc&) {
-        DeleteScheme();
+        GiveBack(Before);
         R = "Scheme load failed: not enough memory for " + Name;
     }
+    FLoading = false;
+    FCancelRequested = false;
+    if (ShowLoadCancel) ShowLoadCancel(false);
     for (QAction* A : Disabled)
         A->setEnabled(true);
     if (SchemeReplaced) SchemeReplaced();
@@ -130,6 +188,11 @@ QString TFileCommands::LoadFile(const QString& File) {
 bool TFileCommands::OpenFile(const QString& File) {
     const bool WasChanged = SchemeChanged;
     QString R = LoadFile(File);
+    if (FLoadCancelled) {
+        SchemeChanged = WasChanged;
+        if (ShowStatus) ShowStatus(R);
+        return false;
+    }
     if (R != "Ok") {
         // The scheme was given back; it still belongs to its own file.
         SchemeChanged = WasChanged;

@@ -52,6 +52,17 @@ class TFileCommands {
     std::function<int64_t()> LoadClock;
     // The load progress text changes at most this often (each change repaints the status bar).
     static constexpr int64_t LoadProgressInterval = 100;
+    // Shows (true) or hides the way to cancel a load ("Прервать"), with the first progress report
+    // and at the load's end.
+    std::function<void(bool Shown)> ShowLoadCancel;
+    // A file is being loaded (events are processed meanwhile).
+    bool Loading() const { return FLoading; }
+    // Asks the load in progress to stop at its next progress report; the scheme before it is
+    // given back. Does nothing when no file is loading.
+    void CancelLoad() { FCancelRequested = FLoading; }
+    // The last LoadFile was cancelled by the user (its answer is then LoadCancelledText()).
+    bool LoadCancelled() const { return FLoadCancelled; }
+    static QString LoadCancelledText();
 
     void SetFileName(const QString& NewFileName);
     // Before New, Open and closing: a changed scheme offers to be saved. False when the user
@@ -60,10 +71,12 @@ class TFileCommands {
     void NewActionExecute();
     void OpenActionExecute();
     // Opens File as the Open command does after its dialog (also for the autoload file); a
-    // failed load keeps the scheme, its file name and its changed flag. Answers success.
+    // failed or cancelled load keeps the scheme, its file name and its changed flag (a cancelled
+    // one says so in the status bar, without an error). Answers success.
     bool OpenFile(const QString& File);
     // Loads File with every command disabled meanwhile and the simulation stopped; the answer
-    // of LoadScheme. A failed load leaves the scheme as it was.
+    // of LoadScheme, or LoadCancelledText(). A failed or cancelled load leaves the scheme as it
+    // was.
     QString LoadFile(const QString& File);
     // Saves to TheFileName without a question, unless the file changed on disk since this program
     // opened or saved it (or it has no record of that file): then it asks first. No name: Save as.
@@ -76,6 +89,9 @@ class TFileCommands {
 
   private:
     QWidget* Window;
+    bool FLoading = false, FCancelRequested = false, FLoadCancelled = false;
+    // Loads File with the progress shown; throws when the user cancels meanwhile.
+    std::string LoadWithProgress(const std::string& Name);
     // Writes the scheme to File and makes it the scheme's file; shows why when it fails.
     bool SaveTo(const QString& File);
 };

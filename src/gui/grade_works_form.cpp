@@ -19,10 +19,10 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-#include "core/edit.h"
-#include "core/record_text.h"
-#include "core/scheme.h"
-#include "core/test_vectors.h"
+#include "core/model/edit.h"
+#include "core/model/scheme.h"
+#include "core/records/record_text.h"
+#include "core/simulation/test_vectors.h"
 #include "gui/error_message.h"
 #include "gui/file_names.h"
 #include "gui/main_window.h"

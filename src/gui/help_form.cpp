@@ -11,9 +11,9 @@
 #include <cmath>
 
 #include "core/elements/bus.h"
+#include "core/elements/item_factory.h"
 #include "core/elements/neural_net.h"
-#include "core/item.h"
-#include "core/item_factory.h"
+#include "core/model/item.h"
 #include "gui/language.h"
 #include "gui/qt_canvas.h"
 

@@ -4,7 +4,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "core/scheme.h"
+#include "core/model/scheme.h"
 
 namespace kelvo {
 

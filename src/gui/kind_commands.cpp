@@ -6,9 +6,9 @@
 
 #include "core/elements/bus.h"
 #include "core/elements/connector.h"
+#include "core/elements/item_factory.h"
 #include "core/elements/neural_net.h"
-#include "core/item_factory.h"
-#include "core/scheme.h"
+#include "core/model/scheme.h"
 #include "gui/forms/alu_form.h"
 #include "gui/forms/connector_form.h"
 #include "gui/forms/counter_form.h"

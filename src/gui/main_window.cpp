@@ -43,19 +43,21 @@
 #include <limits>
 #include <unistd.h>
 
-#include "core/command_stack.h"
 #include "core/elements/connector.h"
+#include "core/elements/item_factory.h"
 #include "core/elements/neural_net.h"
 #include "core/elements/neuron.h"
-#include "core/history.h"
-#include "core/item.h"
-#include "core/item_factory.h"
-#include "core/pass.h"
-#include "core/record_text.h"
-#include "core/scheme.h"
-#include "core/scheme_edit.h"
-#include "core/scheme_file.h"
-#include "core/subschemes.h"
+#include "core/files/scheme_file.h"
+#include "core/geometry/area_index.h"
+#include "core/geometry/geometry_cache.h"
+#include "core/model/command_stack.h"
+#include "core/model/item.h"
+#include "core/model/scheme.h"
+#include "core/model/scheme_edit.h"
+#include "core/model/subschemes.h"
+#include "core/records/record_text.h"
+#include "core/simulation/history.h"
+#include "core/simulation/pass.h"
 #include "gui/about_form.h"
 #include "gui/error_message.h"
 #include "gui/language.h"
@@ -94,6 +96,43 @@ int32_t NewItemX = 20, NewItemY = 30;
 namespace {
 
 constexpr double ZoomStep = 1.25;
+
+// The scheme's extent, swept once for each version of its geometry: zooming and scrolling ask
+// for it at every step, and a sweep over millions of elements takes longer than a frame.
+struct TSchemeExtent {
+    bool Valid = false;
+    uint64_t Version = 0;
+    const void* Items = nullptr;
+    size_t Count = 0;
+    const TCanvas* Canvas = nullptr;
+    double Right = 0, Bottom = 0; // as RightPoint and BottomPoint answer them
+    bool Any = false;             // an element of finite bounds, whose union is L, T, R, B
+    double L = 0, T = 0, R = 0, B = 0;
+};
+
+const TSchemeExtent& SchemeExtent(TCanvas& Canvas) {
+    static TSchemeExtent E;
+    const uint64_t Version = SchemeGeometryVersion();
+    if (E.Valid && E.Version == Version && E.Items == Scheme.data() && E.Count == Scheme.size() &&
+        E.Canvas == &Canvas)
+        return E;
+    E = TSchemeExtent{true, Version, Scheme.data(), Scheme.size(), &Canvas};
+    TGeometryScope Geometry;
+    for (const auto& Item : Scheme) {
+        if (!Item) continue;
+        const double EL = Item->LeftPoint(Canvas), ET = Item->TopPoint(Canvas), ER = Item->RightPoint(Canvas),
+                     EB = Item->BottomPoint(Canvas);
+        E.Right = std::max(E.Right, ER);
+        E.Bottom = std::max(E.Bottom, EB);
+        if (!std::isfinite(EL) || !std::isfinite(ET) || !std::isfinite(ER) || !std::isfinite(EB)) continue;
+        E.L = E.Any ? std::min(E.L, EL) : EL;
+        E.T = E.Any ? std::min(E.T, ET) : ET;
+        E.R = E.Any ? std::max(E.R, ER) : ER;
+        E.B = E.Any ? std::max(E.B, EB) : EB;
+        E.Any = true;
+    }
+    return E;
+}
 constexpr int ScrollBarSize = 20;
 constexpr int ExtraScroll = 10;
 
@@ -212,7 +251,10 @@ void TMainForm::FormActivate() {
     ProgramStarted = true;
     if (!AutoloadFile.empty()) {
         const QString R = FileCommands.LoadFile(NameToQt(AutoloadFile));
-        if (R != "Ok") ShowError(R, emModal, emNoStopTimers);
+        if (FileCommands.LoadCancelled())
+            ShowStatusText(R.toStdString());
+        else if (R != "Ok")
+            ShowError(R, emModal, emNoStopTimers);
         SchemeChanged = false;
     }
     if (OfferRecoveryAtStart) OfferRecovery();
@@ -251,12 +293,11 @@ void TMainForm::CorrectScrollBars() {
         return static_cast<int>(
             std::clamp<int64_t>(Extent + ExtraScroll, 0, std::numeric_limits<int32_t>::max()));
     };
-    const int64_t E =
-        int64_t{Round(RightPoint(Canvas) * Scale)} - (SchemePanel->width() - VScrollBar->width());
+    const TSchemeExtent& X = SchemeExtent(Canvas);
+    const int64_t E = int64_t{Round(X.Right * Scale)} - (SchemePanel->width() - VScrollBar->width());
     HScrollBar->setRange(0, Maximum(E));
     if (E >= 10) HScrollBar->setPageStep(Round(static_cast<double>(E) / 10.0));
-    const int64_t M =
-        int64_t{Round(BottomPoint(Canvas) * Scale)} - (SchemePanel->height() - HScrollBar->height());
+    const int64_t M = int64_t{Round(X.Bottom * Scale)} - (SchemePanel->height() - HScrollBar->height());
     VScrollBar->setRange(0, Maximum(M));
     if (M >= 10) VScrollBar->setPageStep(Round(static_cast<double>(M) / 10.0));
 }
@@ -336,20 +377,10 @@ void TMainForm::ZoomOutActionExecute() {
 }
 
 void TMainForm::ZoomFitActionExecute() {
-    TCanvas& Canvas = ViewCanvas();
-    double L = 0, T = 0, R = 0, B = 0;
-    bool Any = false;
-    for (const auto& E : Scheme) {
-        if (!E) continue;
-        const double EL = E->LeftPoint(Canvas), ET = E->TopPoint(Canvas), ER = E->RightPoint(Canvas),
-                     EB = E->BottomPoint(Canvas);
-        if (!std::isfinite(EL) || !std::isfinite(ET) || !std::isfinite(ER) || !std::isfinite(EB)) continue;
-        L = Any ? std::min(L, EL) : EL;
-        T = Any ? std::min(T, ET) : ET;
-        R = Any ? std::max(R, ER) : ER;
-        B = Any ? std::max(B, EB) : EB;
-        Any = true;
-    }
+    const TSchemeExtent& X = SchemeExtent(ViewCanvas());
+    const bool Any = X.Any;
+    double L = X.L, T = X.T;
+    const double R = X.R, B = X.B;
     if (!Any) {
         Scale = 1;
     } else {
@@ -789,7 +820,7 @@ void TMainForm::RebuildRecentMenu() {
 void TMainForm::OpenRecentFile(const QString& File) {
     if (RefusedWhileSimulating()) return;
     if (!FileCommands.ConfirmDiscard()) return;
-    if (FileCommands.OpenFile(File)) return;
+    if (FileCommands.OpenFile(File) || FileCommands.LoadCancelled()) return;
     // A file that no longer opens leaves the list.
     FRecentFiles.removeAll(File);
     StoreRecentFiles();
@@ -858,6 +889,8 @@ bool TMainForm::OfferRecovery() {
     TRecoveryDialog Box(std::move(Left), this);
     Box.Restore = [this, &Restored](const TRecoveryEntry& E) {
         const QString R = FileCommands.LoadFile(E.File);
+        // Cancelled: offered again at the next start.
+        if (FileCommands.LoadCancelled()) return false;
         if (R != "Ok") {
             // Kept, under a name no start offers again, and the user is told where.
             const QString Bad = SetAsideBadRecovery(E.File);

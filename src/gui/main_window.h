@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/canvas.h"
-#include "core/edit.h"
-#include "core/task.h"
+#include "core/model/edit.h"
+#include "core/model/task.h"
+#include "core/seams/canvas.h"
 
 #include "gui/bus_line_form.h"
 #include "gui/error_message.h"

@@ -42,16 +42,16 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/command_stack.h"
 #include "core/elements/connector.h"
+#include "core/elements/item_factory.h"
 #include "core/elements/neural_net.h"
-#include "core/history.h"
-#include "core/item.h"
-#include "core/item_factory.h"
-#include "core/record_text.h"
-#include "core/scheme.h"
-#include "core/scheme_edit.h"
-#include "core/scheme_file.h"
+#include "core/files/scheme_file.h"
+#include "core/model/command_stack.h"
+#include "core/model/item.h"
+#include "core/model/scheme.h"
+#include "core/model/scheme_edit.h"
+#include "core/records/record_text.h"
+#include "core/simulation/history.h"
 #include "core/training/weights_view.h"
 #include "gui/about_form.h"
 #include "gui/error_message.h"
@@ -182,6 +182,14 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
     statusBar()->setObjectName("StatusBar1");
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(StatusPanel, 1);
+    // Beside the load progress while a file loads.
+    auto* CancelLoad = new QPushButton(tr("Прервать"), this);
+    CancelLoad->setObjectName("CancelLoadButton");
+    CancelLoad->setFocusPolicy(Qt::NoFocus);
+    CancelLoad->setVisible(false);
+    connect(CancelLoad, &QPushButton::clicked, this, [this] { FileCommands.CancelLoad(); });
+    statusBar()->addWidget(CancelLoad);
+    FileCommands.ShowLoadCancel = [CancelLoad](bool Shown) { CancelLoad->setVisible(Shown); };
     CoordPanel = new QLabel(this);
     CoordPanel->setObjectName("CoordPanel");
     CoordPanel->setVisible(false);
@@ -203,10 +211,15 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent), FileCommands(this),
     AutosaveTimer->setObjectName("AutosaveTimer");
     connect(AutosaveTimer, &QTimer::timeout, this, &TMainForm::AutosaveTimerTimer);
 
-    // Escape gives up whatever is being drawn.
+    // Escape gives up whatever is being drawn, or the file being loaded.
     auto* Escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     Escape->setObjectName("EscapeShortcut");
-    connect(Escape, &QShortcut::activated, this, &TMainForm::CancelDrawing);
+    connect(Escape, &QShortcut::activated, this, [this] {
+        if (FileCommands.Loading())
+            FileCommands.CancelLoad();
+        else
+            CancelDrawing();
+    });
 
     TrainingForm = new TTrainingForm(this);
     TrainingForm->OnRepaintMain = [this] { RepaintView(); };

@@ -12,16 +12,16 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "core/command_stack.h"
-#include "core/document.h"
 #include "core/elements/bus.h"
 #include "core/elements/connector.h"
 #include "core/elements/on_off.h"
 #include "core/elements/switch.h"
 #include "core/elements/touchscreen.h"
-#include "core/fragment.h"
-#include "core/scheme.h"
-#include "core/task.h"
+#include "core/model/command_stack.h"
+#include "core/model/document.h"
+#include "core/model/fragment.h"
+#include "core/model/scheme.h"
+#include "core/model/task.h"
 #include "main_window.h"
 
 namespace kelvo {

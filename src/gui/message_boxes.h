@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "core/dialogs.h"
+#include "core/seams/dialogs.h"
 
 namespace kelvo {
 

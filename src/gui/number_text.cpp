@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "number_text.h"
 
-#include "core/record_text.h"
+#include "core/records/record_text.h"
 #include "gui/language.h"
 
 namespace kelvo {

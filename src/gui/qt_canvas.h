@@ -13,7 +13,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/canvas.h"
+#include "core/seams/canvas.h"
 
 namespace kelvo {
 

@@ -10,17 +10,19 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
-#include "core/area_index.h"
-#include "core/document.h"
 #include "core/elements/bus.h"
 #include "core/elements/connector.h"
 #include "core/elements/subscheme.h"
-#include "core/geometry_cache.h"
-#include "core/pass.h"
-#include "core/record_text.h"
-#include "core/scheme.h"
+#include "core/geometry/area_index.h"
+#include "core/geometry/geometry_cache.h"
+#include "core/model/document.h"
+#include "core/model/scheme.h"
+#include "core/records/record_text.h"
+#include "core/simulation/pass.h"
 #include "core/training/weights_view.h"
 #include "gui/main_window.h"
 
@@ -53,7 +55,96 @@ bool DrawnAsBlock(TQtCanvas& Canvas, TItem& E, const TAreaBox& B, double DX, dou
                  Px(B.B * Scale - DY) + Pad, E.Selected ? clRed : clBlack);
     return true;
 }
+// Far out, with cells of the area index at most two pixels across and a big scheme, it is drawn
+// by cells: a dot over every cell that holds something, so that a paint costs the cells in view
+// rather than the elements (millions of them would each be drawn onto the same few pixels).
+constexpr double CellSketchPixels = 2;
+constexpr size_t CellSketchElements = 200000;
+
+void CellRange(double Lo, double Hi, double Min, double Size, int32_t N, int32_t& C0, int32_t& C1) {
+    const auto Cell = [&](double V) {
+        const double C = std::floor((V - Min) / Size);
+        return static_cast<int32_t>(std::clamp(std::isfinite(C) ? C : 0.0, 0.0, static_cast<double>(N - 1)));
+    };
+    C0 = Cell(Lo);
+    C1 = Cell(Hi);
+}
+// The pixels covered by cell C of a grid row starting at Min with cells of Size, Offset pixels
+// scrolled: [P0, P1], at least one.
+void CellPixels(double Min, double Size, int32_t C, double Offset, int32_t& P0, int32_t& P1) {
+    P0 = static_cast<int32_t>(std::floor((Min + C * Size) * Scale - Offset));
+    P1 = std::max(P0, static_cast<int32_t>(std::ceil((Min + (C + 1) * Size) * Scale - Offset)) - 1);
+}
+
+// Marks in Occupied (one entry per cell X0..X1) the cells of row CY that hold something and
+// hands the slots of its edge cells to DrawSlot instead.
+template <class TDraw>
+void ScanRow(const TAreaIndex::TGrid& G, int32_t CY, int32_t X0, int32_t X1, std::vector<uint8_t>& Occupied,
+             TDraw&& DrawSlot) {
+    const bool EdgeRow = CY == 0 || CY == G.GY - 1;
+    const size_t Row = static_cast<size_t>(CY) * static_cast<size_t>(G.GX);
+    for (int32_t CX = X0; CX <= X1; ++CX) {
+        const size_t C = Row + static_cast<size_t>(CX);
+        const uint32_t First = G.CellStart[C], End = G.CellStart[C + 1];
+        bool Dot = First != End;
+        if (Dot && (EdgeRow || CX == 0 || CX == G.GX - 1)) {
+            for (uint32_t K = First; K < End; ++K)
+                DrawSlot(G.Cells[K]);
+            Dot = false;
+        }
+        Occupied[static_cast<size_t>(CX - X0)] = Dot ? 1 : 0;
+    }
+}
 } // namespace
+
+bool TSchemeView::DrawnByCells(QPainter& Painter, TQtCanvas& Canvas, const QRect& Area, const TAreaBox& Vis) {
+    if (Scheme.size() < CellSketchElements) return false;
+    const TAreaIndex::TGrid G = SchemeArea().Grid(*FMeasureCanvas);
+    if (!(G.CW * Scale <= CellSketchPixels && G.CH * Scale <= CellSketchPixels)) return false;
+    const double DX = SchemeDX, DY = SchemeDY;
+    int32_t X0 = 0, X1 = 0, Y0 = 0, Y1 = 0;
+    CellRange(Vis.L, Vis.R, G.MinX, G.CW, G.GX, X0, X1);
+    CellRange(Vis.T, Vis.B, G.MinY, G.CH, G.GY, Y0, Y1);
+    FCellBoxes.clear();
+    QImage Dots(Area.size(), QImage::Format_ARGB32_Premultiplied);
+    Dots.fill(Qt::transparent);
+    // One slot drawn as the element sketch draws it (the edge cells hold what lies beyond them,
+    // the big slots are in no cell).
+    const auto DrawSlot = [&](uint32_t S) {
+        const TAreaBox& B = G.Paint[S];
+        if (B.R < Vis.L || B.L > Vis.R || B.B < Vis.T || B.T > Vis.B) return;
+        TItem* E = ItemAt(G.SlotItem[S]);
+        if (!E) return;
+        SyncItemPinValues(G.SlotItem[S]);
+        FLastPainted.push_back(G.SlotItem[S]);
+        FCellBoxes.push_back(B);
+        if (!DrawnAsBlock(Canvas, *E, B, DX, DY)) E->Draw(Canvas);
+    };
+    // The pixels of each column of cells, clipped to the picture.
+    const size_t Columns = static_cast<size_t>(X1 - X0 + 1);
+    std::vector<int32_t> Left(Columns), Right(Columns);
+    for (size_t K = 0; K < Columns; ++K) {
+        CellPixels(G.MinX, G.CW, X0 + static_cast<int32_t>(K), DX + Area.left(), Left[K], Right[K]);
+        Left[K] = std::max(Left[K], 0);
+        Right[K] = std::min(Right[K], Dots.width() - 1);
+    }
+    std::vector<uint8_t> Occupied(Columns);
+    for (int32_t CY = Y0; CY <= Y1; ++CY) {
+        ScanRow(G, CY, X0, X1, Occupied, DrawSlot);
+        int32_t P0 = 0, P1 = 0;
+        CellPixels(G.MinY, G.CH, CY, DY + Area.top(), P0, P1);
+        for (int32_t P = std::max(P0, 0); P <= P1 && P < Dots.height(); ++P) {
+            auto* Line = reinterpret_cast<QRgb*>(Dots.scanLine(P));
+            for (size_t K = 0; K < Columns; ++K)
+                for (int32_t X = Left[K]; Occupied[K] && X <= Right[K]; ++X)
+                    Line[X] = qRgba(0, 0, 0, 255);
+        }
+    }
+    for (size_t K = 0; K < G.BigCount; ++K)
+        DrawSlot(G.Big[K]);
+    Painter.drawImage(Area.topLeft(), Dots);
+    return true;
+}
 
 TSchemeView::TSchemeView(TMainForm* Main, QWidget* Parent)
     : QWidget(Parent), FMain(Main), FMeasureImage(1, 1, QImage::Format_ARGB32_Premultiplied) {
@@ -105,15 +196,17 @@ void TSchemeView::paintEvent(QPaintEvent* Event) {
     const double VisRight = (Area.right() + 1 + DX) / Scale + PaintMargin;
     const double VisBottom = (Area.bottom() + 1 + DY) / Scale + PaintMargin;
 
-    // The area index answers the elements the layers' walk would draw, in its order; bounds are
-    // measured with the view's measuring canvas, as the hit tests measure them.
-    FLastPainted = SchemeArea().Visible(*FMeasureCanvas, VisLeft, VisTop, VisRight, VisBottom);
-    const std::vector<TAreaBox>& Boxes = SchemeArea().VisibleBoxes();
     Canvas.SetBatching(true);
     // Zoomed far out: no texts, and elements only a few pixels across become blocks.
     const bool Sketch = Scale < SketchScale;
     Canvas.DrawTexts = !Sketch;
-    for (size_t K = 0; K < FLastPainted.size(); ++K) {
+    const bool ByCells =
+        Sketch && DrawnByCells(Painter, Canvas, Area, {VisLeft, VisTop, VisRight, VisBottom});
+    // The area index answers the elements the layers' walk would draw, in its order; bounds are
+    // measured with the view's measuring canvas, as the hit tests measure them.
+    if (!ByCells) FLastPainted = SchemeArea().Visible(*FMeasureCanvas, VisLeft, VisTop, VisRight, VisBottom);
+    const std::vector<TAreaBox>& Boxes = SchemeArea().VisibleBoxes();
+    for (size_t K = 0; !ByCells && K < FLastPainted.size(); ++K) {
         TItem* E = ItemAt(FLastPainted[K]);
         // Only the level shown: a subscheme's inside is drawn when it is opened.
         if (!E || !ShownInView(*E)) continue;
@@ -127,7 +220,7 @@ void TSchemeView::paintEvent(QPaintEvent* Event) {
                                   Round((FMain->MouseY + DY) / Scale));
     if (!Selection.Empty()) Selection.Draw(Canvas);
     Canvas.SetBatching(false);
-    if (CurrentDocument().Task.Present) PaintFixedMarks(Painter, Boxes, DX, DY);
+    if (CurrentDocument().Task.Present) PaintFixedMarks(Painter, ByCells ? FCellBoxes : Boxes, DX, DY);
     // The element being placed: its outline at the pointer.
     if (const QRect O = FMain->PlacingOutline(); !O.isEmpty()) {
         Painter.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/area_index.h"
+#include "core/geometry/area_index.h"
 #include "gui/qt_canvas.h"
 
 namespace kelvo {
@@ -49,12 +49,17 @@ class TSchemeView : public QWidget {
     void contextMenuEvent(QContextMenuEvent* Event) override;
 
   private:
+    // Far out on a big scheme: draws what is in Vis (scheme units) by the area index's cells;
+    // false when the scheme is drawn element by element.
+    bool DrawnByCells(QPainter& Painter, TQtCanvas& Canvas, const QRect& Area, const TAreaBox& Vis);
     void PaintFixedMarks(QPainter& Painter, const std::vector<TAreaBox>& Boxes, double DX, double DY);
     TMainForm* FMain;
     QImage FMeasureImage;
     QPainter FMeasurePainter;
     std::unique_ptr<TQtCanvas> FMeasureCanvas;
     std::vector<int32_t> FLastPainted;
+    // The bounds of what DrawnByCells drew one by one, in the order of FLastPainted.
+    std::vector<TAreaBox> FCellBoxes;
     // The mouse moved with the left button held since the last press.
     bool FDragged = false;
 };

@@ -13,11 +13,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/dialogs.h"
 #include "core/elements/subscheme.h"
-#include "core/record_text.h"
-#include "core/scheme.h"
-#include "core/subscheme_edit.h"
+#include "core/elements/subscheme_edit.h"
+#include "core/model/scheme.h"
+#include "core/records/record_text.h"
+#include "core/seams/dialogs.h"
 #include "gui/main_window.h"
 
 namespace kelvo {

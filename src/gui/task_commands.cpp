@@ -10,11 +10,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/document.h"
-#include "core/edit.h"
-#include "core/scheme.h"
-#include "core/task.h"
-#include "core/test_vectors.h"
+#include "core/model/document.h"
+#include "core/model/edit.h"
+#include "core/model/scheme.h"
+#include "core/model/task.h"
+#include "core/simulation/test_vectors.h"
 #include "gui/error_message.h"
 #include "gui/grade_works_form.h"
 #include "gui/main_window.h"

@@ -11,7 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/test_vectors.h"
+#include "core/simulation/test_vectors.h"
 #include "gui/error_message.h"
 
 namespace kelvo {

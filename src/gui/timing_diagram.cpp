@@ -30,10 +30,10 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "core/pass.h"
-#include "core/record_text.h"
-#include "core/scheme.h"
-#include "core/vcd.h"
+#include "core/model/scheme.h"
+#include "core/records/record_text.h"
+#include "core/simulation/pass.h"
+#include "core/simulation/vcd.h"
 #include "gui/error_message.h"
 #include "gui/file_save.h"
 #include "gui/main_window.h"

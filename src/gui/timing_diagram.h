@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/history.h"
+#include "core/simulation/history.h"
 
 class QAction;
 class QCheckBox;

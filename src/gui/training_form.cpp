@@ -36,11 +36,11 @@
 #include <new>
 #include <sstream>
 
-#include "core/command_stack.h"
-#include "core/dialogs.h"
-#include "core/edit.h"
-#include "core/file_write.h"
-#include "core/record_text.h"
+#include "core/model/command_stack.h"
+#include "core/model/edit.h"
+#include "core/records/file_write.h"
+#include "core/records/record_text.h"
+#include "core/seams/dialogs.h"
 #include "core/training/weights_view.h"
 #include "gui/confusion_form.h"
 #include "gui/decision_map.h"

@@ -25,9 +25,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/command_stack.h"
 #include "core/logic/synthesis.h"
-#include "core/scheme.h"
+#include "core/model/command_stack.h"
+#include "core/model/scheme.h"
 #include "support/file_write.h"
 
 namespace kelvo {

@@ -11,10 +11,10 @@
 #include <functional>
 #include <vector>
 
-#include "core/canvas.h"
 #include "core/logic/karnaugh.h"
 #include "core/logic/minimise.h"
 #include "core/logic/truth_table.h"
+#include "core/seams/canvas.h"
 
 class QCheckBox;
 class QComboBox;

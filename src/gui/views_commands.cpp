@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "core/logic/truth_table.h"
-#include "core/scheme.h"
+#include "core/model/scheme.h"
 #include "gui/error_message.h"
 #include "gui/export_image.h"
 #include "gui/main_window.h"

@@ -12,10 +12,10 @@
 #include "core/elements/lamp.h"
 #include "core/elements/on_off.h"
 #include "core/elements/subscheme.h"
-#include "core/fragment.h"
-#include "core/scheme.h"
-#include "core/subscheme_edit.h"
-#include "core/wire_operations.h"
+#include "core/elements/subscheme_edit.h"
+#include "core/model/fragment.h"
+#include "core/model/scheme.h"
+#include "core/model/wire_operations.h"
 
 namespace kelvo::test {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/item.h"
-#include "core/scheme.h"
+#include "core/model/item.h"
+#include "core/model/scheme.h"
 #include "test_helpers.h"
 
 namespace kelvo::test {

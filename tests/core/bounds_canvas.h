@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/canvas.h"
+#include "core/seams/canvas.h"
 
 namespace kelvo::test {
 

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "core/elements/touchscreen.h"
-#include "core/record_text.h"
-#include "core/scheme_file.h"
+#include "core/files/scheme_file.h"
+#include "core/records/record_text.h"
 #include "core/training/training.h"
 #include "test_helpers.h"
 

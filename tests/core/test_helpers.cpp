@@ -4,12 +4,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/editor_state.h"
 #include "core/elements/connector.h"
-#include "core/history.h"
-#include "core/record_text.h"
-#include "core/scheme_edit.h"
-#include "core/scheme_file.h"
+#include "core/files/scheme_file.h"
+#include "core/model/editor_state.h"
+#include "core/model/scheme_edit.h"
+#include "core/records/record_text.h"
+#include "core/simulation/history.h"
 #include "core/training/training.h"
 #include "core/training/weights_view.h"
 #include "support/log_files.h"

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/canvas.h"
-#include "core/dialogs.h"
-#include "core/item.h"
-#include "core/parallel.h"
-#include "core/scheme.h"
+#include "core/model/item.h"
+#include "core/model/parallel.h"
+#include "core/model/scheme.h"
+#include "core/seams/canvas.h"
+#include "core/seams/dialogs.h"
 
 namespace kelvo::test {
 

@@ -9,7 +9,7 @@
 
 #include "core/elements/connector.h"
 #include "core/elements/neuron.h"
-#include "core/scheme.h"
+#include "core/model/scheme.h"
 
 namespace kelvo::test {
 

@@ -6,7 +6,7 @@
 
 #include "core/elements/connector.h"
 #include "core/elements/gates.h"
-#include "core/scheme.h"
+#include "core/model/scheme.h"
 #include "gui/about_form.h"
 #include "gui/items_list.h"
 #include "support/app_version.h"

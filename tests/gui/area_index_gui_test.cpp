@@ -14,9 +14,9 @@
 #include "core/elements/connector.h"
 #include "core/elements/gates.h"
 #include "core/elements/text.h"
-#include "core/record_text.h"
-#include "core/scheme.h"
-#include "core/wire_operations.h"
+#include "core/model/scheme.h"
+#include "core/model/wire_operations.h"
+#include "core/records/record_text.h"
 #include "gui/forms/text_form.h"
 #include "gui/main_window.h"
 #include "gui/scheme_view.h"
@@ -164,6 +164,35 @@ class AreaIndexGuiTest : public QObject, public TWindowFixture {
         QVERIFY(At(T).Width(Canvas()) > OldWidth + 40);
         QCOMPARE(Clicked(Beyond), T);
         QCOMPARE(Painted(), FullWalk());
+    }
+
+    // Far out over a big scheme the view draws by the index's cells: what it draws one by one is
+    // a small part of the scheme, and the picture still shows the elements where they are and
+    // nothing in the gap between two blocks of them.
+    void FarOutABigSchemeIsDrawnByCells() {
+        DeleteScheme();
+        const QSize Was = F->size();
+        F->resize(400, 300);
+        QApplication::processEvents();
+        constexpr int32_t Columns = 1000, Rows = 250, Gap = 20000;
+        Scheme.reserve(size_t{Columns} * Rows);
+        for (int32_t R = 0; R < Rows; ++R)
+            for (int32_t C = 0; C < Columns; ++C)
+                Add(std::make_unique<TNot>(""), C * 45 + (C >= Columns / 2 ? Gap : 0), R * 55);
+        F->ZoomFitActionExecute();
+        QVERIFY(Scale < 0.01);
+        const QImage Picture = View()->grab().toImage();
+        QVERIFY(View()->LastPainted().size() < Scheme.size() / 10);
+        const auto Dark = [&](double X, double Y) {
+            const QPoint P = Pixel(X, Y);
+            return qGray(Picture.pixel(P)) < 128;
+        };
+        // The middle of each block, a little above and below it, and the gap's middle.
+        QVERIFY(Dark(Columns / 4 * 45, Rows / 2 * 55));
+        QVERIFY(Dark(Columns * 3 / 4 * 45 + Gap, Rows / 2 * 55));
+        QVERIFY(!Dark(Columns / 2 * 45 + Gap / 2, Rows / 2 * 55));
+        DeleteScheme();
+        F->resize(Was);
     }
 };
 

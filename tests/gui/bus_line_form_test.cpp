@@ -12,7 +12,7 @@
 #include "core/elements/bus.h"
 #include "core/elements/connector.h"
 #include "core/elements/gates.h"
-#include "core/scheme.h"
+#include "core/model/scheme.h"
 #include "gui/bus_line_form.h"
 #include "gui/error_message.h"
 #include "gui/main_window.h"

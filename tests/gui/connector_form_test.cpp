@@ -10,10 +10,10 @@
 #include <functional>
 #include <vector>
 
-#include "core/dialogs.h"
 #include "core/elements/connector.h"
 #include "core/elements/gates.h"
-#include "core/scheme.h"
+#include "core/model/scheme.h"
+#include "core/seams/dialogs.h"
 #include "gui/forms/connector_form.h"
 #include "test_support/dialog_recorder.h"
 #include "test_support/editor_reset.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/scheme.h"
+#include "core/model/scheme.h"
 #include "test_support/dialog_recorder.h"
 #include "test_support/editor_reset.h"
 #include "test_support/modal_driver.h"

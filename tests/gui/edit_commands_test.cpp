@@ -13,14 +13,14 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "core/command_stack.h"
-#include "core/editor_state.h"
 #include "core/elements/connector.h"
 #include "core/elements/gates.h"
-#include "core/fragment.h"
-#include "core/scheme.h"
-#include "core/scheme_edit.h"
-#include "core/scheme_file.h"
+#include "core/files/scheme_file.h"
+#include "core/model/command_stack.h"
+#include "core/model/editor_state.h"
+#include "core/model/fragment.h"
+#include "core/model/scheme.h"
+#include "core/model/scheme_edit.h"
 #include "gui/error_message.h"
 #include "gui/main_window.h"
 #include "gui/scheme_view.h"

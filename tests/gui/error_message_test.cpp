@@ -14,9 +14,9 @@
 
 #include <sys/stat.h>
 
-#include "core/editor_state.h"
 #include "core/elements/gates.h"
-#include "core/scheme.h"
+#include "core/model/editor_state.h"
+#include "core/model/scheme.h"
 #include "gui/error_message.h"
 #include "gui/file_commands.h"
 #include "support/log_files.h"

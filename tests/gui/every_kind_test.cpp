@@ -10,12 +10,12 @@
 
 #include <cmath>
 
-#include "core/editor_state.h"
 #include "core/elements/gates.h"
-#include "core/item_factory.h"
-#include "core/scheme.h"
-#include "core/scheme_edit.h"
-#include "core/scheme_file.h"
+#include "core/elements/item_factory.h"
+#include "core/files/scheme_file.h"
+#include "core/model/editor_state.h"
+#include "core/model/scheme.h"
+#include "core/model/scheme_edit.h"
 #include "gui/forms/alu_form.h"
 #include "gui/forms/counter_form.h"
 #include "gui/forms/help_text_form.h"

@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/scheme.h"
+#include "core/model/scheme.h"
 #include "gui/file_names.h"
 #include "gui/main_window.h"
 #include "window_fixture.h"

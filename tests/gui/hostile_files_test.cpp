@@ -11,9 +11,9 @@
 
 #include "core/elements/connector.h"
 #include "core/elements/neural_net.h"
-#include "core/record_text.h"
-#include "core/scheme.h"
-#include "core/scheme_file.h"
+#include "core/files/scheme_file.h"
+#include "core/model/scheme.h"
+#include "core/records/record_text.h"
 #include "gui/error_message.h"
 #include "gui/main_window.h"
 #include "gui/scheme_view.h"

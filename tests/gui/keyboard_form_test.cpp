@@ -3,8 +3,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "core/editor_state.h"
 #include "core/elements/keyboard.h"
+#include "core/model/editor_state.h"
 #include "gui/forms/keyboard_form.h"
 #include "source_forms_support.h"
 

@@ -4,8 +4,8 @@
 #include <QSpinBox>
 #include <QtTest>
 
-#include "core/editor_state.h"
 #include "core/elements/lamp.h"
+#include "core/model/editor_state.h"
 #include "gui/forms/lamp_form.h"
 #include "gui/qt_canvas.h"
 #include "source_forms_support.h"

@@ -27,13 +27,13 @@
 #include <map>
 #include <set>
 
-#include "core/command_stack.h"
+#include "core/elements/item_factory.h"
 #include "core/elements/lamp.h"
 #include "core/elements/neural_net.h"
 #include "core/elements/on_off.h"
-#include "core/item_factory.h"
 #include "core/logic/minimise.h"
-#include "core/scheme_edit.h"
+#include "core/model/command_stack.h"
+#include "core/model/scheme_edit.h"
 #include "gui/about_form.h"
 #include "gui/bus_line_form.h"
 #include "gui/forms/alu_form.h"

@@ -38,9 +38,9 @@
 #include "core/elements/text.h"
 #include "core/elements/touchscreen.h"
 #include "core/elements/voltmeter.h"
-#include "core/record_text.h"
-#include "core/scheme.h"
-#include "core/wire_operations.h"
+#include "core/model/scheme.h"
+#include "core/model/wire_operations.h"
+#include "core/records/record_text.h"
 #include "gui/error_message.h"
 #include "gui/forms/connector_form.h"
 #include "gui/forms/gate_form.h"
@@ -742,6 +742,71 @@ class MainWindowCommandsTest : public QObject, public TWindowFixture {
         const int Loaded = Shot({QString(KELVO_EXAMPLES) + "/half_adder.kvo"}, Path("loaded.png"));
         QCOMPARE(Empty, 0);
         QVERIFY2(Loaded > 500, qPrintable(QString::number(Loaded)));
+    }
+
+    // A load is cancelled by the status bar's button or by Escape at its first progress report:
+    // the scheme, its file and its changed flag are as before, the status bar says so, and no
+    // error is shown.
+    void CancellingALoadGivesTheSchemeBack() {
+        StartWindow();
+        std::string Many = "Kelvo\r\n2.0\r\n1000\r\n";
+        for (int I = 0; I < 1000; ++I)
+            Many += "Not \"\": x=1; y=2; Inputs:(\"\", 0, -1, -1); Outputs:(\"\", 0, -1, -1)\r\n";
+        WriteText("many.kvo", Many);
+        WriteText("old.kvo", "Kelvo\r\n2.0\r\n2\r\n"
+                             "Not \"a\": x=10; y=20; Inputs:(\"\", 0, -1, -1); Outputs:(\"\", 0, 1, 0)\r\n"
+                             "Not \"b\": x=90; y=20; Inputs:(\"\", 0, 0, 0); Outputs:(\"\", 0, -1, -1)\r\n");
+        const QString Old = Path("old.kvo");
+        QPushButton* Cancel = Button("CancelLoadButton");
+        QVERIFY(Cancel);
+        QCOMPARE(Cancel->text(), QString("Прервать"));
+        for (const bool ByKey : {false, true}) {
+            F->OpenSchemeFile(Old.toStdString());
+            const std::string Before = SchemeText();
+            // The progress comes every 100 elements; the clock moves 30 ms between reports.
+            int64_t Now = 0;
+            F->FileCommands.LoadClock = [&] { return Now += 30; };
+            QStringList Status;
+            bool ShownWhileLoading = false;
+            const auto Show = F->FileCommands.ShowStatus;
+            F->FileCommands.ShowStatus = [&](const QString& S) {
+                Show(S);
+                Status << S;
+                if (Status.size() > 1) return;
+                ShownWhileLoading = Cancel->isVisible();
+                // Delivered by the events the load processes after this report.
+                QTimer::singleShot(0, F, [&] {
+                    if (ByKey)
+                        QTest::keyClick(F, Qt::Key_Escape);
+                    else
+                        QTest::mouseClick(Cancel, Qt::LeftButton);
+                });
+            };
+            QStringList Modal;
+            TModalWatch Watch([&](QWidget* W) {
+                Modal << W->objectName();
+                W->close();
+            });
+            F->FileCommands.ChooseOpenFile = [&] { return Path("many.kvo"); };
+            F->OpenAction->trigger();
+            F->FileCommands.ShowStatus = Show;
+            QVERIFY(ShownWhileLoading);
+            QCOMPARE(Status, (QStringList{"Загружено элементов: 100", "Загрузка прервана"}));
+            QCOMPARE(F->StatusPanel->text(), QString("Загрузка прервана"));
+            QVERIFY(F->FileCommands.LoadCancelled());
+            QVERIFY(!Cancel->isVisible());
+            QCOMPARE(SchemeText(), Before);
+            QCOMPARE(F->FileCommands.TheFileName, Old);
+            QVERIFY(!SchemeChanged);
+            QVERIFY(F->OpenAction->isEnabled());
+            QCOMPARE(Modal, QStringList());
+            QVERIFY(!F->FileCommands.Loading());
+            F->FileCommands.LoadClock = nullptr;
+        }
+        // Not cancelled: the file is loaded as ever.
+        F->OpenSchemeFile(Path("many.kvo").toStdString());
+        QVERIFY(!F->FileCommands.LoadCancelled());
+        QCOMPARE(Scheme.size(), size_t{1000});
     }
 };
 

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "core/scheme.h"
+#include "core/model/scheme.h"
 #include "gui/error_message.h"
 #include "gui/main_window.h"
 #include "support/ini.h"

@@ -2,8 +2,8 @@
 #include <QDoubleSpinBox>
 #include <QtTest>
 
-#include "core/editor_state.h"
 #include "core/elements/on_off.h"
+#include "core/model/editor_state.h"
 #include "gui/forms/on_off_form.h"
 #include "source_forms_support.h"
 

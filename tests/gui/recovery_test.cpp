@@ -21,7 +21,7 @@
 #include <unistd.h>
 
 #include "core/elements/gates.h"
-#include "core/scheme.h"
+#include "core/model/scheme.h"
 #include "gui/main_window.h"
 #include "gui/recovery.h"
 #include "support/log_files.h"

@@ -17,7 +17,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 
-#include "core/scheme.h"
+#include "core/model/scheme.h"
 #include "gui/guarded_application.h"
 #include "gui/main_window.h"
 #include "support/log_files.h"

@@ -14,15 +14,15 @@
 
 #include <map>
 
-#include "core/command_stack.h"
-#include "core/document.h"
-#include "core/edit.h"
 #include "core/elements/lamp.h"
 #include "core/elements/on_off.h"
-#include "core/scheme.h"
-#include "core/scheme_edit.h"
-#include "core/scheme_file.h"
-#include "core/task.h"
+#include "core/files/scheme_file.h"
+#include "core/model/command_stack.h"
+#include "core/model/document.h"
+#include "core/model/edit.h"
+#include "core/model/scheme.h"
+#include "core/model/scheme_edit.h"
+#include "core/model/task.h"
 #include "gui/grade_works_form.h"
 #include "gui/main_window.h"
 #include "gui/scheme_view.h"

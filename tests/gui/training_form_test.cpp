@@ -25,13 +25,13 @@
 #include <sstream>
 #include <tuple>
 
-#include "core/canvas.h"
-#include "core/command_stack.h"
 #include "core/elements/connector.h"
 #include "core/elements/neural_net.h"
 #include "core/elements/neuron.h"
-#include "core/record_text.h"
-#include "core/scheme_file.h"
+#include "core/files/scheme_file.h"
+#include "core/model/command_stack.h"
+#include "core/records/record_text.h"
+#include "core/seams/canvas.h"
 #include "display_form_helpers.h"
 #include "gui/main_window.h"
 #include "gui/training_form.h"

@@ -16,7 +16,7 @@
 #include "core/elements/gates.h"
 #include "core/elements/on_off.h"
 #include "core/logic/synthesis.h"
-#include "core/test_vectors.h"
+#include "core/simulation/test_vectors.h"
 #include "gui/truth_table_form.h"
 #include "gui/views_commands.h"
 #include "window_fixture.h"

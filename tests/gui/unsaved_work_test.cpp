@@ -17,13 +17,13 @@
 #include <functional>
 #include <string>
 
-#include "core/command_stack.h"
 #include "core/elements/gates.h"
 #include "core/elements/neural_net.h"
 #include "core/elements/on_off.h"
 #include "core/elements/switch.h"
 #include "core/elements/touchscreen.h"
-#include "core/scheme.h"
+#include "core/model/command_stack.h"
+#include "core/model/scheme.h"
 #include "gui/main_window.h"
 #include "gui/training_form.h"
 #include "window_fixture.h"

@@ -12,14 +12,14 @@
 #include <memory>
 #include <vector>
 
-#include "core/area_index.h"
 #include "core/elements/connector.h"
 #include "core/elements/gates.h"
-#include "core/geometry_cache.h"
-#include "core/pass.h"
-#include "core/record_text.h"
-#include "core/scheme.h"
-#include "core/scheme_file.h"
+#include "core/files/scheme_file.h"
+#include "core/geometry/area_index.h"
+#include "core/geometry/geometry_cache.h"
+#include "core/model/scheme.h"
+#include "core/records/record_text.h"
+#include "core/simulation/pass.h"
 #include "gui/main_window.h"
 #include "gui/qt_canvas.h"
 #include "gui/scheme_view.h"

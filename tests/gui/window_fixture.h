@@ -27,9 +27,9 @@
 #include <sstream>
 #include <string>
 
-#include "core/editor_state.h"
-#include "core/scheme.h"
-#include "core/scheme_file.h"
+#include "core/files/scheme_file.h"
+#include "core/model/editor_state.h"
+#include "core/model/scheme.h"
 #include "gui/error_message.h"
 #include "gui/main_window.h"
 #include "gui/scheme_view.h"

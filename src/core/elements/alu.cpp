@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "alu.h"
+#include "core/elements/alu.h"
 
-#include "../record_fields.h"
-#include "../record_text.h"
-#include "barred_body.h"
+#include "core/elements/barred_body.h"
+#include "core/elements/record_fields.h"
+#include "core/records/record_text.h"
 
 namespace kelvo {
 

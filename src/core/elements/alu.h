@@ -2,7 +2,7 @@
 // Four-bit arithmetic-logic unit: F = A op B with overflow flag P and sign flag M.
 #pragma once
 
-#include "../item.h"
+#include "core/model/item.h"
 
 namespace kelvo {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "barred_body.h"
+#include "core/elements/barred_body.h"
 
-#include "../record_text.h"
+#include "core/records/record_text.h"
 
 namespace kelvo {
 

@@ -2,7 +2,7 @@
 // The body shared by the counter and the ALU.
 #pragma once
 
-#include "../item.h"
+#include "core/model/item.h"
 
 namespace kelvo {
 

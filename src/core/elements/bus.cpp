@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The bus: construction, pins, drawing and simulation. Its geometry, records and wiring
 // flows are in bus_geometry.cpp, bus_records.cpp and bus_wiring.cpp.
-#include "bus.h"
+#include "core/elements/bus.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "../edit.h"
-#include "../record_text.h"
-#include "../scheme.h"
-#include "../scheme_edit.h"
-#include "connector.h"
+#include "core/elements/connector.h"
+#include "core/model/edit.h"
+#include "core/model/scheme.h"
+#include "core/model/scheme_edit.h"
+#include "core/records/record_text.h"
 
 namespace kelvo {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "../item.h"
-#include "../scheme.h"
-#include "../segment.h"
+#include "core/geometry/segment.h"
+#include "core/model/item.h"
+#include "core/model/scheme.h"
 
 namespace kelvo {
 

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The bus's geometry: corners, pin positions, bounds, the route as it is drawn, moving and
 // the hit test.
-#include "bus.h"
+#include "core/elements/bus.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "../edit.h"
-#include "../record_text.h"
-#include "../scheme.h"
-#include "../scheme_edit.h"
-#include "connector.h"
+#include "core/elements/connector.h"
+#include "core/model/edit.h"
+#include "core/model/scheme.h"
+#include "core/model/scheme_edit.h"
+#include "core/records/record_text.h"
 
 namespace kelvo {
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The bus's record text: pins with their positions and taps, segments, AsString and
 // GetFromString.
-#include "bus.h"
+#include "core/elements/bus.h"
 
 #include <string>
 #include <string_view>
 
-#include "../record_text.h"
-#include "../scheme.h"
-#include "../scheme_edit.h"
+#include "core/model/scheme.h"
+#include "core/model/scheme_edit.h"
+#include "core/records/record_text.h"
 
 namespace kelvo {
 

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The bus's connections made with the mouse: a wire ending on the bus, the bus feeding an
 // input, all pins of an element at once.
-#include "bus.h"
+#include "core/elements/bus.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "../dialogs.h"
-#include "../edit.h"
-#include "../record_text.h"
-#include "../scheme.h"
-#include "../scheme_edit.h"
-#include "../wire_operations.h"
-#include "connector.h"
+#include "core/elements/connector.h"
+#include "core/model/edit.h"
+#include "core/model/scheme.h"
+#include "core/model/scheme_edit.h"
+#include "core/model/wire_operations.h"
+#include "core/records/record_text.h"
+#include "core/seams/dialogs.h"
 #include "support/translate.h"
 
 namespace kelvo {

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "connector.h"
+#include "core/elements/connector.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "../edit.h"
-#include "../geometry_cache.h"
-#include "../record_text.h"
-#include "../scheme.h"
-#include "../scheme_edit.h"
-#include "../training/weights_view.h"
+#include "core/geometry/geometry_cache.h"
+#include "core/model/edit.h"
+#include "core/model/scheme.h"
+#include "core/model/scheme_edit.h"
+#include "core/records/record_text.h"
+#include "core/training/weights_view.h"
 
 namespace kelvo {
 

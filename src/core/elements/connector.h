@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "../item.h"
-#include "../segment.h"
+#include "core/geometry/segment.h"
+#include "core/model/item.h"
 
 namespace kelvo {
 

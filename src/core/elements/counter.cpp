@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "counter.h"
+#include "core/elements/counter.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "../record_fields.h"
-#include "../record_text.h"
-#include "barred_body.h"
+#include "core/elements/barred_body.h"
+#include "core/elements/record_fields.h"
+#include "core/records/record_text.h"
 #include "support/translate.h"
 
 namespace kelvo {

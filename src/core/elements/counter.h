@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "../item.h"
+#include "core/model/item.h"
 
 namespace kelvo {
 

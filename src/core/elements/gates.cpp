@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gates.h"
+#include "core/elements/gates.h"
 
-#include "../record_fields.h"
-#include "../record_text.h"
+#include "core/elements/record_fields.h"
+#include "core/records/record_text.h"
 
 namespace kelvo {
 

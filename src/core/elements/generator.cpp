@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "generator.h"
+#include "core/elements/generator.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "../record_fields.h"
-#include "../record_text.h"
+#include "core/elements/record_fields.h"
+#include "core/records/record_text.h"
 
 namespace kelvo {
 

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "../item.h"
+#include "core/model/item.h"
 
 namespace kelvo {
 

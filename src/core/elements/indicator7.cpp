@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "indicator7.h"
+#include "core/elements/indicator7.h"
 
 #include <algorithm>
 
-#include "../colour_text.h"
-#include "../record_fields.h"
-#include "../record_text.h"
+#include "core/elements/record_fields.h"
+#include "core/records/colour_text.h"
+#include "core/records/record_text.h"
 
 namespace kelvo {
 

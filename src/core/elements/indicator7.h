@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "../item.h"
+#include "core/model/item.h"
 
 namespace kelvo {
 

@@ -2,7 +2,7 @@
 // The lamp: a circle lit in its colour at logical 1, or showing its text in that colour.
 #pragma once
 
-#include "../item.h"
+#include "core/model/item.h"
 
 namespace kelvo {
 

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "neural_net.h"
+#include "core/elements/neural_net.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "../edit.h"
-#include "../record_fields.h"
-#include "../record_text.h"
-#include "../scheme.h"
-#include "../scheme_edit.h"
-#include "../wire_operations.h"
-#include "connector.h"
-#include "neuron.h"
-#include "socket.h"
+#include "core/elements/connector.h"
+#include "core/elements/neuron.h"
+#include "core/elements/record_fields.h"
+#include "core/elements/socket.h"
+#include "core/model/edit.h"
+#include "core/model/scheme.h"
+#include "core/model/scheme_edit.h"
+#include "core/model/wire_operations.h"
+#include "core/records/record_text.h"
 
 namespace kelvo {
 

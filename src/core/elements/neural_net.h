@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "../item.h"
+#include "core/model/item.h"
 
 namespace kelvo {
 

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "neuron.h"
+#include "core/elements/neuron.h"
 
 #include <cmath>
 
-#include "../edit.h"
-#include "../pass.h"
-#include "../record_fields.h"
-#include "../record_text.h"
-#include "../scheme.h"
-#include "../scheme_edit.h"
-#include "../training/weights_view.h"
-#include "../wire_operations.h"
-#include "connector.h"
+#include "core/elements/connector.h"
+#include "core/elements/record_fields.h"
+#include "core/model/edit.h"
+#include "core/model/scheme.h"
+#include "core/model/scheme_edit.h"
+#include "core/model/wire_operations.h"
+#include "core/records/record_text.h"
+#include "core/simulation/pass.h"
+#include "core/training/weights_view.h"
 
 namespace kelvo {
 

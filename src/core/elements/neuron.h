@@ -3,8 +3,8 @@
 // Weights live in the wires that feed it. Pins come and go with their wires.
 #pragma once
 
-#include "../item.h"
-#include "../scheme.h"
+#include "core/model/item.h"
+#include "core/model/scheme.h"
 
 namespace kelvo {
 

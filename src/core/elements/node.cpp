@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "node.h"
+#include "core/elements/node.h"
 
 #include <vector>
 
-#include "../dialogs.h"
-#include "../edit.h"
-#include "../record_text.h"
-#include "../scheme.h"
-#include "../scheme_edit.h"
-#include "../wire_operations.h"
-#include "connector.h"
+#include "core/elements/connector.h"
+#include "core/model/edit.h"
+#include "core/model/scheme.h"
+#include "core/model/scheme_edit.h"
+#include "core/model/wire_operations.h"
+#include "core/records/record_text.h"
+#include "core/seams/dialogs.h"
 #include "support/translate.h"
 
 namespace kelvo {

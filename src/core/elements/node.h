@@ -3,8 +3,8 @@
 // appear as wires are attached to it and vanish with them.
 #pragma once
 
-#include "../item.h"
-#include "../scheme.h"
+#include "core/model/item.h"
+#include "core/model/scheme.h"
 
 namespace kelvo {
 

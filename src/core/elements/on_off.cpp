@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "on_off.h"
+#include "core/elements/on_off.h"
 
-#include "../edit.h"
-#include "../record_fields.h"
-#include "../record_text.h"
-#include "../scheme.h"
-#include "../scheme_edit.h"
-#include "subscheme.h"
+#include "core/elements/record_fields.h"
+#include "core/elements/subscheme.h"
+#include "core/model/edit.h"
+#include "core/model/scheme.h"
+#include "core/model/scheme_edit.h"
+#include "core/records/record_text.h"
 
 namespace kelvo {
 

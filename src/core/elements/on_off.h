@@ -2,7 +2,7 @@
 // The on/off source: 0 when off, a chosen level when on; a press while simulating flips it.
 #pragma once
 
-#include "../item.h"
+#include "core/model/item.h"
 
 namespace kelvo {
 

@@ -4,7 +4,7 @@
 // 50 ns; here the value is evaluated in double-double arithmetic (about 2^-62 relative error) and
 // rounded, and only when it lies so close to the midpoint between two doubles that the rounding
 // of the extended formula could differ is the extended formula evaluated itself.
-#include "sigmoid_kernel.h"
+#include "core/elements/sigmoid_kernel.h"
 
 namespace kelvo {
 

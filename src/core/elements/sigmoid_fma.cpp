@@ -2,7 +2,7 @@
 // The fast sigmoid compiled for AVX2 with fused multiply-adds (the file alone has -mavx2 -mfma;
 // sigmoid.cpp calls it only where the processor has both). The only fused operations are the
 // explicit ones of the exact products; -ffp-contract=off keeps every other expression as written.
-#include "sigmoid_kernel.h"
+#include "core/elements/sigmoid_kernel.h"
 
 namespace kelvo {
 

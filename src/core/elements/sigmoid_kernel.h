@@ -12,7 +12,7 @@
 #include <immintrin.h>
 #endif
 
-#include "neuron.h"
+#include "core/elements/neuron.h"
 
 // The vector helpers are always inlined, so their argument passing never crosses a boundary.
 #pragma GCC diagnostic ignored "-Wpsabi"

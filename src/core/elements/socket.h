@@ -3,7 +3,7 @@
 // composite element such as the neural net.
 #pragma once
 
-#include "../item.h"
+#include "core/model/item.h"
 
 namespace kelvo {
 

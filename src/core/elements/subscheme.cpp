@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "subscheme.h"
+#include "core/elements/subscheme.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "../document.h"
-#include "../record_fields.h"
-#include "../record_text.h"
-#include "../scheme.h"
-#include "../scheme_edit.h"
-#include "lamp.h"
-#include "on_off.h"
+#include "core/elements/lamp.h"
+#include "core/elements/on_off.h"
+#include "core/elements/record_fields.h"
+#include "core/elements/voltmeter.h"
+#include "core/model/document.h"
+#include "core/model/scheme.h"
+#include "core/model/scheme_edit.h"
+#include "core/records/record_text.h"
 #include "support/translate.h"
-#include "voltmeter.h"
 
 namespace kelvo {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../item.h"
-#include "../subschemes.h"
+#include "core/model/item.h"
+#include "core/model/subschemes.h"
 
 namespace kelvo {
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "switch.h"
+#include "core/elements/switch.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "../edit.h"
-#include "../record_fields.h"
-#include "../record_text.h"
-#include "../scheme.h"
-#include "../scheme_edit.h"
+#include "core/elements/record_fields.h"
+#include "core/model/edit.h"
+#include "core/model/scheme.h"
+#include "core/model/scheme_edit.h"
+#include "core/records/record_text.h"
 
 namespace kelvo {
 

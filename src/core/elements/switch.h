@@ -2,8 +2,8 @@
 // The rotary switch (16 positions, 0 to F) and its 4-bit number on outputs 1, 2, 4, 8.
 #pragma once
 
-#include "../item.h"
-#include "../record_text.h"
+#include "core/model/item.h"
+#include "core/records/record_text.h"
 
 namespace kelvo {
 

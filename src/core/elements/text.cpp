@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "text.h"
+#include "core/elements/text.h"
 
-#include "../colour_text.h"
-#include "../document.h"
-#include "../record_fields.h"
-#include "../record_text.h"
+#include "core/elements/record_fields.h"
+#include "core/model/document.h"
+#include "core/records/colour_text.h"
+#include "core/records/record_text.h"
 
 namespace kelvo {
 

@@ -2,7 +2,7 @@
 // A free text label on the scheme, drawn over everything else; no pins.
 #pragma once
 
-#include "../item.h"
+#include "core/model/item.h"
 
 namespace kelvo {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "../item.h"
+#include "core/model/item.h"
 
 namespace kelvo {
 

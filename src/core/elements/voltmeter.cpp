@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "voltmeter.h"
+#include "core/elements/voltmeter.h"
 
 #include <charconv>
 
-#include "../record_fields.h"
-#include "../record_text.h"
-#include "subscheme.h"
+#include "core/elements/record_fields.h"
+#include "core/elements/subscheme.h"
+#include "core/records/record_text.h"
 
 namespace kelvo {
 

@@ -2,7 +2,7 @@
 // The voltmeter: a box that prints the number on its input.
 #pragma once
 
-#include "../item.h"
+#include "core/model/item.h"
 
 namespace kelvo {
 

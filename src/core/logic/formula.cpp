@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "formula.h"
+#include "core/logic/formula.h"
 
 #include <algorithm>
 #include <bit>
 
-#include "../record_text.h"
+#include "core/records/record_text.h"
 #include "support/translate.h"
 
 namespace kelvo {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "truth_table.h"
+#include "core/logic/truth_table.h"
 
 namespace kelvo {
 

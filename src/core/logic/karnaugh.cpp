@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "karnaugh.h"
+#include "core/logic/karnaugh.h"
 
 namespace kelvo {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "minimise.h"
+#include "core/logic/minimise.h"
 
 #include <algorithm>
 #include <bit>
 #include <functional>
 
-#include "../record_text.h"
+#include "core/records/record_text.h"
 #include "support/translate.h"
 
 namespace kelvo {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "formula.h"
+#include "core/logic/formula.h"
 
 namespace kelvo {
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "synthesis.h"
+#include "core/logic/synthesis.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "../elements/gates.h"
-#include "../elements/lamp.h"
-#include "../elements/node.h"
-#include "../elements/on_off.h"
-#include "../scheme.h"
-#include "../wire_operations.h"
+#include "core/elements/gates.h"
+#include "core/elements/lamp.h"
+#include "core/elements/node.h"
+#include "core/elements/on_off.h"
+#include "core/model/scheme.h"
+#include "core/model/wire_operations.h"
 #include "support/translate.h"
 
 namespace kelvo {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../canvas.h"
-#include "minimise.h"
+#include "core/logic/minimise.h"
+#include "core/seams/canvas.h"
 
 namespace kelvo {
 

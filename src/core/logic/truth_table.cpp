@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "truth_table.h"
+#include "core/logic/truth_table.h"
 
 #include <algorithm>
 #include <map>
 #include <sstream>
 
-#include "../elements/counter.h"
-#include "../elements/keyboard.h"
-#include "../elements/on_off.h"
-#include "../elements/switch.h"
-#include "../record_text.h"
-#include "../scheme.h"
-#include "../test_vectors.h"
+#include "core/elements/counter.h"
+#include "core/elements/keyboard.h"
+#include "core/elements/on_off.h"
+#include "core/elements/switch.h"
+#include "core/model/scheme.h"
+#include "core/records/record_text.h"
+#include "core/simulation/test_vectors.h"
 #include "support/translate.h"
 
 namespace kelvo {

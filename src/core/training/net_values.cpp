@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading, evaluating, exporting and importing the values of a neural net, and its confusion matrix.
-#include "net_values.h"
+#include "core/training/net_values.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-#include "../elements/connector.h"
-#include "../record_text.h"
-#include "../scheme.h"
+#include "core/elements/connector.h"
+#include "core/model/scheme.h"
+#include "core/records/record_text.h"
+#include "core/training/training.h"
 #include "support/translate.h"
-#include "training.h"
 
 namespace kelvo {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "../elements/neural_net.h"
-#include "../elements/neuron.h"
+#include "core/elements/neural_net.h"
+#include "core/elements/neuron.h"
 
 namespace kelvo {
 

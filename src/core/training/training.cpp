@@ -8,12 +8,12 @@
 #include <new>
 #include <random>
 
-#include "../elements/connector.h"
-#include "../elements/neuron.h"
-#include "../record_text.h"
-#include "../scheme.h"
+#include "core/elements/connector.h"
+#include "core/elements/neuron.h"
+#include "core/model/scheme.h"
+#include "core/records/record_text.h"
+#include "core/training/training.h"
 #include "support/translate.h"
-#include "training.h"
 
 // The vector helpers are always inlined, so their argument passing never crosses a boundary.
 #pragma GCC diagnostic ignored "-Wpsabi"

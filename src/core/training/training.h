@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "../elements/neural_net.h"
-#include "../item.h"
+#include "core/elements/neural_net.h"
+#include "core/model/item.h"
 #include "support/translate.h"
 
 namespace kelvo {

@@ -9,18 +9,18 @@
 #include <new>
 #include <sstream>
 
-#include "../command_stack.h"
-#include "../dialogs.h"
-#include "../edit.h"
-#include "../elements/connector.h"
-#include "../elements/neuron.h"
-#include "../file_write.h"
-#include "../record_text.h"
-#include "../scheme.h"
-#include "../scheme_edit.h"
+#include "core/elements/connector.h"
+#include "core/elements/neuron.h"
+#include "core/model/command_stack.h"
+#include "core/model/edit.h"
+#include "core/model/scheme.h"
+#include "core/model/scheme_edit.h"
+#include "core/records/file_write.h"
+#include "core/records/record_text.h"
+#include "core/seams/dialogs.h"
+#include "core/training/training.h"
 #include "support/translate.h"
 #include "support/visible_text.h"
-#include "training.h"
 
 namespace kelvo {
 

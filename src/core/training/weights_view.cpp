@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "weights_view.h"
+#include "core/training/weights_view.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "../elements/connector.h"
-#include "../elements/neuron.h"
-#include "../record_text.h"
-#include "../scheme.h"
-#include "net_values.h"
+#include "core/elements/connector.h"
+#include "core/elements/neuron.h"
+#include "core/model/scheme.h"
+#include "core/records/record_text.h"
+#include "core/training/net_values.h"
 #include "support/translate.h"
 
 namespace kelvo {

@@ -9,10 +9,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/dialogs.h"
 #include "core/elements/connector.h"
-#include "core/record_text.h"
-#include "core/scheme.h"
+#include "core/model/scheme.h"
+#include "core/records/record_text.h"
+#include "core/seams/dialogs.h"
 #include "gui/number_text.h"
 
 namespace kelvo {

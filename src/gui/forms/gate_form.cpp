@@ -8,12 +8,12 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "core/dialogs.h"
-#include "core/edit.h"
 #include "core/elements/connector.h"
 #include "core/elements/gates.h"
-#include "core/scheme.h"
-#include "core/scheme_edit.h"
+#include "core/model/edit.h"
+#include "core/model/scheme.h"
+#include "core/model/scheme_edit.h"
+#include "core/seams/dialogs.h"
 #include "gui/number_text.h"
 
 namespace kelvo {

@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 #include <limits>
 
-#include "core/colour_text.h"
 #include "core/elements/lamp.h"
+#include "core/records/colour_text.h"
 #include "gui/qt_canvas.h"
 
 namespace kelvo {

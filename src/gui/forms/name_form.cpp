@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/dialogs.h"
+#include "core/seams/dialogs.h"
 
 namespace kelvo {
 

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <utility>
 
-#include "core/item.h"
+#include "core/model/item.h"
 
 class QBoxLayout;
 class QHBoxLayout;

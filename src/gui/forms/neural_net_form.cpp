@@ -10,8 +10,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/dialogs.h"
-#include "core/record_text.h"
+#include "core/records/record_text.h"
+#include "core/seams/dialogs.h"
 
 namespace kelvo {
 

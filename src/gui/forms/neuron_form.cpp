@@ -10,9 +10,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/dialogs.h"
 #include "core/elements/neuron.h"
-#include "core/record_text.h"
+#include "core/records/record_text.h"
+#include "core/seams/dialogs.h"
 #include "gui/number_text.h"
 
 namespace kelvo {

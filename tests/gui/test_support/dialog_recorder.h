@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dialogs.h"
+#include "core/seams/dialogs.h"
 
 namespace kelvo::test {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor_reset.h"
 
-#include "core/editor_state.h"
-#include "core/scheme.h"
+#include "core/model/editor_state.h"
+#include "core/model/scheme.h"
 #include "gui/main_window.h"
 
 namespace kelvo::test {
