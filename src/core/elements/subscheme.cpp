@@ -279,6 +279,9 @@ int32_t OuterLevelOf(const TItem& E, bool AtInput) {
 }
 
 int32_t SubschemeOf(const TItem& E) {
+    // Without a box there is no level to look for: a deep chain of parents (a net's neurons, a
+    // hostile file) is not walked once per element painted.
+    if (E.ParentItem < 0 || Ports().BoxOfSlot.empty()) return -1;
     const int32_t N = static_cast<int32_t>(Scheme.size());
     // Bounded by the element count: a parent loop (refused on load) cannot hang the walk.
     int32_t P = E.ParentItem;
