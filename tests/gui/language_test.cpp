@@ -221,30 +221,6 @@ class LanguageTest : public QObject, public TWindowFixture {
 
     // ---- the journey's helpers ---------------------------------------------------------------
 
-    QPoint Centre(int32_t I) {
-        TItem& E = At(I);
-        return {E.CountRealX() + E.CountRealWidth(Canvas()) / 2,
-                E.CountRealY() + E.CountRealHeight(Canvas()) / 2};
-    }
-    QPoint InputPin(int32_t I, int32_t N) {
-        TItem& E = At(I);
-        return {static_cast<int>(std::lround((E.InputX(Canvas(), N) + PinLength / 2.0) * Scale - SchemeDX)),
-                static_cast<int>(std::lround(E.InputY(Canvas(), N) * Scale - SchemeDY))};
-    }
-    QPoint OutputPin(int32_t I, int32_t N) {
-        TItem& E = At(I);
-        return {static_cast<int>(std::lround((E.OutputX(Canvas(), N) - PinLength / 2.0) * Scale - SchemeDX)),
-                static_cast<int>(std::lround(E.OutputY(Canvas(), N) * Scale - SchemeDY))};
-    }
-    // The palette button's element placed by a click at P; answers its index.
-    int32_t Place(const char* ButtonName, QPoint P) {
-        QPushButton* B = Button(ButtonName);
-        if (!B) return -1;
-        QTest::mouseClick(B, Qt::LeftButton);
-        Move(P);
-        Click(P);
-        return static_cast<int32_t>(Scheme.size()) - 1;
-    }
     void Wire(int32_t From, int32_t Out, int32_t To, int32_t In) {
         Click(OutputPin(From, Out));
         Move(InputPin(To, In));
@@ -254,7 +230,7 @@ class LanguageTest : public QObject, public TWindowFixture {
     void RunWith(std::initializer_list<int32_t> Clicked) {
         ClickTool("SimulateActionButton");
         for (int32_t I : Clicked)
-            Click(Centre(I));
+            Click(BodyCentre(I));
         QTest::qWait(150);
         ClickTool("StopSimulationActionButton");
     }
@@ -495,7 +471,7 @@ class LanguageTest : public QObject, public TWindowFixture {
 
         // A lamp deleted and the deletion undone.
         const size_t Before = Scheme.size();
-        Click(Centre(S));
+        Click(BodyCentre(S));
         F->DeleteAction->trigger();
         QVERIFY(Scheme.size() < Before);
         QVERIFY2(F->UndoAction->text().startsWith("Undo deleting "), qPrintable(F->UndoAction->text()));

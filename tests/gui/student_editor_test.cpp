@@ -64,31 +64,6 @@ QStringList DrawnTexts(TItem& E) {
 class StudentEditorTest : public QObject, public TWindowFixture {
     Q_OBJECT
 
-    // The centre of element I's body on the view.
-    QPoint BodyCentre(int32_t I) {
-        TItem& E = At(I);
-        return {E.CountRealX() + E.CountRealWidth(Canvas()) / 2,
-                E.CountRealY() + E.CountRealHeight(Canvas()) / 2};
-    }
-    // A double click on element I, as the user gives it: press, release, double click, release.
-    void DoubleClick(int32_t I) {
-        const QPoint P = BodyCentre(I);
-        Click(P);
-        SendDoubleClick(P);
-        Release(P);
-    }
-
-    // The middle of input N's pin, and of output N's pin, on the view.
-    QPoint InputPin(int32_t I, int32_t N) {
-        TItem& E = At(I);
-        return {static_cast<int>(std::lround((E.InputX(Canvas(), N) + PinLength / 2.0) * Scale - SchemeDX)),
-                static_cast<int>(std::lround(E.InputY(Canvas(), N) * Scale - SchemeDY))};
-    }
-    QPoint OutputPin(int32_t I, int32_t N) {
-        TItem& E = At(I);
-        return {static_cast<int>(std::lround((E.OutputX(Canvas(), N) - PinLength / 2.0) * Scale - SchemeDX)),
-                static_cast<int>(std::lround(E.OutputY(Canvas(), N) * Scale - SchemeDY))};
-    }
     // The element whose output feeds input N of element I, through the wires and nodes between.
     static int32_t FedFrom(int32_t I, int32_t N) {
         const TInput* In = InputAt(ItemAt(I), N);

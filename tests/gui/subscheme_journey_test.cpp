@@ -34,39 +34,16 @@ using namespace kelvo::test;
 class SubschemeJourneyTest : public QObject, public TWindowFixture {
     Q_OBJECT
 
-    QPoint BodyCentre(int32_t I) {
-        TItem& E = At(I);
-        return {E.CountRealX() + E.CountRealWidth(Canvas()) / 2,
-                E.CountRealY() + E.CountRealHeight(Canvas()) / 2};
-    }
-    void DoubleClick(int32_t I) {
-        const QPoint P = BodyCentre(I);
-        Click(P);
-        SendDoubleClick(P);
-        Release(P);
-    }
-    static QPoint Pixel(double X, double Y) {
-        return {static_cast<int>(std::lround(X * Scale - SchemeDX)),
-                static_cast<int>(std::lround(Y * Scale - SchemeDY))};
-    }
     // The middle of input (output) pin N of element I; a box's pins lie on its edges.
     QPoint InputPin(int32_t I, int32_t N) {
         if (auto* B = dynamic_cast<TSubscheme*>(&At(I)))
-            return Pixel(B->PortInputX(Canvas()) + PinLength / 2.0, B->PortY(N));
-        TItem& E = At(I);
-        return Pixel(E.InputX(Canvas(), N) + PinLength / 2.0, E.InputY(Canvas(), N));
+            return ViewPoint(B->PortInputX(Canvas()) + PinLength / 2.0, B->PortY(N));
+        return TWindowFixture::InputPin(I, N);
     }
     QPoint OutputPin(int32_t I, int32_t N) {
         if (auto* B = dynamic_cast<TSubscheme*>(&At(I)))
-            return Pixel(B->PortOutputX(Canvas()) - PinLength / 2.0, B->PortY(N));
-        TItem& E = At(I);
-        return Pixel(E.OutputX(Canvas(), N) - PinLength / 2.0, E.OutputY(Canvas(), N));
-    }
-    int32_t Place(const char* ButtonName, QPoint P) {
-        QTest::mouseClick(Button(ButtonName), Qt::LeftButton);
-        Move(P);
-        Click(P);
-        return static_cast<int32_t>(Scheme.size()) - 1;
+            return ViewPoint(B->PortOutputX(Canvas()) - PinLength / 2.0, B->PortY(N));
+        return TWindowFixture::OutputPin(I, N);
     }
     // Names an element through its dialog, opened by a double click.
     void Name(int32_t I, const QString& Text, bool Invert = false) {

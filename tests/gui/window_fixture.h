@@ -22,6 +22,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -157,6 +158,26 @@ class TWindowFixture : public TTestFolder {
         Item->TheY = Y;
         return AddItem(std::move(Item));
     }
+    // Scheme coordinates X, Y as a point of the view at its scale and scroll.
+    static QPoint ViewPoint(double X, double Y) {
+        return {static_cast<int>(std::lround(X * Scale - SchemeDX)),
+                static_cast<int>(std::lround(Y * Scale - SchemeDY))};
+    }
+    // The centre of element I's body on the view.
+    QPoint BodyCentre(int32_t I) const {
+        TItem& E = At(I);
+        return {E.CountRealX() + E.CountRealWidth(Canvas()) / 2,
+                E.CountRealY() + E.CountRealHeight(Canvas()) / 2};
+    }
+    // The middle of input N's pin, and of output N's pin, of element I on the view.
+    QPoint InputPin(int32_t I, int32_t N) const {
+        TItem& E = At(I);
+        return ViewPoint(E.InputX(Canvas(), N) + PinLength / 2.0, E.InputY(Canvas(), N));
+    }
+    QPoint OutputPin(int32_t I, int32_t N) const {
+        TItem& E = At(I);
+        return ViewPoint(E.OutputX(Canvas(), N) - PinLength / 2.0, E.OutputY(Canvas(), N));
+    }
 
     // ---- buttons and keys ------------------------------------------------------------------
 
@@ -164,6 +185,16 @@ class TWindowFixture : public TTestFolder {
         auto* B = F->findChild<QPushButton*>(Name);
         if (!B) qWarning("no button %s", Name);
         return B;
+    }
+    // The palette button's element placed by a click at P, the way a user does; answers its
+    // index, -1 when there is no such button.
+    int32_t Place(const char* ButtonName, QPoint P) const {
+        QPushButton* B = Button(ButtonName);
+        if (!B) return -1;
+        QTest::mouseClick(B, Qt::LeftButton);
+        Move(P);
+        Click(P);
+        return static_cast<int32_t>(Scheme.size()) - 1;
     }
     // A push button of the window by its name: the palette's, e.g. "NotButton". A palette
     // button's element is then placed by a click on the view, the way a user does, at the next
@@ -226,6 +257,13 @@ class TWindowFixture : public TTestFolder {
         QMouseEvent E(QEvent::MouseButtonDblClick, P, View()->mapToGlobal(P), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
         QApplication::sendEvent(View(), &E);
+    }
+    // A double click on element I, as the user gives it: press, release, double click, release.
+    void DoubleClick(int32_t I) const {
+        const QPoint P = BodyCentre(I);
+        Click(P);
+        SendDoubleClick(P);
+        Release(P);
     }
     void Wheel(int Delta, Qt::KeyboardModifiers M = Qt::NoModifier, QPoint P = QPoint(300, 300)) const {
         QWheelEvent E(P, View()->mapToGlobal(P), QPoint(), QPoint(0, Delta), Qt::NoButton, M,
