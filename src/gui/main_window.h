@@ -70,6 +70,9 @@ class TMainForm : public QMainWindow {
 
     // Records the file of the current scheme and shows it in the caption.
     void SetFileName(const std::string& NewFileName);
+    // An action of the window, found by its object name, with its status bar hint (also its tool
+    // tip); the command objects that add to the window's menus make theirs here too.
+    QAction* MakeAction(const char* Name, const QString& Caption, const QString& Hint);
 
     int32_t MousePressedX = 0, MousePressedY = 0;
     int32_t MouseX = 0, MouseY = 0;
@@ -280,7 +283,6 @@ class TMainForm : public QMainWindow {
     void FormShow();
     bool FormCloseQuery();
     void FailStartup(const std::string& Message);
-    QAction* MakeAction(const char* Name, const QString& Caption, const QString& Hint);
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();

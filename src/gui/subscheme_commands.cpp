@@ -55,11 +55,7 @@ TSubschemeCommands::TSubschemeCommands(TMainForm* Main, QMenu* FileMenu, QMenu* 
     setObjectName("SubschemeCommands");
     auto Make = [&](const char* Name, const QString& Caption, const QString& Hint,
                     void (TSubschemeCommands::*Do)()) {
-        auto* A = new QAction(Caption, Main);
-        A->setObjectName(Name);
-        A->setProperty("Hint", Hint);
-        A->setToolTip(Hint);
-        Main->addAction(A);
+        QAction* A = Main->MakeAction(Name, Caption, Hint);
         connect(A, &QAction::triggered, this, [this, Do] { (this->*Do)(); });
         return A;
     };

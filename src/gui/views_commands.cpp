@@ -49,11 +49,7 @@ TViewsCommands::TViewsCommands(TMainForm* Main, QMenu* FileMenu, QMenu* Simulati
     setObjectName("ViewsCommands");
     auto Make = [&](const char* Name, const QString& Caption, const QString& Hint,
                     void (TViewsCommands::*Do)()) {
-        auto* A = new QAction(Caption, Main);
-        A->setObjectName(Name);
-        A->setProperty("Hint", Hint);
-        A->setToolTip(Hint);
-        Main->addAction(A);
+        QAction* A = Main->MakeAction(Name, Caption, Hint);
         connect(A, &QAction::triggered, this, [this, Do] { (this->*Do)(); });
         return A;
     };
