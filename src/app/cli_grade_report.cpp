@@ -5,19 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "cli_output.h"
 #include "support/visible_text.h"
 
 namespace kelvo::cli {
 
 namespace {
-
-std::string Csv(const std::string& S) {
-    if (S.find_first_of(",\"\r\n") == std::string::npos) return S;
-    std::string Q = "\"";
-    for (const char C : S)
-        Q += C == '"' ? std::string("\"\"") : std::string(1, C);
-    return Q + "\"";
-}
 
 std::string Html(const std::string& Text) {
     const std::string S = VisibleText(Text, 2000);

@@ -76,14 +76,6 @@ std::string Xml(const std::string& S) {
     return X;
 }
 
-std::string Csv(const std::string& S) {
-    if (S.find_first_of(",\"\r\n") == std::string::npos) return S;
-    std::string Q = "\"";
-    for (const char C : S)
-        Q += C == '"' ? std::string("\"\"") : std::string(1, C);
-    return Q + "\"";
-}
-
 std::string BaseName(const std::string& Path) {
     const size_t Slash = Path.find_last_of('/');
     return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
