@@ -546,18 +546,6 @@ class StudentEditorTest : public QObject, public TWindowFixture {
         const int32_t LampS = Place("LampButton", {540, 100}), LampC = Place("LampButton", {540, 310});
         QCOMPARE(Scheme.size(), size_t{8});
         // Names (and the NAND's inversion) through the dialogs, opened by double clicks.
-        const auto Name = [&](int32_t I, const QString& Text, bool Invert = false) {
-            TModalScript Script;
-            Script.Then([&](QWidget* W) {
-                W->findChild<QLineEdit*>("NameEdit")->setText(Text);
-                if (auto* G = qobject_cast<TGateForm*>(W)) G->InversionBox->setChecked(Invert);
-                for (QPushButton* P : W->findChildren<QPushButton*>())
-                    if (P->text() == "OK") return ClickLater(P);
-            });
-            DoubleClick(I);
-            QTRY_VERIFY(Script.Done());
-            QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-        };
         Name(A, "A");
         Name(B, "B");
         Name(LampS, "S");

@@ -45,19 +45,6 @@ class SubschemeJourneyTest : public QObject, public TWindowFixture {
             return ViewPoint(B->PortOutputX(Canvas()) - PinLength / 2.0, B->PortY(N));
         return TWindowFixture::OutputPin(I, N);
     }
-    // Names an element through its dialog, opened by a double click.
-    void Name(int32_t I, const QString& Text, bool Invert = false) {
-        TModalScript Script;
-        Script.Then([&](QWidget* W) {
-            W->findChild<QLineEdit*>("NameEdit")->setText(Text);
-            if (auto* G = qobject_cast<TGateForm*>(W)) G->InversionBox->setChecked(Invert);
-            for (QPushButton* P : W->findChildren<QPushButton*>())
-                if (P->text() == "OK") return ClickLater(P);
-        });
-        DoubleClick(I);
-        QTRY_VERIFY(Script.Done());
-        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-    }
     // A wire by clicks: the output, then the input.
     void Wire(int32_t From, int32_t Out, int32_t To, int32_t In) {
         Click(OutputPin(From, Out));

@@ -9,8 +9,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -32,6 +34,7 @@
 #include "core/model/editor_state.h"
 #include "core/model/scheme.h"
 #include "gui/error_message.h"
+#include "gui/forms/gate_form.h"
 #include "gui/main_window.h"
 #include "gui/scheme_view.h"
 #include "support/log_files.h"
@@ -264,6 +267,20 @@ class TWindowFixture : public TTestFolder {
         Click(P);
         SendDoubleClick(P);
         Release(P);
+    }
+    // Names element I through its dialog, opened by a double click, the way a user does; a gate's
+    // output is inverted when Invert.
+    void Name(int32_t I, const QString& Text, bool Invert = false) const {
+        TModalScript Script;
+        Script.Then([&](QWidget* W) {
+            W->findChild<QLineEdit*>("NameEdit")->setText(Text);
+            if (auto* G = qobject_cast<TGateForm*>(W)) G->InversionBox->setChecked(Invert);
+            for (QPushButton* P : W->findChildren<QPushButton*>())
+                if (P->text() == "OK") return ClickLater(P);
+        });
+        DoubleClick(I);
+        QTRY_VERIFY(Script.Done());
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     }
     void Wheel(int Delta, Qt::KeyboardModifiers M = Qt::NoModifier, QPoint P = QPoint(300, 300)) const {
         QWheelEvent E(P, View()->mapToGlobal(P), QPoint(), QPoint(0, Delta), Qt::NoButton, M,
